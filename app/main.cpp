@@ -1,0 +1,30 @@
+// The program's entry.
+#include <cstdio>
+
+#include "engine/engine.h"
+#include "platform/system/system.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::wstring> gameArgs;
+  std::wstring error;
+  if (!RunOptions_Parse(argc, argv, &g_RunOptions, &gameArgs, &error)) {
+    std::fprintf(stderr, "korvane: %s\n", Sys_WideToUtf8(error).c_str());
+    std::fprintf(stderr,
+                 "usage: korvane [--headless] [--frames N] [--log] [--screenshot FILE] [--data DIR]\n"
+                 "               [--home DIR] [--input FILE] [--seed N] [--frame-time S]\n"
+                 "               [-w] [-b] [-clipcursor] [-res W H] [-adapter N] [-Hz N] [-maxchannels N]\n");
+    return 2;
+  }
+  Console_SetEcho(g_RunOptions.log);
+  if (!g_RunOptions.dataDir.empty()) Sys_SetDataDir(g_RunOptions.dataDir);
+  if (!g_RunOptions.homeDir.empty()) Sys_SetAppDataOverride(g_RunOptions.homeDir);
+
+  if (!Engine_Startup(gameArgs)) {
+    std::fprintf(stderr, "korvane: start-up failed\n");
+    Engine_Shutdown();
+    return 1;
+  }
+  int rc = Engine_Run();
+  Engine_Shutdown();
+  return rc;
+}

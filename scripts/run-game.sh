@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Sets up, builds the game and its sample data, and starts it. Extra arguments go to the game.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+"$here/scripts/setup-deps.sh"
+build="${BUILD_DIR:-$here/build}"
+cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$build" -j"$(nproc)"
+exec "$build/korvane" --data "$build/data" "$@"

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/engine.h"
+#include "platform/system/system.h"
+#include "support/test_support.h"
+
+using testing_support::TempDir;
+
+TEST(Console, KeepsNewest1025Lines) {
+  Console_Clear();
+  for (int i = 0; i < 1100; ++i) Console_Printf(L"line %d", i);
+  EXPECT_EQ(Console_GetLineCount(), 1025);
+  EXPECT_EQ(Console_GetLine(0), L"line 75");
+  EXPECT_EQ(Console_GetLine(1024), L"line 1099");
+  EXPECT_EQ(Console_GetLine(1025), L"");
+  Console_Printf(L"%ls and %hs", L"wide", "narrow");
+  EXPECT_TRUE(Console_Contains(L"wide and narrow"));
+  Console_Clear();
+}
+
+TEST(Console, DoaCommandToggles) {
+  g_ConsoleDoaMode = 0;
+  Console_Execute(L"doa");
+  EXPECT_EQ(g_ConsoleDoaMode, 1);
+  EXPECT_TRUE(Console_Contains(L"$DOA mode active"));
+  Console_Execute(L"doa");
+  EXPECT_EQ(g_ConsoleDoaMode, 0);
+}
+
+TEST(Files, LoadAddsZeroedSlackAndRefusesEmptyFiles) {
+  TempDir dir;
+  Sys_SetDataDir(dir.path());
+  dir.Write("Data/File.bin", "abc");
+  dir.Write("empty.bin", "");
+  u32 size = 0;
+  u8* buf = File_LoadA("data\\file.BIN", &size);
+  ASSERT_NE(buf, nullptr);
+  EXPECT_EQ(size, 3u);
+  EXPECT_EQ(buf[0], 'a');
+  for (int i = 3; i < 3 + 1024; ++i) ASSERT_EQ(buf[i], 0);
+  delete[] buf;
+  EXPECT_EQ(File_LoadA("empty.bin", &size), nullptr);
+  EXPECT_EQ(File_LoadA("missing.bin", &size), nullptr);
+  EXPECT_EQ(File_LoadA(nullptr, &size), nullptr);
+}
+
+TEST(Files, CurrentFileReadsWholeCountsOnly) {
+  TempDir dir;
+  std::wstring path = Sys_Utf8ToWide(dir.path() + "/save.cfg");
+  ASSERT_TRUE(File_OpenWrite(path.c_str()));
+  ASSERT_TRUE(File_Write("0123456789", 10));
+  File_Close();
+  ASSERT_TRUE(File_OpenRead(path.c_str()));
+  EXPECT_EQ(File_GetSize(), 10u);
+  char b[8] = {};
+  ASSERT_TRUE(File_Read(b, 2));
+  EXPECT_EQ(b[0], '0');
+  File_Skip(3);
+  ASSERT_TRUE(File_Read(b, 5));
+  EXPECT_EQ(b[0], '5');
+  EXPECT_FALSE(File_Read(b, 1));  // nothing left
+  File_Close();
+  EXPECT_FALSE(File_Read(b, 1));  // no current file
+  EXPECT_FALSE(File_OpenRead(L"/nonexistent/x"));
+}
+
+TEST(Math, RandMatchesClassicRuntimeSequence) {
+  Math_SeedRandom(1);
+  // The first values of the classic generator seeded with 1.
+  EXPECT_EQ(Math_Rand(), 41);
+  EXPECT_EQ(Math_Rand(), 18467);
+  EXPECT_EQ(Math_Rand(), 6334);
+  Math_SeedRandom(1);
+  for (int i = 0; i < 10000; ++i) {
+    f32 r = Math_RandomFloat(2.0f, 4.0f);
+    ASSERT_GE(r, 2.0f);
+    ASSERT_LE(r, 4.0f);
+  }
+}
+
+TEST(Math, AngleDifferenceWrapsIntoHalfOpenRange) {
+  struct { f64 a, b, want; } cases[] = {
+      {0, 90, 90}, {90, 0, -90}, {350, 10, 20}, {10, 350, -20}, {0, 180, -180}, {0, -180, -180}, {0, 540, -180},
+  };
+  for (auto c : cases) EXPECT_NEAR(Math_AngleDifference(c.a, c.b), c.want, 1e-9) << c.a << " " << c.b;
+}
+
+TEST(Math, DistancesAndCone) {
+  EXPECT_FLOAT_EQ(Math_Distance2D(0, 0, 3, 4), 5.0f);
+  EXPECT_FLOAT_EQ(Math_Distance3D({1, 2, 3}, {1, 2, 5}), 2.0f);
+  Math_SeedRandom(7);
+  Vec3 axis{0, 0, 1};
+  for (int i = 0; i < 1000; ++i) {
+    Vec3 d;
+    Math_RandomDirectionInCone(&d, axis, 0.2f);
+    ASSERT_NEAR(Vec3_Length(d), 1.0f, 1e-4f);
+    ASSERT_GE(Vec3_Dot(d, axis), std::cos(0.2f) - 1e-4f);
+  }
+}
+
+TEST(Text, ReadLineDropsCarriageReturnAndBoundsTarget) {
+  const char src[] = "ab\r\ncd";
+  char line[8];
+  i32 used = Text_ReadLine(src, line, 6, sizeof line);
+  EXPECT_EQ(used, 4);
+  EXPECT_STREQ(line, "ab");
+  used = Text_ReadLine(src + 4, line, 2, sizeof line);
+  EXPECT_EQ(used, 2);
+  EXPECT_STREQ(line, "cd");
+  char tiny[3];
+  Text_ReadLine("abcdef\n", tiny, 7, sizeof tiny);
+  EXPECT_STREQ(tiny, "ab");
+  char p[] = "a/b/c";
+  Path_ToBackslashes(p);
+  EXPECT_STREQ(p, "a\\b\\c");
+}
+
+TEST(Timer, FixedFrameTimeAndClamp) {
+  testing_support::FixedTime t(0, 0.5f);
+  u32 before = Timer_GetFrameCount();
+  Timer_Tick();
+  EXPECT_EQ(Timer_GetFrameCount(), before + 1);
+  EXPECT_FLOAT_EQ(Timer_GetFrameTime(), 0.5f);
+  EXPECT_FLOAT_EQ(Timer_ClampFrameTime(0.5f), kMaxFrameTime);
+  EXPECT_FLOAT_EQ(Timer_ClampFrameTime(0.01f), 0.01f);
+  EXPECT_FLOAT_EQ(Timer_ClampFrameTime(-1.0f), 0.0f);
+}
+
+TEST(CommandLine, OriginalOptions) {
+  CommandLine cl;
+  std::wstring err;
+  ASSERT_TRUE(CommandLine_Parse({L"-w", L"/res", L"800", L"600", L"-Hz", L"75", L"/maxchannels", L"16",
+                                 L"+connect", L"1234", L"unknownword"},
+                                &cl, &err));
+  EXPECT_TRUE(cl.windowed);
+  EXPECT_EQ(cl.resWidth, 800);
+  EXPECT_EQ(cl.resHeight, 600);
+  EXPECT_EQ(cl.refresh, 75);
+  EXPECT_EQ(cl.maxchannels, 16);
+  EXPECT_TRUE(cl.hasConnect);
+  EXPECT_EQ(cl.connectTarget, L"1234");
+  for (auto bad : std::vector<std::vector<std::wstring>>{{L"-res", L"800"}, {L"-res", L"x", L"y"},
+                                                          {L"-Hz"}, {L"+connect"}, {L"-maxchannels", L"-3"}})
+    EXPECT_FALSE(CommandLine_Parse(bad, &cl, &err));
+}
+
+TEST(CommandLine, DeveloperOptions) {
+  const char* argv[] = {"korvane", "--headless", "--frames", "60", "--log", "-w"};
+  RunOptions r;
+  std::vector<std::wstring> rest;
+  std::wstring err;
+  ASSERT_TRUE(RunOptions_Parse(6, const_cast<char**>(argv), &r, &rest, &err));
+  EXPECT_TRUE(r.headless);
+  EXPECT_EQ(r.frames, 60);
+  EXPECT_TRUE(r.log);
+  EXPECT_EQ(rest, std::vector<std::wstring>{L"-w"});
+  const char* bad1[] = {"korvane", "--frames", "x"};
+  EXPECT_FALSE(RunOptions_Parse(3, const_cast<char**>(bad1), &r, &rest, &err));
+  const char* bad2[] = {"korvane", "--bogus"};
+  EXPECT_FALSE(RunOptions_Parse(2, const_cast<char**>(bad2), &r, &rest, &err));
+}

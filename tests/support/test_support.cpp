@@ -1,0 +1,55 @@
+#include "test_support.h"
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include "engine/engine.h"
+#include "platform/system/system.h"
+
+namespace testing_support {
+
+TempDir::TempDir() {
+  static std::atomic<int> counter{0};
+  std::filesystem::path base = std::filesystem::path(KORVANE_BINARY_DIR) / "test-tmp";
+  path_ = (base / ("t" + std::to_string(getpid()) + "_" + std::to_string(counter++))).string();
+  std::filesystem::remove_all(path_);
+  std::filesystem::create_directories(path_);
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+std::string TempDir::Write(const std::string& relative, const std::string& bytes) const {
+  std::filesystem::path p = std::filesystem::path(path_) / relative;
+  std::filesystem::create_directories(p.parent_path());
+  std::ofstream out(p, std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return p.string();
+}
+
+FixedTime::FixedTime(unsigned startMs, float frameTime, unsigned seed) {
+  Sys_UseFakeClock(true, startMs);
+  Timer_SetFixedFrameTime(frameTime);
+  Math_SeedRandom(seed);
+}
+
+FixedTime::~FixedTime() {
+  Sys_UseFakeClock(false);
+  Timer_SetFixedFrameTime(0);
+}
+
+void FixedTime::AdvanceMs(unsigned ms) { Sys_AdvanceFakeClock(ms); }
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream os;
+  os << in.rdbuf();
+  return os.str();
+}
+
+}  // namespace testing_support
