@@ -29,7 +29,7 @@ int RemoveIf(Billboard** head, int* count, Pred pred) {
   return removed;
 }
 
-Billboard* Make(Billboard** head, int* count, Texture* texture, f32 size, const Vec3* offset, u32 color) {
+Billboard* Make(Billboard** head, int* count, GfxTexture* texture, f32 size, const Vec3* offset, u32 color) {
   if (!texture || *count >= kMaxBillboards) return nullptr;
   auto* b = new Billboard;
   b->texture = texture;
@@ -44,7 +44,7 @@ Billboard* Make(Billboard** head, int* count, Texture* texture, f32 size, const 
 
 }  // namespace
 
-Billboard* Billboard_Create(Texture* texture, f32 size, f32 value, const Vec3* offset, u32 color, f32 spin) {
+Billboard* Billboard_Create(GfxTexture* texture, f32 size, f32 value, const Vec3* offset, u32 color, f32 spin) {
   Billboard* b = Make(&g_list1, &g_count1, texture, size, offset, color);
   if (b) {
     b->value = value;
@@ -61,13 +61,13 @@ void Billboard_SetColor(Billboard* b, u32 color) {
   if (b) b->color = color;
 }
 
-Billboard* Billboard_FindByOwner(const CActor* owner, Texture* texture) {
+Billboard* Billboard_FindByOwner(const CActor* owner, GfxTexture* texture) {
   for (Billboard* b = g_list1; b; b = b->next)
     if (b->owner == owner && (!texture || b->texture == texture)) return b;
   return nullptr;
 }
 
-int Billboard_RemoveByOwner(const CActor* owner, Texture* texture) {
+int Billboard_RemoveByOwner(const CActor* owner, GfxTexture* texture) {
   return RemoveIf(&g_list1, &g_count1,
                   [&](Billboard* b) { return b->owner == owner && (!texture || b->texture == texture); });
 }
@@ -76,7 +76,7 @@ void Billboards_Clear() {
   RemoveIf(&g_list1, &g_count1, [](Billboard*) { return true; });
 }
 
-Billboard* Billboard2_Create(Texture* texture, f32 size, const Vec3* offset, u32 color) {
+Billboard* Billboard2_Create(GfxTexture* texture, f32 size, const Vec3* offset, u32 color) {
   Billboard* b = Make(&g_list2, &g_count2, texture, size, offset, color);
   if (b) b->id = ++g_nextId2;
   return b;

@@ -31,7 +31,7 @@ int RemoveIf(Pred pred, int limit = -1) {
 
 }  // namespace
 
-BlobShadow* BlobShadow_Create(Texture* texture, f32 radius, f32 intensity, const Vec3* position, u32 value) {
+BlobShadow* BlobShadow_Create(GfxTexture* texture, f32 radius, f32 intensity, const Vec3* position, u32 value) {
   if (g_count >= kMaxShadows) return nullptr;
   auto* s = new BlobShadow;
   s->id = ++g_nextId;

@@ -8,7 +8,7 @@
 #include "engine/types.h"
 
 struct CActor;
-struct Texture;
+class GfxTexture;
 
 // Effect template ids. Each template draws with one texture.
 enum FxTemplateId : i32 {
@@ -79,7 +79,7 @@ struct Emitter {
 struct Billboard {
   Billboard* next = nullptr;
   u32 id = 0;
-  Texture* texture = nullptr;
+  GfxTexture* texture = nullptr;
   f32 size = 0;
   f32 value = 1.0f;
   f32 glow = 0;  // the extra value of an item's glow billboard
@@ -95,7 +95,7 @@ struct Billboard {
 struct BlobShadow {
   BlobShadow* next = nullptr;
   u32 id = 0;
-  Texture* texture = nullptr;
+  GfxTexture* texture = nullptr;
   f32 radius = 0;
   f32 intensity = 1.0f;
   Vec3 position;

@@ -51,7 +51,7 @@ void LevelMeshGpu_Release(LevelMesh* mesh);
 // ---- World effects -----------------------------------------------------------
 
 struct CActor;
-struct Texture;
+class GfxTexture;
 struct EffectInstance;
 struct EmitterTemplate;
 struct Emitter;
@@ -95,20 +95,20 @@ void Fx_FreeBuffer();
 extern f32 g_BloodSplatTimer;
 
 // Billboards: list 1 follows owners; list 2 holds status sprites by id.
-Billboard* Billboard_Create(Texture* texture, f32 size, f32 value, const Vec3* offset, u32 color, f32 spin);
+Billboard* Billboard_Create(GfxTexture* texture, f32 size, f32 value, const Vec3* offset, u32 color, f32 spin);
 void Billboard_SetOwner(Billboard* b, const CActor* owner);
 void Billboard_SetColor(Billboard* b, u32 color);
-Billboard* Billboard_FindByOwner(const CActor* owner, Texture* texture);
-int Billboard_RemoveByOwner(const CActor* owner, Texture* texture);
+Billboard* Billboard_FindByOwner(const CActor* owner, GfxTexture* texture);
+int Billboard_RemoveByOwner(const CActor* owner, GfxTexture* texture);
 void Billboards_Clear();
-Billboard* Billboard2_Create(Texture* texture, f32 size, const Vec3* offset, u32 color);
+Billboard* Billboard2_Create(GfxTexture* texture, f32 size, const Vec3* offset, u32 color);
 Billboard* Billboard2_FindById(u32 id);
 bool Billboard2_RemoveById(u32 id);
 void Billboards2_Clear();
 void Billboards_Update(f32 dt);
 
 // Flat shadows 0.1 m above the ground; the actor keeps the id.
-BlobShadow* BlobShadow_Create(Texture* texture, f32 radius, f32 intensity, const Vec3* position, u32 value);
+BlobShadow* BlobShadow_Create(GfxTexture* texture, f32 radius, f32 intensity, const Vec3* position, u32 value);
 void BlobShadow_SetOwner(BlobShadow* s, const CActor* owner);
 BlobShadow* BlobShadow_FindById(u32 id);
 bool BlobShadow_RemoveById(u32 id);

@@ -172,8 +172,8 @@ TEST_F(EffectsTest, DecalBudgetAndLifetime) {
 }
 
 TEST_F(EffectsTest, BillboardsByOwnerAndById) {
-  Texture* t1 = reinterpret_cast<Texture*>(0x10);
-  Texture* t2 = reinterpret_cast<Texture*>(0x20);
+  GfxTexture* t1 = reinterpret_cast<GfxTexture*>(0x10);
+  GfxTexture* t2 = reinterpret_cast<GfxTexture*>(0x20);
   EXPECT_EQ(Billboard_Create(nullptr, 1, 1, nullptr, 0xFFFFFFFF, 0), nullptr);
   Billboard* a = Billboard_Create(t1, 27.559055f, 1, nullptr, 0xFFFFFFFF, 0.26f);
   Billboard* b = Billboard_Create(t2, 1, 1, nullptr, 0xFFFFFFFF, 0);
