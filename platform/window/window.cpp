@@ -157,7 +157,10 @@ void Window_Destroy() {
   if (g_win.eglDisplay != EGL_NO_DISPLAY) {
     eglMakeCurrent(g_win.eglDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (g_win.eglContext != EGL_NO_CONTEXT) eglDestroyContext(g_win.eglDisplay, g_win.eglContext);
-    eglTerminate(g_win.eglDisplay);
+    // The display stays initialised: terminating it unloads the driver,
+    // which leaves its own allocations unreachable (and a later window
+    // gets the same display back anyway).
+    eglReleaseThread();
   }
   g_win.eglDisplay = EGL_NO_DISPLAY;
   g_win.eglContext = EGL_NO_CONTEXT;
