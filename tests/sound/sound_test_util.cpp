@@ -242,8 +242,9 @@ void RunInWaveChild(const std::string& testName) {
   std::string output;
   int rc = RunProgram({SelfPath(), "--gtest_filter=" + testName}, {std::string(kWaveEnv) + "=" + wave}, &output);
   std::filesystem::remove(wave);
-  EXPECT_EQ(rc, 0) << "the wave-output run of " << testName << " failed:\n" << output;
-  EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+  EXPECT_TRUE(rc == 0 && output.find("[  PASSED  ] 1 test") != std::string::npos)
+      << "the wave-output run of " << testName << " failed (status " << rc << "):\n"
+      << output;
 }
 
 }  // namespace sound_test
