@@ -2,6 +2,7 @@
 #include "engine/engine.h"
 #include "platform/system/system.h"
 #include "render/render.h"
+#include "sound/sound.h"
 
 namespace {
 
@@ -33,6 +34,8 @@ bool Engine_Init() {
   Console_Printf(L"---- Loading game settings ----");
   std::string cfg = Settings_GamePath();
   if (!cfg.empty()) Settings_LoadGame(cfg);
+  // Sound: the volumes of the settings just read.
+  Sound_ApplyVolumes();
   // Gamma: the brightness setting (+ 20) applied to the display's ramp.
   Gfx_SetBrightness(g_GameSettings.brightness + 20);
   g_GameDataLoaded = 1;
@@ -73,14 +76,22 @@ bool Engine_Startup(const std::vector<std::wstring>& gameArgs) {
   // The graphics device (a fatal failure when missing).
   if (!Gfx_CreateDevice()) return false;
 
-  // Start-up sequence: fonts, the gamma probe, then the splash while the
-  // game data load, faded out at the end.
+  // Start-up sequence: fonts and the gamma probe, the sound driver, then the
+  // splash while the game data load, faded out at the end.
   if (!Font_Init()) Console_Printf(L"...text will not be drawn");
   Gfx_ProbeGamma();
+
+  // The sound driver: without a device the game runs silent.
+  Console_Printf(L"---- Initializing Sound ----");
+  Sound_Init();
+
   Splash_Load();
   Gfx_DrawLoadingProgress(L"", 0, 0);
 
-  if (!Engine_Init()) return false;
+  if (!Engine_Init()) {
+    Sound_Shutdown();
+    return false;
+  }
   Console_Printf(L"Engine_Init(): OK");
   Splash_FadeOut();
   g_started = true;
@@ -100,6 +111,12 @@ int Engine_Run() {
     }
     Timer_Tick();
     if (Sys_IsFakeClock()) Sys_AdvanceFakeClock(static_cast<u32>(Timer_GetFrameTime() * 1000.0f));
+    // Sound: the listener at the camera eye (looking down, screen-up along +z),
+    // then the music stream and finished sounds.
+    Vec3 eye;
+    Camera_GetEyePosition(&eye);
+    Sound_SetListener(eye, Vec3(0, -1, 0), Vec3(0, 0, 1));
+    Sound_Update();
   }
   // --screenshot: the last presented frame.
   if (!g_RunOptions.screenshot.empty()) Gfx_SaveScreenshot(g_RunOptions.screenshot);
@@ -115,6 +132,8 @@ void Engine_Shutdown() {
   g_started = false;
   std::string ini = Settings_VideoPath();
   if (!ini.empty()) Settings_SaveVideo(ini);
+  // Sound goes down before config.cfg is written.
+  Sound_Shutdown();
   std::string cfg = Settings_GamePath();
   if (!cfg.empty()) Settings_SaveGame(cfg);
   // The device objects, the device and the window go last.

@@ -1,6 +1,10 @@
-// Calls into parts of the game that are not built yet.
-#include "engine/engine.h"
+// Stand-ins for renderer functions whose real versions are not built yet.
 #include "render/image.h"
+#include "render/levelmesh.h"
+#include "render/render.h"
+
+// Stands in for the level mesh's device buffers, made by the level drawing.
+void LevelMeshGpu_Release(LevelMesh* mesh) { mesh->gpu = nullptr; }
 
 // Stands in for decoding a .jpg texture through the game's own JPEG codec
 // (jpgInit, jpgRead from memory, jpgFree) until the codec lands.
