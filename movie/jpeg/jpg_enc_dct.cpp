@@ -116,20 +116,20 @@ void Jpg_FdctAccurate(i16* block) {
   }
 }
 
-void Jpg_QuantizeAan(i16* block, const i16* table) {
+void Jpg_QuantizeAan(i16* block, const u16* table) {
   for (int k = 0; k < 64; ++k) {
-    block[k] = static_cast<i16>((block[k] * static_cast<i32>(table[k]) + 16384) >> 15);
+    block[k] = static_cast<i16>((block[k] * static_cast<i32>(static_cast<i16>(table[k])) + 16384) >> 15);
   }
 }
 
-void Jpg_QuantizeAccurate(i16* block, const i16* table) {
+void Jpg_QuantizeAccurate(i16* block, const u16* table) {
   for (int k = 0; k < 64; ++k) {
-    const i32 r = static_cast<u16>(table[k]);
+    const i32 r = table[k];
     block[k] = static_cast<i16>((block[k] * r + 16384) >> 15);
   }
 }
 
-void Jpg_ScaleQuantTable(i32 quality, const u8* base, i16* out) {
+void Jpg_ScaleQuantTable(i32 quality, const u8* base, u16* out) {
   if (quality < 1) quality = 1;
   if (quality > 100) quality = 100;
   const i32 scale = quality < 50 ? 5000 / quality : 200 - 2 * quality;
@@ -137,25 +137,25 @@ void Jpg_ScaleQuantTable(i32 quality, const u8* base, i16* out) {
     i32 q = (base[k] * scale + 50) / 100;
     if (q < 1) q = 1;
     if (q > 255) q = 255;
-    out[k] = static_cast<i16>(q);
+    out[k] = static_cast<u16>(q);
   }
 }
 
-void Jpg_PrepareQuantTable(i16* table) {
+void Jpg_PrepareQuantTable(u16* table) {
   if (table[63] < 2) table[63] = 2;
-  i16 natural[64];
+  u16 natural[64];
   for (int k = 0; k < 64; ++k) {
     const i32 q = table[k] < 1 ? 1 : table[k];
-    natural[kJpgEncZigzag[k]] = static_cast<i16>((q / 2 + kJpgEncAanConstants[k]) / q);
+    natural[kJpgEncZigzag[k]] = static_cast<u16>((q / 2 + kJpgEncAanConstants[k]) / q);
   }
   for (int k = 0; k < 64; ++k) table[k] = natural[k];
 }
 
-void Jpg_PrepareQuantTableAlt(i16* table) {
-  i16 natural[64];
+void Jpg_PrepareQuantTableAlt(u16* table) {
+  u16 natural[64];
   for (int k = 0; k < 64; ++k) {
     const i32 q = table[k] < 1 ? 1 : table[k];
-    natural[kJpgEncZigzag[k]] = static_cast<i16>(static_cast<u16>(32768 / q));
+    natural[kJpgEncZigzag[k]] = static_cast<u16>(32768 / q);
   }
   for (int k = 0; k < 64; ++k) table[k] = natural[k];
 }

@@ -24,14 +24,14 @@ constexpr BitLengthTable kBitLength;
 
 inline i32 Abs(i32 v) { return v < 0 ? -v : v; }
 
-i32 PutByteMemory(JpgOutStream* s, u8 b) {
+i32 PutByteMemory(JpgStreamBuffer* s, u8 b) {
   if (s->cur >= s->end) return kOutputTooSmall;
   *s->cur++ = b;
   ++s->byte_count;
   return 0;
 }
 
-i32 PutByteFile(JpgOutStream* s, u8 b) {
+i32 PutByteFile(JpgStreamBuffer* s, u8 b) {
   if (s->cur >= s->end) {
     const i32 r = Jpg_FlushFullBuffer(s);
     if (r) return r;
@@ -42,13 +42,13 @@ i32 PutByteFile(JpgOutStream* s, u8 b) {
 }
 
 // A byte of entropy-coded data, with its stuffed zero after 0xFF.
-inline i32 PutCodedByte(JpgOutStream* s, u8 b, bool file) {
+inline i32 PutCodedByte(JpgStreamBuffer* s, u8 b, bool file) {
   i32 r = file ? PutByteFile(s, b) : PutByteMemory(s, b);
   if (r == 0 && b == 0xFF) r = file ? PutByteFile(s, 0) : PutByteMemory(s, 0);
   return r;
 }
 
-i32 PutBitsImpl(JpgOutStream* s, u32 value, i32 n, bool file) {
+i32 PutBitsImpl(JpgStreamBuffer* s, u32 value, i32 n, bool file) {
   while (n > s->bit_count) {
     const i32 f = s->bit_count;
     const u32 top = f ? (value >> (n - f)) & ((1u << f) - 1) : 0;
@@ -67,14 +67,14 @@ i32 PutBitsImpl(JpgOutStream* s, u32 value, i32 n, bool file) {
 }
 
 // A Huffman symbol; a symbol the table lacks would leave an undecodable stream.
-inline i32 PutSymbol(JpgOutStream* s, const JpgHuffEncodeTable* t, i32 sym) {
+inline i32 PutSymbol(JpgStreamBuffer* s, const JpgHuffEncodeTable* t, i32 sym) {
   const u32 len = t->lengths[sym];
   if (len == 0) return kBadHuffTable;
   return Jpg_PutBits(s, t->codes[sym], static_cast<i32>(len));
 }
 
 // Magnitude bits of a coefficient: the low `size` bits of v, or of v - 1 when negative.
-inline i32 PutMagnitude(JpgOutStream* s, i32 v, i32 size) {
+inline i32 PutMagnitude(JpgStreamBuffer* s, i32 v, i32 size) {
   if (size == 0) return 0;
   if (v < 0) v -= 1;
   return Jpg_PutBits(s, static_cast<u32>(v) & ((1u << size) - 1), size);
@@ -97,14 +97,12 @@ i32 Jpg_EobRunBits(i32 run) {
   return Jpg_MagnitudeBits(run) - 1;
 }
 
-void Jpg_SetupStreamBuffer(JpgOutStream* s, u8* bytes, u32 size, void* file, JpgWriteSink sink) {
-  s->file = file;
-  s->sink = sink;
-  if (file) {
-    s->size = kJpgOutBufferSize;
+void Jpg_SetupStreamBuffer(JpgStreamBuffer* s, u8* bytes, u32 size) {
+  if (!bytes) {
+    s->size = kJpgFileBufferSize;
     s->cur = s->start = s->buffer;
-    s->end = s->buffer + kJpgOutBufferSize;
-    s->room = static_cast<i32>(kJpgOutBufferSize);
+    s->end = s->buffer + kJpgFileBufferSize;
+    s->room = static_cast<i32>(kJpgFileBufferSize);
   } else {
     s->size = size;
     s->cur = s->start = bytes;
@@ -114,24 +112,23 @@ void Jpg_SetupStreamBuffer(JpgOutStream* s, u8* bytes, u32 size, void* file, Jpg
   s->byte_count = 0;
   s->bit_acc = 0;
   s->bit_count = 8;
-  s->eob_run = 0;
 }
 
-i32 Jpg_PutBitsMemory(JpgOutStream* s, u32 value, i32 n) { return PutBitsImpl(s, value, n, false); }
-i32 Jpg_PutBitsFile(JpgOutStream* s, u32 value, i32 n) { return PutBitsImpl(s, value, n, true); }
-i32 Jpg_PutBits(JpgOutStream* s, u32 value, i32 n) { return PutBitsImpl(s, value, n, s->file != nullptr); }
+i32 Jpg_PutBitsMemory(JpgStreamBuffer* s, u32 value, i32 n) { return PutBitsImpl(s, value, n, false); }
+i32 Jpg_PutBitsFile(JpgStreamBuffer* s, u32 value, i32 n) { return PutBitsImpl(s, value, n, true); }
+i32 Jpg_PutBits(JpgStreamBuffer* s, u32 value, i32 n) { return PutBitsImpl(s, value, n, s->file != nullptr); }
 
-i32 Jpg_FlushFullBuffer(JpgOutStream* s) {
+i32 Jpg_FlushFullBuffer(JpgStreamBuffer* s) {
   u32 written = 0;
-  if (!s->sink || !s->sink(s->file, s->start, kJpgOutBufferSize, &written) ||
-      written != kJpgOutBufferSize) {
+  if (!Jpg_FileWrite(s->file, s->start, kJpgFileBufferSize, &written) ||
+      written != kJpgFileBufferSize) {
     return kFileError;
   }
   s->cur = s->start;
   return 0;
 }
 
-i32 Jpg_EmitBytes(const u8* bytes, u32 n, JpgOutStream* s) {
+i32 Jpg_EmitBytes(const u8* bytes, u32 n, JpgStreamBuffer* s) {
   const bool partial = s->bit_count < 8;
   const u8 last = static_cast<u8>(s->bit_acc);
   if (!s->file) {
@@ -163,17 +160,17 @@ i32 Jpg_EmitBytes(const u8* bytes, u32 n, JpgOutStream* s) {
   return 0;
 }
 
-i32 Jpg_FlushOutput(JpgOutStream* s) {
+i32 Jpg_FlushOutput(JpgStreamBuffer* s) {
   i32 r = Jpg_EmitBytes(nullptr, 0, s);
   if (r || !s->file) return r;
   const u32 n = static_cast<u32>(s->cur - s->start);
   u32 written = 0;
-  if (n && (!s->sink || !s->sink(s->file, s->start, n, &written) || written != n)) return kFileError;
+  if (n && (!Jpg_FileWrite(s->file, s->start, n, &written) || written != n)) return kFileError;
   s->cur = s->start;
   return 0;
 }
 
-i32 Jpg_FinishScanBits(JpgOutStream* s) {
+i32 Jpg_FinishScanBits(JpgStreamBuffer* s) {
   if (s->bit_count >= 8) return 0;
   const u8 last = static_cast<u8>(s->bit_acc);
   s->bit_acc = 0;
@@ -202,7 +199,7 @@ i32 Jpg_BuildHuffEncodeTable(const u8* bits, const u8* vals, JpgHuffEncodeTable*
   return 0;
 }
 
-i32 Jpg_EncodeBlock(JpgOutStream* s, const JpgHuffEncodeTable* dc, const JpgHuffEncodeTable* ac,
+i32 Jpg_EncodeBlock(JpgStreamBuffer* s, const JpgHuffEncodeTable* dc, const JpgHuffEncodeTable* ac,
                     i32* predictor, const i16* block) {
   const i32 diff = block[0] - static_cast<i16>(*predictor);
   *predictor = block[0];
@@ -232,7 +229,7 @@ i32 Jpg_EncodeBlock(JpgOutStream* s, const JpgHuffEncodeTable* dc, const JpgHuff
 
 // --- progressive coders -----------------------------------------------------
 
-i32 Jpg_EncodeDcProgressive(JpgOutStream* s, const JpgHuffEncodeTable* dc, i32* predictor,
+i32 Jpg_EncodeDcProgressive(JpgStreamBuffer* s, const JpgHuffEncodeTable* dc, i32* predictor,
                             const i16* block, i32 ah, i32 al) {
   if (ah > 0) return Jpg_PutBits(s, static_cast<u32>(block[0] >> al) & 1u, 1);
   const i32 v = block[0] >> al;
@@ -251,7 +248,7 @@ void Jpg_CountDcProgressive(u32* freq, i32* predictor, const i16* block, i32 ah,
   ++freq[Jpg_MagnitudeBits(diff)];
 }
 
-i32 Jpg_EmitEobRun(JpgOutStream* s, const JpgHuffEncodeTable* ac) {
+i32 Jpg_EmitEobRun(JpgStreamBuffer* s, const JpgHuffEncodeTable* ac) {
   if (s->eob_run == 0) return 0;
   const i32 nbits = Jpg_EobRunBits(s->eob_run);
   i32 r = PutSymbol(s, ac, nbits << 4);
@@ -260,13 +257,13 @@ i32 Jpg_EmitEobRun(JpgOutStream* s, const JpgHuffEncodeTable* ac) {
   return r;
 }
 
-void Jpg_CountEobRun(JpgOutStream* s, u32* freq) {
+void Jpg_CountEobRun(JpgStreamBuffer* s, u32* freq) {
   if (s->eob_run == 0) return;
   ++freq[Jpg_EobRunBits(s->eob_run) << 4];
   s->eob_run = 0;
 }
 
-i32 Jpg_EmitCorrectionBits(JpgOutStream* s, const u8* correction, i32 count) {
+i32 Jpg_EmitCorrectionBits(JpgStreamBuffer* s, const u8* correction, i32 count) {
   for (i32 i = 0; i < count; ++i) {
     const i32 r = Jpg_PutBits(s, correction[i] & 1u, 1);
     if (r) return r;
@@ -278,7 +275,7 @@ namespace {
 
 // The AC first-pass walk, shared by the coder and its statistics twin.
 template <typename Sink>
-i32 AcFirstWalk(JpgOutStream* s, const i16* block, i32 ss, i32 se, i32 al, Sink& sink) {
+i32 AcFirstWalk(JpgStreamBuffer* s, const i16* block, i32 ss, i32 se, i32 al, Sink& sink) {
   i32 run = 0;
   for (i32 k = ss; k <= se; ++k) {
     const i32 c = block[kJpgEncZigzag[k]];
@@ -309,7 +306,7 @@ i32 AcFirstWalk(JpgOutStream* s, const i16* block, i32 ss, i32 se, i32 al, Sink&
 // The AC refinement walk (T.81 G.1.2.3): correction bits of blocks inside an
 // end-of-band run wait in `correction`, this block's follow them.
 template <typename Sink>
-i32 AcRefineWalk(JpgOutStream* s, const i16* block, i32 ss, i32 se, i32 al, u8* correction,
+i32 AcRefineWalk(JpgStreamBuffer* s, const i16* block, i32 ss, i32 se, i32 al, u8* correction,
                  i32* buffered, Sink& sink) {
   i32 absv[64];
   i32 eob = 0;
@@ -361,7 +358,7 @@ i32 AcRefineWalk(JpgOutStream* s, const i16* block, i32 ss, i32 se, i32 al, u8* 
 }
 
 struct EmitSink {
-  JpgOutStream* s;
+  JpgStreamBuffer* s;
   const JpgHuffEncodeTable* ac;
   i32 EobRun() { return Jpg_EmitEobRun(s, ac); }
   i32 EobRunWithBits(const u8* correction, i32* buffered) {
@@ -376,7 +373,7 @@ struct EmitSink {
 };
 
 struct CountSink {
-  JpgOutStream* s;
+  JpgStreamBuffer* s;
   u32* freq;
   i32 EobRun() {
     Jpg_CountEobRun(s, freq);
@@ -397,24 +394,24 @@ struct CountSink {
 
 }  // namespace
 
-i32 Jpg_EncodeAcFirst(JpgOutStream* s, const JpgHuffEncodeTable* ac, const i16* block, i32 ss,
+i32 Jpg_EncodeAcFirst(JpgStreamBuffer* s, const JpgHuffEncodeTable* ac, const i16* block, i32 ss,
                       i32 se, i32 al) {
   EmitSink sink{s, ac};
   return AcFirstWalk(s, block, ss, se, al, sink);
 }
 
-void Jpg_CountAcFirst(JpgOutStream* s, const i16* block, i32 ss, i32 se, i32 al, u32* freq) {
+void Jpg_CountAcFirst(JpgStreamBuffer* s, const i16* block, i32 ss, i32 se, i32 al, u32* freq) {
   CountSink sink{s, freq};
   AcFirstWalk(s, block, ss, se, al, sink);
 }
 
-i32 Jpg_EncodeAcRefine(JpgOutStream* s, const JpgHuffEncodeTable* ac, const i16* block, i32 ss,
+i32 Jpg_EncodeAcRefine(JpgStreamBuffer* s, const JpgHuffEncodeTable* ac, const i16* block, i32 ss,
                        i32 se, i32 al, u8* correction, i32* buffered) {
   EmitSink sink{s, ac};
   return AcRefineWalk(s, block, ss, se, al, correction, buffered, sink);
 }
 
-void Jpg_CountAcRefine(JpgOutStream* s, const i16* block, i32 ss, i32 se, i32 al, i32* buffered,
+void Jpg_CountAcRefine(JpgStreamBuffer* s, const i16* block, i32 ss, i32 se, i32 al, i32* buffered,
                        u32* freq) {
   CountSink sink{s, freq};
   AcRefineWalk(s, block, ss, se, al, nullptr, buffered, sink);

@@ -9,6 +9,41 @@
 
 namespace {
 
+// What the converters read, taken from the record for each MCU. Offsets are
+// 64-bit so that no step of the walk over the caller's buffer can overflow.
+struct JpgEncInput {
+  const u8* pixels = nullptr;  // top image row
+  i64 line_bytes = 0;          // signed step from one image row to the next
+  i32 width = 0;               // DibWidth
+  i32 height = 0;              // |DibHeight|
+  i32 dib_channels = 3;
+  i32 dib_color = 2;
+  i32 jpeg_color = 3;
+  i32 ncomps = 3;
+  u8 h[4] = {1, 1, 1, 1};
+  u8 v[4] = {1, 1, 1, 1};
+  i32 max_h = 1, max_v = 1;
+};
+
+JpgEncInput InputOf(const JPG_STATE* st) {
+  JpgEncInput in;
+  in.pixels = st->stream.output_row;
+  in.line_bytes = st->DibLineBytes;
+  in.width = st->DibWidth;
+  in.height = st->DibHeight < 0 ? -static_cast<i64>(st->DibHeight) : st->DibHeight;
+  in.dib_channels = st->DibChannels;
+  in.dib_color = st->DibColor;
+  in.jpeg_color = st->JpegColor;
+  in.ncomps = st->frame.ncomps < 4 ? st->frame.ncomps : 4;
+  for (i32 c = 0; c < in.ncomps; ++c) {
+    in.h[c] = static_cast<u8>(st->frame.comps[c].h);
+    in.v[c] = static_cast<u8>(st->frame.comps[c].v);
+    if (in.h[c] > in.max_h) in.max_h = in.h[c];
+    if (in.v[c] > in.max_v) in.max_v = in.v[c];
+  }
+  return in;
+}
+
 enum class Mode {
   Copy,            // byte - 128 per component (averaged when down-sampled)
   Colour,          // RGB to YCbCr, specific rounding (sums on full MCUs)
@@ -98,7 +133,7 @@ inline i32 BoxAverage(const i32* plane, i32 W, i32 x0, i32 y0, i32 bw, i32 bh) {
   return sum >= 0 ? (sum + n / 2) / n : -((-sum + n / 2) / n);
 }
 
-void Convert(JpgEncInput* in, i16* mcu, u32 col, u32 row, const ConvSpec& spec) {
+void Convert(const JpgEncInput* in, i16* mcu, u32 col, u32 row, const ConvSpec& spec) {
   const i32 mh = spec.fixedMcu8 ? 1 : in->max_h;
   const i32 mv = spec.fixedMcu8 ? 1 : in->max_v;
   const i32 W = 8 * mh, H = 8 * mv;
@@ -109,7 +144,7 @@ void Convert(JpgEncInput* in, i16* mcu, u32 col, u32 row, const ConvSpec& spec) 
   const i32 w = in->width - firstX < W ? in->width - firstX : W;
   const i32 h = in->height - firstY < H ? in->height - firstY : H;
   if (w <= 0 || h <= 0 || W > kMaxMcu || H > kMaxMcu) {
-    std::memset(mcu, 0, sizeof(i16) * 64 * static_cast<size_t>(kJpgMcuBlocks));
+    std::memset(mcu, 0, sizeof(i16) * 64 * static_cast<size_t>(kJpgMcuBufferBlocks));
     return;
   }
   const i64 origin = static_cast<i64>(firstY) * in->line_bytes + static_cast<i64>(firstX) * bpp;
@@ -148,7 +183,7 @@ void Convert(JpgEncInput* in, i16* mcu, u32 col, u32 row, const ConvSpec& spec) 
     const i32 bw = mh / hc, bh = mv / vc;
     for (i32 by = 0; by < vc; ++by) {
       for (i32 bx = 0; bx < hc; ++bx) {
-        if (blocksWritten >= kJpgMcuBlocks) return;
+        if (blocksWritten >= kJpgMcuBufferBlocks) return;
         for (i32 y = 0; y < 8; ++y) {
           for (i32 x = 0; x < 8; ++x) {
             const i32 x0 = (bx * 8 + x) * bw, y0 = (by * 8 + y) * bh;
@@ -216,6 +251,52 @@ constexpr ConvSpec kCopy3{Mode::Copy, 3, {0, 1, 2, 3}, 3, false};
 constexpr ConvSpec kPacked{Mode::Packed422, 2, {0, 1, 2, 3}, 3, false};
 constexpr ConvSpec kGrey{Mode::Copy, 1, {0, 0, 0, 0}, 1, true};
 
+enum class Layout { L1, L111, L422, L411, L1111, L4224, L4114 };
+
+void SetLayout(JpgEncInput* in, Layout l) {
+  static const u8 kH[][4] = {{1, 1, 1, 1}, {1, 1, 1, 1}, {2, 1, 1, 1}, {2, 1, 1, 1},
+                             {1, 1, 1, 1}, {2, 1, 1, 2}, {2, 1, 1, 2}};
+  static const u8 kV[][4] = {{1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {2, 1, 1, 1},
+                             {1, 1, 1, 1}, {1, 1, 1, 1}, {2, 1, 1, 2}};
+  static const i32 kN[] = {1, 3, 3, 3, 4, 4, 4};
+  const int i = static_cast<int>(l);
+  in->ncomps = kN[i];
+  std::memcpy(in->h, kH[i], 4);
+  std::memcpy(in->v, kV[i], 4);
+  in->max_h = kH[i][0];
+  in->max_v = kV[i][0];
+}
+
+// A whole MCU of a fixed layout: the image is just this MCU.
+void Kernel(const u8* px, i32 line, i16* c0, Layout l, const ConvSpec& spec) {
+  JpgEncInput in;
+  SetLayout(&in, l);
+  in.pixels = px;
+  in.line_bytes = line;
+  in.width = 8 * in.max_h;
+  in.height = 8 * in.max_v;
+  Convert(&in, c0, 0, 0, spec);
+}
+
+// The driver of a specific case: whole MCUs go through the case's kernel
+// slot, MCUs cut by the image edge through the plain edge path.
+void Drive(JPG_STATE* st, u32 col, u32 row, Layout l, const ConvSpec& spec,
+           JpgInKernelFn JpgKernelTable::*slot) {
+  JpgEncInput in = InputOf(st);
+  SetLayout(&in, l);
+  const i32 W = spec.fixedMcu8 ? 8 : 8 * in.max_h, H = spec.fixedMcu8 ? 8 : 8 * in.max_v;
+  const i64 x0 = static_cast<i64>(col) * W, y0 = static_cast<i64>(row) * H;
+  const JpgInKernelFn kernel =
+      st->stream.context ? st->stream.context->kernels.*slot : nullptr;
+  if (kernel && x0 + W <= in.width && y0 + H <= in.height) {
+    const i64 bpp = spec.mode == Mode::Packed422 ? 2 : spec.bpp;
+    kernel(in.pixels + y0 * in.line_bytes + x0 * bpp, static_cast<i32>(in.line_bytes),
+           st->mcu_buffer, nullptr, nullptr, nullptr);
+    return;
+  }
+  Convert(&in, st->mcu_buffer, col, row, spec);
+}
+
 bool Is411(const JpgEncInput* in) {
   return in->h[0] == 2 && in->v[0] == 2 && in->h[1] == 1 && in->v[1] == 1 && in->h[2] == 1 &&
          in->v[2] == 1;
@@ -228,7 +309,7 @@ bool FourthLikeFirst(const JpgEncInput* in) { return in->h[3] == in->h[0] && in-
 
 // The byte that feeds component c of a copy: a BGR DIB gives an RGB JPEG.
 ConvSpec CopySpec(const JpgEncInput* in) {
-  ConvSpec s{Mode::Copy, 0, {0, 1, 2, 3}, in->ncomps < 4 ? in->ncomps : 4, false};
+  ConvSpec s{Mode::Copy, 0, {0, 1, 2, 3}, in->ncomps, false};
   if (in->dib_color == 2 && in->jpeg_color == 1) {
     s.byteOf[0] = 2;
     s.byteOf[2] = 0;
@@ -242,125 +323,149 @@ ConvSpec CopySpec(const JpgEncInput* in) {
 
 }  // namespace
 
-void Jpg_In111Rgb(JpgEncInput* in, i16* mcu, u32 col, u32 row) { Convert(in, mcu, col, row, kRgb); }
-void Jpg_In111Bgr(JpgEncInput* in, i16* mcu, u32 col, u32 row) { Convert(in, mcu, col, row, kBgr); }
-void Jpg_In411Rgb(JpgEncInput* in, i16* mcu, u32 col, u32 row) { Convert(in, mcu, col, row, kRgb); }
-void Jpg_In411Bgr(JpgEncInput* in, i16* mcu, u32 col, u32 row) { Convert(in, mcu, col, row, kBgr); }
-void Jpg_In422Rgb(JpgEncInput* in, i16* mcu, u32 col, u32 row) { Convert(in, mcu, col, row, kRgb); }
-void Jpg_In422Bgr(JpgEncInput* in, i16* mcu, u32 col, u32 row) { Convert(in, mcu, col, row, kBgr); }
-void Jpg_In1111Ycca(JpgEncInput* in, i16* mcu, u32 col, u32 row) { Convert(in, mcu, col, row, kYcca); }
-void Jpg_In4114Ycca(JpgEncInput* in, i16* mcu, u32 col, u32 row) { Convert(in, mcu, col, row, kYcca); }
-void Jpg_In4224Ycca(JpgEncInput* in, i16* mcu, u32 col, u32 row) { Convert(in, mcu, col, row, kYcca); }
-void Jpg_In1111Copy(JpgEncInput* in, i16* mcu, u32 col, u32 row) { Convert(in, mcu, col, row, kCopy4); }
-void Jpg_In111Copy(JpgEncInput* in, i16* mcu, u32 col, u32 row) { Convert(in, mcu, col, row, kCopy3); }
-void Jpg_In411Copy(JpgEncInput* in, i16* mcu, u32 col, u32 row) { Convert(in, mcu, col, row, kCopy3); }
-void Jpg_In422Copy(JpgEncInput* in, i16* mcu, u32 col, u32 row) { Convert(in, mcu, col, row, kCopy3); }
-void Jpg_In422Ycbycr(JpgEncInput* in, i16* mcu, u32 col, u32 row) { Convert(in, mcu, col, row, kPacked); }
-void Jpg_InGrey(JpgEncInput* in, i16* mcu, u32 col, u32 row) { Convert(in, mcu, col, row, kGrey); }
+#define JPG_IN_KERNEL(name, layout, spec)                                    \
+  void name(const u8* px, i32 line, i16* c0, i16*, i16*, i16*) {             \
+    Kernel(px, line, c0, Layout::layout, spec);                              \
+  }
+JPG_IN_KERNEL(Jpg_InGreyMcu, L1, kGrey)
+JPG_IN_KERNEL(Jpg_In111RgbMcu, L111, kRgb)
+JPG_IN_KERNEL(Jpg_In422RgbMcu, L422, kRgb)
+JPG_IN_KERNEL(Jpg_In411RgbMcu, L411, kRgb)
+JPG_IN_KERNEL(Jpg_In111BgrMcu, L111, kBgr)
+JPG_IN_KERNEL(Jpg_In422BgrMcu, L422, kBgr)
+JPG_IN_KERNEL(Jpg_In411BgrMcu, L411, kBgr)
+JPG_IN_KERNEL(Jpg_In111CopyMcu, L111, kCopy3)
+JPG_IN_KERNEL(Jpg_In422CopyMcu, L422, kCopy3)
+JPG_IN_KERNEL(Jpg_In411CopyMcu, L411, kCopy3)
+JPG_IN_KERNEL(Jpg_In422YcbycrMcu, L422, kPacked)
+JPG_IN_KERNEL(Jpg_In1111YccaMcu, L1111, kYcca)
+JPG_IN_KERNEL(Jpg_In4224YccaMcu, L4224, kYcca)
+JPG_IN_KERNEL(Jpg_In4114YccaMcu, L4114, kYcca)
+JPG_IN_KERNEL(Jpg_In1111CopyMcu, L1111, kCopy4)
+#undef JPG_IN_KERNEL
 
-void Jpg_InGenericConvert(JpgEncInput* in, i16* mcu, u32 col, u32 row) {
+#define JPG_IN_DRIVER(name, layout, spec, slot)                   \
+  void name(JPG_STATE* st, u32 x, u32 y) {                        \
+    Drive(st, x, y, Layout::layout, spec, &JpgKernelTable::slot); \
+  }
+JPG_IN_DRIVER(Jpg_InGrey, L1, kGrey, in_grey)
+JPG_IN_DRIVER(Jpg_In111Rgb, L111, kRgb, in_111_rgb)
+JPG_IN_DRIVER(Jpg_In422Rgb, L422, kRgb, in_422_rgb)
+JPG_IN_DRIVER(Jpg_In411Rgb, L411, kRgb, in_411_rgb)
+JPG_IN_DRIVER(Jpg_In111Bgr, L111, kBgr, in_111_bgr)
+JPG_IN_DRIVER(Jpg_In422Bgr, L422, kBgr, in_422_bgr)
+JPG_IN_DRIVER(Jpg_In411Bgr, L411, kBgr, in_411_bgr)
+JPG_IN_DRIVER(Jpg_In111Copy, L111, kCopy3, in_111_copy)
+JPG_IN_DRIVER(Jpg_In422Copy, L422, kCopy3, in_422_copy)
+JPG_IN_DRIVER(Jpg_In411Copy, L411, kCopy3, in_411_copy)
+JPG_IN_DRIVER(Jpg_In422Ycbycr, L422, kPacked, in_422_ycbycr)
+JPG_IN_DRIVER(Jpg_In1111Ycca, L1111, kYcca, in_1111_ycca)
+JPG_IN_DRIVER(Jpg_In4224Ycca, L4224, kYcca, in_4224_ycca)
+JPG_IN_DRIVER(Jpg_In4114Ycca, L4114, kYcca, in_4114_ycca)
+JPG_IN_DRIVER(Jpg_In1111Copy, L1111, kCopy4, in_1111_copy)
+#undef JPG_IN_DRIVER
+
+void Jpg_InGenericConvert(JPG_STATE* st, u32 x, u32 y) {
+  const JpgEncInput in = InputOf(st);
   const ConvSpec s{Mode::ColourGeneric, 0, {0, 1, 2, 3}, 3, false};
-  Convert(in, mcu, col, row, s);
+  Convert(&in, st->mcu_buffer, x, y, s);
 }
 
-void Jpg_InColourToGrey(JpgEncInput* in, i16* mcu, u32 col, u32 row) {
+void Jpg_InColourToGrey(JPG_STATE* st, u32 x, u32 y) {
+  const JpgEncInput in = InputOf(st);
   ConvSpec s{Mode::ColourToGrey, 0, {0, 1, 2, 3}, 3, true};
-  if (in->dib_color == 2) {
+  if (in.dib_color == 2) {
     s.byteOf[0] = 2;
     s.byteOf[2] = 0;
   }
-  Convert(in, mcu, col, row, s);
+  Convert(&in, st->mcu_buffer, x, y, s);
 }
 
-void Jpg_InGenericDownsample(JpgEncInput* in, i16* mcu, u32 col, u32 row) {
-  Convert(in, mcu, col, row, CopySpec(in));
+void Jpg_InGenericDownsample(JPG_STATE* st, u32 x, u32 y) {
+  const JpgEncInput in = InputOf(st);
+  Convert(&in, st->mcu_buffer, x, y, CopySpec(&in));
 }
 
-void Jpg_InGenericCopy(JpgEncInput* in, i16* mcu, u32 col, u32 row) {
-  ConvSpec s = CopySpec(in);
+void Jpg_InGenericCopy(JPG_STATE* st, u32 x, u32 y) {
+  const JpgEncInput in = InputOf(st);
+  ConvSpec s = CopySpec(&in);
   s.fixedMcu8 = true;
-  Convert(in, mcu, col, row, s);
+  Convert(&in, st->mcu_buffer, x, y, s);
 }
 
-i32 Jpg_SelectInputConverter(JpgEncInput* in, u32* outputCase, JpgInputConverter* conv) {
-  *outputCase = kInCaseNone;
-  in->max_h = in->max_v = 1;
-  for (i32 c = 0; c < in->ncomps && c < 4; ++c) {
-    if (in->h[c] > in->max_h) in->max_h = in->h[c];
-    if (in->v[c] > in->max_v) in->max_v = in->v[c];
-  }
-  if (in->interleave) return 0;
-  const i32 n = in->ncomps;
+i32 Jpg_SelectInputConverter(JPG_STATE* st) {
+  st->OutputCase = CaseNone;
+  if (st->NonInterleaved) return 0;
+  const JpgEncInput input = InputOf(st);
+  const JpgEncInput* in = &input;
+  const i32 n = st->frame.ncomps;
   const i32 ch = in->dib_channels;
   const i32 dc = in->dib_color;
-  u32 cs = kInCaseNone;
-  JpgInputConverter f = nullptr;
-  bool fixed8 = false;
-  if (in->conversion && in->downsampling) {
-    if (n < 1 || n > 255) return -14;
+  u32 cs = CaseNone;
+  JpgInputConverterFn f = nullptr;
+  if (st->ColorConversionRequired && st->UpsamplingRequired) {
+    if (n < 1 || n > 255) return JPG_ERR_COMP;
     if (n == 3 && ch == 3 && dc == 1 && Is411(in)) {
-      cs = kInCase411Rgb, f = Jpg_In411Rgb;
+      cs = CaseYcc411ToRgb, f = Jpg_In411Rgb;
     } else if (n == 3 && ch == 3 && dc == 1 && Is422(in)) {
-      cs = kInCase422Rgb, f = Jpg_In422Rgb;
+      cs = CaseYcc422ToRgb, f = Jpg_In422Rgb;
     } else if (n == 3 && ch == 4 && dc == 1 && (Is411(in) || Is422(in))) {
       f = Jpg_InGenericConvert;
     } else if (n == 3 && ch == 3 && dc == 2 && Is411(in)) {
-      cs = kInCase411Bgr, f = Jpg_In411Bgr;
+      cs = CaseYcc411ToBgr, f = Jpg_In411Bgr;
     } else if (n == 3 && ch == 3 && dc == 2 && Is422(in)) {
-      cs = kInCase422Bgr, f = Jpg_In422Bgr;
+      cs = CaseYcc422ToBgr, f = Jpg_In422Bgr;
     } else if (n == 4 && ch == 4 && dc == 5 && Is411(in) && FourthLikeFirst(in)) {
-      cs = kInCase4114Ycca, f = Jpg_In4114Ycca;
+      cs = CaseYcca4114ToRgba, f = Jpg_In4114Ycca;
     } else if (n == 4 && ch == 4 && dc == 5 && Is422(in) && FourthLikeFirst(in)) {
-      cs = kInCase4224Ycca, f = Jpg_In4224Ycca;
+      cs = CaseYcca4224ToRgba, f = Jpg_In4224Ycca;
     }
-  } else if (in->downsampling) {
-    if (in->dib_subsampling == 2) {
+  } else if (st->UpsamplingRequired) {
+    if (st->DibSubsampling == 2) {
       // A packed Y Cb Y Cr buffer has two bytes per pixel, whatever the channel count says.
-      if (n == 3 && Is422(in)) cs = kInCaseYcbycr, f = Jpg_In422Ycbycr;
+      if (n == 3 && Is422(in)) cs = CaseYcbycrToYcc422, f = Jpg_In422Ycbycr;
+    } else if (n > 4) {
+      // More components than a scan can carry: no converter.
     } else if (n != 3 || ch != 3 || dc == 2) {
       f = Jpg_InGenericDownsample;
     } else if (Is411(in)) {
-      cs = kInCase411Copy, f = Jpg_In411Copy;
+      cs = CaseOther411Copy, f = Jpg_In411Copy;
     } else if (Is422(in)) {
-      cs = kInCase422Copy, f = Jpg_In422Copy;
+      cs = CaseOther422Copy, f = Jpg_In422Copy;
     }
-  } else if (in->conversion) {
+  } else if (st->ColorConversionRequired) {
     if (n == 1 && ch == 3) {
-      f = Jpg_InColourToGrey, fixed8 = true;
+      f = Jpg_InColourToGrey;
     } else if (n == 3 && ch == 3 && dc == 1) {
-      cs = kInCase111Rgb, f = Jpg_In111Rgb;
+      cs = CaseYcc111ToRgb, f = Jpg_In111Rgb;
     } else if (n == 3 && ch == 3 && dc == 2) {
-      cs = kInCase111Bgr, f = Jpg_In111Bgr;
+      cs = CaseYcc111ToBgr, f = Jpg_In111Bgr;
     } else if (n == 3 && ch == 4) {
       f = Jpg_InGenericConvert;
     } else if (n == 4 && ch == 4 && dc == 5) {
-      cs = kInCase1111Ycca, f = Jpg_In1111Ycca;
+      cs = CaseYcca1111ToRgba, f = Jpg_In1111Ycca;
     }
   } else {
     if (n == 1 && dc == 4 && in->jpeg_color == 4) {
-      cs = kInCaseGreyCopy, f = Jpg_InGrey, fixed8 = true;
+      cs = CaseGreyCopy, f = Jpg_InGrey;
     } else if (n == 3 && ch == 1 && in->jpeg_color == 3) {
-      f = Jpg_InGenericCopy, fixed8 = true;
+      f = Jpg_InGenericCopy;
     } else if (n == 3 && ch == 3 && dc == 2) {
-      f = Jpg_InGenericCopy, fixed8 = true;
+      f = Jpg_InGenericCopy;
     } else if (n == 3 && ch == 3) {
-      cs = kInCase111Copy, f = Jpg_In111Copy;
+      cs = CaseOther111Copy, f = Jpg_In111Copy;
     } else if (n == 3 && ch == 4) {
-      f = Jpg_InGenericCopy, fixed8 = true;
+      f = Jpg_InGenericCopy;
     } else if (n == 4 && ch == 4) {
-      cs = kInCase1111Copy, f = Jpg_In1111Copy;
+      cs = CaseRgba1111ToRgba, f = Jpg_In1111Copy;
     } else if (n >= 1 && n <= 4 && n <= ch && dc == 255 && in->jpeg_color == 255) {
-      // Four components of a wider pixel are copied generically, never by
-      // the four-byte kernel.
-      f = Jpg_InGenericCopy, fixed8 = true;
+      // Components of a wider pixel are copied generically, never by the
+      // four-byte kernel.
+      f = Jpg_InGenericCopy;
     }
   }
   if (!f) return 0;
-  if (fixed8) in->max_h = in->max_v = 1;
-  *outputCase = cs;
-  *conv = f;
-  const i32 W = 8 * in->max_h, H = 8 * in->max_v;
-  in->mcu_cols = (in->width + W - 1) / W;
-  in->mcu_rows = (in->height + H - 1) / H;
+  st->OutputCase = cs;
+  if (st->stream.context) st->stream.context->kernels.input_converter = f;
   return 0;
 }

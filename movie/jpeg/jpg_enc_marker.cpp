@@ -24,7 +24,7 @@ u8* PutWord(u32 value, u8* p) {
   return p;
 }
 
-i32 Emit(JpgOutStream* s, const u8* begin, const u8* end) {
+i32 Emit(JpgStreamBuffer* s, const u8* begin, const u8* end) {
   return Jpg_EmitBytes(begin, static_cast<u32>(end - begin), s);
 }
 
@@ -36,26 +36,24 @@ i32 TableCodeCount(const u8* bits) {
 
 }  // namespace
 
-// Version text of the codec's default comment.
-const char* Jpg_EncVersionText();
 
-i32 Jpg_WriteSOI(JpgOutStream* s) {
+i32 Jpg_WriteSOI(JpgStreamBuffer* s) {
   u8 b[2];
   return Emit(s, b, PutMarker(0xD8, b));
 }
 
-i32 Jpg_WriteEOI(JpgOutStream* s) {
+i32 Jpg_WriteEOI(JpgStreamBuffer* s) {
   u8 b[2];
   return Emit(s, b, PutMarker(0xD9, b));
 }
 
-i32 Jpg_WriteRST(JpgOutStream* s, i32 n) {
+i32 Jpg_WriteRST(JpgStreamBuffer* s, i32 n) {
   if (n < 0 || n > 7) return kBadRst;
   u8 b[2];
   return Emit(s, b, PutMarker(static_cast<u8>(0xD0 + n), b));
 }
 
-i32 Jpg_WriteAPP0(JpgOutStream* s, u16 version, u8 units, u16 xdensity, u16 ydensity) {
+i32 Jpg_WriteAPP0(JpgStreamBuffer* s, u16 version, u8 units, u16 xdensity, u16 ydensity) {
   u8 b[18];
   u8* p = PutMarker(0xE0, b);
   p = PutWord(16, p);
@@ -70,7 +68,7 @@ i32 Jpg_WriteAPP0(JpgOutStream* s, u16 version, u8 units, u16 xdensity, u16 yden
   return Emit(s, b, p);
 }
 
-i32 Jpg_WriteAPP14(JpgOutStream* s, u8 transform, u16 version, u16 flags0, u16 flags1) {
+i32 Jpg_WriteAPP14(JpgStreamBuffer* s, u8 transform, u16 version, u16 flags0, u16 flags1) {
   u8 b[16];
   u8* p = PutMarker(0xEE, b);
   p = PutWord(14, p);
@@ -83,11 +81,11 @@ i32 Jpg_WriteAPP14(JpgOutStream* s, u8 transform, u16 version, u16 flags0, u16 f
   return Emit(s, b, p);
 }
 
-i32 Jpg_WriteComMarker(JpgOutStream* s, const u8* comment, u16* size) {
+i32 Jpg_WriteComMarker(JpgStreamBuffer* s, const u8* comment, u16* size) {
   if (!comment) {
     char text[128];
     const int n = std::snprintf(text, sizeof text, "Korvane(R) JPEG Codec, version %s",
-                                Jpg_EncVersionText());
+                                jpgGetLibVersion()->internal_version);
     const u32 len = static_cast<u32>(n) + 1;  // with its terminating zero
     u8 b[4 + sizeof text];
     u8* p = PutMarker(0xFE, b);
@@ -109,14 +107,14 @@ i32 Jpg_WriteComMarker(JpgOutStream* s, const u8* comment, u16* size) {
   return Emit(s, b.data(), p + *size);
 }
 
-i32 Jpg_WriteDQT(JpgOutStream* s, i32 precision, i32 ident, const i16* zigzagEntries) {
+i32 Jpg_WriteDQT(JpgStreamBuffer* s, i32 precision, i32 ident, const u16* zigzagEntries) {
   u8 b[4 + 1 + 128];
   u8* p = PutMarker(0xDB, b);
   p = PutWord(precision ? 131 : 67, p);
   *p++ = static_cast<u8>((precision << 4) + ident);
   for (int k = 0; k < 64; ++k) {
     if (precision) {
-      p = PutWord(static_cast<u16>(zigzagEntries[k]), p);
+      p = PutWord(zigzagEntries[k], p);
     } else {
       *p++ = static_cast<u8>(zigzagEntries[k]);
     }
@@ -124,7 +122,7 @@ i32 Jpg_WriteDQT(JpgOutStream* s, i32 precision, i32 ident, const i16* zigzagEnt
   return Emit(s, b, p);
 }
 
-i32 Jpg_WriteSOF(JpgOutStream* s, bool progressive, i32 width, i32 height, i32 ncomps,
+i32 Jpg_WriteSOF(JpgStreamBuffer* s, bool progressive, i32 width, i32 height, i32 ncomps,
                  const JpgEncFrameComp* comps) {
   u8 b[4 + 6 + 3 * 4];
   if (ncomps < 1 || ncomps > 4) return -8;
@@ -148,7 +146,7 @@ i32 Jpg_WriteSOF(JpgOutStream* s, bool progressive, i32 width, i32 height, i32 n
   return Emit(s, b, p);
 }
 
-i32 Jpg_WriteAllDHT(JpgOutStream* s, const JpgEncRawHuff* tables, i32 count) {
+i32 Jpg_WriteAllDHT(JpgStreamBuffer* s, const JpgEncRawHuff* tables, i32 count) {
   u32 len = 2;
   for (i32 t = 0; t < count; ++t) len += 17 + static_cast<u32>(TableCodeCount(tables[t].bits));
   u8 head[4];
@@ -168,7 +166,7 @@ i32 Jpg_WriteAllDHT(JpgOutStream* s, const JpgEncRawHuff* tables, i32 count) {
   return 0;
 }
 
-i32 Jpg_WriteDHT(JpgOutStream* s, const u8* bits, const u8* vals, i32 hclass, i32 ident) {
+i32 Jpg_WriteDHT(JpgStreamBuffer* s, const u8* bits, const u8* vals, i32 hclass, i32 ident) {
   const i32 n = TableCodeCount(bits);
   const i32 len = 19 + n;
   if (len >= 325) return kBadHuffTable;
@@ -182,7 +180,7 @@ i32 Jpg_WriteDHT(JpgOutStream* s, const u8* bits, const u8* vals, i32 hclass, i3
   return Emit(s, b, p + n);
 }
 
-i32 Jpg_WriteSOS(JpgOutStream* s, i32 ncomps, const u8* dcSel, const u8* acSel) {
+i32 Jpg_WriteSOS(JpgStreamBuffer* s, i32 ncomps, const u8* dcSel, const u8* acSel) {
   u8 b[4 + 1 + 8 + 3];
   if (ncomps < 1 || ncomps > 4) return -8;
   u8* p = PutMarker(0xDA, b);
@@ -203,7 +201,7 @@ i32 Jpg_WriteSOS(JpgOutStream* s, i32 ncomps, const u8* dcSel, const u8* acSel) 
   return Emit(s, b, p);
 }
 
-i32 Jpg_WriteSOSProgressive(JpgOutStream* s, i32 ncomps, const i32* compIndex, const u8* dcSel,
+i32 Jpg_WriteSOSProgressive(JpgStreamBuffer* s, i32 ncomps, const i32* compIndex, const u8* dcSel,
                             const u8* acSel, i32 ss, i32 se, i32 ah, i32 al) {
   u8 b[4 + 1 + 8 + 3];
   if (ncomps < 1 || ncomps > 4) return -8;
@@ -221,7 +219,7 @@ i32 Jpg_WriteSOSProgressive(JpgOutStream* s, i32 ncomps, const i32* compIndex, c
   return Emit(s, b, p);
 }
 
-i32 Jpg_WriteDRI(JpgOutStream* s, i32 interval) {
+i32 Jpg_WriteDRI(JpgStreamBuffer* s, i32 interval) {
   u8 b[6];
   u8* p = PutMarker(0xDD, b);
   p = PutWord(4, p);
