@@ -104,6 +104,25 @@ struct JpgKernelTable {
 };
 static_assert(sizeof(JpgKernelTable) == 63 * sizeof(void*), "63 kernel slots");
 
+// Interpolation row ring: four rows in one allocation.
+struct JpgRowRing {
+  std::int16_t* rows[4];
+  std::int32_t last_row;
+};
+
+// Decoder state at the start of one MCU row of a scan.
+struct JpgRowState {
+  std::intptr_t position;  // -1 unknown
+  std::int32_t predictors[4];
+  std::uint32_t bit_low, bit_high;
+  std::int32_t bit_count;
+  std::uint8_t pending_marker;
+};
+constexpr int kJpgRegionCacheRows = 8192;
+struct JpgRegionCache {
+  JpgRowState rows[kJpgRegionCacheRows];
+};
+
 // Per-record library context.
 struct JpgContext {
   std::uint32_t latest_sos_size;  // latest SOS segment with its marker

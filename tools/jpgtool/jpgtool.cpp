@@ -1,0 +1,153 @@
+// jpgtool: the game's JPEG codec from the command line.
+//   jpgtool info IN.jpg
+//   jpgtool decode [--memory] IN.jpg OUT.ppm|OUT.pgm
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "movie/jpeg/jpg.h"
+
+namespace {
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: jpgtool info IN.jpg\n"
+               "       jpgtool decode [--memory] IN.jpg OUT.ppm|OUT.pgm\n");
+  return 2;
+}
+
+bool ReadWhole(const char* path, std::vector<std::uint8_t>* out) {
+  std::FILE* f = std::fopen(path, "rb");
+  if (!f) return false;
+  std::uint8_t buf[65536];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof(buf), f)) > 0) out->insert(out->end(), buf, buf + n);
+  std::fclose(f);
+  return true;
+}
+
+const char* ColourName(int c) {
+  switch (c) {
+    case JPG_COLOR_RGB: return "RGB";
+    case JPG_COLOR_BGR: return "BGR";
+    case JPG_COLOR_YCBCR: return "YCbCr";
+    case JPG_COLOR_GREY: return "grey";
+    case JPG_COLOR_RGBA: return "RGBA";
+    case JPG_COLOR_YCBCRA: return "YCbCrA";
+    default: return "other";
+  }
+}
+
+const char* SubsamplingName(int s) {
+  switch (s) {
+    case JPG_SUB_NONE: return "none (1x1)";
+    case JPG_SUB_411: return "4:1:1 (2x2 luma, standard 4:2:0)";
+    case JPG_SUB_422: return "4:2:2 (2x1 luma)";
+    case JPG_SUB_4114: return "4:1:1:4";
+    case JPG_SUB_4224: return "4:2:2:4";
+    default: return "other";
+  }
+}
+
+// Parameter read from memory; fills the record's image fields.
+int ReadParams(std::vector<std::uint8_t>& bytes, JPG_RECORD* r) {
+  int rc = jpgInit(r);
+  if (rc) return rc;
+  r->JpegBytes = bytes.data();
+  r->JpegSizeBytes = static_cast<std::uint32_t>(bytes.size());
+  rc = jpgRead(r, JPG_IO_READ_PARAMS_MEM);
+  jpgFree(r);
+  return rc;
+}
+
+int Info(const char* in) {
+  std::vector<std::uint8_t> bytes;
+  if (!ReadWhole(in, &bytes) || bytes.empty()) {
+    std::fprintf(stderr, "jpgtool: cannot read %s\n", in);
+    return 1;
+  }
+  static JPG_RECORD r;
+  int rc = ReadParams(bytes, &r);
+  if (rc < 0) {
+    std::fprintf(stderr, "jpgtool: %s: %s (%d)\n", in, jpgErrorStr(rc), rc);
+    return 1;
+  }
+  std::printf("width: %d\nheight: %d\nchannels: %d\ncolour: %s\nsubsampling: %s\n", r.JpegWidth, r.JpegHeight,
+              r.JpegChannels, ColourName(r.JpegColor), SubsamplingName(r.JpegSubsampling));
+  if (r.ThumbWidth || r.ThumbHeight) std::printf("thumbnail: %dx%d\n", r.ThumbWidth, r.ThumbHeight);
+  return 0;
+}
+
+int Decode(const char* in, const char* out, bool memory) {
+  std::vector<std::uint8_t> bytes;
+  if (!ReadWhole(in, &bytes) || bytes.empty()) {
+    std::fprintf(stderr, "jpgtool: cannot read %s\n", in);
+    return 1;
+  }
+  static JPG_RECORD r;
+  int rc = ReadParams(bytes, &r);
+  if (rc < 0) {
+    std::fprintf(stderr, "jpgtool: %s: %s (%d)\n", in, jpgErrorStr(rc), rc);
+    return 1;
+  }
+  const int width = r.JpegWidth, height = r.JpegHeight;
+  const bool grey = r.JpegChannels == 1;
+  const int channels = grey ? 1 : 3;
+  const int jpegColor = r.JpegColor;
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * channels);
+  rc = jpgInit(&r);
+  if (rc == 0) {
+    r.DibPixels = pixels.data();
+    r.DibWidth = width;
+    r.DibHeight = height;
+    r.DibChannels = channels;
+    r.DibColor = grey ? JPG_COLOR_GREY : JPG_COLOR_RGB;
+    r.JpegColor = jpegColor;
+    r.JpegChannels = channels;
+    if (memory) {
+      r.JpegBytes = bytes.data();
+      r.JpegSizeBytes = static_cast<std::uint32_t>(bytes.size());
+      rc = jpgRead(&r, JPG_IO_READ_IMAGE_MEM);
+    } else {
+      r.JpegFileName = in;
+      rc = jpgRead(&r, JPG_IO_READ_IMAGE_FILE);
+    }
+  }
+  jpgFree(&r);
+  if (rc < 0) {
+    std::fprintf(stderr, "jpgtool: %s: %s (%d)\n", in, jpgErrorStr(rc), rc);
+    return 1;
+  }
+  std::FILE* f = std::fopen(out, "wb");
+  if (!f) {
+    std::fprintf(stderr, "jpgtool: cannot write %s\n", out);
+    return 1;
+  }
+  std::fprintf(f, "P%d\n%d %d\n255\n", grey ? 5 : 6, width, height);
+  bool ok = std::fwrite(pixels.data(), 1, pixels.size(), f) == pixels.size();
+  ok = std::fclose(f) == 0 && ok;
+  if (!ok) {
+    std::fprintf(stderr, "jpgtool: cannot write %s\n", out);
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return Usage();
+  const std::string cmd = argv[1];
+  if (cmd == "info" && argc == 3) return Info(argv[2]);
+  if (cmd == "decode") {
+    bool memory = false;
+    std::vector<const char*> rest;
+    for (int i = 2; i < argc; ++i) {
+      if (std::strcmp(argv[i], "--memory") == 0) memory = true;
+      else rest.push_back(argv[i]);
+    }
+    if (rest.size() == 2) return Decode(rest[0], rest[1], memory);
+  }
+  return Usage();
+}
