@@ -588,7 +588,8 @@ i32 Jpg_EncodeProgressive(JPG_STATE* st) {
 // ---- kernel slots ---------------------------------------------------------------------
 
 void Jpg_FillEncoderKernels(JpgKernelTable* t, i32 /*cpuType*/) {
-  // Plain kernels for every processor type until processor-specific forms exist.
+  // Plain kernels for every processor type until processor-specific forms
+  // exist; the plain bit writer needs the plain stream set-up (8 free bits).
   t->fdct_aan = Jpg_FdctAan;
   t->fdct_accurate = Jpg_FdctAccurate;
   t->setup_stream = Jpg_SetupStreamBuffer;

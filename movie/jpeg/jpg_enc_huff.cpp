@@ -97,23 +97,6 @@ i32 Jpg_EobRunBits(i32 run) {
   return Jpg_MagnitudeBits(run) - 1;
 }
 
-void Jpg_SetupStreamBuffer(JpgStreamBuffer* s, u8* bytes, u32 size) {
-  if (!bytes) {
-    s->size = kJpgFileBufferSize;
-    s->cur = s->start = s->buffer;
-    s->end = s->buffer + kJpgFileBufferSize;
-    s->room = static_cast<i32>(kJpgFileBufferSize);
-  } else {
-    s->size = size;
-    s->cur = s->start = bytes;
-    s->end = bytes + size;
-    s->room = static_cast<i32>(size > 0x7FFFFFFFu ? 0x7FFFFFFFu : size);
-  }
-  s->byte_count = 0;
-  s->bit_acc = 0;
-  s->bit_count = 8;
-}
-
 i32 Jpg_PutBitsMemory(JpgStreamBuffer* s, u32 value, i32 n) { return PutBitsImpl(s, value, n, false); }
 i32 Jpg_PutBitsFile(JpgStreamBuffer* s, u32 value, i32 n) { return PutBitsImpl(s, value, n, true); }
 i32 Jpg_PutBits(JpgStreamBuffer* s, u32 value, i32 n) { return PutBitsImpl(s, value, n, s->file != nullptr); }
