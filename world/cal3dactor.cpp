@@ -1,6 +1,7 @@
 // Model templates: a Cal3D core model read through a small ".cfg" model
 // configuration, scaled, with its material threads and a renderable.
 #include <cal3d/cal3d.h>
+#include <cal3d/coretrack.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,20 @@
 Cal3DActor* g_Cal3DActors = nullptr;
 
 namespace {
+
+// Cal3D 0.11 leaves the tracks of a core animation behind when the
+// animation goes; free them with the template that loaded them.
+void FreeAnimationTracks(CalCoreModel* core) {
+  for (int i = 0; i < core->getCoreAnimationCount(); ++i) {
+    CalCoreAnimation* anim = core->getCoreAnimation(i);
+    if (!anim) continue;
+    for (CalCoreTrack* track : anim->getListCoreTrack()) {
+      track->destroy();
+      delete track;
+    }
+    anim->getListCoreTrack().clear();
+  }
+}
 
 bool IsKeyEnd(char c) { return c == ' ' || c == '=' || c == '\t' || c == '\n' || c == '\r' || c == '\0'; }
 
@@ -123,6 +138,7 @@ void Cal3DActor_Destroy(Cal3DActor* t) {
         m->setMapUserData(j, nullptr);
       }
     }
+    FreeAnimationTracks(t->coreModel);
     delete t->coreModel;
     t->coreModel = nullptr;
   }
