@@ -47,3 +47,5 @@ void Tutorial_Reset() {}
 i32 Game_GetPerkLimitOption() { return 0; }
 // Stands in for the perk table: nothing owned.
 const u8* Perks_GetCurrentRow() { return g_perkRow; }
+// Stands in for the rules' sound pitch value (bullet time): always normal pitch.
+f32 Game_GetSoundPitch() { return 1.0f; }

@@ -133,7 +133,7 @@ void Cal3DActor_Destroy(Cal3DActor* t) {
       CalCoreMaterial* m = t->coreModel->getCoreMaterial(i);
       if (!m) continue;
       for (int j = 0; j < m->getMapCount(); ++j) {
-        u32 tex = static_cast<u32>(reinterpret_cast<uintptr_t>(m->getMapUserData(j)));
+        auto* tex = static_cast<TextureHandle>(m->getMapUserData(j));
         if (tex) Texture_Release(tex);
         m->setMapUserData(j, nullptr);
       }
@@ -192,9 +192,9 @@ Cal3DActor* Cal3DActor_Create(GfxDevice* device, const char* path, const char* n
     t->coreModel->createCoreMaterialThread(i);
     t->coreModel->setCoreMaterialId(i, 0, i);
   }
-  // Without a device (headless runs, tests) there is nothing to draw with and
-  // the template carries no renderable.
-  if (device) {
+  // Without a device or a skinned-model renderer there is nothing to draw
+  // with, and the template carries no renderable.
+  if (device && Cal3DRenderer_IsAvailable()) {
     u8 hardware = (morphTargets == 0 && hardwareSkinning) ? 1 : 0;
     t->renderable = Cal3DRenderableActor_Create(device, t, hardware);
     if (!t->renderable) {
