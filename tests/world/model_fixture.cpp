@@ -125,29 +125,27 @@ std::string WriteModel(const testing_support::TempDir& data, const std::string& 
   return gameDir + name + ".cfg";
 }
 
+namespace {
+// Every world list empty and the game state as at program start.
+void ResetWorld() {
+  Actor_DestroyAll();
+  Cal3DActor_FreeAll();
+  RegObject_FreeAll();
+  NetEvents_Clear();
+  Game_ResetState();
+  Game_SetInGame(0);
+  Net_SetSession(false, true);
+  Players_SetCount(0);
+}
+}  // namespace
+
 void WorldTest::SetUp() {
   Sys_SetDataDir(data_.path());
   Console_Clear();
-  Actor_DestroyAll();
-  Cal3DActor_FreeAll();
-  RegObject_FreeAll();
-  NetEvents_Clear();
-  Game_ResetState();
-  Game_SetInGame(0);
-  Net_SetSession(false, true);
-  Players_SetCount(0);
+  ResetWorld();
   g_WeaponCount = WeaponTable_Init();
 }
 
-void WorldTest::TearDown() {
-  Actor_DestroyAll();
-  Cal3DActor_FreeAll();
-  RegObject_FreeAll();
-  NetEvents_Clear();
-  Game_ResetState();
-  Game_SetInGame(0);
-  Net_SetSession(false, true);
-  Players_SetCount(0);
-}
+void WorldTest::TearDown() { ResetWorld(); }
 
 }  // namespace world_test
