@@ -257,6 +257,36 @@ __attribute__((no_sanitize("vptr"))) ModelCheck LoadModel(const ModelConfig& cfg
     return m;
 }
 
+// How far (inches) the farthest bone moves from the bind pose halfway
+// through each animation of a model.
+__attribute__((no_sanitize("vptr"))) std::vector<float> AnimationReach(const ModelConfig& cfg) {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan::ScopedDisabler cal3dLeaksItsAnimationTracks;
+#endif
+    std::vector<float> reach;
+    CalCoreModel core("dummy");
+    if (!core.loadCoreSkeleton(mkdata::HostPath(kDataDir, cfg.skeleton))) return reach;
+    for (const std::string& a : cfg.animations)
+        if (core.loadCoreAnimation(mkdata::HostPath(kDataDir, a)) < 0) return reach;
+    for (int id = 0; id < core.getCoreAnimationCount(); ++id) {
+        CalModel model(&core);
+        std::vector<CalVector> bind;
+        model.getSkeleton()->calculateState();
+        for (CalBone* b : model.getSkeleton()->getVectorBone()) bind.push_back(b->getTranslationAbsolute());
+        model.getMixer()->blendCycle(id, 1.0f, 0.0f);
+        model.update(0.0f);  // the mixer learns the cycle's length on its first step
+        model.update(core.getCoreAnimation(id)->getDuration() * 0.3f);
+        float best = 0;
+        std::vector<CalBone*>& bones = model.getSkeleton()->getVectorBone();
+        for (size_t i = 0; i < bones.size(); ++i) {
+            CalVector d = bones[i]->getTranslationAbsolute() - bind[i];
+            best = std::max(best, d.length());
+        }
+        reach.push_back(best);
+    }
+    return reach;
+}
+
 TEST_F(Data, EveryObjectHasItsRegistrySectionAndModel) {
     auto registry = ReadRegistry(mkdata::HostPath(kDataDir, "registry.txt"));
     std::vector<const mkdata::Entry*> objects = manifest_->Of("object");
@@ -298,6 +328,15 @@ TEST_F(Data, EveryObjectHasItsRegistrySectionAndModel) {
             EXPECT_GE(m.animations, 2);  // it is created playing animation 1
         }
     }
+}
+
+TEST_F(Data, EveryCharacterAnimationVisiblyMoves) {
+    auto registry = ReadRegistry(mkdata::HostPath(kDataDir, "registry.txt"));
+    ASSERT_TRUE(registry.count("hero"));
+    ModelConfig cfg = ReadConfig(mkdata::HostPath(kDataDir, registry["hero"]["FILENAME"] + ".cfg"));
+    std::vector<float> reach = AnimationReach(cfg);
+    ASSERT_EQ(int(reach.size()), mkdata::HumanoidAnimationCount());
+    for (size_t id = 0; id < reach.size(); ++id) EXPECT_GT(reach[id], 2.0f) << "animation " << id << " barely moves";
 }
 
 // Path-map cell of a world point, as the game converts it.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "mkdata.h"
 
@@ -71,6 +72,17 @@ std::string Join(const std::vector<std::string>& words, size_t from) {
     std::string s;
     for (size_t i = from; i < words.size(); ++i) s += (s.empty() ? "" : " ") + words[i];
     return s;
+}
+
+// The letter an icon shows: its name without the family prefix.
+std::string IconLetter(std::string stem) {
+    for (const char* prefix : {"perk", "icon", "button"}) {
+        size_t n = std::strlen(prefix);
+        if (stem.size() > n && stem.compare(0, n, prefix) == 0) stem = stem.substr(n);
+    }
+    std::string letter = stem.substr(0, 1);
+    if (!letter.empty() && letter[0] >= 'a' && letter[0] <= 'z') letter[0] = char(letter[0] - 'a' + 'A');
+    return letter;
 }
 
 std::string Stem(const std::string& path) {
@@ -183,7 +195,7 @@ bool MakeTexture(const std::string& hostPath, const Entry& e, const std::vector<
         }
     } else if (style == "icon") {
         Disc(img, hue);
-        DrawText(img, label.empty() ? Stem(e.name).substr(0, 1) : label, w / 2, h / 2, m / 2, Rgba(255, 255, 255));
+        DrawText(img, label.empty() ? IconLetter(Stem(e.name)) : label, w / 2, h / 2, m / 2, Rgba(255, 255, 255));
     } else if (style == "glow") {
         Glow(img, Tint(e.name));
     } else if (style == "ring") {

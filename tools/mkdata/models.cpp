@@ -244,7 +244,10 @@ Motion HumanoidMotion(int id) {
         case 0: Walk(m, 30, 0, 0, true); break;                       // walk forward
         case 1: m.duration = 1.5f; m.fallX = -90; m.drop = 30; break; // fall on the back
         case 2: m.duration = 1.5f; m.fallX = 90; m.drop = 30; break;  // fall on the face
-        case 3: m.duration = 2.0f; m.swings.push_back({kSpine1, 'x', 0, 3, 1, 0}); break;  // idle
+        case 3: m.duration = 2.0f;  // idle: breathing, arms swaying, looking round
+            m.swings = {{kSpine1, 'x', 0, 4, 1, 0}, {kLUpper, 'z', 5, 8, 1, 0}, {kRUpper, 'z', -5, 8, 1, kPi},
+                        {kHead, 'y', 0, 25, 1, 0}};
+            break;
         case 4:                                                      // attack: both arms strike
             m.duration = 1.6f;
             m.swings = {{kLUpper, 'x', 0, -100, 0.5f, 0}, {kRUpper, 'x', 0, -100, 0.5f, 0},
