@@ -1,6 +1,7 @@
 // Start-up, the main loop and shut-down of the program.
 #include "engine/engine.h"
 #include "platform/system/system.h"
+#include "sound/sound.h"
 
 namespace {
 
@@ -32,6 +33,8 @@ bool Engine_Init() {
   Console_Printf(L"---- Loading game settings ----");
   std::string cfg = Settings_GamePath();
   if (!cfg.empty()) Settings_LoadGame(cfg);
+  // Sound: the volumes of the settings just read.
+  Sound_ApplyVolumes();
   g_GameDataLoaded = 1;
   return true;
 }
@@ -64,7 +67,14 @@ bool Engine_Startup(const std::vector<std::wstring>& gameArgs) {
   Math_SeedRandom(g_RunOptions.hasSeed ? g_RunOptions.seed : Sys_TimeGetTime());
   if (g_RunOptions.fixedFrameTime > 0) Timer_SetFixedFrameTime(g_RunOptions.fixedFrameTime);
 
-  if (!Engine_Init()) return false;
+  // The sound driver: without a device the game runs silent.
+  Console_Printf(L"---- Initializing Sound ----");
+  Sound_Init();
+
+  if (!Engine_Init()) {
+    Sound_Shutdown();
+    return false;
+  }
   Console_Printf(L"Engine_Init(): OK");
   g_started = true;
   return true;
@@ -76,6 +86,12 @@ int Engine_Run() {
     if (budget >= 0 && static_cast<i32>(Timer_GetFrameCount()) >= budget) break;
     Timer_Tick();
     if (Sys_IsFakeClock()) Sys_AdvanceFakeClock(static_cast<u32>(Timer_GetFrameTime() * 1000.0f));
+    // Sound: the listener at the camera eye (looking down, screen-up along +z),
+    // then the music stream and finished sounds.
+    Vec3 eye;
+    Camera_GetEyePosition(&eye);
+    Sound_SetListener(eye, Vec3(0, -1, 0), Vec3(0, 0, 1));
+    Sound_Update();
   }
   return 0;
 }
@@ -85,6 +101,8 @@ void Engine_Shutdown() {
   g_started = false;
   std::string ini = Settings_VideoPath();
   if (!ini.empty()) Settings_SaveVideo(ini);
+  // Sound goes down before config.cfg is written.
+  Sound_Shutdown();
   std::string cfg = Settings_GamePath();
   if (!cfg.empty()) Settings_SaveGame(cfg);
   Console_Printf(L"Engine_Shutdown(): OK");
