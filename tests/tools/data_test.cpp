@@ -17,6 +17,9 @@
 #include <vector>
 
 #include "../../tools/mkdata/manifest.h"
+#include "platform/system/system.h"
+#include "render/levelmesh.h"
+#include "render/render.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -399,6 +402,34 @@ TEST_F(Data, EveryLevelHasAWalkablePathMap) {
                           "railroad", "highwaypileup", "area", "bridgedusk", "containers", "road", "gasstationdusk",
                           "trenches"})
         EXPECT_TRUE(names.count(n)) << n << " is not listed";
+}
+
+// Empty when the level's mesh and collision scene read through the game's
+// loader, with triangles, and the mesh's textures exist.
+std::string CheckLevelMeshes(const std::string& base) {
+    Sys_SetDataDir(kDataDir);
+    for (const char* suffix : {".map", "_col.map"}) {
+        std::string path = base + suffix;
+        LevelMesh* mesh = LevelMesh_Load(path.c_str(), 0);
+        if (!mesh) return path + " does not load";
+        std::string why;
+        if (mesh->vertices.empty() || mesh->indices.size() < 3) why = path + " has no triangles";
+        for (const LevelMaterial& m : mesh->materials)
+            if (!m.texture.empty() && !ReadTga(mkdata::HostPath(kDataDir, m.texture)).error.empty())
+                why = path + " names the missing texture " + m.texture;
+        if (std::string(suffix) == ".map" && mesh->materials.empty()) why = path + " has no materials";
+        LevelMesh_Release(mesh);
+        delete mesh;
+        if (!why.empty()) return why;
+    }
+    return "";
+}
+
+TEST_F(Data, EveryLevelHasItsMeshAndCollisionScene) {
+    for (const mkdata::Entry* e : manifest_->Of("level"))
+        EXPECT_EQ(CheckLevelMeshes("levels\\" + e->name), "") << e->name;
+    for (const mkdata::Entry* e : manifest_->Of("custom"))
+        EXPECT_EQ(CheckLevelMeshes("custom\\" + e->name + "\\" + e->name), "") << e->name;
 }
 
 TEST_F(Data, CustomLevelHasItsSettingsAndPathMap) {

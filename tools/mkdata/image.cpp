@@ -15,6 +15,10 @@ namespace {
 FT_Library g_ft = nullptr;
 FT_Face g_face = nullptr;
 
+Colour Shade(Colour c, float k) {
+    return Colour{uint8_t(c.r * k), uint8_t(c.g * k), uint8_t(c.b * k), 255};
+}
+
 Colour Rgba(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) { return Colour{r, g, b, a}; }
 
 Colour Tint(const std::string& path) {
@@ -203,6 +207,12 @@ bool MakeTexture(const std::string& hostPath, const Entry& e, const std::vector<
     } else if (style == "panel") {
         for (int y = 0; y < h; ++y) img.Fill(0, y, w, y + 1, Rgba(30, 34, 44, uint8_t(140 + 100 * y / h)));
         Frame(img, 0, 0, w, h, Rgba(200, 200, 210));
+    } else if (style == "tile") {
+        // A tiling checker in the colour of the name, for level surfaces.
+        Colour a = Shade(hue, 0.55f), b = Shade(hue, 0.7f);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) img.At(x, y) = ((x / 16 + y / 16) & 1) ? a : b;
+        Frame(img, 0, 0, w, h, Shade(hue, 0.4f));
     } else if (style == "flat") {
         img.Fill(0, 0, w, h, Rgba(0, 0, 0));
     } else if (style == "label" || style == "thumb") {

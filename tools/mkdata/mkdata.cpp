@@ -3,6 +3,7 @@
 // Deterministic: the same list gives the same bytes.
 //
 //   mkdata --manifest needs.txt --out build/data [--font DejaVuSans.ttf]
+//          [--levelc PATH --scratch DIR]   (level meshes through the level converter)
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -66,10 +67,13 @@ bool WriteText(const std::string& hostPath, const std::string& text) {
 int main(int argc, char** argv) {
     using namespace mkdata;
     std::string manifestPath, out, font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    LevelTools tools;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--manifest")) manifestPath = argv[i + 1];
         else if (!std::strcmp(argv[i], "--out")) out = argv[i + 1];
         else if (!std::strcmp(argv[i], "--font")) font = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--levelc")) tools.levelc = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--scratch")) tools.scratch = argv[i + 1];
     }
     if (manifestPath.empty() || out.empty()) {
         std::fprintf(stderr, "usage: mkdata --manifest needs.txt --out DIR [--font FILE.ttf]\n");
@@ -81,10 +85,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!InitFont(font)) return 1;
+    if (tools.scratch.empty()) tools.scratch = out + ".src";
 
     // Start from an empty folder so that nothing stale survives a rename.
     std::error_code ec;
     std::filesystem::remove_all(out, ec);
+    std::filesystem::remove_all(tools.scratch, ec);
     std::filesystem::create_directories(out, ec);
 
     int failures = 0, made = 0, pending = 0;
@@ -105,9 +111,9 @@ int main(int argc, char** argv) {
             ok = MakeObject(out, e, section);
             registry += section;
         } else if (e.kind == "level") {
-            ok = MakeLevel(out, e);
+            ok = MakeLevel(out, e, tools);
         } else if (e.kind == "custom") {
-            ok = MakeCustomLevel(out, e);
+            ok = MakeCustomLevel(out, e, tools);
         } else if (e.kind == "pending") {
             ++pending;
             continue;

@@ -51,8 +51,12 @@ bool MakeTexture(const std::string& hostPath, const Entry& e, const std::vector<
 // models.cpp
 bool MakeObject(const std::string& dataRoot, const Entry& e, std::string& registrySection);
 
-// levels.cpp
-bool MakeLevel(const std::string& dataRoot, const Entry& e);
-bool MakeCustomLevel(const std::string& dataRoot, const Entry& e);
+// levels.cpp. Level meshes are made only when the level converter is given.
+struct LevelTools {
+    std::string levelc;   // path of the levelc program, or empty
+    std::string scratch;  // folder for the OBJ sources it converts
+};
+bool MakeLevel(const std::string& dataRoot, const Entry& e, const LevelTools& tools);
+bool MakeCustomLevel(const std::string& dataRoot, const Entry& e, const LevelTools& tools);
 
 }  // namespace mkdata
