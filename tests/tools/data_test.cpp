@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "../../tools/mkdata/manifest.h"
+#include "movie/jpeg/jpg.h"
 #include "platform/system/system.h"
 #include "render/levelmesh.h"
 #include "render/render.h"
@@ -137,6 +138,63 @@ TEST_F(Data, TexturesCoverTheirSourceRectangles) {
     }
     // A rectangle for a texture nobody generates is a typo in the list.
     for (const auto& [path, rects] : manifest_->rects) EXPECT_TRUE(listed.count(path)) << path;
+}
+
+// Decodes one JPEG image with the game's codec; empty when it decodes at w x h.
+std::string DecodeJpeg(const uint8_t* bytes, size_t size, int w, int h) {
+    JPG_RECORD r;
+    if (jpgInit(&r) < 0) return "codec init";
+    r.JpegBytes = const_cast<uint8_t*>(bytes);
+    r.JpegSizeBytes = uint32_t(size);
+    std::string why;
+    if (jpgRead(&r, JPG_IO_READ_PARAMS_MEM) < 0) {
+        why = "unreadable header";
+    } else if (r.JpegWidth != w || r.JpegHeight != h) {
+        why = "size " + std::to_string(r.JpegWidth) + "x" + std::to_string(r.JpegHeight);
+    } else {
+        std::vector<uint8_t> rgb(size_t(w) * h * 3);
+        r.DibPixels = rgb.data();
+        r.DibWidth = w;
+        r.DibHeight = h;
+        r.DibPadBytes = 0;
+        r.DibChannels = 3;
+        r.DibColor = JPG_COLOR_RGB;
+        if (jpgRead(&r, JPG_IO_READ_IMAGE_MEM) < 0) why = "does not decode";
+    }
+    jpgFree(&r);
+    return why;
+}
+
+TEST_F(Data, JpegImagesAndMoviesDecodeWithTheGamesCodec) {
+    for (const mkdata::Entry* e : manifest_->Of("jpeg")) {
+        std::vector<uint8_t> b = Load(mkdata::HostPath(kDataDir, e->name));
+        ASSERT_FALSE(b.empty()) << e->name;
+        EXPECT_EQ(DecodeJpeg(b.data(), b.size(), std::atoi(e->args.at(0).c_str()), std::atoi(e->args.at(1).c_str())), "")
+            << e->name;
+    }
+    std::set<std::string> movies;
+    for (const mkdata::Entry* e : manifest_->Of("movie")) {
+        movies.insert(e->name);
+        std::vector<uint8_t> b = Load(mkdata::HostPath(kDataDir, e->name));
+        ASSERT_GE(b.size(), 104u) << e->name;
+        int w = int(U32(b, 12)), h = int(U32(b, 16)), frames = int(U32(b, 20) & 0xFFFF);
+        EXPECT_LE(w, 1024) << e->name << ": wider than the movie texture";
+        EXPECT_LE(h, 512) << e->name << ": taller than the movie texture";
+        EXPECT_GT(int32_t(U32(b, 24)), 0) << e->name << ": milliseconds a frame";
+        size_t at = 104;
+        int seen = 0;
+        while (at + 4 <= b.size()) {
+            uint32_t size = U32(b, at);
+            ASSERT_LE(size, 0x40000u) << e->name << " frame " << seen << " overflows the player's frame buffer";
+            ASSERT_LE(at + 4 + size, b.size()) << e->name << " frame " << seen << " runs past the end";
+            EXPECT_EQ(DecodeJpeg(&b[at + 4], size, w, h), "") << e->name << " frame " << seen;
+            at += 4 + size;
+            ++seen;
+        }
+        EXPECT_EQ(at, b.size()) << e->name;
+        EXPECT_EQ(seen, frames) << e->name;
+    }
+    for (const char* n : {"dlogo.flm", "menu.flm", "guib.flm"}) EXPECT_TRUE(movies.count(n)) << n;
 }
 
 // Sections of registry.txt by object name: key -> value.

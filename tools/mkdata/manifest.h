@@ -18,7 +18,7 @@ struct Rect {
 };
 
 struct Entry {
-    std::string kind;               // sound music texture object level custom pending
+    std::string kind;               // sound music texture jpeg movie object level custom pending
     std::string name;               // game path or object / level name
     std::vector<std::string> args;  // the words after the name
     int line = 0;
@@ -100,7 +100,7 @@ inline bool ParseManifest(const std::string& path, Manifest& m) {
             for (const std::string& n : ExpandBraces(name)) m.rects[n].push_back(r);
             continue;
         }
-        static const char* kinds[] = {"sound", "music", "texture", "object", "level", "custom", "pending"};
+        static const char* kinds[] = {"sound", "music", "texture", "jpeg", "movie", "object", "level", "custom", "pending"};
         bool known = false;
         for (const char* k : kinds) known = known || kind == k;
         if (!known) {

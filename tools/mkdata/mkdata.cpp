@@ -106,6 +106,10 @@ int main(int argc, char** argv) {
         } else if (e.kind == "texture") {
             auto it = m.rects.find(e.name);
             ok = MakeTexture(HostPath(out, e.name), e, it == m.rects.end() ? std::vector<Rect>{} : it->second);
+        } else if (e.kind == "jpeg") {
+            ok = MakeJpeg(HostPath(out, e.name), e);
+        } else if (e.kind == "movie") {
+            ok = MakeMovie(HostPath(out, e.name), e);
         } else if (e.kind == "object") {
             std::string section;
             ok = MakeObject(out, e, section);

@@ -48,6 +48,10 @@ void DrawText(Image& img, const std::string& text, int cx, int cy, int pixelSize
 std::vector<uint8_t> EncodeTga(const Image& img, bool alpha);
 bool MakeTexture(const std::string& hostPath, const Entry& e, const std::vector<Rect>& rects);
 
+// movie.cpp: JPEG images and Flm movies through the game's own encoder.
+bool MakeJpeg(const std::string& hostPath, const Entry& e);
+bool MakeMovie(const std::string& hostPath, const Entry& e);
+
 // models.cpp
 bool MakeObject(const std::string& dataRoot, const Entry& e, std::string& registrySection);
 
