@@ -15,10 +15,6 @@ namespace {
 FT_Library g_ft = nullptr;
 FT_Face g_face = nullptr;
 
-Colour Shade(Colour c, float k) {
-    return Colour{uint8_t(c.r * k), uint8_t(c.g * k), uint8_t(c.b * k), 255};
-}
-
 Colour Rgba(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) { return Colour{r, g, b, a}; }
 
 Colour Tint(const std::string& path) {
@@ -188,14 +184,14 @@ bool MakeTexture(const std::string& hostPath, const Entry& e, const std::vector<
     Colour hue = HueColour(NameHash(e.name));
     int m = std::min(w, h);
     if (style == "sheet") {
-        // Each source rectangle the code draws from gets its own flat colour.
+        // The code tints what it draws from a sheet: each source rectangle is a
+        // flat grey (fills white), frames get a light edge.
         img.Fill(0, 0, w, h, Rgba(40, 40, 48, 200));
-        for (size_t i = 0; i < rects.size(); ++i) {
-            const Rect& r = rects[i];
-            Colour c = HueColour(NameHash(e.name + std::to_string(i)));
-            img.Fill(r.left, r.top, r.right, r.bottom, c);
-            if (r.right - r.left > 4 && r.bottom - r.top > 4)
-                Frame(img, r.left, r.top, r.right, r.bottom, Rgba(250, 250, 250));
+        for (const Rect& r : rects) {
+            uint8_t g = uint8_t(std::clamp(r.grey, 0, 255));
+            img.Fill(r.left, r.top, r.right, r.bottom, Rgba(g, g, g));
+            if (g < 255 && r.right - r.left > 4 && r.bottom - r.top > 4)
+                Frame(img, r.left, r.top, r.right, r.bottom, Rgba(235, 235, 235));
         }
     } else if (style == "icon") {
         Disc(img, hue);

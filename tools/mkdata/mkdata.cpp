@@ -4,6 +4,7 @@
 //
 //   mkdata --manifest needs.txt --out build/data [--font DejaVuSans.ttf]
 //          [--levelc PATH --scratch DIR]   (level meshes through the level converter)
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -38,6 +39,11 @@ Colour HueColour(uint32_t hash) {
         default: r = v; g = p; b = q; break;
     }
     return Colour{uint8_t(r * 255), uint8_t(g * 255), uint8_t(b * 255), 255};
+}
+
+Colour Shade(Colour c, float k) {
+    auto f = [k](uint8_t v) { return uint8_t(std::fmin(255.0f, float(v) * k)); };
+    return Colour{f(c.r), f(c.g), f(c.b), 255};
 }
 
 Colour ParseColour(const std::string& hex, const std::string& nameForAuto) {

@@ -25,6 +25,7 @@ struct Colour {
 };
 Colour ParseColour(const std::string& hex, const std::string& nameForAuto);
 Colour HueColour(uint32_t hash);
+Colour Shade(Colour c, float k);  // brighter or darker, opaque
 
 // Creates the parent folders and writes the bytes; false (and a message) on failure.
 bool WriteFile(const std::string& hostPath, const std::vector<uint8_t>& bytes);

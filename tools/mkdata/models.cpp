@@ -36,8 +36,8 @@ const std::string& InFolder(const std::string& hostPath) {
     return hostPath;
 }
 
-std::vector<Vec> AbsoluteBonePositions() {
-    const auto& bones = HumanoidBones();
+// Bone positions in model space (the rest pose has no rotations).
+std::vector<Vec> AbsolutePositions(const std::vector<BoneDef>& bones) {
     std::vector<Vec> abs(bones.size());
     for (size_t i = 0; i < bones.size(); ++i) {
         Vec p{bones[i].x, bones[i].y, bones[i].z};
@@ -49,6 +49,7 @@ std::vector<Vec> AbsoluteBonePositions() {
     }
     return abs;
 }
+std::vector<Vec> AbsoluteBonePositions() { return AbsolutePositions(HumanoidBones()); }
 
 // ---------------------------------------------------------------- meshes
 
@@ -177,23 +178,14 @@ bool SaveMaterial(const std::string& folderHost, const std::string& stem, Colour
            CalSaver::saveCoreMaterial(folderHost + "/" + stem + ".crf", mat.get());
 }
 
-Colour Shade(Colour c, float k) {
-    auto f = [k](uint8_t v) { return uint8_t(std::fmin(255.0f, v * k)); };
-    return Colour{f(c.r), f(c.g), f(c.b), 255};
-}
 
 // ---------------------------------------------------------------- skeletons and animations
 
 bool SaveSkeleton(const std::string& path, const std::vector<BoneDef>& bones) {
     CalCoreSkeletonPtr skel = new CalCoreSkeleton();
-    std::vector<Vec> abs(bones.size());
+    std::vector<Vec> abs = AbsolutePositions(bones);
     for (size_t i = 0; i < bones.size(); ++i) {
-        Vec p{bones[i].x, bones[i].y, bones[i].z};
-        if (bones[i].parent >= 0) {
-            const Vec& q = abs[size_t(bones[i].parent)];
-            p = Vec{p.x + q.x, p.y + q.y, p.z + q.z};
-        }
-        abs[i] = p;
+        const Vec& p = abs[i];
         auto* b = new CalCoreBone(bones[i].name);
         b->setParentId(bones[i].parent);
         b->setTranslation(CalVector(bones[i].x, bones[i].y, bones[i].z));
