@@ -12,8 +12,6 @@
 // Shared constants
 // ---------------------------------------------------------------------------
 
-// Zig-zag position -> natural (row-major) index, T.81 Figure A.6.
-extern const u8 kJpgEncZigzag[64];
 // Default base tables (T.81 Annex K), quantisers in zig-zag order.
 extern const u8 kJpgEncLumaQuant[64];
 extern const u8 kJpgEncChromaQuant[64];

@@ -2,12 +2,23 @@
 // quantisation tables.
 #include "movie/jpeg/jpg_enc.h"
 
-const u8 kJpgEncZigzag[64] = {
-    0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,  12, 19, 26, 33, 40, 48,
-    41, 34, 27, 20, 13, 6,  7,  14, 21, 28, 35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23,
-    30, 37, 44, 51, 58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
-
 namespace {
+
+// First stage shared by both one-dimensional transforms.
+struct Stage1 {
+  i32 t4, t5, t6, t7, t10, t11, t12, t13;
+  explicit Stage1(const i32* x) {
+    const i32 t0 = x[0] + x[7], t1 = x[1] + x[6], t2 = x[2] + x[5], t3 = x[3] + x[4];
+    t7 = x[0] - x[7];
+    t6 = x[1] - x[6];
+    t5 = x[2] - x[5];
+    t4 = x[3] - x[4];
+    t10 = t0 + t3;
+    t13 = t0 - t3;
+    t11 = t1 + t2;
+    t12 = t1 - t2;
+  }
+};
 
 inline i32 R15(i32 v) { return (v + 16384) >> 15; }
 inline i32 R12(i32 v) { return (v + 2048) >> 12; }
@@ -41,12 +52,9 @@ void Jpg_FdctAan(i16* block) {
       } else {
         for (int j = 0; j < 8; ++j) x[j] = ws[8 * j + i];
       }
-      const i32 t0 = x[0] + x[7], t7 = x[0] - x[7];
-      const i32 t1 = x[1] + x[6], t6 = x[1] - x[6];
-      const i32 t2 = x[2] + x[5], t5 = x[2] - x[5];
-      const i32 t3 = x[3] + x[4], t4 = x[3] - x[4];
-      const i32 t10 = t0 + t3, t13 = t0 - t3;
-      const i32 t11 = t1 + t2, t12 = t1 - t2;
+      const Stage1 st(x);
+      const i32 t4 = st.t4, t5 = st.t5, t6 = st.t6, t7 = st.t7;
+      const i32 t10 = st.t10, t11 = st.t11, t12 = st.t12, t13 = st.t13;
       i32 y[8];
       y[0] = t10 + t11;
       y[4] = t10 - t11;
@@ -80,12 +88,9 @@ void Jpg_FdctAccurate(i16* block) {
       const int step = pass == 0 ? 1 : 8;
       i32 x[8];
       for (int j = 0; j < 8; ++j) x[j] = block[base + j * step];
-      const i32 t0 = x[0] + x[7], t7 = x[0] - x[7];
-      const i32 t1 = x[1] + x[6], t6 = x[1] - x[6];
-      const i32 t2 = x[2] + x[5], t5 = x[2] - x[5];
-      const i32 t3 = x[3] + x[4], t4 = x[3] - x[4];
-      const i32 t10 = t0 + t3, t13 = t0 - t3;
-      const i32 t11 = t1 + t2, t12 = t1 - t2;
+      const Stage1 st(x);
+      const i32 t4 = st.t4, t5 = st.t5, t6 = st.t6, t7 = st.t7;
+      const i32 t10 = st.t10, t11 = st.t11, t12 = st.t12, t13 = st.t13;
       const i32 a = R12(t7 * 46341);
       const i32 b = R12(t4 * 46341);
       const i32 sum = (t5 + t6) * 8;
@@ -146,7 +151,7 @@ void Jpg_PrepareQuantTable(u16* table) {
   u16 natural[64];
   for (int k = 0; k < 64; ++k) {
     const i32 q = table[k] < 1 ? 1 : table[k];
-    natural[kJpgEncZigzag[k]] = static_cast<u16>((q / 2 + kJpgEncAanConstants[k]) / q);
+    natural[kJpgNaturalOrder[k]] = static_cast<u16>((q / 2 + kJpgEncAanConstants[k]) / q);
   }
   for (int k = 0; k < 64; ++k) table[k] = natural[k];
 }
@@ -155,7 +160,7 @@ void Jpg_PrepareQuantTableAlt(u16* table) {
   u16 natural[64];
   for (int k = 0; k < 64; ++k) {
     const i32 q = table[k] < 1 ? 1 : table[k];
-    natural[kJpgEncZigzag[k]] = static_cast<u16>(32768 / q);
+    natural[kJpgNaturalOrder[k]] = static_cast<u16>(32768 / q);
   }
   for (int k = 0; k < 64; ++k) table[k] = natural[k];
 }

@@ -192,7 +192,7 @@ i32 Jpg_EncodeBlock(JpgStreamBuffer* s, const JpgHuffEncodeTable* dc, const JpgH
   if ((r = PutMagnitude(s, diff, size))) return r;
   i32 run = 0;
   for (int k = 1; k < 64; ++k) {
-    const i32 c = block[kJpgEncZigzag[k]];
+    const i32 c = block[kJpgNaturalOrder[k]];
     if (c == 0) {
       ++run;
       continue;
@@ -261,7 +261,7 @@ template <typename Sink>
 i32 AcFirstWalk(JpgStreamBuffer* s, const i16* block, i32 ss, i32 se, i32 al, Sink& sink) {
   i32 run = 0;
   for (i32 k = ss; k <= se; ++k) {
-    const i32 c = block[kJpgEncZigzag[k]];
+    const i32 c = block[kJpgNaturalOrder[k]];
     i32 t = Abs(c) >> al;
     if (t == 0) {
       ++run;
@@ -294,7 +294,7 @@ i32 AcRefineWalk(JpgStreamBuffer* s, const i16* block, i32 ss, i32 se, i32 al, u
   i32 absv[64];
   i32 eob = 0;
   for (i32 k = ss; k <= se; ++k) {
-    absv[k] = Abs(block[kJpgEncZigzag[k]]) >> al;
+    absv[k] = Abs(block[kJpgNaturalOrder[k]]) >> al;
     if (absv[k] == 1) eob = k;
   }
   i32 run = 0;
@@ -322,7 +322,7 @@ i32 AcRefineWalk(JpgStreamBuffer* s, const i16* block, i32 ss, i32 se, i32 al, u
     }
     if ((r = sink.EobRunWithBits(correction, buffered))) return r;
     if ((r = sink.Symbol((run << 4) + 1))) return r;
-    if ((r = sink.Bits(block[kJpgEncZigzag[k]] < 0 ? 0u : 1u, 1))) return r;
+    if ((r = sink.Bits(block[kJpgNaturalOrder[k]] < 0 ? 0u : 1u, 1))) return r;
     if ((r = sink.Correction(correction, brStart, br))) return r;
     brStart = 0;
     br = 0;

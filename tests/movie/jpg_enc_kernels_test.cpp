@@ -98,7 +98,7 @@ TEST(JpgEncKernels, QuantisationAndTables) {
   EXPECT_EQ(same[2], -1);
 
   // The zig-zag default tables are Annex K's.
-  for (int k = 0; k < 64; ++k) EXPECT_EQ(kJpgEncLumaQuant[k], kLumaNatural[kJpgEncZigzag[k]]);
+  for (int k = 0; k < 64; ++k) EXPECT_EQ(kJpgEncLumaQuant[k], kLumaNatural[kJpgNaturalOrder[k]]);
   // Quality scaling: 0 and 1 both scale by 5000; 50 is the base; 100 all ones.
   u16 q0[64], q1[64], q50[64], q100[64];
   Jpg_ScaleQuantTable(0, kJpgEncLumaQuant, q0);
@@ -207,11 +207,11 @@ TEST(JpgEncKernels, SequentialBlockCoder) {
   EXPECT_EQ(bitsOf(b), static_cast<int>(dc.lengths[2]) + 2 + 4);
   // Last coefficient set: no EOB; 62 zeros before it are three ZRL and r=14.
   i16 last[64] = {};
-  last[kJpgEncZigzag[63]] = 1;
+  last[kJpgNaturalOrder[63]] = 1;
   EXPECT_EQ(bitsOf(last), static_cast<int>(dc.lengths[0] + 3 * ac.lengths[0xF0] + ac.lengths[0xE1] + 1));
   // A run of 16 zeros: ZRL then (0 << 4) + size.
   i16 run16[64] = {};
-  run16[kJpgEncZigzag[17]] = -2;
+  run16[kJpgNaturalOrder[17]] = -2;
   EXPECT_EQ(bitsOf(run16),
             static_cast<int>(dc.lengths[0] + ac.lengths[0xF0] + ac.lengths[0x02] + 2 + ac.lengths[0x00]));
 }
