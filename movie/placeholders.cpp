@@ -3,9 +3,6 @@
 // refused with "Not supported" instead of being decoded wrongly.
 #include "movie/jpeg/decode/jpg_decode.h"
 
-// Stands in for the encoder's kernel slots: they stay empty.
-void Jpg_FillEncoderKernels(JpgKernelTable*, std::int32_t) {}
-
 // Stands in for the region-of-interest sequential decoder.
 std::int32_t Jpg_DecodeSequentialScanRegion(JpgStreamBuffer*, JpgScan*, JPG_STATE*, std::int32_t) {
   return JPG_ERR_NOT_SUPPORTED;

@@ -1,4 +1,5 @@
-// Stand-ins for renderer functions whose real versions are not built yet.
+// Stand-ins for functions whose real versions are not built yet.
+#include "render/effects_links.h"
 #include "render/image.h"
 #include "render/levelmesh.h"
 #include "render/render.h"
@@ -12,3 +13,13 @@ bool Texture_DecodeJpeg(const u8*, size_t, DecodedImage*, std::string* error) {
   if (error) *error = "JPEG textures need the game's JPEG codec";
   return false;
 }
+
+// Stand in for the actor list, the game state, the event queue and the world
+// objects until the world effects are wired to them.
+bool FxLink_OwnerPosition(const CActor*, Vec3*) { return false; }
+bool FxLink_IsOnlineGame() { return false; }
+bool FxLink_IsHost() { return true; }
+i32 FxLink_MapId() { return 0; }
+void FxLink_PostEvent(u32, u32, u32, const Vec3*, const Vec3*) {}
+void FxLink_AreaDamage(f32, const Vec3*, f32, f32, const CActor*, i32, u32) {}
+void FxLink_DestroyNearestDevices(const Vec3&, f32) {}

@@ -158,6 +158,13 @@ struct JpgHuffDecodeTable {
   std::uint16_t valptr[17];
 };
 
+// Huffman table in encoding form: code length (0 = not in the table) and
+// code per symbol.
+struct JpgHuffEncodeTable {
+  std::uint32_t lengths[256];
+  std::uint16_t codes[256];
+};
+
 // Caller-visible raw tables (shared with the encoder).
 struct JpgRawQuantTable {
   std::uint8_t* values;  // 64 entries (zig-zag), or 128 bytes for 16-bit tables
@@ -350,6 +357,10 @@ struct JPG_STATE {
   std::uint8_t* mcu_target;
 
   // Encoder working fields go below this line.
+
+  // Encoding forms of the Huffman tables; enc_dc_huff and enc_ac_huff point here.
+  JpgHuffEncodeTable enc_dc_tables[4];
+  JpgHuffEncodeTable enc_ac_tables[4];
 
   // The MCU work area.
   alignas(32) std::int16_t mcu_area[kJpgMcuBufferBlocks * 64];

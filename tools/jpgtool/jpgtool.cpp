@@ -1,7 +1,11 @@
 // jpgtool: the game's JPEG codec from the command line.
 //   jpgtool info IN.jpg
 //   jpgtool decode [--memory] IN.jpg OUT.ppm|OUT.pgm
+//   jpgtool encode [--quality Q] [--sampling 444|422|420|gray] [--restart N]
+//                  [--progressive] IN.ppm|IN.pgm OUT.jpg
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -13,7 +17,9 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: jpgtool info IN.jpg\n"
-               "       jpgtool decode [--memory] IN.jpg OUT.ppm|OUT.pgm\n");
+               "       jpgtool decode [--memory] IN.jpg OUT.ppm|OUT.pgm\n"
+               "       jpgtool encode [--quality Q] [--sampling 444|422|420|gray] [--restart N]\n"
+               "                      [--progressive] IN.ppm|IN.pgm OUT.jpg\n");
   return 2;
 }
 
@@ -133,6 +139,74 @@ int Decode(const char* in, const char* out, bool memory) {
   return 0;
 }
 
+// Binary PPM (P6) or PGM (P5) with 8-bit samples; comments allowed.
+bool ReadPnm(const char* path, std::vector<std::uint8_t>* px, int* w, int* h, int* channels) {
+  std::vector<std::uint8_t> f;
+  if (!ReadWhole(path, &f) || f.size() < 2 || f[0] != 'P' || (f[1] != '5' && f[1] != '6')) return false;
+  *channels = f[1] == '6' ? 3 : 1;
+  std::size_t pos = 2;
+  long fields[3] = {};
+  for (long& v : fields) {
+    for (;;) {
+      while (pos < f.size() && std::isspace(f[pos])) ++pos;
+      if (pos < f.size() && f[pos] == '#') {
+        while (pos < f.size() && f[pos] != '\n') ++pos;
+        continue;
+      }
+      break;
+    }
+    if (pos >= f.size() || !std::isdigit(f[pos])) return false;
+    v = 0;
+    while (pos < f.size() && std::isdigit(f[pos]) && v < 1000000) v = v * 10 + (f[pos++] - '0');
+  }
+  ++pos;  // the single whitespace byte before the samples
+  if (fields[0] < 1 || fields[0] > 65535 || fields[1] < 1 || fields[1] > 65535 || fields[2] != 255) return false;
+  *w = static_cast<int>(fields[0]);
+  *h = static_cast<int>(fields[1]);
+  const std::size_t n = static_cast<std::size_t>(*w) * *h * *channels;
+  if (pos > f.size() || f.size() - pos < n) return false;
+  px->assign(f.begin() + static_cast<long>(pos), f.begin() + static_cast<long>(pos + n));
+  return true;
+}
+
+int Encode(const char* in, const char* out, int quality, const std::string& sampling, int restart,
+           bool progressive) {
+  std::vector<std::uint8_t> px;
+  int w = 0, h = 0, ch = 0;
+  if (!ReadPnm(in, &px, &w, &h, &ch)) {
+    std::fprintf(stderr, "jpgtool: %s is not a binary 8-bit PPM or PGM\n", in);
+    return 1;
+  }
+  const std::string s = sampling.empty() ? (ch == 1 ? "gray" : "420") : sampling;
+  int sub = JPG_SUB_NONE;
+  if (s == "422") sub = JPG_SUB_422;
+  else if (s == "420") sub = JPG_SUB_411;
+  else if (s != "444" && s != "gray") return Usage();
+  static JPG_RECORD r;
+  int rc = jpgInit(&r);
+  if (rc == 0) {
+    r.DibPixels = px.data();
+    r.DibWidth = r.JpegWidth = w;
+    r.DibHeight = r.JpegHeight = h;
+    r.DibChannels = ch;
+    r.DibColor = ch == 1 ? JPG_COLOR_GREY : JPG_COLOR_RGB;
+    r.JpegColor = s == "gray" ? JPG_COLOR_GREY : JPG_COLOR_YCBCR;
+    r.JpegChannels = s == "gray" ? 1 : 3;
+    r.JpegSubsampling = sub;
+    r.Quality = quality;
+    r.JpegFileName = out;
+    r.Inner.restart_interval = static_cast<std::uint32_t>(restart);
+    r.Inner.scan_counter = progressive ? 1 : 0;
+    rc = jpgWrite(&r, JPG_IO_WRITE_IMAGE_FILE);
+    jpgFree(&r);
+  }
+  if (rc < 0) {
+    std::fprintf(stderr, "jpgtool: cannot encode %s: %s\n", in, jpgErrorStr(rc));
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -147,6 +221,22 @@ int main(int argc, char** argv) {
       else rest.push_back(argv[i]);
     }
     if (rest.size() == 2) return Decode(rest[0], rest[1], memory);
+  }
+  if (cmd == "encode") {
+    int quality = 75, restart = 0;
+    bool progressive = false;
+    std::string sampling;
+    std::vector<const char*> rest;
+    for (int i = 2; i < argc; ++i) {
+      const std::string a = argv[i];
+      if (a == "--quality" && i + 1 < argc) quality = std::atoi(argv[++i]);
+      else if (a == "--sampling" && i + 1 < argc) sampling = argv[++i];
+      else if (a == "--restart" && i + 1 < argc) restart = std::atoi(argv[++i]);
+      else if (a == "--progressive") progressive = true;
+      else rest.push_back(argv[i]);
+    }
+    if (restart < 0 || restart > 65535) return Usage();
+    if (rest.size() == 2) return Encode(rest[0], rest[1], quality, sampling, restart, progressive);
   }
   return Usage();
 }
