@@ -4,7 +4,9 @@
 // modal loop handles no messages and cannot be skipped (it still ends with
 // the movie's last frame). Point those at the platform and engine layers
 // when they land.
+#include "engine/engine.h"
 #include "movie/flm_target.h"
+#include "platform/system/system.h"
 #include "render/render.h"
 #include "sound/sound.h"
 
@@ -52,7 +54,15 @@ void DrawQuad(void* t, f32 x, f32 y, f32 w, f32 h, f32 u0, f32 u1, f32 v0, f32 v
   Quad_DrawRotated(AsTexture(t), &pos, &size, u0, u1, v0, v1, 0, colour, 0, 0, 0.0f);
 }
 
-void Present() { Gfx_Present(1); }
+// A pass of the modal loop is a frame: with a fake clock (reproducible
+// runs) time moves on by the frame time, as in the main loop.
+void Present() {
+  Gfx_Present(1);
+  if (Sys_IsFakeClock()) {
+    const u32 ms = static_cast<u32>(Timer_GetFrameTime() * 1000.0f);
+    Sys_AdvanceFakeClock(ms ? ms : 1);
+  }
+}
 bool NoMessage() { return false; }
 void NoInput(f32) {}
 bool NoSkip() { return false; }
