@@ -32,6 +32,8 @@ bool Engine_Init() {
   Console_Printf(L"---- Loading game settings ----");
   std::string cfg = Settings_GamePath();
   if (!cfg.empty()) Settings_LoadGame(cfg);
+  // (sound and timer go here)
+  Camera_Init();
   g_GameDataLoaded = 1;
   return true;
 }
@@ -64,25 +66,25 @@ bool Engine_Startup(const std::vector<std::wstring>& gameArgs) {
   Math_SeedRandom(g_RunOptions.hasSeed ? g_RunOptions.seed : Sys_TimeGetTime());
   if (g_RunOptions.fixedFrameTime > 0) Timer_SetFixedFrameTime(g_RunOptions.fixedFrameTime);
 
+  // Input starts once the window and device exist; headless runs go
+  // without devices, so no pad or joystick is ever found there.
+  if (!Input_Init(!g_RunOptions.headless)) return false;
+  if (!g_RunOptions.inputScript.empty() && !InputScript_Load(g_RunOptions.inputScript)) return false;
+
   if (!Engine_Init()) return false;
   Console_Printf(L"Engine_Init(): OK");
   g_started = true;
   return true;
 }
 
-int Engine_Run() {
-  i32 budget = g_RunOptions.frames;
-  while (!g_quit) {
-    if (budget >= 0 && static_cast<i32>(Timer_GetFrameCount()) >= budget) break;
-    Timer_Tick();
-    if (Sys_IsFakeClock()) Sys_AdvanceFakeClock(static_cast<u32>(Timer_GetFrameTime() * 1000.0f));
-  }
-  return 0;
-}
+int Engine_Run() { return MainLoop_Run(); }
 
 void Engine_Shutdown() {
   if (!g_started) return;
   g_started = false;
+  // (sound shuts down here, then input; config.cfg is written after them)
+  Input_Shutdown();
+  InputScript_Clear();
   std::string ini = Settings_VideoPath();
   if (!ini.empty()) Settings_SaveVideo(ini);
   std::string cfg = Settings_GamePath();

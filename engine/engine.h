@@ -543,7 +543,7 @@ void Camera_Init();
 // Level load: clears the eye and its copies, the end view and the freeze.
 void Camera_ResetForLevel();
 // Once per game frame: intro blend, following, zoom input, shake, matrices;
-// hands the matrices to the renderer and places the sound listener.
+// hands the matrices to the renderer.
 void Camera_Update(f32 dt, const Vec3& focus);
 // The player's zoom keys, wheel and middle-mouse drag.
 void Camera_HandleZoomInput(f32 dt);
@@ -563,6 +563,8 @@ void Camera_SetDistance(f32 distance);
 f32 Camera_GetDistance();
 // By vid_aspectratio: 1 4:3, 2 16:10, 3 1.6842105, 0 the screen's own.
 f32 Camera_GetAspectRatio();
+// The up direction of the view (the sound listener's too).
+Vec3 Camera_GetUp();
 // Rebuilds the projection: pi/4 vertical, near 0.25 m, far 75 m.
 void Camera_UpdateProjection();
 void Camera_SetLevelStartPoints(const Vec3& target, const Vec3& start, const Vec3& end);
@@ -611,6 +613,8 @@ bool App_IsActive();
 // The main loop: one message per pass, else one frame; until quit or the
 // frame budget of the run options is used. Returns the exit code.
 int MainLoop_Run();
+// Frames run by the main loop so far (the input script counts by it).
+u32 MainLoop_GetFrameNumber();
 // One pass without a message: device check, the lost and inactive paths,
 // a pending settings change, the game frame, present, timer and sound.
 void MainLoop_RunFrame();
@@ -619,3 +623,10 @@ void OnUserChangeSystemSettings();
 // The engine's lost-device and reset-device handlers.
 void SteamEngine_OnLostDevice();
 void SteamEngine_OnResetDevice();
+// Console switches of the game frame: the spawn-point crosses, the frame rate.
+extern u8 g_ShowSpawnPoints;
+extern u8 g_ShowFrameRate;
+// Draws the drop-down console while it is open.
+void Console_Draw();
+// Scrolls the console's lines (positive: older).
+void Console_Scroll(i32 lines);

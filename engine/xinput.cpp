@@ -219,7 +219,7 @@ bool Input_IsXInputPad(i32 pad) { return PadIndexOk(pad) && g_PadIsXInput[pad]; 
 i32 Input_CountXInputPads() {
   i32 n = 0;
   for (int i = 0; i < kMaxPads; ++i)
-    if (g_pads[i].connected && g_pads[i].isXInput) ++n;
+    if (g_PadIsXInput[i]) ++n;
   return n;
 }
 

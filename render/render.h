@@ -47,3 +47,41 @@ LevelCollisionView LevelMesh_GetCollisionView(const LevelMesh* mesh);
 
 // Releases the device buffers made for drawing a mesh (nothing when none).
 void LevelMeshGpu_Release(LevelMesh* mesh);
+
+// ---- Device, scene and frame passes (called by the engine frame) -------------
+
+// Back-buffer size in pixels.
+i32 Gfx_GetScreenWidth();
+i32 Gfx_GetScreenHeight();
+// Stamps the frame start and opens the scene; false when it cannot begin.
+bool Gfx_BeginScene();
+// Closes an open scene; false when none was open.
+bool Gfx_EndScene();
+// Presents the back buffer and counts the frame (advanceTimer: Timer_Tick first).
+i32 Gfx_Present(u8 advanceTimer);
+// The camera's matrices for this frame (row vectors, left-handed, z 0..1).
+void Render_SetViewProjection(const Mat4& view, const Mat4& proj);
+// 0 the device is ready, 1 lost, 2 lost and ready to be reset.
+i32 Gfx_TestDevice();
+bool Gfx_ResetDevice();
+// Device objects released on loss and made again after a reset.
+void Gfx_ReleaseDeviceObjects();
+void Gfx_RestoreDeviceObjects();
+// Applies the requested display mode, window style, antialiasing and vsync.
+void Gfx_ApplyDisplaySettings();
+void Gfx_OnWindowResized(i32 width, i32 height);
+// Draws wide text; returns its width in pixels.
+f32 Text_Draw(const wchar_t* text, f32 x, f32 y, u32 argb, f32 scaleX, f32 scaleY, u32 align);
+// The game frame's render passes.
+void Render_SetupFrameTargets();
+void Shadows_RenderMap();
+void LevelRender_Draw();
+void Actors_Render(u8 players);
+void Shadows_Draw();
+void Decals_Draw();
+void Billboards_Update(f32 dt);
+void Billboards2_Update(f32 dt);
+void Effects_Update(f32 dt);
+void Effects_Draw();
+void Explosions_Update(f32 dt);
+void PostProcess_Run(f32 dt);
