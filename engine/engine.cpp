@@ -46,6 +46,8 @@ void Engine_RequestQuit() { g_quit = true; }
 
 bool Engine_QuitRequested() { return g_quit; }
 
+void Engine_CancelQuit() { g_quit = false; }
+
 bool Engine_Startup(const std::vector<std::wstring>& gameArgs) {
   g_quit = false;
   Sys_DebugOutput("Korvane: start-up");

@@ -613,6 +613,8 @@ bool App_IsActive();
 // The main loop: one message per pass, else one frame; until quit or the
 // frame budget of the run options is used. Returns the exit code.
 int MainLoop_Run();
+// Forgets a quit request (tests run the loop more than once).
+void Engine_CancelQuit();
 // Frames run by the main loop so far (the input script counts by it).
 u32 MainLoop_GetFrameNumber();
 // One pass without a message: device check, the lost and inactive paths,

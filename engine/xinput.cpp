@@ -54,8 +54,7 @@ constexpr i32 kPriority[] = {kBindStart, kBindBack, kBindA, kBindB, kBindX, kBin
 
 f32 StickAxis(i32 v, i32 deadZone) {
   if (v > -deadZone && v < deadZone) return 0;
-  f32 f = v > 0 ? static_cast<f32>(v - deadZone) / static_cast<f32>(32767 - deadZone)
-                : static_cast<f32>(v + deadZone) / static_cast<f32>(32768 - deadZone);
+  f32 f = static_cast<f32>(v > 0 ? v - deadZone : v + deadZone) / static_cast<f32>(32767 - deadZone);
   return std::clamp(f, -1.0f, 1.0f);
 }
 
