@@ -504,8 +504,9 @@ void InputScript_Clear();
 // Queues the events due at this frame; true when any were queued.
 bool InputScript_Feed(u32 frame);
 bool InputScript_IsActive();
-// Events not yet fed.
+// Events not yet fed, and fed so far.
 i32 InputScript_PendingCount();
+i32 InputScript_PlayedCount();
 
 // ---- Camera -------------------------------------------------------------------
 

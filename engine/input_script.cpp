@@ -261,4 +261,6 @@ bool InputScript_Feed(u32 frame) {
 
 bool InputScript_IsActive() { return g_active; }
 
+i32 InputScript_PlayedCount() { return static_cast<i32>(g_next); }
+
 i32 InputScript_PendingCount() { return static_cast<i32>(g_events.size() - g_next); }

@@ -177,5 +177,8 @@ int MainLoop_Run() {
     if (InputScript_Feed(g_framesRun)) continue;
     MainLoop_RunFrame();
   }
+  if (InputScript_IsActive())
+    Console_Printf(L"Input script: %d events played in %u frames, %d left", InputScript_PlayedCount(), g_framesRun,
+                   InputScript_PendingCount());
   return 0;
 }
