@@ -62,8 +62,10 @@ Vec3 PlayEye(const Vec3& look, f32 height) {
 }
 
 void ScreenSize(f32* w, f32* h) {
-  *w = static_cast<f32>(std::max(Gfx_GetScreenWidth(), 1));
-  *h = static_cast<f32>(std::max(Gfx_GetScreenHeight(), 1));
+  i32 iw = 1, ih = 1;
+  Input_GetScreenSize(&iw, &ih);
+  *w = static_cast<f32>(iw);
+  *h = static_cast<f32>(ih);
 }
 
 // The look point moves a little towards the cursor's ground point.

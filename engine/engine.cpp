@@ -1,6 +1,8 @@
 // Start-up, the main loop and shut-down of the program.
 #include "engine/engine.h"
 #include "platform/system/system.h"
+#include "render/render.h"
+#include "sound/sound.h"
 
 namespace {
 
@@ -32,8 +34,12 @@ bool Engine_Init() {
   Console_Printf(L"---- Loading game settings ----");
   std::string cfg = Settings_GamePath();
   if (!cfg.empty()) Settings_LoadGame(cfg);
-  // (sound and timer go here)
+  // Sound: the volumes of the settings just read.
+  Sound_ApplyVolumes();
+  // (the timer goes here)
   Camera_Init();
+  // Gamma: the brightness setting (+ 20) applied to the display's ramp.
+  Gfx_SetBrightness(g_GameSettings.brightness + 20);
   g_GameDataLoaded = 1;
   return true;
 }
@@ -65,32 +71,67 @@ bool Engine_Startup(const std::vector<std::wstring>& gameArgs) {
   }
   CommandLine_Apply(g_CommandLine);
 
+  // The window (hidden and off screen with --headless).
+  if (!Gfx_OpenWindow(g_RunOptions.headless)) return false;
+
   Math_SeedRandom(g_RunOptions.hasSeed ? g_RunOptions.seed : Sys_TimeGetTime());
   if (g_RunOptions.fixedFrameTime > 0) Timer_SetFixedFrameTime(g_RunOptions.fixedFrameTime);
+
+  // The graphics device (a fatal failure when missing).
+  if (!Gfx_CreateDevice()) return false;
 
   // Input starts once the window and device exist; headless runs go
   // without devices, so no pad or joystick is ever found there.
   if (!Input_Init(!g_RunOptions.headless)) return false;
   if (!g_RunOptions.inputScript.empty() && !InputScript_Load(g_RunOptions.inputScript)) return false;
 
-  if (!Engine_Init()) return false;
+  // Start-up sequence: fonts and the gamma probe, the sound driver, then the
+  // splash while the game data load, faded out at the end.
+  if (!Font_Init()) Console_Printf(L"...text will not be drawn");
+  Gfx_ProbeGamma();
+
+  // The sound driver: without a device the game runs silent.
+  Console_Printf(L"---- Initializing Sound ----");
+  Sound_Init();
+
+  Splash_Load();
+  Gfx_DrawLoadingProgress(L"", 0, 0);
+
+  if (!Engine_Init()) {
+    Sound_Shutdown();
+    return false;
+  }
   Console_Printf(L"Engine_Init(): OK");
+  Splash_FadeOut();
   g_started = true;
   return true;
 }
 
-int Engine_Run() { return MainLoop_Run(); }
+int Engine_Run() {
+  int rc = MainLoop_Run();
+  // --screenshot: the last presented frame.
+  if (!g_RunOptions.screenshot.empty()) Gfx_SaveScreenshot(g_RunOptions.screenshot);
+  return rc;
+}
 
 void Engine_Shutdown() {
-  if (!g_started) return;
+  if (!g_started) {
+    // A failed start-up saves nothing; only input, the window and device go.
+    Input_Shutdown();
+    Gfx_Shutdown();
+    return;
+  }
   g_started = false;
-  // (sound shuts down here, then input; config.cfg is written after them)
-  Input_Shutdown();
-  InputScript_Clear();
   std::string ini = Settings_VideoPath();
   if (!ini.empty()) Settings_SaveVideo(ini);
+  // Sound and input go down before config.cfg is written.
+  Sound_Shutdown();
+  Input_Shutdown();
+  InputScript_Clear();
   std::string cfg = Settings_GamePath();
   if (!cfg.empty()) Settings_SaveGame(cfg);
+  // The device objects, the device and the window go last.
+  Gfx_Shutdown();
   Console_Printf(L"Engine_Shutdown(): OK");
   g_GameDataLoaded = 0;
 }

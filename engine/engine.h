@@ -281,6 +281,11 @@ extern u8 g_DeviceLost;
 extern u8 g_SteamRunning;
 bool Steam_IsRunning();
 
+// ---- Camera --------------------------------------------------------------------
+
+// Writes the camera's eye position into *out and returns out.
+Vec3* Camera_GetEyePosition(Vec3* out);
+
 // ---- Program -----------------------------------------------------------------
 
 // Developer options of the executable.
@@ -383,6 +388,10 @@ bool Input_Bind(std::string_view action, u8 value);
 // button (with pads in use and the binding not 18).
 bool Input_IsPushToTalkHeld();
 bool Input_IsCommsMenuHeld();
+
+// The screen the cursor, pad cursors and camera work in: the back buffer,
+// or the requested video size while there is no device.
+void Input_GetScreenSize(i32* width, i32* height);
 
 // ---- Input: pads and rumble ------------------------------------------------------
 

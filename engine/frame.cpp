@@ -111,7 +111,7 @@ void DrawHudAndMenus(f32 dt, f32 step) {
   if (g_ShowFrameRate) {
     wchar_t text[32];
     std::swprintf(text, 32, L"%.0f fps", dt > 0 ? 1.0 / dt : 0.0);
-    Text_Draw(text, 8, 8, 0xFFFFFFFF, 1, 1, 0);
+    Text_Draw(8, 8, 0xFFFFFFFF, 1, 1, 0, text);
   }
   UpdateSkillPanel(dt);
 
@@ -152,6 +152,7 @@ void Frame_SetTimeScale(f32 scale) { g_timeScale = scale > 0 && scale <= 1 ? sca
 void Frame_RunMenuFrame(f32 dt) {
   Input_Update(dt);
   if (Gfx_BeginScene()) {
+    Gfx_GetDevice()->Clear(kGfxClearTarget | kGfxClearZBuffer, 0xFF000000, 1.0f, 0);
     UpdateConsoleToggle();
     Menu_Update(dt);
     // Menu_Draw draws the screen over the looping menu movie.
@@ -208,14 +209,16 @@ void SteamGame_RunFrame() {
 
   // ---- The scene: world, end of round, post-processing, HUD and menus ----
   if (Gfx_BeginScene()) {
+    Gfx_GetDevice()->Clear(kGfxClearTarget | kGfxClearZBuffer, 0xFF000000, 1.0f, 0);
     LevelRender_Draw();
     Actors_Render(0);
     Shadows_Draw();
-    Decals_Draw();
+    BlobShadows_Update(step);
+    Decals_Update(step);
     Effect_DrawAll();
     Seeker_DrawAll();
+    DamageIndicators_Update(step);
     Billboards_Update(step);
-    Billboards2_Update(step);
     Hud_DrawPlayerMarkers(step);
     Actors_Render(1);
     Effects_Draw();

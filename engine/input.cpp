@@ -23,12 +23,23 @@ i32 g_wheel = 0;
 i32 g_deltaX = 0, g_deltaY = 0;
 
 void ClampCursor() {
-  i32 w = Gfx_GetScreenWidth(), h = Gfx_GetScreenHeight();
+  i32 w = 0, h = 0;
+  Input_GetScreenSize(&w, &h);
   if (w > 0) g_cursorX = std::clamp(g_cursorX, 0, w - 1);
   if (h > 0) g_cursorY = std::clamp(g_cursorY, 0, h - 1);
 }
 
 }  // namespace
+
+void Input_GetScreenSize(i32* width, i32* height) {
+  i32 w = Gfx_GetScreenWidth(), h = Gfx_GetScreenHeight();
+  if (w <= 0 || h <= 0) {
+    w = g_VideoSettings.vid_width;
+    h = g_VideoSettings.vid_height;
+  }
+  *width = std::max(w, 1);
+  *height = std::max(h, 1);
+}
 
 bool Input_Init(bool withDevices) {
   std::memset(g_KeyState, 0, sizeof g_KeyState);

@@ -153,6 +153,7 @@ void MainLoop_RunFrame() {
   // ---- The frame ----
   SteamGame_RunFrame();
   g_ChatState[1] = 0;
+  // The renderer presents the frame's back buffer.
   Gfx_Present(0);
   Timer_Tick();
   if (Sys_IsFakeClock()) Sys_AdvanceFakeClock(static_cast<u32>(Timer_GetFrameTime() * 1000.0f + 0.5f));
@@ -160,7 +161,9 @@ void MainLoop_RunFrame() {
   ++g_framesRun;
 
   // ---- Sound ----
-  Sound_SetListener(g_Camera.eye, g_Camera.lookAt, Camera_GetUp());
+  Vec3 forward = Vec3_Normalize(g_Camera.lookAt - g_Camera.eye);
+  if (forward == Vec3{}) forward = {0, -1, 0};  // no camera yet: looking down
+  Sound_SetListener(g_Camera.eye, forward, Camera_GetUp());
   Sound_Update();
 }
 

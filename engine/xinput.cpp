@@ -146,7 +146,8 @@ void XInput_Reset() {
 }
 
 void XInput_Poll(f32 dt) {
-  i32 w = Gfx_GetScreenWidth(), h = Gfx_GetScreenHeight();
+  i32 w = 0, h = 0;
+  Input_GetScreenSize(&w, &h);
   for (int i = 0; i < kMaxPads; ++i) {
     PadState& p = g_pads[i];
     InPad raw;
@@ -362,7 +363,7 @@ i32 Input_CalibrationScreen(f32 x, f32 y, i32 step) {
   if (step >= 17) return 17;
   wchar_t text[64];
   std::swprintf(text, 64, L"Press controller button #%d", step + 1);
-  Text_Draw(text, x, y, 0xFFFFFFFF, 1.0f, 1.0f, 0);
+  Text_Draw(x, y, 0xFFFFFFFF, 1.0f, 1.0f, 0, text);
   i32 pad = g_ActivePad;
   if (!PadIndexOk(pad) || !g_pads[pad].connected || g_pads[pad].isXInput) return step;
   u32 pressed = g_rawPressed[pad];

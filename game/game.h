@@ -40,3 +40,5 @@ i32 Players_GetFirstLocalPadIndex();
 bool Players_AnyAlive();
 // The tutorial waits for the player.
 bool Tutorial_IsHolding();
+// The level's sound pitch (1.0; lowered in bullet time); new sounds start with it.
+f32 Game_GetSoundPitch();

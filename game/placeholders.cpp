@@ -43,3 +43,5 @@ i32 Players_GetFirstLocalPadIndex() { return -1; }
 bool Players_AnyAlive() { return false; }
 // Stands in for the tutorial's hold flag.
 bool Tutorial_IsHolding() { return false; }
+// Stands in for the rules' sound pitch value (bullet time): always normal pitch.
+f32 Game_GetSoundPitch() { return 1.0f; }

@@ -1,5 +1,6 @@
 // Stand-ins for menu functions and state whose real versions are not built yet.
 #include "menu/menu.h"
+#include "render/render.h"
 
 // Defined here until the chat input owns it.
 u8 g_ChatState[4] = {0, 0, 0, 0};
@@ -12,8 +13,8 @@ bool Menu_IsOpen() { return false; }
 void Menu_SetScreen(i32) {}
 // Stands in for the menu update.
 void Menu_Update(f32) {}
-// Stands in for drawing the menus.
-void Menu_Draw(f32) {}
+// Stands in for drawing the menus: the start-up screen.
+void Menu_Draw(f32) { Gfx_DrawLoadingScreen(100); }
 // Stands in for the name entry flag.
 bool Menu_IsNameEntryActive() { return false; }
 // Stands in for the profile-name entry.

@@ -1,28 +1,30 @@
-// Stand-ins for renderer functions whose real versions are not built yet.
+// Stand-ins for functions whose real versions are not built yet.
+#include "render/effects_links.h"
+#include "render/image.h"
 #include "render/levelmesh.h"
 #include "render/render.h"
 
 // Stands in for the level mesh's device buffers, made by the level drawing.
 void LevelMeshGpu_Release(LevelMesh* mesh) { mesh->gpu = nullptr; }
 
-// Stand-ins for the device and the frame passes, until the renderer has them.
-#include "engine/engine.h"
-
-// Stands in for the back-buffer width: the requested video width.
-i32 Gfx_GetScreenWidth() { return g_VideoSettings.vid_width; }
-// Stands in for the back-buffer height: the requested video height.
-i32 Gfx_GetScreenHeight() { return g_VideoSettings.vid_height; }
-// Stands in for opening the device's scene.
-bool Gfx_BeginScene() { return true; }
-// Stands in for closing the device's scene.
-bool Gfx_EndScene() { return true; }
-// Stands in for presenting the back buffer.
-i32 Gfx_Present(u8 advanceTimer) {
-  if (advanceTimer) Timer_Tick();
-  return 0;
+// Stands in for decoding a .jpg texture through the game's own JPEG codec
+// (jpgInit, jpgRead from memory, jpgFree) until the codec lands.
+bool Texture_DecodeJpeg(const u8*, size_t, DecodedImage*, std::string* error) {
+  if (error) *error = "JPEG textures need the game's JPEG codec";
+  return false;
 }
-// Stands in for handing the camera's matrices to the device.
-void Render_SetViewProjection(const Mat4&, const Mat4&) {}
+
+// Stand in for the actor list, the game state, the event queue and the world
+// objects until the world effects are wired to them.
+bool FxLink_OwnerPosition(const CActor*, Vec3*) { return false; }
+bool FxLink_IsOnlineGame() { return false; }
+bool FxLink_IsHost() { return true; }
+i32 FxLink_MapId() { return 0; }
+void FxLink_PostEvent(u32, u32, u32, const Vec3*, const Vec3*) {}
+void FxLink_AreaDamage(f32, const Vec3*, f32, f32, const CActor*, i32, u32) {}
+void FxLink_DestroyNearestDevices(const Vec3&, f32) {}
+
+// Stand-ins for the device checks and the game frame's passes.
 // Stands in for the device check: never lost.
 i32 Gfx_TestDevice() { return 0; }
 // Stands in for the device reset.
@@ -35,8 +37,6 @@ void Gfx_RestoreDeviceObjects() {}
 void Gfx_ApplyDisplaySettings() {}
 // Stands in for following the window's new size.
 void Gfx_OnWindowResized(i32, i32) {}
-// Stands in for the text drawing.
-f32 Text_Draw(const wchar_t*, f32, f32, u32, f32, f32, u32) { return 0; }
 // Stands in for the render targets of the frame.
 void Render_SetupFrameTargets() {}
 // Stands in for the shadow map pass.
@@ -45,19 +45,9 @@ void Shadows_RenderMap() {}
 void LevelRender_Draw() {}
 // Stands in for drawing the actors (players or the rest).
 void Actors_Render(u8) {}
-// Stands in for drawing the shadows.
+// Stands in for drawing the soft shadows.
 void Shadows_Draw() {}
-// Stands in for drawing the decals.
-void Decals_Draw() {}
-// Stands in for the billboard update and draw (list 1).
-void Billboards_Update(f32) {}
-// Stands in for the billboard update and draw (list 2).
-void Billboards2_Update(f32) {}
-// Stands in for the particle effect update.
-void Effects_Update(f32) {}
 // Stands in for drawing the particle effects.
 void Effects_Draw() {}
-// Stands in for the explosion update.
-void Explosions_Update(f32) {}
 // Stands in for the post-processing chain.
 void PostProcess_Run(f32) {}
