@@ -352,6 +352,8 @@ void In_Shutdown() {
     if (g_pads[i].used) ClosePad(i);
   SDL_QuitSubSystem(g_subsystems);
   g_subsystems = 0;
+  // The last user of SDL also lets go of what SDL_Init took for itself.
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
   g_started = false;
   g_synthetic.clear();
   g_pendingChars.clear();
@@ -434,3 +436,7 @@ bool In_PlayJoystickEffect(int slot, float strength, uint32_t ms) {
   if (!p.used || !p.haptic || !p.hapticRumble) return false;
   return SDL_HapticRumblePlay(p.haptic, std::clamp(strength, 0.0f, 1.0f), ms) == 0;
 }
+
+// libdbus, which SDL opens when a desktop session is there, keeps buffers it
+// never frees; the leak checker of sanitized builds is told to let them be.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
