@@ -434,9 +434,8 @@ bool Input_IsXInputPad(i32 pad);
 i32 Input_CountXInputPads();
 // Refreshes g_PadIsXInput and g_ActivePad from the connected devices.
 void Input_ScanControllers();
-void Input_GetPadCursor(i32 pad, f32* x, f32* y);
-// The first local player's pad when pad play is on and it has one, else 0.
-i32 Input_GetActivePadIndex();
+void Input_GetPadCursor(i32 pad, i32* x, i32* y);
+// (Input_GetActivePadIndex, the first local player's pad, is the world's.)
 // pad -1 means the active pad.
 bool Input_PadDpadLeft(i32 pad);
 bool Input_PadDpadRight(i32 pad);

@@ -24,8 +24,6 @@ namespace {
 
 constexpr i32 kScreenResults = 13;
 constexpr i32 kScreenInGameMenu = 50;
-constexpr i32 kGameMissions = 0;
-constexpr i32 kGameSurvival = 1;
 
 f32 g_timeScale = 1.0f;
 u32 g_limiterLastMs = 0;
@@ -228,7 +226,7 @@ void SteamGame_RunFrame() {
     PostProcess_Run(dt);
     DrawHudAndMenus(dt, step);
 
-    Music_Update(dt);
+    // (the game's music step goes here; the stream itself refills in Sound_Update)
     Console_Draw();
     Gfx_EndScene();
   }

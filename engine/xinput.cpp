@@ -9,6 +9,7 @@
 #include "game/game.h"
 #include "platform/input/input.h"
 #include "render/render.h"
+#include "world/world.h"
 
 u8 g_PadIsXInput[kMaxPads + 1] = {};
 i32 g_ActivePad = -1;
@@ -238,16 +239,10 @@ void Input_ScanControllers() {
   g_PadIsXInput[kMaxPads] = any ? 1 : 0;
 }
 
-void Input_GetPadCursor(i32 pad, f32* x, f32* y) {
+void Input_GetPadCursor(i32 pad, i32* x, i32* y) {
   const PadState* p = Input_GetPadState(pad);
-  if (x) *x = p->cursorX;
-  if (y) *y = p->cursorY;
-}
-
-i32 Input_GetActivePadIndex() {
-  if (!g_GameSettings.globalusecontroller || !g_GameSettings.usecontroller) return 0;
-  i32 pad = Players_GetFirstLocalPadIndex();
-  return PadIndexOk(pad) ? pad : 0;
+  if (x) *x = static_cast<i32>(p->cursorX);
+  if (y) *y = static_cast<i32>(p->cursorY);
 }
 
 bool Input_PadDpadLeft(i32 pad) { return (Input_GetPadState(ResolvePad(pad))->pressed & kPadLeft) != 0; }

@@ -3,6 +3,13 @@
 
 #include "engine/types.h"
 
+// ---- Not built yet: placeholders (menu/placeholders.cpp) --------------------------
+
+bool Menu_IsOpen();
+i32 Menu_GetScreen();
+void Menu_SetScreen(i32 screen);
+void Menu_SetGameStartFlag(u8 v);
+void Gui_GetScale(f32* sx, f32* sy);
 // Byte 0 the chat input is open; byte 1 a command ran this frame (cleared by
 // the main loop every frame); byte 2 the chat input was opened this frame
 // (cleared at the end of the game frame).

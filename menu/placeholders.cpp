@@ -1,3 +1,21 @@
+// Stand-ins for menu functions that are not built yet.
+#include "menu/menu.h"
+
+namespace {
+i32 g_screen = 0;
+}
+
+// Stands in for the menu state: the screen id alone.
+bool Menu_IsOpen() { return g_screen != 0; }
+i32 Menu_GetScreen() { return g_screen; }
+void Menu_SetScreen(i32 screen) { g_screen = screen; }
+// Stands in for the menu's game-start option byte.
+void Menu_SetGameStartFlag(u8) {}
+// Stands in for the GUI scale: 1 on both axes.
+void Gui_GetScale(f32* sx, f32* sy) {
+  if (sx) *sx = 1.0f;
+  if (sy) *sy = 1.0f;
+}
 // Stand-ins for menu functions and state whose real versions are not built yet.
 #include "menu/menu.h"
 #include "render/render.h"
@@ -5,12 +23,6 @@
 // Defined here until the chat input owns it.
 u8 g_ChatState[4] = {0, 0, 0, 0};
 
-// Stands in for the screen id: no menu.
-i32 Menu_GetScreen() { return 0; }
-// Stands in for the menu-open test.
-bool Menu_IsOpen() { return false; }
-// Stands in for changing the screen.
-void Menu_SetScreen(i32) {}
 // Stands in for the menu update.
 void Menu_Update(f32) {}
 // Stands in for drawing the menus: the start-up screen.

@@ -1,14 +1,18 @@
+// Stand-ins for online functions that are not built yet.
+#include "online/online.h"
+
+// Stands in for the network object table: nothing is networked yet.
+i32 NetObjects_FindById(u32) { return -1; }
+void NetObjects_ClearSlot(i32) {}
+// Stands in for the per-frame Steam step.
+void Steam_RunFrame(f32) {}
+// Stands in for the lobby's shared-experience setting: off.
+bool Lobby_GetSharedXp() { return false; }
+// Stands in for the leaderboard upload.
+void Leaderboards_SendStats(i32, const u8*) {}
 // Stand-ins for online functions whose real versions are not built yet.
 #include "online/online.h"
 
-// Stands in for the online-game test.
-bool Net_IsOnlineGame() { return false; }
-// Stands in for the host test.
-bool Net_IsHost() { return false; }
-// Stands in for the network step.
-void Steam_RunFrame(f32) {}
-// Stands in for ageing the game-event queue.
-void NetEvents_Age(f32) {}
 // Stands in for showing the current game's leaderboard.
 void Leaderboards_ShowForCurrentGame() {}
 // Stands in for the host's pause on device loss.

@@ -2,6 +2,7 @@
 #include "render/effects_links.h"
 #include "render/image.h"
 #include "render/levelmesh.h"
+#include "render/effects.h"
 #include "render/render.h"
 
 // Stands in for the level mesh's device buffers, made by the level drawing.
@@ -24,6 +25,13 @@ void FxLink_PostEvent(u32, u32, u32, const Vec3*, const Vec3*) {}
 void FxLink_AreaDamage(f32, const Vec3*, f32, f32, const CActor*, i32, u32) {}
 void FxLink_DestroyNearestDevices(const Vec3&, f32) {}
 
+// Stands in for the skinned-model renderer, which is not built yet.
+bool Cal3DRenderer_IsAvailable() { return false; }
+// Stands in for the skinned-model renderable: none.
+Cal3DRenderableActor* Cal3DRenderableActor_Create(GfxDevice*, Cal3DActor*, u8) { return nullptr; }
+void Cal3DRenderer_SetSubmeshVisible(Cal3DRenderableActor*, i32, bool) {}
+// Stands in for a public name of the two hit-blood effect templates.
+i32 Effects_HitBloodTemplate(i32 which) { return which ? kFxHitBlood2 : kFxHitBlood1; }
 // Stand-ins for the device checks and the game frame's passes.
 // Stands in for the device check: never lost.
 i32 Gfx_TestDevice() { return 0; }

@@ -327,6 +327,19 @@ extern u32 g_ExplosionCount;
 extern f32 g_ExplosionClientTimer;
 
 
+// ---- Not built yet: placeholders (render/placeholders.cpp) ------------------------
+
+struct Cal3DActor;
+struct Cal3DRenderableActor;
+
+// True once skinned models can be drawn (until then templates carry no
+// renderable).
+bool Cal3DRenderer_IsAvailable();
+// The renderable that draws actors of a template; null on failure.
+Cal3DRenderableActor* Cal3DRenderableActor_Create(GfxDevice* device, Cal3DActor* tmpl, u8 hardware);
+void Cal3DRenderer_SetSubmeshVisible(Cal3DRenderableActor* renderable, i32 submesh, bool visible);
+// The ids of the two hit-blood effect templates (which: 0 or 1).
+i32 Effects_HitBloodTemplate(i32 which);
 // ---- Device checks and frame passes (called by the engine frame) -------------
 
 // 0 the device is ready, 1 lost, 2 lost and ready to be reset.

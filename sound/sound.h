@@ -84,8 +84,3 @@ void Sound_VoiceChatStop();
 // Queues 16-bit mono PCM from one sender (SteamID halves) on that sender's
 // source; dropped when its queue is full.
 void Sound_VoiceChatSubmit(u32 senderLow, u32 senderHigh, const void* pcm, u32 bytes);
-
-// ---- Called by the game frame ------------------------------------------------
-
-// The per-frame music step of the game frame.
-void Music_Update(f32 dt);

@@ -240,7 +240,7 @@ TEST_F(InputTest, PadRecordSticksAndDisconnect) {
   EXPECT_TRUE(Input_PadStickYBeyondNeg(1));
   EXPECT_FALSE(Input_PadStickYBeyondPos(1));
   // The pad cursor leans out from the screen centre with the right stick.
-  f32 cx = 0, cy = 0;
+  i32 cx = 0, cy = 0;
   Input_GetPadCursor(1, &cx, &cy);
   EXPECT_GT(cx, g_VideoSettings.vid_width * 0.5f);
   EXPECT_LT(cy, g_VideoSettings.vid_height * 0.5f);
