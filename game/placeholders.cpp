@@ -47,8 +47,6 @@ void Tutorial_Reset() {}
 i32 Game_GetPerkLimitOption() { return 0; }
 // Stands in for the perk table: nothing owned.
 const u8* Perks_GetCurrentRow() { return g_perkRow; }
-// Stand-ins for game functions whose real versions are not built yet.
-#include "game/game.h"
 
 // Stands in for the practice flag.
 bool Game_IsPracticeMode() { return false; }

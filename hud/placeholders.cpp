@@ -8,8 +8,6 @@ void Hud_SetMessagePosition(void*, f32, f32) {}
 void Hud_ForgetActor(CActor*) {}
 // Stands in for the small bar drawer.
 void Hud_DrawSmallBar(f32, f32, f32) {}
-// Stand-ins for HUD functions and state whose real versions are not built yet.
-#include "hud/hud.h"
 
 // Defined here until the HUD frame owns it.
 u8 g_HudFlag = 1;

@@ -16,8 +16,6 @@ void Gui_GetScale(f32* sx, f32* sy) {
   if (sx) *sx = 1.0f;
   if (sy) *sy = 1.0f;
 }
-// Stand-ins for menu functions and state whose real versions are not built yet.
-#include "menu/menu.h"
 #include "render/render.h"
 
 // Defined here until the chat input owns it.

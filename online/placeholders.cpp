@@ -10,8 +10,6 @@ void Steam_RunFrame(f32) {}
 bool Lobby_GetSharedXp() { return false; }
 // Stands in for the leaderboard upload.
 void Leaderboards_SendStats(i32, const u8*) {}
-// Stand-ins for online functions whose real versions are not built yet.
-#include "online/online.h"
 
 // Stands in for showing the current game's leaderboard.
 void Leaderboards_ShowForCurrentGame() {}

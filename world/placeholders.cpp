@@ -23,8 +23,6 @@ i32 World_CountEnemyBodies() { return 0; }
 void Fx_SpawnItemGlow(const Vec3&) {}
 // Stands in for the ally-copy spawner.
 CActor* World_SpawnAllyByIndex(const Vec3&, i32, f32, f32, i32, CActor*) { return nullptr; }
-// Stand-ins for world functions whose real versions are not built yet.
-#include "world/world.h"
 
 // Stands in for the actors' visibility pass.
 void Actors_UpdateVisibility() {}
