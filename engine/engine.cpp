@@ -1,6 +1,9 @@
 // Start-up, the main loop and shut-down of the program.
 #include "engine/engine.h"
+#include "game/game.h"
+#include "online/online.h"
 #include "platform/system/system.h"
+#include "world/world.h"
 
 namespace {
 
@@ -32,6 +35,26 @@ bool Engine_Init() {
   Console_Printf(L"---- Loading game settings ----");
   std::string cfg = Settings_GamePath();
   if (!cfg.empty()) Settings_LoadGame(cfg);
+
+  // The object registry and the model template of every object; a missing
+  // registry leaves the world without objects but the game still runs.
+  Console_Printf(L"---- Loading Registry ----");
+  int registered = RegObject_RegisterObjects("registry.txt");
+  Console_Printf(L"NumRegistered: %d", registered);
+  int loaded = RegObject_LoadAll(true);
+  Console_Printf(L"Num game objects loaded: %d", loaded);
+  Gibs_LoadModels();
+  World_SetDecalLimits();
+
+  // The weapon table (filled in code).
+  World_ClearPlayerSlotTable();
+  g_WeaponCount = WeaponTable_Init();
+
+  Level_ClearWallTable();
+  // The tutorial preference is read (and written when missing) once here.
+  Tutorial_IsEnabled();
+  // No game in progress and not paused.
+  World_InitFlags();
   g_GameDataLoaded = 1;
   return true;
 }
@@ -87,6 +110,12 @@ void Engine_Shutdown() {
   if (!ini.empty()) Settings_SaveVideo(ini);
   std::string cfg = Settings_GamePath();
   if (!cfg.empty()) Settings_SaveGame(cfg);
+  // The world: queued game events, every actor, then the model templates and
+  // the object definitions they point to.
+  NetEvents_Clear();
+  Actor_DestroyAll();
+  Cal3DActor_FreeAll();
+  RegObject_FreeAll();
   Console_Printf(L"Engine_Shutdown(): OK");
   g_GameDataLoaded = 0;
 }

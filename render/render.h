@@ -1,0 +1,36 @@
+// Renderer: what the other subsystems may call of it.
+#pragma once
+
+#include "engine/types.h"
+
+struct CActor;
+struct Cal3DActor;
+struct GfxDevice;
+struct Cal3DRenderableActor;
+
+// ---- Not built yet: placeholders (render/placeholders.cpp) ------------------------
+
+// The device; null before start-up and in headless runs.
+GfxDevice* Gfx_GetDevice();
+i32 Gfx_GetScreenWidth();
+i32 Gfx_GetScreenHeight();
+// Maps a world point to the screen; false when it is not in front of the camera.
+bool Gfx_WorldToScreen(const Mat4* world, const Vec3& point, Vec2* out);
+f32 Text_Draw(f32 x, f32 y, u32 colour, f32 sx, f32 sy, u32 flags, const wchar_t* text);
+void Sprite_DrawTexture(u32 texture, f32 x, f32 y, f32 sx, f32 sy, const i32* srcRect, u32 colour, f32 rotation,
+                        u32 flags);
+// Texture-cache handles; 0 means none.
+u32 Texture_Load(const char* name);
+void Texture_Release(u32 texture);
+Cal3DRenderableActor* Cal3DRenderableActor_Create(GfxDevice* device, Cal3DActor* tmpl, u8 hardware);
+void Cal3DRenderer_SetSubmeshVisible(Cal3DRenderableActor* renderable, i32 submesh, bool visible);
+void* Effects_Spawn(i32 templateId, u8 force, const Vec3* position, const Vec3* a, const Vec3* b, f32 scale);
+void Effects_RemoveByOwner(CActor* owner);
+void Emitters_RemoveByOwner(CActor* owner);
+i32 Billboard_RemoveByOwner(CActor* owner, u32 texture);
+bool Billboard2_RemoveById(u32 id);
+bool BlobShadow_RemoveById(u32 id);
+void Decals_SetMax(i32 n);
+void Decals_SetLifetime(f32 seconds);
+// The two hit-blood effect templates.
+i32 Effects_HitBloodTemplate(i32 which);
