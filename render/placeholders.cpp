@@ -35,3 +35,10 @@ void Decals_SetMax(i32) {}
 void Decals_SetLifetime(f32) {}
 // Stands in for the effect-template ids of the hit blood.
 i32 Effects_HitBloodTemplate(i32) { return -1; }
+// Stands in for the default render states.
+void Gfx_SetDefaultRenderStates(GfxDevice*) {}
+// Stand in for the world-space line drawing of the debug views.
+void Gfx_DrawCross(const Vec3&, f32, u32, i32, i32) {}
+void Gfx_DrawAdditiveQuad(const Vec3&, const Vec3&, u32, i32, i32) {}
+// Stands in for the frustum test: everything is visible.
+bool Frustum_IsSphereVisible(const Vec3&, f32) { return true; }

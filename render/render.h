@@ -34,3 +34,11 @@ void Decals_SetMax(i32 n);
 void Decals_SetLifetime(f32 seconds);
 // The two hit-blood effect templates.
 i32 Effects_HitBloodTemplate(i32 which);
+// Default sampler, texture-stage and render states (the debug views draw with them).
+void Gfx_SetDefaultRenderStates(GfxDevice* device);
+// Two crossing world-space lines of the half size around the point.
+void Gfx_DrawCross(const Vec3& point, f32 halfSize, u32 argb, i32 unused1 = 0, i32 unused2 = 0);
+// The world-space segment between the points, additively blended.
+void Gfx_DrawAdditiveQuad(const Vec3& a, const Vec3& b, u32 argb, i32 unused1 = 0, i32 unused2 = 0);
+// False only when the sphere lies wholly outside the view frustum.
+bool Frustum_IsSphereVisible(const Vec3& centre, f32 radius);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/types.h"
 
@@ -692,6 +693,62 @@ bool Tutorial_IsEnabled();
 
 // Sets the in-game and pause flags of the start-up to their initial values.
 void World_InitFlags();
+
+// ---- Path map and path search ---------------------------------------------------
+
+// The walk grid: cell (column c, row r) is g_PathGrid[r * 64 + c]; ' ' free,
+// 'X' blocked, 'D' closed (blocked for the search); anything else blocked.
+constexpr int kPathGridSize = 64;
+constexpr int kMaxPathCells = 256;
+extern char g_PathGrid[kPathGridSize * kPathGridSize + 1];
+extern Vec3 g_PathMapOrigin;
+
+struct PathCell {
+  i32 column = 0;
+  i32 row = 0;
+};
+// The reduced path of the last successful search: start, turning points,
+// end (at most 256 cells; a longer one keeps its first 256).
+extern PathCell g_LastPathCells[kMaxPathCells];
+extern i32 g_LastPathCellCount;
+
+// PathMap_FindPath results.
+constexpr i32 kPathFound = 1;
+constexpr i32 kPathSameCell = 2;
+constexpr i32 kPathNone = 3;
+
+// Every cell free.
+void PathMap_Clear();
+// Reads the level's path image: an uncompressed 24-bit 64 x 64 TGA whose
+// first stored row is grid row 63; a non-black pixel is 'X'. A missing file
+// answers false silently; a damaged one is logged and leaves an open map.
+bool PathMap_Create(const char* fileName);
+// The origin when given; the cell size only when above 0.
+void PathMap_SetOrigin(const Vec3* origin, f32 cellSize);
+i32 PathMap_GetSize();
+f32 PathMap_GetCellSize();
+// Column from z, row from x, each clamped to 0..63.
+PathCell PathMap_WorldToCell(const Vec3& position);
+// The cell's centre at the origin's height.
+Vec3* PathMap_CellToWorld(Vec3* out, i32 column, i32 row);
+void PathMap_CellBounds(Vec3* outMin, Vec3* outMax);
+char PathMap_GetCell(const Vec3& position);
+void PathMap_SetCell(const Vec3& position, char value);
+// The cell itself or the first free one of a fixed list of offsets.
+bool PathMap_FindFreeCellNear(i32* column, i32* row);
+// 1 found (g_LastPathCells filled), 2 same cell, 3 no path.
+i32 PathMap_FindPath(const Vec3& start, const Vec3& end);
+i32 PathMap_GetPathLength();
+// Copies min(count, maxCount) cells; returns how many.
+i32 PathMap_CopyPath(PathCell* out, i32 maxCount);
+// Steps west (towards -x) a cell at a time, at most 21 times, to the first
+// cell that is not free.
+bool PathMap_ProbeBlockedWest(const Vec3& position, Vec3* out);
+// Forgets cached neighbour costs; call after changing cells.
+void PathMap_ResetSearch();
+// The full state path (r * 64 + c) of the last successful search.
+const std::vector<u32>& PathMap_GetStatePath();
+void PathMap_DebugDraw();
 
 // ---- Not built yet: placeholders (world/placeholders.cpp) ---------------------------
 
