@@ -36,6 +36,11 @@ bool Engine_Init() {
   std::string cfg = Settings_GamePath();
   if (!cfg.empty()) Settings_LoadGame(cfg);
 
+  // Physics comes before the object registry, whose objects may make bodies.
+  // A failed start leaves physics off; every physics call then does nothing.
+  Console_Printf(L"---- Initializing Physics ----");
+  PhysicsInitialize(-9.8f, 1, 0);
+
   // The object registry and the model template of every object; a missing
   // registry leaves the world without objects but the game still runs.
   Console_Printf(L"---- Loading Registry ----");
@@ -116,6 +121,8 @@ void Engine_Shutdown() {
   Actor_DestroyAll();
   Cal3DActor_FreeAll();
   RegObject_FreeAll();
+  // Physics goes last of the world, after every actor released its bodies.
+  Physics_Shutdown();
   Console_Printf(L"Engine_Shutdown(): OK");
   g_GameDataLoaded = 0;
 }

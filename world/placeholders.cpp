@@ -2,14 +2,6 @@
 // that keeps its callers sound.
 #include "world/world.h"
 
-// Stands in for the character-controller release of the physics glue.
-void Physics_ReleaseController(NxController*) {}
-// Stands in for the rigid-body release of the physics glue.
-void Physics_ReleaseActor(NxActor*) {}
-// Stands in for the physics pose query: identity.
-void Physics_GetActorWorldMatrix(Mat4* out, NxActor*) {
-  if (out) *out = Mat4_Identity();
-}
 // Stands in for the homing-shot list (no shots exist yet).
 void HomingShot_ForgetOwner(CActor*) {}
 // Stands in for the actor-list cone query.

@@ -14,9 +14,18 @@
 class CalCoreModel;
 class CalModel;
 
-// Physics handles (the physics layer defines them).
-struct NxController;
-struct NxActor;
+// Physics handles: the physics layer's controller and rigid actor.
+namespace phys {
+class Controller;
+class Actor;
+struct DebugRenderable;
+struct TriangleMeshDesc;
+class Stream;
+class UserAllocator;
+class UserOutputStream;
+}  // namespace phys
+using NxController = phys::Controller;
+using NxActor = phys::Actor;
 // The renderer's device and skinned-model renderable.
 struct GfxDevice;
 struct Cal3DRenderableActor;
@@ -694,6 +703,93 @@ bool Tutorial_IsEnabled();
 // Sets the in-game and pause flags of the start-up to their initial values.
 void World_InitFlags();
 
+// ---- Physics scene, controllers and bodies -----------------------------------------
+
+// The physics world works in metres; everything given to these calls is in
+// world units (inches) unless named otherwise. Every call tolerates a
+// missing scene (a failed start-up), controller or body by doing nothing and
+// answering null or zero.
+
+// Collision groups: 0 debris and props (characters pass through), 1 the
+// ground plane and the level mesh, 2 walls and barricade blocks (characters
+// collide; dynamic ones are pushed).
+constexpr u16 kPhysicsGroupDebris = 0;
+constexpr u16 kPhysicsGroupLevel = 1;
+constexpr u16 kPhysicsGroupBlocks = 2;
+// The fixed step and the most backlog kept in the accumulator.
+constexpr f32 kPhysicsStep = 1.0f / 60.0f;
+// Simulation time received but not yet stepped (seconds).
+extern f32 g_PhysicsStepAccumulator;
+
+// Start-up: SDK, the one scene (gravity (0, -9.81, 0)), cooking and the
+// controller manager. The first argument is not read (gravity is fixed),
+// nor the third.
+void PhysicsInitialize(f32 gravityHint, i32 sceneCount, i32 unused);
+void Physics_Shutdown();
+// Adds dt to the accumulator and runs one fixed step of 1/60 s when a whole
+// step has gathered; never more than one step a frame, and never more than
+// one step of backlog kept.
+void Physics_Step(f32 dt);
+// Moves the controllers' kinematic actors, only in a frame that stepped.
+void Physics_UpdateControllers();
+void Physics_DebugRender();
+void Physics_DrawDebugRenderable(const phys::DebugRenderable* renderable);
+// Every actor of the scene (the controllers' own ones too); 0 without a scene.
+u32 Physics_GetSceneActorCount();
+// Every actor but the controllers' own ones (level reset, shut-down).
+void Physics_ReleaseAllActors();
+// The cooking library's calls; false when it cannot be had.
+bool Cooking_Init(phys::UserAllocator* allocator, phys::UserOutputStream* output);
+bool Cooking_CookTriangleMesh(const phys::TriangleMeshDesc& desc, phys::Stream& stream);
+void Cooking_Close();
+
+// A box controller whose foot is at the position; null without both
+// arguments or a scene. Each controller keeps its own half extents.
+NxController* Physics_CreateCharacterController(const Vec3* position, const Vec3* halfExtents);
+// Moves with groups 1 and 2 and no extra lift; returns the collision flags.
+u32 Physics_MoveController(NxController* controller, const Vec3& displacement);
+// Displacement and extra lift in metres. A controller whose foot is above
+// 0.01 m gets a pull of 1 cm down. Returns the collision flags (1 sides,
+// 2 up, 4 down).
+u32 Physics_MoveControllerMasked(NxController* controller, const Vec3& displacementMetres, u32 groupMask,
+                                 f32 extraLiftMetres);
+// Teleports the controller; its foot never goes below 0.01 m.
+void Physics_SetControllerPosition(NxController* controller, const Vec3& foot);
+// The foot position; (0, 0, 0) for a null controller.
+Vec3* Physics_GetControllerPosition(Vec3* out, NxController* controller);
+void Physics_ReleaseController(NxController* controller);
+
+// Shape kinds of Physics_CreateActor.
+constexpr i32 kPhysicsShapeBox = 0;
+constexpr i32 kPhysicsShapeSphere = 1;
+constexpr i32 kPhysicsShapeCapsule = 2;
+// A rigid body at the position, turned by the upper 3x3 of the matrix (the
+// translation is not used); sizes are full box sizes, a sphere's and a
+// capsule's diameter in x and a capsule's height in y. Density 0 makes it
+// static. The character flag puts it in group 2, else group 0.
+NxActor* Physics_CreateActor(const Vec3* position, const Mat4* rotation, i32 shapeKind, f32 density, f32 sizeX,
+                             f32 sizeY, f32 sizeZ, u8 characterFlag);
+void Physics_CreateGroundPlane();
+
+// Triangles of the level's collision scene: positions first in each vertex.
+struct CollisionMeshSource {
+  const void* vertices = nullptr;
+  u32 vertexCount = 0;
+  u32 vertexStride = 12;
+  const u16* indices = nullptr;  // three per face
+  u32 faceCount = 0;
+  u32 attributeCount = 0;  // logged only
+};
+// The level's static collision mesh, placed by the matrix; group 0 leaves
+// the default. Null (with a log line) when the triangles are unusable.
+NxActor* Physics_CreateCollisionMeshFromCal3D(const Mat4* transform, const CollisionMeshSource* mesh, u16 group);
+// An impulse (world units) at the world position ((0, 0, 0) when null).
+void Physics_AddForceAtPos(NxActor* body, const Vec3* impulse, const Vec3* position);
+// The body's pose as a world matrix for drawing (stood upright by 90 degrees
+// about x); identity for a null body.
+void Physics_GetActorWorldMatrix(Mat4* out, NxActor* body);
+void Physics_ReleaseActor(NxActor* body);
+
 // ---- Path map and path search ---------------------------------------------------
 
 // The walk grid: cell (column c, row r) is g_PathGrid[r * 64 + c]; ' ' free,
@@ -752,11 +848,6 @@ void PathMap_DebugDraw();
 
 // ---- Not built yet: placeholders (world/placeholders.cpp) ---------------------------
 
-// Physics handles of an actor (released by the actor destructor; null ignored).
-void Physics_ReleaseController(NxController* controller);
-void Physics_ReleaseActor(NxActor* body);
-// The body's pose as a world matrix.
-void Physics_GetActorWorldMatrix(Mat4* out, NxActor* body);
 // Clears the target of every homing shot aimed at the actor.
 void HomingShot_ForgetOwner(CActor* actor);
 CActor* World_FindNearestInCone(const Vec3& point, const Vec3& direction, f32* outDistance, CActor* excluded);

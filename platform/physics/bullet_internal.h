@@ -96,6 +96,7 @@ class BtActor final : public Actor {
   std::uint32_t getNbShapes() const override { return static_cast<std::uint32_t>(shapePtrs.size()); }
   Shape* const* getShapes() const override { return shapePtrs.data(); }
   std::uint16_t getGroup() const override { return group; }
+  Controller* getController() const override;
 
   void ApplyFlags();
   void TransformChanged();

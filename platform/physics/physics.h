@@ -236,6 +236,9 @@ class Actor {
   virtual std::uint32_t getNbShapes() const = 0;
   virtual Shape* const* getShapes() const = 0;
   virtual std::uint16_t getGroup() const = 0;
+  // The controller whose kinematic actor this is, else null. Such an actor
+  // goes with its controller; Scene::releaseActor refuses it.
+  virtual Controller* getController() const = 0;
   void* userData = nullptr;
 };
 

@@ -362,6 +362,8 @@ void BtController::move(const Vec3& d, std::uint32_t groups, float minDist, std:
   if (collisionFlags) *collisionFlags = flags;
 }
 
+Controller* BtActor::getController() const { return controller; }
+
 ControllerManager* CreateControllerManager(UserAllocator*) { return new BtControllerManager(); }
 
 void ReleaseControllerManager(ControllerManager* manager) { delete static_cast<BtControllerManager*>(manager); }
