@@ -318,6 +318,9 @@ bool Engine_QuitRequested();
 
 // The level camera's opening-move blend (0..1).
 extern f32 g_LevelIntroTime;
+// The camera shake amplitude in inches; world and combat code set it, the
+// camera applies it and lets it decay.
+extern f32 g_CameraShake;
 bool Input_IsPadConnected(i32 player);
 void Input_GetCursorPos(i32* x, i32* y);
 void Input_GetPadCursor(i32 pad, i32* x, i32* y);

@@ -3,6 +3,8 @@
 
 // Stands in for the camera's transition value: no opening move.
 f32 g_LevelIntroTime = 1.0f;
+// Stands in for the camera's shake amplitude (nothing reads it yet).
+f32 g_CameraShake = 0;
 // Stands in for the pad state: no pads.
 bool Input_IsPadConnected(i32) { return false; }
 // Stands in for the cursor: the top left corner.

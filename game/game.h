@@ -154,3 +154,9 @@ i32 Game_GetPerkLimitOption();
 extern u8 g_GameMusicFlag;
 // The current player's row of the 80-entry perk table.
 const u8* Perks_GetCurrentRow();
+// True when some player character is alive.
+bool Players_AnyAlive();
+// The nearest living player character owning the perk, or null.
+CActor* Players_FindNearest(i32 perk, const Vec3& point);
+// The round-end freeze: while set, bodies keep their removal time.
+bool Game_IsRoundEndFrozen();

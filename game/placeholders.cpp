@@ -2,6 +2,7 @@
 // least that keeps its callers sound.
 #include "game/game.h"
 
+#include "engine/engine.h"
 #include "world/world.h"
 
 // Stands in for the mission table (defaults only).
@@ -47,3 +48,26 @@ void Tutorial_Reset() {}
 i32 Game_GetPerkLimitOption() { return 0; }
 // Stands in for the perk table: nothing owned.
 const u8* Perks_GetCurrentRow() { return g_perkRow; }
+// Stands in for the roster's "anyone alive": any living player character.
+bool Players_AnyAlive() {
+  for (CActor* a = g_Actors; a; a = a->next)
+    if ((a->flags & kActorFlagPlayer) && a->health > 0) return true;
+  return false;
+}
+// Stands in for the roster's nearest player with a perk, over the actor list.
+CActor* Players_FindNearest(i32 perk, const Vec3& point) {
+  CActor* best = nullptr;
+  f32 bestDistance = 0;
+  if (perk < 0 || perk >= kPerkCount) return nullptr;
+  for (CActor* a = g_Actors; a; a = a->next) {
+    if (!(a->flags & kActorFlagPlayer) || a->health <= 0 || !a->perks[perk]) continue;
+    f32 d = Math_Distance3D(a->position, point);
+    if (!best || d < bestDistance) {
+      best = a;
+      bestDistance = d;
+    }
+  }
+  return best;
+}
+// Stands in for the round-end freeze flag: never frozen.
+bool Game_IsRoundEndFrozen() { return false; }

@@ -42,3 +42,8 @@ void Gfx_DrawCross(const Vec3&, f32, u32, i32, i32) {}
 void Gfx_DrawAdditiveQuad(const Vec3&, const Vec3&, u32, i32, i32) {}
 // Stands in for the frustum test: everything is visible.
 bool Frustum_IsSphereVisible(const Vec3&, f32) { return true; }
+// Stands in for the renderable colour.
+void Cal3DRenderable_SetColor(Cal3DRenderableActor*, f32, f32, f32) {}
+// Stand in for the actor pass's effect templates: none.
+i32 Effects_GasLandingTemplate() { return -1; }
+i32 Effects_BloodSpurtTemplate() { return -1; }

@@ -42,3 +42,9 @@ void Gfx_DrawCross(const Vec3& point, f32 halfSize, u32 argb, i32 unused1 = 0, i
 void Gfx_DrawAdditiveQuad(const Vec3& a, const Vec3& b, u32 argb, i32 unused1 = 0, i32 unused2 = 0);
 // False only when the sphere lies wholly outside the view frustum.
 bool Frustum_IsSphereVisible(const Vec3& centre, f32 radius);
+// The three colour components of a model's renderable (pickups pulse them).
+void Cal3DRenderable_SetColor(Cal3DRenderableActor* renderable, f32 r, f32 g, f32 b);
+// Effect templates of the actor pass: the gas-bottle landing and the blood
+// spurt of a headless body; -1 when there is none.
+i32 Effects_GasLandingTemplate();
+i32 Effects_BloodSpurtTemplate();

@@ -324,6 +324,19 @@ struct CActor {
   f32 tint[8] = {};
   u8 isHillLeader = 0;
   f32 hillTime = 0;
+
+  // Actor update pass.
+  f32 bleedTime = 0;        // seconds of bleeding left after a head loss
+  f32 bleedCountdown = 0;   // to the next blood spurt
+  u8 bodyFade = 0;          // the body began to fade (death timer below 2 s)
+  u8 deathHandled = 0;      // the death timer ran out
+  u8 landed = 0;            // a gas bottle has landed
+  u8 hasMoved = 0;          // a player has moved since spawning
+  f32 pulseSpeed = 0;       // tint pulse of pickups (0: none)
+  f32 pulse[3] = {};
+  f32 inputAxisX = 0;       // player input axes, -1..1 (left-right, down-up)
+  f32 inputAxisY = 0;
+  f32 maxMoveSpeed = 1.0f;  // cap of baseSpeed's ramp
 };
 
 // The actor list (head), its count and the running id counter.
@@ -702,6 +715,30 @@ bool Tutorial_IsEnabled();
 
 // Sets the in-game and pause flags of the start-up to their initial values.
 void World_InitFlags();
+
+// ---- Actor update pass -------------------------------------------------------------
+
+// The frame's pass over every actor but the four players (flag 0x80000000),
+// with the frame step already scaled for the game's speed. Actors flagged
+// for removal are destroyed right after their own update.
+void Actors_UpdateAll(f32 dt);
+void Actor_Update(CActor* actor, u32 nowMs, f32 dt);
+// Sinking, fading and the removal decision at the end of Actor_Update.
+void Actor_PostUpdate(CActor* actor, f32 dt);
+void Actor_UpdateTint(CActor* actor, f32 dt);
+void Actor_UpdateMoveInput(CActor* actor);
+void Actor_EmitBleedEffect(CActor* actor, f32 dt);
+void Actors_UpdateVisibility();
+void Actor_SyncFromPhysics(CActor* actor);
+void Actors_SavePreviousPositions();
+// Moves every controller by its actor's pendingMove (which stays set).
+void Actors_MoveControllers();
+// Seconds until the camera shake is reset to 1.968504; the saw sound's
+// countdown (the saw update counts it down).
+extern f32 g_ShakeResetCountdown;
+extern f32 g_SawSoundCountdown;
+// The players' upper-body aim blend; the aim bone turns only outside (0, 1).
+extern f32 g_AimBlend;
 
 // ---- Physics scene, controllers and bodies -----------------------------------------
 
