@@ -3,6 +3,8 @@
 #include "game/game.h"
 #include "online/online.h"
 #include "platform/system/system.h"
+#include "render/render.h"
+#include "sound/sound.h"
 #include "world/world.h"
 
 namespace {
@@ -35,6 +37,8 @@ bool Engine_Init() {
   Console_Printf(L"---- Loading game settings ----");
   std::string cfg = Settings_GamePath();
   if (!cfg.empty()) Settings_LoadGame(cfg);
+  // Sound: the volumes of the settings just read.
+  Sound_ApplyVolumes();
 
   // Physics comes before the object registry, whose objects may make bodies.
   // A failed start leaves physics off; every physics call then does nothing.
@@ -60,6 +64,8 @@ bool Engine_Init() {
   Tutorial_IsEnabled();
   // No game in progress and not paused.
   World_InitFlags();
+  // Gamma: the brightness setting (+ 20) applied to the display's ramp.
+  Gfx_SetBrightness(g_GameSettings.brightness + 20);
   g_GameDataLoaded = 1;
   return true;
 }
@@ -89,11 +95,33 @@ bool Engine_Startup(const std::vector<std::wstring>& gameArgs) {
   }
   CommandLine_Apply(g_CommandLine);
 
+  // The window (hidden and off screen with --headless).
+  if (!Gfx_OpenWindow(g_RunOptions.headless)) return false;
+
   Math_SeedRandom(g_RunOptions.hasSeed ? g_RunOptions.seed : Sys_TimeGetTime());
   if (g_RunOptions.fixedFrameTime > 0) Timer_SetFixedFrameTime(g_RunOptions.fixedFrameTime);
 
-  if (!Engine_Init()) return false;
+  // The graphics device (a fatal failure when missing).
+  if (!Gfx_CreateDevice()) return false;
+
+  // Start-up sequence: fonts and the gamma probe, the sound driver, then the
+  // splash while the game data load, faded out at the end.
+  if (!Font_Init()) Console_Printf(L"...text will not be drawn");
+  Gfx_ProbeGamma();
+
+  // The sound driver: without a device the game runs silent.
+  Console_Printf(L"---- Initializing Sound ----");
+  Sound_Init();
+
+  Splash_Load();
+  Gfx_DrawLoadingProgress(L"", 0, 0);
+
+  if (!Engine_Init()) {
+    Sound_Shutdown();
+    return false;
+  }
   Console_Printf(L"Engine_Init(): OK");
+  Splash_FadeOut();
   g_started = true;
   return true;
 }
@@ -102,27 +130,50 @@ int Engine_Run() {
   i32 budget = g_RunOptions.frames;
   while (!g_quit) {
     if (budget >= 0 && static_cast<i32>(Timer_GetFrameCount()) >= budget) break;
+    // Until the frame drivers land the frame shows the start-up screen.
+    if (Gfx_BeginScene()) {
+      Gfx_GetDevice()->Clear(kGfxClearTarget | kGfxClearZBuffer, 0xFF000000, 1.0f, 0);
+      Gfx_DrawLoadingScreen(100);
+      Gfx_EndScene();
+      Gfx_Present(0);
+    }
     Timer_Tick();
     if (Sys_IsFakeClock()) Sys_AdvanceFakeClock(static_cast<u32>(Timer_GetFrameTime() * 1000.0f));
+    // Sound: the listener at the camera eye (looking down, screen-up along +z),
+    // then the music stream and finished sounds.
+    Vec3 eye;
+    Camera_GetEyePosition(&eye);
+    Sound_SetListener(eye, Vec3(0, -1, 0), Vec3(0, 0, 1));
+    Sound_Update();
   }
+  // --screenshot: the last presented frame.
+  if (!g_RunOptions.screenshot.empty()) Gfx_SaveScreenshot(g_RunOptions.screenshot);
   return 0;
 }
 
 void Engine_Shutdown() {
-  if (!g_started) return;
+  if (!g_started) {
+    // A failed start-up saves nothing; only the window and device go.
+    Gfx_Shutdown();
+    return;
+  }
   g_started = false;
   std::string ini = Settings_VideoPath();
   if (!ini.empty()) Settings_SaveVideo(ini);
-  std::string cfg = Settings_GamePath();
-  if (!cfg.empty()) Settings_SaveGame(cfg);
-  // The world: queued game events, every actor, then the model templates and
-  // the object definitions they point to.
+  // The world: queued game events, every actor (their loop sounds stop
+  // here), then the model templates and the object definitions.
   NetEvents_Clear();
   Actor_DestroyAll();
   Cal3DActor_FreeAll();
   RegObject_FreeAll();
   // Physics goes last of the world, after every actor released its bodies.
   Physics_Shutdown();
+  // Sound goes down before config.cfg is written.
+  Sound_Shutdown();
+  std::string cfg = Settings_GamePath();
+  if (!cfg.empty()) Settings_SaveGame(cfg);
+  // The device objects, the device and the window go last.
+  Gfx_Shutdown();
   Console_Printf(L"Engine_Shutdown(): OK");
   g_GameDataLoaded = 0;
 }

@@ -23,3 +23,8 @@ void Camera_GetPickRay(f32, f32, Vec3* origin, Vec3* direction) {
 }
 // Stands in for the camera distance.
 f32 Camera_GetDistance() { return 393.7008f; }
+// Stands in for the camera's eye position: the world origin.
+Vec3* Camera_GetEyePosition(Vec3* out) {
+  *out = Vec3{};
+  return out;
+}

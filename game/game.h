@@ -160,3 +160,5 @@ bool Players_AnyAlive();
 CActor* Players_FindNearest(i32 perk, const Vec3& point);
 // The round-end freeze: while set, bodies keep their removal time.
 bool Game_IsRoundEndFrozen();
+// The level's sound pitch (1.0; lowered in bullet time); new sounds start with it.
+f32 Game_GetSoundPitch();

@@ -71,3 +71,5 @@ CActor* Players_FindNearest(i32 perk, const Vec3& point) {
 }
 // Stands in for the round-end freeze flag: never frozen.
 bool Game_IsRoundEndFrozen() { return false; }
+// Stands in for the rules' sound pitch value (bullet time): always normal pitch.
+f32 Game_GetSoundPitch() { return 1.0f; }

@@ -1,50 +1,346 @@
 // Renderer: what the other subsystems may call of it.
+//
+// The window and the graphics device (platform/gfx/gfx_device.h is the
+// device's own interface: the device returned by Gfx_GetDevice is used
+// directly for render states, transforms, textures and primitives), the
+// screen, the camera matrices and frustum tests, the texture cache, text,
+// 2D drawing, the splash image and screenshots; the level meshes.
+//
+// Screen positions are back-buffer pixels with (0, 0) at the top left.
+// Colours are 32-bit ARGB words. Matrices follow engine/types.h (row
+// vectors, left-handed, clip-space depth 0..1).
 #pragma once
 
+#include <string>
+
 #include "engine/types.h"
+#include "platform/gfx/gfx_device.h"
 
-struct CActor;
-struct Cal3DActor;
-struct GfxDevice;
-struct Cal3DRenderableActor;
+// ---- Window and device ----------------------------------------------------------
 
-// ---- Not built yet: placeholders (render/placeholders.cpp) ------------------------
+// Opens the game window from g_VideoSettings (size, windowed, borderless,
+// refresh, adapter, clip cursor, vsync); headless opens an off-screen
+// context instead. Logs and reports a fatal failure (stderr, message box).
+bool Gfx_OpenWindow(bool headless);
+// Creates the device with a back buffer of the window's size. Fatal
+// failures are reported as for the window.
+bool Gfx_CreateDevice();
+// Releases the texture cache, the fonts, the splash, the device and the
+// window, in that order.
+void Gfx_Shutdown();
 
-// The device; null before start-up and in headless runs.
+// The device, null before start-up and after shut-down.
 GfxDevice* Gfx_GetDevice();
 i32 Gfx_GetScreenWidth();
 i32 Gfx_GetScreenHeight();
-// Maps a world point to the screen; false when it is not in front of the camera.
-bool Gfx_WorldToScreen(const Mat4* world, const Vec3& point, Vec2* out);
-f32 Text_Draw(f32 x, f32 y, u32 colour, f32 sx, f32 sy, u32 flags, const wchar_t* text);
-void Sprite_DrawTexture(u32 texture, f32 x, f32 y, f32 sx, f32 sy, const i32* srcRect, u32 colour, f32 rotation,
-                        u32 flags);
-// Texture-cache handles; 0 means none.
-u32 Texture_Load(const char* name);
-void Texture_Release(u32 texture);
-Cal3DRenderableActor* Cal3DRenderableActor_Create(GfxDevice* device, Cal3DActor* tmpl, u8 hardware);
-void Cal3DRenderer_SetSubmeshVisible(Cal3DRenderableActor* renderable, i32 submesh, bool visible);
-void* Effects_Spawn(i32 templateId, u8 force, const Vec3* position, const Vec3* a, const Vec3* b, f32 scale);
-void Effects_RemoveByOwner(CActor* owner);
-void Emitters_RemoveByOwner(CActor* owner);
-i32 Billboard_RemoveByOwner(CActor* owner, u32 texture);
-bool Billboard2_RemoveById(u32 id);
-bool BlobShadow_RemoveById(u32 id);
-void Decals_SetMax(i32 n);
-void Decals_SetLifetime(f32 seconds);
-// The two hit-blood effect templates.
-i32 Effects_HitBloodTemplate(i32 which);
-// Default sampler, texture-stage and render states (the debug views draw with them).
+// Stores 0 first, then the back buffer's format; false without a device.
+bool Gfx_GetBackBufferFormat(u32* format);
+// Stamps the frame start time and begins the scene; false when that fails.
+bool Gfx_BeginScene();
+// Ends the open scene; false when none was open or the call failed.
+bool Gfx_EndScene();
+// Presents the back buffer and counts the frame; with tickTimer set the
+// frame timer is advanced first (Timer_Tick). Returns the device result.
+i32 Gfx_Present(u32 tickTimer);
+// The time stamp (Sys_TimeGetTime) of the last Gfx_BeginScene.
+u32 Gfx_GetFrameStartTime();
+// Frames presented since start-up.
+u32 Gfx_GetPresentCount();
+// The default sampler, texture-stage and render states: linear filtering
+// with wrapping, texture times vertex colour, alpha blending with source
+// alpha, z test and writes on, no culling, no lighting, no fog.
 void Gfx_SetDefaultRenderStates(GfxDevice* device);
+
+// Maps a world point (world may be null: identity) to the screen with the
+// current camera. False when the point is not in front of the camera.
+bool Gfx_WorldToScreen(const Mat4* world, const Vec3& point, Vec2* out);
 // Two crossing world-space lines of the half size around the point.
 void Gfx_DrawCross(const Vec3& point, f32 halfSize, u32 argb, i32 unused1 = 0, i32 unused2 = 0);
-// The world-space segment between the points, additively blended.
+// The world-space segment from a to b in the colour, with lighting and z
+// writes off and additive blending; the states are restored afterwards.
 void Gfx_DrawAdditiveQuad(const Vec3& a, const Vec3& b, u32 argb, i32 unused1 = 0, i32 unused2 = 0);
+
+// Gamma: the probe finds whether the display's gamma ramp can be set (only
+// in full screen). The brightness value is the setting + 20 (70 leaves the
+// ramp straight); it is stored always and applied when gamma is supported.
+bool Gfx_ProbeGamma();
+bool Gfx_IsGammaSupported();
+void Gfx_SetBrightness(i32 value);
+i32 Gfx_GetBrightness();
+// The gamma ramp (256 entries, 0..65535) that a brightness value gives.
+void Gfx_BuildGammaRamp(i32 value, u16* ramp);
+
+// Writes the last presented frame (the back buffer) as a PNG file.
+bool Gfx_SaveScreenshot(const std::string& hostPath);
+
+// One complete frame of the loading screen: the splash image, the version
+// label and the progress strip at percent 0..100 (label and seconds are not
+// drawn). Begins and ends its own scene and presents.
+void Gfx_DrawLoadingProgress(const wchar_t* label, i32 percent, f32 seconds);
+// The same drawing into the open scene, without begin, end or present.
+void Gfx_DrawLoadingScreen(i32 percent);
+
+// ---- Camera and frustum -----------------------------------------------------------
+
+// Sets the current camera matrices (the camera sets them every frame); the
+// screen projection and the frustum tests use them, and they become the
+// device's view and projection transforms.
+void Render_SetViewProjection(const Mat4& view, const Mat4& proj);
+const Mat4& Render_GetView();
+const Mat4& Render_GetProjection();
+// The projection for the screen's aspect: vertical field of view in
+// radians, near and far planes in inches.
+Mat4 Render_MakeProjection(f32 fovY, f32 aspect, f32 zNear, f32 zFar);
+
 // False only when the sphere lies wholly outside the view frustum.
 bool Frustum_IsSphereVisible(const Vec3& centre, f32 radius);
+// True when the sphere lies wholly inside the view frustum.
+bool Frustum_IsSphereInside(const Vec3& centre, f32 radius);
+
+// ---- Textures -------------------------------------------------------------------
+
+// A texture of the cache is a device texture (A8R8G8B8).
+using TextureHandle = GfxTexture*;
+
+// The cached texture of that game path ("textures\gui\pointer.tga"; the
+// cache key ignores case and slash direction), loaded when needed from
+// .tga, .dds or .jpg. Null, with a log line, when the file is missing or
+// damaged or there is no device.
+TextureHandle Texture_Load(const char* name);
+// Releases the texture and deletes the cache record that holds it. Textures
+// made outside the cache are released too.
+void Texture_Release(TextureHandle texture);
+// Every cached texture (shut-down).
+void Texture_ReleaseAll();
+// Width and height; false when the texture is not cached.
+bool Texture_GetSize(TextureHandle texture, i32* width, i32* height);
+i32 Texture_GetCachedCount();
+// A cached texture made from 32-bit pixels, top row first. rgbaOrder: the
+// bytes are R, G, B, A (as Steam images are), else B, G, R, A. The name
+// (may be null) is the cache key. Null on bad sizes or without a device.
+TextureHandle Texture_CreateFromPixels(const char* name, i32 width, i32 height, const u8* pixels, bool rgbaOrder);
+// 1 (the start value): later loads create textures at their size divided
+// by the texture-detail divisor; 0: at full size.
+void Texture_SetOption(u8 option);
+u8 Texture_GetOption();
+void Texture_SetDetailDivisor(i32 divisor);
+
+// ---- Text -------------------------------------------------------------------------
+
+// Text flags.
+constexpr u32 kTextAlignRight = 1;   // the text ends at x
+constexpr u32 kTextAlignCentre = 2;  // the text is centred on x
+constexpr u32 kTextNoShadow = 256;   // no drop shadow
+
+// Loads the game's font (FreeType; a Debian font). False with a log line
+// when no font can be loaded: text then draws nothing and measures 0.
+bool Font_Init();
+void Font_Shutdown();
+bool Font_IsLoaded();
+// Height in pixels of a line at scale 1 (0 without a font).
+f32 Font_GetLineHeight();
+
+// Draws the text with its top-left (or right or centre, by the flags) at x, y,
+// scaled by sx, sy, with a drop shadow unless kTextNoShadow; "\n" starts a
+// new line. Returns the width of the widest line in pixels (scaled).
+f32 Text_Draw(f32 x, f32 y, u32 argb, f32 sx, f32 sy, u32 flags, const wchar_t* text);
+f32 Text_DrawF(f32 x, f32 y, u32 argb, f32 sx, f32 sy, u32 flags, const wchar_t* fmt, ...);
+// The width the text would have at x scale sx.
+f32 Text_GetWidth(f32 sx, const wchar_t* text);
+f32 Text_GetWidthF(f32 sx, f32 sy, const wchar_t* fmt, ...);
+
+// ---- 2D -----------------------------------------------------------------------
+
+// A source rectangle in texels; right and bottom exclusive.
+struct TexRect {
+  i32 left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// One sprite of the texture: the source rectangle (null: the whole
+// texture) drawn with its top-left corner at (x, y), scaled by the pair
+// (null: 1:1), tinted by the colour (vertex colour times texel, alpha
+// blended), rotated by rotation radians clockwise about its centre.
+// flags: none defined (callers pass 0).
+void Sprite_DrawTexture(TextureHandle texture, f32 x, f32 y, const Vec2* scale, const TexRect* source, u32 argb,
+                        f32 rotation, u32 flags);
+
+// One textured screen quad (alpha blended, colour times texel): top-left
+// position and size in pixels, texture coordinates left and right u then
+// top and bottom v, rotated by angle radians clockwise about its centre.
+// A null texture draws the colour alone. The flags are passed as 0 by
+// every caller and have no effect. This is the call the movie player
+// draws its frames with.
+void Quad_DrawRotated(TextureHandle texture, const Vec2* pos, const Vec2* size, f32 u0, f32 u1, f32 v0, f32 v1,
+                      u32 flag1, u32 argb, u32 flag2, u32 flag3, f32 angle);
+// A stretched quad of one colour (alpha blended).
+void Quad_DrawColored(f32 x, f32 y, f32 width, f32 height, u32 argb);
+
+// A one-pixel 2D line from a to b.
+void Line_Draw(const Vec2& a, const Vec2& b, u32 argb);
+
+// ---- Splash -------------------------------------------------------------------
+
+// The splash image shown while the game data load.
+constexpr const char* kSplashTexture = "textures\\gui\\splash.tga";
+// Loads the splash image (a missing image only logs a line).
+bool Splash_Load();
+// The splash stretched over the screen at alpha 0..255 (nothing without an
+// image).
+void Splash_Draw(i32 alpha);
+// Fades the splash out over 16 presented frames, then releases it.
+void Splash_FadeOut();
+void Splash_Release();
+
+// ---- Level meshes (chunk files; see docs/level-format.md) --------------------
+
+struct LevelMesh;
+struct LevelHelper;
+
+// Reads a chunk file (retried with the extension ".gls"); null when neither
+// reads. loadMaterials: the materials' textures are loaded for drawing (only
+// while LevelMesh_SetLoadTextures is on). Delete the result after
+// LevelMesh_Release.
+LevelMesh* LevelMesh_Load(const char* path, u8 loadMaterials);
+// Frees a mesh's buffers; the object stays valid (empty) until deleted.
+void LevelMesh_Release(LevelMesh* mesh);
+// Frees the buffers of every level mesh still alive.
+void LevelMesh_FreeAll();
+// Whether later loads read their materials' textures.
+void LevelMesh_SetLoadTextures(u8 on);
+// Copies the names of the named points that start with prefix (case as
+// written) into the collected-name list; returns their number.
+int LevelMesh_CollectHelpersByPrefix(const LevelMesh* scene, const char* prefix);
+// The i-th collected name, or null.
+const char* LevelMesh_GetCollectedName(int index);
+// The first named point equal to name ignoring case (only the first n
+// characters when n is not -1): writes its position plus the mesh origin and
+// returns its index, or -1.
+int LevelMesh_GetHelperPosition(const LevelMesh* scene, const char* name, Vec3* out, int n);
+// The named point of that index, or null.
+const LevelHelper* LevelMesh_GetHelper(const LevelMesh* scene, int index);
+// The point's rotation in radians with x negated; index or -1.
+int LevelMesh_GetHelperRotation(const LevelMesh* scene, const char* name, Vec3* out, int n);
+
+// The triangles of a mesh as the physics cooking reads them: positions first
+// in each vertex (stride bytes apart), three 16-bit indices per face.
+struct LevelCollisionView {
+  u32 faceCount = 0;
+  u32 vertexCount = 0;
+  u32 attributeCount = 0;
+  u32 vertexStride = 0;
+  const f32* positions = nullptr;
+  const u16* indices = nullptr;
+};
+LevelCollisionView LevelMesh_GetCollisionView(const LevelMesh* mesh);
+
+// Releases the device buffers made for drawing a mesh (nothing when none).
+void LevelMeshGpu_Release(LevelMesh* mesh);
+
+// ---- World effects -----------------------------------------------------------
+
+struct CActor;
+class GfxTexture;
+struct EffectInstance;
+struct EmitterTemplate;
+struct Emitter;
+struct Billboard;
+struct BlobShadow;
+struct Explosion;
+
+// Makes the effect templates (once, at start-up); ids are FxTemplateId.
+void Effects_CreateTemplates();
+// Spawns one instance of a template. Null for an unknown id, a null position
+// or a full pool; with force set a full pool first loses its newest instance.
+EffectInstance* Effects_Spawn(i32 templateId, u8 force, const Vec3* position, const Vec3* velocity,
+                              const Vec3* extra, f32 scale);
+void Effects_RemoveByOwner(const CActor* owner);
+void Effects_ClearInstances();
+int Effects_GetCount();
+// Advances instances and emitters (emitters follow their owners).
+void Effects_Update(f32 dt);
+
+// The emitter templates the world uses.
+const EmitterTemplate* Emitter_GetTemplate(int which);  // 0 gib trail, 1 and 2 blood
+Emitter* Emitter_Create(const EmitterTemplate* tmpl, const Vec3* position, const CActor* owner);
+void Emitter_SetOwner(Emitter* emitter, const CActor* owner);
+void Emitters_RemoveByOwner(const CActor* owner);
+void Emitters_Clear();
+int Emitters_GetCount();
+
+// Six rising item particles and a glow 19.7 above the point.
+void Fx_SpawnItemGlow(const Vec3* position);
+// particledetail + 1 dust effects, throttled unless forced.
+void Fx_SpawnDust(const Vec3* position, const Vec3* velocity, u8 force);
+// Up to 8 blood-splat decals along the direction (see numpatches).
+void Fx_SpawnBloodSplats(const Vec3* position, const Vec3* direction, i32 count, f32 size, i8 flag,
+                         f32 reach);
+void Fx_SpawnFlame(const Vec3* start, const Vec3* direction);
+void Fx_SpawnFootprint(const Vec3* position, f32 heading);
+// Frees the effects scratch buffer (level load).
+void Fx_FreeBuffer();
+// Seconds until the next splat on the maps that ration them; the rules count
+// it down by the frame time.
+extern f32 g_BloodSplatTimer;
+
+// Billboards: list 1 follows owners; list 2 holds status sprites by id.
+Billboard* Billboard_Create(GfxTexture* texture, f32 size, f32 value, const Vec3* offset, u32 color, f32 spin);
+void Billboard_SetOwner(Billboard* b, const CActor* owner);
+void Billboard_SetColor(Billboard* b, u32 color);
+Billboard* Billboard_FindByOwner(const CActor* owner, GfxTexture* texture);
+int Billboard_RemoveByOwner(const CActor* owner, GfxTexture* texture);
+void Billboards_Clear();
+Billboard* Billboard2_Create(GfxTexture* texture, f32 size, const Vec3* offset, u32 color);
+Billboard* Billboard2_FindById(u32 id);
+bool Billboard2_RemoveById(u32 id);
+void Billboards2_Clear();
+void Billboards_Update(f32 dt);
+
+// Flat shadows 0.1 m above the ground; the actor keeps the id.
+BlobShadow* BlobShadow_Create(GfxTexture* texture, f32 radius, f32 intensity, const Vec3* position, u32 value);
+void BlobShadow_SetOwner(BlobShadow* s, const CActor* owner);
+BlobShadow* BlobShadow_FindById(u32 id);
+bool BlobShadow_RemoveById(u32 id);
+int BlobShadows_DeleteFirst(int n);
+void BlobShadows_Clear();
+int BlobShadows_GetCount();
+void BlobShadows_Update(f32 dt);
+
+void DamageIndicator_Create(const Vec3* position, f32 angle, i32 kind, f32 scale);
+void DamageIndicators_Clear();
+void DamageIndicators_Update(f32 dt);
+
+// Decals: at most n kept (outside 0..320 gives 320); new ones live the set
+// lifetime.
+void Decals_SetMax(int n);
+int Decals_GetMax();
+void Decals_SetLifetime(f32 seconds);
+void Decals_Add(const Vec3& position, f32 heading, f32 size, i32 kind, u32 color);
+void Decals_Clear();
+void Decals_Update(f32 dt);
+
+// Explosions. On an online client types 1, 256 and 1024 are refused while the
+// client throttle timer is below 0.025 s.
+Explosion* Explosion_Create(const CActor* owner, u32 type, const Vec3* position, const Vec3* direction);
+void Explosions_Update(f32 dt);
+void Explosions_Clear();
+extern u32 g_ExplosionCount;
+extern f32 g_ExplosionClientTimer;
+
+
+// ---- Not built yet: placeholders (render/placeholders.cpp) ------------------------
+
+struct Cal3DActor;
+struct Cal3DRenderableActor;
+
+// True once skinned models can be drawn (until then templates carry no
+// renderable).
+bool Cal3DRenderer_IsAvailable();
+// The renderable that draws actors of a template; null on failure.
+Cal3DRenderableActor* Cal3DRenderableActor_Create(GfxDevice* device, Cal3DActor* tmpl, u8 hardware);
+void Cal3DRenderer_SetSubmeshVisible(Cal3DRenderableActor* renderable, i32 submesh, bool visible);
+// The ids of the two hit-blood effect templates (which: 0 or 1).
+i32 Effects_HitBloodTemplate(i32 which);
 // The three colour components of a model's renderable (pickups pulse them).
 void Cal3DRenderable_SetColor(Cal3DRenderableActor* renderable, f32 r, f32 g, f32 b);
-// Effect templates of the actor pass: the gas-bottle landing and the blood
-// spurt of a headless body; -1 when there is none.
+// The id of the gas-bottle landing effect template.
 i32 Effects_GasLandingTemplate();
-i32 Effects_BloodSpurtTemplate();

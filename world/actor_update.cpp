@@ -289,7 +289,8 @@ void Actor_EmitBleedEffect(CActor* a, f32 dt) {
     Actor_GetBonePos(a, a->boneSpine1, &local);
     point = Vec3_TransformCoord(local, Actor_GetWorldMatrix(a));
   }
-  Effects_Spawn(Effects_BloodSpurtTemplate(), 0, &point, nullptr, nullptr, 1.0f);
+  // The spurt is the first hit-blood template.
+  Effects_Spawn(Effects_HitBloodTemplate(0), 0, &point, nullptr, nullptr, 1.0f);
 }
 
 // ---- Around the pass -------------------------------------------------------------------

@@ -7,8 +7,8 @@
 #include "render/render.h"
 #include "world/world.h"
 
-u32 g_DigitSheetSmall = 0;
-u32 g_DigitSheetLarge = 0;
+GfxTexture* g_DigitSheetSmall = nullptr;
+GfxTexture* g_DigitSheetLarge = nullptr;
 
 void Time_SplitSeconds(f32 seconds, i32* hours, i32* minutes, i32* secs, i32* hundredths) {
   if (!(seconds >= 0)) seconds = 0;
@@ -56,8 +56,9 @@ void Hud_DrawDigits(const char* text, f32 x, f32 y, u32 colour) {
   for (const char* c = text; *c; ++c) {
     i32 cell = *c - '0';
     if (cell >= 0 && cell < 16) {
-      i32 rect[4] = {(cell % 4) * 16, (cell / 4) * 16, (cell % 4) * 16 + 16, (cell / 4) * 16 + 16};
-      Sprite_DrawTexture(g_DigitSheetSmall, x, y, 0.8f, 0.8f, rect, colour, 0, 0);
+      TexRect rect{(cell % 4) * 16, (cell / 4) * 16, (cell % 4) * 16 + 16, (cell / 4) * 16 + 16};
+      Vec2 scale{0.8f, 0.8f};
+      Sprite_DrawTexture(g_DigitSheetSmall, x, y, &scale, &rect, colour, 0, 0);
     }
     x += (*c == '1' || *c == ':') ? 6.0f : 8.0f;
   }
@@ -76,9 +77,10 @@ void DrawCells(const char* text, f32 x, f32 y, u32 colour, f32 scale, f32 advanc
   for (const char* c = text; *c; ++c) {
     i32 cell = DigitCell(*c, slash);
     if (cell >= 0) {
-      i32 rect[4] = {(cell % 8) * 32, (cell / 8) * 64, (cell % 8) * 32 + 32, (cell / 8) * 64 + 64};
+      TexRect rect{(cell % 8) * 32, (cell / 8) * 64, (cell % 8) * 32 + 32, (cell / 8) * 64 + 64};
       f32 px = turned ? y : x, py = turned ? x : y;
-      Sprite_DrawTexture(g_DigitSheetLarge, px, py, scale, scale, rect, colour, 0, 0);
+      Vec2 s{scale, scale};
+      Sprite_DrawTexture(g_DigitSheetLarge, px, py, &s, &rect, colour, 0, 0);
     }
     x += (slash && *c == '/') ? 22.4f * scale : advance * scale;
   }
@@ -92,8 +94,9 @@ void Hud_DrawDigitString(const char* text, f32 x, f32 y, u32 colour, bool icon, 
   for (const char* c = text; *c; ++c) width += (*c == '/') ? 22.4f * scale : 28.8f * scale;
   DrawCells(text, x, y, colour, scale, 28.8f, true, turned);
   if (icon) {
-    i32 rect[4] = {64, 64, 96, 128};
-    Sprite_DrawTexture(g_DigitSheetLarge, x + width + 5.0f, y, scale, scale, rect, colour, 0, 0);
+    TexRect rect{64, 64, 96, 128};
+    Vec2 s{scale, scale};
+    Sprite_DrawTexture(g_DigitSheetLarge, x + width + 5.0f, y, &s, &rect, colour, 0, 0);
   }
 }
 

@@ -84,7 +84,7 @@ i32 WeaponTable_Init() {
     w.muzzleOffset = v.muzzle;
     w.tracerLength = v.tracerLength;
     w.tracerWidth = v.tracerWidth;
-    w.tracerTexture = v.tracer ? Texture_Load(kTracers[v.tracer]) : 0;
+    w.tracerTexture = v.tracer ? Texture_Load(kTracers[v.tracer]) : nullptr;
     w.unlocked = 1;
   }
   SetFlag(&WeaponDef::isMelee, {0, 2, 4});

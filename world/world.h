@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/types.h"
+#include "sound/sound.h"
 
 class CalCoreModel;
 class CalModel;
@@ -26,15 +27,14 @@ class UserOutputStream;
 }  // namespace phys
 using NxController = phys::Controller;
 using NxActor = phys::Actor;
-// The renderer's device and skinned-model renderable.
-struct GfxDevice;
+// The renderer's device, textures and skinned-model renderable.
+class GfxDevice;
+class GfxTexture;
 struct Cal3DRenderableActor;
 
 struct Cal3DActor;
 struct RegObject;
 
-using SoundHandle = u32;
-constexpr SoundHandle kNoSound = 9999999;
 
 // ---- Object kinds, enemy types, flags -----------------------------------------
 
@@ -514,7 +514,7 @@ struct WeaponDef {
   u8 isHeavy = 0;
   u8 shellModel = 0;
   f32 muzzleOffset = 0;
-  u32 tracerTexture = 0;  // texture-cache handle, 0 none
+  GfxTexture* tracerTexture = nullptr;  // texture-cache handle
   i32 damage = 0;
   f32 projectileSpeed = 24;
   f32 tracerLength = 55.11811f;
@@ -706,8 +706,8 @@ void Hud_DrawDigits(const char* text, f32 x, f32 y, u32 colour);
 void Hud_DrawDigitString(const char* text, f32 x, f32 y, u32 colour, bool icon, bool turned);
 void Hud_DrawDigitStringLarge(const char* text, f32 x, f32 y, u32 colour);
 // The two digit sprite sheets (texture-cache handles).
-extern u32 g_DigitSheetSmall;
-extern u32 g_DigitSheetLarge;
+extern GfxTexture* g_DigitSheetSmall;
+extern GfxTexture* g_DigitSheetLarge;
 
 bool Tutorial_IsEnabled();
 

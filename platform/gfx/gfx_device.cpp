@@ -1,0 +1,661 @@
+// The device over OpenGL (compatibility profile: the fixed pipeline stands in
+// for the original's fixed-function states; later code may add programs).
+#define GL_GLEXT_PROTOTYPES 1
+#include "platform/gfx/gfx_device.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/window/window.h"
+
+namespace {
+
+std::uint32_t FloatBits(float f) {
+  std::uint32_t u;
+  std::memcpy(&u, &f, 4);
+  return u;
+}
+float BitsFloat(std::uint32_t u) {
+  float f;
+  std::memcpy(&f, &u, 4);
+  return f;
+}
+
+GLenum BlendFactor(std::uint32_t b) {
+  switch (b) {
+    case kGfxBlendZero: return GL_ZERO;
+    case kGfxBlendOne: return GL_ONE;
+    case kGfxBlendSrcColor: return GL_SRC_COLOR;
+    case kGfxBlendInvSrcColor: return GL_ONE_MINUS_SRC_COLOR;
+    case kGfxBlendSrcAlpha: return GL_SRC_ALPHA;
+    case kGfxBlendInvSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
+    case kGfxBlendDestAlpha: return GL_DST_ALPHA;
+    case kGfxBlendInvDestAlpha: return GL_ONE_MINUS_DST_ALPHA;
+    case kGfxBlendDestColor: return GL_DST_COLOR;
+    case kGfxBlendInvDestColor: return GL_ONE_MINUS_DST_COLOR;
+    default: return GL_ONE;
+  }
+}
+
+GLenum CompareFunc(std::uint32_t c) {
+  switch (c) {
+    case kGfxCmpNever: return GL_NEVER;
+    case kGfxCmpLess: return GL_LESS;
+    case kGfxCmpEqual: return GL_EQUAL;
+    case kGfxCmpLessEqual: return GL_LEQUAL;
+    case kGfxCmpGreater: return GL_GREATER;
+    case kGfxCmpNotEqual: return GL_NOTEQUAL;
+    case kGfxCmpGreaterEqual: return GL_GEQUAL;
+    default: return GL_ALWAYS;
+  }
+}
+
+GLenum StageArg(std::uint32_t a) { return a == kGfxTaTexture ? GL_TEXTURE : GL_PRIMARY_COLOR; }
+
+// One combiner (colour or alpha) of stage 0.
+void SetCombiner(bool alpha, std::uint32_t op, std::uint32_t arg1, std::uint32_t arg2) {
+  GLenum combine = alpha ? GL_COMBINE_ALPHA : GL_COMBINE_RGB;
+  GLenum src0 = alpha ? GL_SRC0_ALPHA : GL_SRC0_RGB;
+  GLenum src1 = alpha ? GL_SRC1_ALPHA : GL_SRC1_RGB;
+  GLenum operand = alpha ? GL_SRC_ALPHA : GL_SRC_COLOR;
+  glTexEnvi(GL_TEXTURE_ENV, alpha ? GL_OPERAND0_ALPHA : GL_OPERAND0_RGB, operand);
+  glTexEnvi(GL_TEXTURE_ENV, alpha ? GL_OPERAND1_ALPHA : GL_OPERAND1_RGB, operand);
+  switch (op) {
+    case kGfxTopSelectArg1:
+      glTexEnvi(GL_TEXTURE_ENV, combine, GL_REPLACE);
+      glTexEnvi(GL_TEXTURE_ENV, src0, StageArg(arg1));
+      break;
+    case kGfxTopSelectArg2:
+      glTexEnvi(GL_TEXTURE_ENV, combine, GL_REPLACE);
+      glTexEnvi(GL_TEXTURE_ENV, src0, StageArg(arg2));
+      break;
+    case kGfxTopAdd:
+      glTexEnvi(GL_TEXTURE_ENV, combine, GL_ADD);
+      glTexEnvi(GL_TEXTURE_ENV, src0, StageArg(arg1));
+      glTexEnvi(GL_TEXTURE_ENV, src1, StageArg(arg2));
+      break;
+    case kGfxTopDisable:
+      glTexEnvi(GL_TEXTURE_ENV, combine, GL_REPLACE);
+      glTexEnvi(GL_TEXTURE_ENV, src0, GL_PRIMARY_COLOR);
+      break;
+    default:  // modulate
+      glTexEnvi(GL_TEXTURE_ENV, combine, GL_MODULATE);
+      glTexEnvi(GL_TEXTURE_ENV, src0, StageArg(arg1));
+      glTexEnvi(GL_TEXTURE_ENV, src1, StageArg(arg2));
+      break;
+  }
+}
+
+GfxMatrix Identity() {
+  GfxMatrix m{};
+  for (int i = 0; i < 4; ++i) m.m[i][i] = 1;
+  return m;
+}
+
+GfxMatrix Multiply(const GfxMatrix& a, const GfxMatrix& b) {
+  GfxMatrix r{};
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) {
+      float s = 0;
+      for (int k = 0; k < 4; ++k) s += a.m[i][k] * b.m[k][j];
+      r.m[i][j] = s;
+    }
+  return r;
+}
+
+std::uint32_t VertexCount(GfxPrimitive type, std::uint32_t n) {
+  switch (type) {
+    case kGfxPointList: return n;
+    case kGfxLineList: return n * 2;
+    case kGfxLineStrip: return n + 1;
+    case kGfxTriangleList: return n * 3;
+    case kGfxTriangleStrip:
+    case kGfxTriangleFan: return n + 2;
+  }
+  return 0;
+}
+
+GLenum GlPrimitive(GfxPrimitive type) {
+  switch (type) {
+    case kGfxPointList: return GL_POINTS;
+    case kGfxLineList: return GL_LINES;
+    case kGfxLineStrip: return GL_LINE_STRIP;
+    case kGfxTriangleList: return GL_TRIANGLES;
+    case kGfxTriangleStrip: return GL_TRIANGLE_STRIP;
+    case kGfxTriangleFan: return GL_TRIANGLE_FAN;
+  }
+  return GL_POINTS;
+}
+
+}  // namespace
+
+// ---- Textures ------------------------------------------------------------------
+
+GfxTexture::~GfxTexture() {
+  if (gl_) glDeleteTextures(1, &gl_);
+}
+
+bool GfxTexture::GetLevelDesc(GfxSurfaceDesc* out) const {
+  if (!out) return false;
+  out->width = width_;
+  out->height = height_;
+  out->format = format_;
+  return true;
+}
+
+bool GfxTexture::LockRect(GfxLockedRect* out) {
+  if (!out || locked_) return false;
+  locked_ = true;
+  out->pitch = static_cast<int>(width_ * 4);
+  out->bits = pixels_.data();
+  return true;
+}
+
+bool GfxTexture::UnlockRect() {
+  if (!locked_) return false;
+  locked_ = false;
+  glBindTexture(GL_TEXTURE_2D, gl_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(width_), static_cast<GLsizei>(height_), GL_BGRA,
+                  GL_UNSIGNED_BYTE, pixels_.data());
+  glBindTexture(GL_TEXTURE_2D, 0);
+  return true;
+}
+
+void GfxTexture::Release() {
+  if (device_) device_->TextureReleased(this);
+  delete this;
+}
+
+// ---- Device ----------------------------------------------------------------------
+
+GfxDevice* GfxDevice::Create(int width, int height, std::string* error) {
+  std::string dummy;
+  if (!error) error = &dummy;
+  GLint major = 0, minor = 0;
+  glGetIntegerv(GL_MAJOR_VERSION, &major);
+  glGetIntegerv(GL_MINOR_VERSION, &minor);
+  if (major * 10 + minor < 33) {
+    *error = "OpenGL 3.3 is required (found " + std::to_string(major) + "." + std::to_string(minor) + ")";
+    return nullptr;
+  }
+  GLint profile = 0;
+  glGetIntegerv(GL_CONTEXT_PROFILE_MASK, &profile);
+  if (profile & GL_CONTEXT_CORE_PROFILE_BIT) {
+    *error = "the OpenGL context has no compatibility profile";
+    return nullptr;
+  }
+  auto* dev = new GfxDevice();
+  if (!dev->CreateBackBuffer(width, height)) {
+    delete dev;
+    *error = "cannot create the back buffer";
+    return nullptr;
+  }
+  glGenSamplers(1, &dev->sampler_);
+  // The original device's defaults.
+  auto& rs = dev->rs_;
+  rs[kGfxRsZEnable] = 1;
+  rs[kGfxRsZWriteEnable] = 1;
+  rs[kGfxRsSrcBlend] = kGfxBlendOne;
+  rs[kGfxRsDestBlend] = kGfxBlendZero;
+  rs[kGfxRsCullMode] = kGfxCullCCW;
+  rs[kGfxRsZFunc] = kGfxCmpLessEqual;
+  rs[kGfxRsAlphaFunc] = kGfxCmpAlways;
+  rs[kGfxRsFogEnd] = FloatBits(1.0f);
+  rs[kGfxRsLighting] = 1;
+  rs[kGfxRsBlendOp] = kGfxBlendOpAdd;
+  dev->samp_[kGfxSampAddressU] = kGfxAddrWrap;
+  dev->samp_[kGfxSampAddressV] = kGfxAddrWrap;
+  dev->samp_[kGfxSampMagFilter] = kGfxFilterPoint;
+  dev->samp_[kGfxSampMinFilter] = kGfxFilterPoint;
+  dev->tss_[kGfxTssColorOp] = kGfxTopModulate;
+  dev->tss_[kGfxTssColorArg1] = kGfxTaTexture;
+  dev->tss_[kGfxTssColorArg2] = kGfxTaCurrent;
+  dev->tss_[kGfxTssAlphaOp] = kGfxTopSelectArg1;
+  dev->tss_[kGfxTssAlphaArg1] = kGfxTaTexture;
+  dev->tss_[kGfxTssAlphaArg2] = kGfxTaCurrent;
+  dev->world_ = dev->view_ = dev->proj_ = Identity();
+  return dev;
+}
+
+GfxDevice::~GfxDevice() {
+  for (GfxTexture* t : textures_) {
+    t->device_ = nullptr;
+    delete t;
+  }
+  textures_.clear();
+  if (sampler_) glDeleteSamplers(1, &sampler_);
+  DestroyBackBuffer();
+}
+
+bool GfxDevice::CreateBackBuffer(int width, int height) {
+  if (width <= 0 || height <= 0) return false;
+  glGenFramebuffers(1, &fbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glGenRenderbuffers(1, &colour_);
+  glBindRenderbuffer(GL_RENDERBUFFER, colour_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
+  glGenRenderbuffers(1, &depth_);
+  glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    DestroyBackBuffer();
+    return false;
+  }
+  width_ = width;
+  height_ = height;
+  viewport_ = GfxViewport{0, 0, width, height, 0, 1};
+  glViewport(0, 0, width, height);
+  glDepthRange(0, 1);
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(0, 0, 0, 1);
+  glClearDepth(1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  return true;
+}
+
+void GfxDevice::DestroyBackBuffer() {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (fbo_) glDeleteFramebuffers(1, &fbo_);
+  if (colour_) glDeleteRenderbuffers(1, &colour_);
+  if (depth_) glDeleteRenderbuffers(1, &depth_);
+  fbo_ = colour_ = depth_ = 0;
+  width_ = height_ = 0;
+}
+
+void GfxDevice::BindBackBuffer() { glBindFramebuffer(GL_FRAMEBUFFER, fbo_); }
+
+std::string GfxDevice::Description() const {
+  const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const char* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  return std::string(r ? r : "?") + ", OpenGL " + (v ? v : "?");
+}
+
+GfxResult GfxDevice::BeginScene() {
+  if (inScene_ || lost_) return kGfxFailed;
+  inScene_ = true;
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  return kGfxOk;
+}
+
+GfxResult GfxDevice::EndScene() {
+  if (!inScene_) return kGfxFailed;
+  inScene_ = false;
+  return kGfxOk;
+}
+
+GfxResult GfxDevice::Present() {
+  if (lost_) return kGfxDeviceLost;
+  if (Window_GetSdlWindow() && !Window_IsHeadless()) {
+    int w = 0, h = 0;
+    Window_GetDrawableSize(&w, &h);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    Window_SwapBuffers();
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    if (rs_[kGfxRsScissorTestEnable]) glEnable(GL_SCISSOR_TEST);
+  } else {
+    glFlush();
+  }
+  ++presents_;
+  return kGfxOk;
+}
+
+GfxResult GfxDevice::Clear(std::uint32_t flags, std::uint32_t argb, float z, std::uint32_t stencil) {
+  if (lost_) return kGfxDeviceLost;
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  GLbitfield mask = 0;
+  if (flags & kGfxClearTarget) mask |= GL_COLOR_BUFFER_BIT;
+  if (flags & kGfxClearZBuffer) mask |= GL_DEPTH_BUFFER_BIT;
+  if (flags & kGfxClearStencil) mask |= GL_STENCIL_BUFFER_BIT;
+  glClearColor(((argb >> 16) & 255) / 255.0f, ((argb >> 8) & 255) / 255.0f, (argb & 255) / 255.0f,
+               ((argb >> 24) & 255) / 255.0f);
+  glClearDepth(z);
+  glClearStencil(static_cast<GLint>(stencil));
+  // Clears cover the viewport, as the original's did.
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(viewport_.x, height_ - (viewport_.y + viewport_.height), viewport_.width, viewport_.height);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_TRUE);
+  glClear(mask);
+  glDepthMask(rs_[kGfxRsZWriteEnable] ? GL_TRUE : GL_FALSE);
+  glDisable(GL_SCISSOR_TEST);
+  return kGfxOk;
+}
+
+GfxResult GfxDevice::TestCooperativeLevel() const { return lost_ ? kGfxDeviceNotReset : kGfxOk; }
+
+GfxResult GfxDevice::Reset(int width, int height) {
+  if (inScene_) return kGfxFailed;
+  if (width > 0 && height > 0 && (width != width_ || height != height_)) {
+    DestroyBackBuffer();
+    if (!CreateBackBuffer(width, height)) {
+      lost_ = true;
+      return kGfxDeviceLost;
+    }
+  }
+  lost_ = false;
+  return kGfxOk;
+}
+
+void GfxDevice::GetBackBufferDesc(GfxSurfaceDesc* out) const {
+  if (!out) return;
+  out->width = static_cast<std::uint32_t>(width_);
+  out->height = static_cast<std::uint32_t>(height_);
+  out->format = kGfxFmtX8R8G8B8;
+}
+
+bool GfxDevice::ReadBackBuffer(std::vector<std::uint8_t>* rgba) const {
+  if (!rgba || !fbo_) return false;
+  std::size_t row = static_cast<std::size_t>(width_) * 4;
+  std::vector<std::uint8_t> raw(row * height_);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  rgba->resize(raw.size());
+  for (int y = 0; y < height_; ++y)
+    std::memcpy(rgba->data() + row * y, raw.data() + row * (height_ - 1 - y), row);
+  return true;
+}
+
+GfxTexture* GfxDevice::CreateTexture(std::uint32_t width, std::uint32_t height, GfxFormat format) {
+  if (format != kGfxFmtA8R8G8B8 && format != kGfxFmtX8R8G8B8) return nullptr;
+  GLint maxSize = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+  if (width == 0 || height == 0 || width > static_cast<std::uint32_t>(maxSize) ||
+      height > static_cast<std::uint32_t>(maxSize))
+    return nullptr;
+  auto* t = new GfxTexture();
+  t->device_ = this;
+  t->width_ = width;
+  t->height_ = height;
+  t->format_ = format;
+  t->pixels_.assign(static_cast<std::size_t>(width) * height * 4, 0);
+  glGenTextures(1, &t->gl_);
+  glBindTexture(GL_TEXTURE_2D, t->gl_);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  if (format == kGfxFmtX8R8G8B8) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0, GL_BGRA,
+               GL_UNSIGNED_BYTE, t->pixels_.data());
+  glBindTexture(GL_TEXTURE_2D, 0);
+  if (glGetError() != GL_NO_ERROR) {
+    t->device_ = nullptr;
+    delete t;
+    return nullptr;
+  }
+  textures_.push_back(t);
+  return t;
+}
+
+void GfxDevice::TextureReleased(GfxTexture* t) {
+  if (texture_ == t) texture_ = nullptr;
+  textures_.erase(std::remove(textures_.begin(), textures_.end(), t), textures_.end());
+}
+
+void GfxDevice::SetRenderState(GfxRenderState state, std::uint32_t value) {
+  if (state < kGfxRsCount) rs_[state] = value;
+}
+
+void GfxDevice::SetRenderStateF(GfxRenderState state, float value) { SetRenderState(state, FloatBits(value)); }
+
+std::uint32_t GfxDevice::GetRenderState(GfxRenderState state) const {
+  return state < kGfxRsCount ? rs_[state] : 0;
+}
+
+void GfxDevice::SetSamplerState(std::uint32_t stage, GfxSamplerState type, std::uint32_t value) {
+  if (stage == 0 && type < 8) samp_[type] = value;
+}
+
+std::uint32_t GfxDevice::GetSamplerState(std::uint32_t stage, GfxSamplerState type) const {
+  return (stage == 0 && type < 8) ? samp_[type] : 0;
+}
+
+void GfxDevice::SetTextureStageState(std::uint32_t stage, GfxStageState type, std::uint32_t value) {
+  if (stage == 0 && type < 8) tss_[type] = value;
+}
+
+std::uint32_t GfxDevice::GetTextureStageState(std::uint32_t stage, GfxStageState type) const {
+  return (stage == 0 && type < 8) ? tss_[type] : 0;
+}
+
+void GfxDevice::SetTexture(std::uint32_t stage, GfxTexture* texture) {
+  if (stage == 0) texture_ = texture;
+}
+
+void GfxDevice::SetTransform(GfxTransformType type, const GfxMatrix& m) {
+  if (type == kGfxWorld) world_ = m;
+  else if (type == kGfxView) view_ = m;
+  else if (type == kGfxProjection) proj_ = m;
+}
+
+void GfxDevice::GetTransform(GfxTransformType type, GfxMatrix* out) const {
+  if (!out) return;
+  if (type == kGfxWorld) *out = world_;
+  else if (type == kGfxView) *out = view_;
+  else if (type == kGfxProjection) *out = proj_;
+  else *out = Identity();
+}
+
+void GfxDevice::SetViewport(const GfxViewport& vp) {
+  viewport_ = vp;
+  viewport_.x = std::clamp(vp.x, 0, width_);
+  viewport_.y = std::clamp(vp.y, 0, height_);
+  viewport_.width = std::clamp(vp.width, 0, width_ - viewport_.x);
+  viewport_.height = std::clamp(vp.height, 0, height_ - viewport_.y);
+}
+
+void GfxDevice::SetScissorRect(int left, int top, int right, int bottom) {
+  glScissor(left, height_ - bottom, std::max(0, right - left), std::max(0, bottom - top));
+}
+
+void GfxDevice::ApplyStates(std::uint32_t fvf) {
+  const bool screen = (fvf & kGfxFvfXyzRhw) != 0;
+  const auto& rs = rs_;
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glUseProgram(0);
+
+  if (screen) {
+    // Pre-transformed vertices are in back-buffer pixels, (0, 0) top left.
+    glViewport(0, 0, width_, height_);
+    glDepthRange(0, 1);
+    glMatrixMode(GL_PROJECTION);
+    GfxMatrix p{};
+    p.m[0][0] = 2.0f / width_;
+    p.m[1][1] = -2.0f / height_;
+    p.m[2][2] = 2.0f;
+    p.m[3][0] = -1.0f;
+    p.m[3][1] = 1.0f;
+    p.m[3][2] = -1.0f;
+    p.m[3][3] = 1.0f;
+    glLoadMatrixf(&p.m[0][0]);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+  } else {
+    glViewport(viewport_.x, height_ - (viewport_.y + viewport_.height), viewport_.width, viewport_.height);
+    glDepthRange(viewport_.minZ, viewport_.maxZ);
+    // Clip-space depth 0..1 becomes OpenGL's -1..1: z' = 2z - w.
+    GfxMatrix fix = Identity();
+    fix.m[2][2] = 2.0f;
+    fix.m[3][2] = -1.0f;
+    GfxMatrix p = Multiply(proj_, fix);
+    GfxMatrix mv = Multiply(world_, view_);
+    // Row-major for row vectors is column-major for column vectors.
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixf(&p.m[0][0]);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixf(&mv.m[0][0]);
+  }
+
+  if (rs[kGfxRsZEnable]) glEnable(GL_DEPTH_TEST);
+  else glDisable(GL_DEPTH_TEST);
+  glDepthFunc(CompareFunc(rs[kGfxRsZFunc]));
+  glDepthMask(rs[kGfxRsZWriteEnable] ? GL_TRUE : GL_FALSE);
+
+  if (rs[kGfxRsAlphaBlendEnable]) {
+    glEnable(GL_BLEND);
+    glBlendFunc(BlendFactor(rs[kGfxRsSrcBlend]), BlendFactor(rs[kGfxRsDestBlend]));
+    GLenum eq = GL_FUNC_ADD;
+    if (rs[kGfxRsBlendOp] == kGfxBlendOpSubtract) eq = GL_FUNC_SUBTRACT;
+    if (rs[kGfxRsBlendOp] == kGfxBlendOpRevSubtract) eq = GL_FUNC_REVERSE_SUBTRACT;
+    glBlendEquation(eq);
+  } else {
+    glDisable(GL_BLEND);
+  }
+
+  if (rs[kGfxRsAlphaTestEnable]) {
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(CompareFunc(rs[kGfxRsAlphaFunc]), (rs[kGfxRsAlphaRef] & 255) / 255.0f);
+  } else {
+    glDisable(GL_ALPHA_TEST);
+  }
+
+  switch (rs[kGfxRsCullMode]) {
+    case kGfxCullCW:
+      glEnable(GL_CULL_FACE);
+      glFrontFace(GL_CCW);
+      glCullFace(GL_BACK);
+      break;
+    case kGfxCullCCW:
+      glEnable(GL_CULL_FACE);
+      glFrontFace(GL_CW);
+      glCullFace(GL_BACK);
+      break;
+    default: glDisable(GL_CULL_FACE); break;
+  }
+
+  if (rs[kGfxRsScissorTestEnable]) glEnable(GL_SCISSOR_TEST);
+  else glDisable(GL_SCISSOR_TEST);
+
+  // Lighting needs normals; without any lights only the ambient colour acts.
+  if (rs[kGfxRsLighting] && !screen && (fvf & kGfxFvfNormal)) {
+    glEnable(GL_LIGHTING);
+    std::uint32_t a = rs[kGfxRsAmbient];
+    GLfloat amb[4] = {((a >> 16) & 255) / 255.0f, ((a >> 8) & 255) / 255.0f, (a & 255) / 255.0f, 1.0f};
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, amb);
+    glEnable(GL_COLOR_MATERIAL);
+    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+  } else {
+    glDisable(GL_LIGHTING);
+    glDisable(GL_COLOR_MATERIAL);
+  }
+
+  if (rs[kGfxRsFogEnable] && !screen) {
+    glEnable(GL_FOG);
+    glFogi(GL_FOG_MODE, GL_LINEAR);
+    glFogf(GL_FOG_START, BitsFloat(rs[kGfxRsFogStart]));
+    glFogf(GL_FOG_END, BitsFloat(rs[kGfxRsFogEnd]));
+    std::uint32_t c = rs[kGfxRsFogColor];
+    GLfloat col[4] = {((c >> 16) & 255) / 255.0f, ((c >> 8) & 255) / 255.0f, (c & 255) / 255.0f, 1.0f};
+    glFogfv(GL_FOG_COLOR, col);
+  } else {
+    glDisable(GL_FOG);
+  }
+
+  glActiveTexture(GL_TEXTURE0);
+  if (texture_ && (fvf & kGfxFvfTex1)) {
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texture_->gl_);
+    glBindSampler(0, sampler_);
+    auto wrap = [](std::uint32_t a) -> GLint {
+      if (a == kGfxAddrClamp) return GL_CLAMP_TO_EDGE;
+      if (a == kGfxAddrMirror) return GL_MIRRORED_REPEAT;
+      return GL_REPEAT;
+    };
+    glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_S, wrap(samp_[kGfxSampAddressU]));
+    glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_T, wrap(samp_[kGfxSampAddressV]));
+    glSamplerParameteri(sampler_, GL_TEXTURE_MAG_FILTER,
+                        samp_[kGfxSampMagFilter] == kGfxFilterLinear ? GL_LINEAR : GL_NEAREST);
+    glSamplerParameteri(sampler_, GL_TEXTURE_MIN_FILTER,
+                        samp_[kGfxSampMinFilter] == kGfxFilterLinear ? GL_LINEAR : GL_NEAREST);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+    SetCombiner(false, tss_[kGfxTssColorOp], tss_[kGfxTssColorArg1], tss_[kGfxTssColorArg2]);
+    SetCombiner(true, tss_[kGfxTssAlphaOp], tss_[kGfxTssAlphaArg1], tss_[kGfxTssAlphaArg2]);
+  } else {
+    // No texture: the stage passes the vertex colour on.
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindSampler(0, 0);
+    glDisable(GL_TEXTURE_2D);
+  }
+}
+
+GfxResult GfxDevice::Draw(GfxPrimitive type, std::uint32_t primitiveCount, std::uint32_t vertexCount,
+                          const std::uint16_t* indices, const void* vertices, std::uint32_t stride) {
+  if (lost_) return kGfxDeviceLost;
+  if (!inScene_ || !vertices || primitiveCount == 0 || stride == 0) return kGfxFailed;
+  const std::uint32_t fvf = fvf_;
+  std::uint32_t offset = 0;
+  int posSize = 0;
+  if (fvf & kGfxFvfXyzRhw) posSize = 4;
+  else if (fvf & kGfxFvfXyz) posSize = 3;
+  if (posSize == 0) return kGfxFailed;
+  std::uint32_t need = posSize * 4 + ((fvf & kGfxFvfNormal) ? 12 : 0) + ((fvf & kGfxFvfDiffuse) ? 4 : 0) +
+                       ((fvf & kGfxFvfTex1) ? 8 : 0);
+  if (stride < need) return kGfxFailed;
+
+  ApplyStates(fvf);
+  const auto* base = static_cast<const std::uint8_t*>(vertices);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+  glBindVertexArray(0);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glVertexPointer(3, GL_FLOAT, static_cast<GLsizei>(stride), base);  // rhw is not needed here
+  offset = posSize * 4;
+  if (fvf & kGfxFvfNormal) {
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glNormalPointer(GL_FLOAT, static_cast<GLsizei>(stride), base + offset);
+    offset += 12;
+  } else {
+    glDisableClientState(GL_NORMAL_ARRAY);
+  }
+  if (fvf & kGfxFvfDiffuse) {
+    glEnableClientState(GL_COLOR_ARRAY);
+    glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, static_cast<GLsizei>(stride), base + offset);
+    offset += 4;
+  } else {
+    glDisableClientState(GL_COLOR_ARRAY);
+    glColor4f(1, 1, 1, 1);
+  }
+  if (fvf & kGfxFvfTex1) {
+    glClientActiveTexture(GL_TEXTURE0);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glTexCoordPointer(2, GL_FLOAT, static_cast<GLsizei>(stride), base + offset);
+  } else {
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+  }
+
+  std::uint32_t count = VertexCount(type, primitiveCount);
+  if (indices) {
+    for (std::uint32_t i = 0; i < count; ++i)
+      if (indices[i] >= vertexCount) return kGfxFailed;
+    glDrawElements(GlPrimitive(type), static_cast<GLsizei>(count), GL_UNSIGNED_SHORT, indices);
+  } else {
+    glDrawArrays(GlPrimitive(type), 0, static_cast<GLsizei>(count));
+  }
+  glDisableClientState(GL_VERTEX_ARRAY);
+  glDisableClientState(GL_NORMAL_ARRAY);
+  glDisableClientState(GL_COLOR_ARRAY);
+  glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+  return kGfxOk;
+}
+
+GfxResult GfxDevice::DrawPrimitiveUP(GfxPrimitive type, std::uint32_t primitiveCount, const void* vertices,
+                                     std::uint32_t stride) {
+  return Draw(type, primitiveCount, 0, nullptr, vertices, stride);
+}
+
+GfxResult GfxDevice::DrawIndexedPrimitiveUP(GfxPrimitive type, std::uint32_t vertexCount,
+                                            std::uint32_t primitiveCount, const std::uint16_t* indices,
+                                            const void* vertices, std::uint32_t stride) {
+  if (!indices) return kGfxFailed;
+  return Draw(type, primitiveCount, vertexCount, indices, vertices, stride);
+}

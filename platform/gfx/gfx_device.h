@@ -1,0 +1,283 @@
+// The graphics device: a small layer of our own over OpenGL, shaped after
+// the device the game was written for. Scenes are begun and ended, the back
+// buffer (an off-screen render target of its own, so that windowed and
+// headless runs draw alike) is cleared and presented, render states,
+// sampler and texture-stage states and transforms are set by the callers,
+// and primitives are drawn from user memory in a declared vertex format.
+//
+// Conventions kept from the original device: matrices are row-major for row
+// vectors (v' = v * M), clip-space depth runs 0..1, screen pixel (0, 0) is
+// the top-left corner, colours are 32-bit ARGB words, and a texture locked
+// in an ARGB format is B, G, R, A bytes per pixel. The OpenGL conversions
+// happen inside this layer.
+//
+// The device needs the window layer's OpenGL context to be current.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Pixel formats, numbered as the original's format codes.
+enum GfxFormat : std::uint32_t {
+  kGfxFmtUnknown = 0,
+  kGfxFmtA8R8G8B8 = 21,
+  kGfxFmtX8R8G8B8 = 22,
+  kGfxFmtD24S8 = 75,
+};
+
+// Render states, numbered as the original's (the menus set state 28).
+enum GfxRenderState : std::uint32_t {
+  kGfxRsZEnable = 7,
+  kGfxRsZWriteEnable = 14,
+  kGfxRsAlphaTestEnable = 15,
+  kGfxRsSrcBlend = 19,
+  kGfxRsDestBlend = 20,
+  kGfxRsCullMode = 22,
+  kGfxRsZFunc = 23,
+  kGfxRsAlphaRef = 24,
+  kGfxRsAlphaFunc = 25,
+  kGfxRsAlphaBlendEnable = 27,
+  kGfxRsFogEnable = 28,
+  kGfxRsFogColor = 34,
+  kGfxRsFogStart = 36,  // f32 bits
+  kGfxRsFogEnd = 37,    // f32 bits
+  kGfxRsLighting = 137,
+  kGfxRsAmbient = 139,
+  kGfxRsScissorTestEnable = 174,
+  kGfxRsBlendOp = 171,
+  kGfxRsCount = 256,
+};
+
+enum GfxBlend : std::uint32_t {
+  kGfxBlendZero = 1,
+  kGfxBlendOne = 2,
+  kGfxBlendSrcColor = 3,
+  kGfxBlendInvSrcColor = 4,
+  kGfxBlendSrcAlpha = 5,
+  kGfxBlendInvSrcAlpha = 6,
+  kGfxBlendDestAlpha = 7,
+  kGfxBlendInvDestAlpha = 8,
+  kGfxBlendDestColor = 9,
+  kGfxBlendInvDestColor = 10,
+};
+enum GfxBlendOp : std::uint32_t { kGfxBlendOpAdd = 1, kGfxBlendOpSubtract = 2, kGfxBlendOpRevSubtract = 3 };
+enum GfxCull : std::uint32_t { kGfxCullNone = 1, kGfxCullCW = 2, kGfxCullCCW = 3 };
+// Comparison functions (z and alpha tests).
+enum GfxCmp : std::uint32_t {
+  kGfxCmpNever = 1,
+  kGfxCmpLess = 2,
+  kGfxCmpEqual = 3,
+  kGfxCmpLessEqual = 4,
+  kGfxCmpGreater = 5,
+  kGfxCmpNotEqual = 6,
+  kGfxCmpGreaterEqual = 7,
+  kGfxCmpAlways = 8,
+};
+
+enum GfxSamplerState : std::uint32_t {
+  kGfxSampAddressU = 1,
+  kGfxSampAddressV = 2,
+  kGfxSampMagFilter = 5,
+  kGfxSampMinFilter = 6,
+  kGfxSampMipFilter = 7,
+};
+enum GfxTexAddress : std::uint32_t { kGfxAddrWrap = 1, kGfxAddrMirror = 2, kGfxAddrClamp = 3 };
+enum GfxTexFilter : std::uint32_t { kGfxFilterNone = 0, kGfxFilterPoint = 1, kGfxFilterLinear = 2 };
+
+// Texture-stage states of stage 0 (colour and alpha operations).
+enum GfxStageState : std::uint32_t {
+  kGfxTssColorOp = 1,
+  kGfxTssColorArg1 = 2,
+  kGfxTssColorArg2 = 3,
+  kGfxTssAlphaOp = 4,
+  kGfxTssAlphaArg1 = 5,
+  kGfxTssAlphaArg2 = 6,
+};
+enum GfxTexOp : std::uint32_t {
+  kGfxTopDisable = 1,
+  kGfxTopSelectArg1 = 2,
+  kGfxTopSelectArg2 = 3,
+  kGfxTopModulate = 4,
+  kGfxTopAdd = 7,
+};
+enum GfxTexArg : std::uint32_t { kGfxTaDiffuse = 0, kGfxTaCurrent = 1, kGfxTaTexture = 2 };
+
+enum GfxTransformType : std::uint32_t { kGfxView = 2, kGfxProjection = 3, kGfxWorld = 256 };
+
+// Vertex format bits. Fields follow one another in this order:
+// position (3 f32, or 4 f32 x, y, z, rhw in screen pixels), normal (3 f32),
+// diffuse (u32 ARGB), one texture coordinate pair (2 f32).
+enum GfxFvf : std::uint32_t {
+  kGfxFvfXyz = 0x002,
+  kGfxFvfXyzRhw = 0x004,
+  kGfxFvfNormal = 0x010,
+  kGfxFvfDiffuse = 0x040,
+  kGfxFvfTex1 = 0x100,
+};
+
+enum GfxPrimitive : std::uint32_t {
+  kGfxPointList = 1,
+  kGfxLineList = 2,
+  kGfxLineStrip = 3,
+  kGfxTriangleList = 4,
+  kGfxTriangleStrip = 5,
+  kGfxTriangleFan = 6,
+};
+
+enum GfxClearFlags : std::uint32_t { kGfxClearTarget = 1, kGfxClearZBuffer = 2, kGfxClearStencil = 4 };
+
+// Results of the device calls.
+enum GfxResult : int {
+  kGfxOk = 0,
+  kGfxFailed = -1,
+  kGfxDeviceLost = -2,      // lost, cannot be reset yet
+  kGfxDeviceNotReset = -3,  // lost, can be reset now
+};
+
+// Row-major 4x4 matrix, the same layout as the game's own matrix.
+struct GfxMatrix {
+  float m[4][4];
+};
+
+struct GfxViewport {
+  int x = 0, y = 0, width = 0, height = 0;
+  float minZ = 0, maxZ = 1;
+};
+
+struct GfxSurfaceDesc {
+  std::uint32_t width = 0, height = 0;
+  GfxFormat format = kGfxFmtUnknown;
+};
+
+struct GfxLockedRect {
+  int pitch = 0;        // bytes from one row to the next
+  void* bits = nullptr; // top row first
+};
+
+class GfxDevice;
+
+// A 2D texture with one level. Created empty; the pixels are written by
+// locking it (the whole level), writing rows top first and unlocking, which
+// uploads them.
+class GfxTexture {
+ public:
+  std::uint32_t Width() const { return width_; }
+  std::uint32_t Height() const { return height_; }
+  GfxFormat Format() const { return format_; }
+  bool GetLevelDesc(GfxSurfaceDesc* out) const;
+  // False when already locked.
+  bool LockRect(GfxLockedRect* out);
+  bool UnlockRect();
+  bool IsLocked() const { return locked_; }
+  // Deletes the texture (the handle is invalid afterwards).
+  void Release();
+  // The OpenGL name, for drawing code of later device users.
+  unsigned GlName() const { return gl_; }
+
+ private:
+  friend class GfxDevice;
+  GfxTexture() = default;
+  ~GfxTexture();
+  GfxDevice* device_ = nullptr;
+  unsigned gl_ = 0;
+  std::uint32_t width_ = 0, height_ = 0;
+  GfxFormat format_ = kGfxFmtUnknown;
+  std::vector<std::uint8_t> pixels_;  // the lockable copy of the level
+  bool locked_ = false;
+};
+
+class GfxDevice {
+ public:
+  // Creates the device over the current OpenGL context with a back buffer
+  // of the given size. Null with a message when the context cannot do what
+  // the game needs (OpenGL 3.3 with the compatibility profile's fixed
+  // pipeline, standing in for the original's shader model 2.0 check).
+  static GfxDevice* Create(int width, int height, std::string* error);
+  ~GfxDevice();
+  GfxDevice(const GfxDevice&) = delete;
+  GfxDevice& operator=(const GfxDevice&) = delete;
+
+  // The renderer and version strings, for the device report in the log.
+  std::string Description() const;
+
+  GfxResult BeginScene();
+  GfxResult EndScene();
+  bool InScene() const { return inScene_; }
+  // Copies the back buffer to the window (when there is one) and shows it.
+  GfxResult Present();
+  std::uint32_t PresentCount() const { return presents_; }
+  GfxResult Clear(std::uint32_t flags, std::uint32_t argb, float z, std::uint32_t stencil);
+
+  // Device loss. OpenGL keeps its objects, so the device is only lost when
+  // told to be (the lost-device path of the main loop stays testable);
+  // Reset brings it back, with a new back-buffer size when one is given.
+  GfxResult TestCooperativeLevel() const;
+  void SetLost(bool lost) { lost_ = lost; }
+  GfxResult Reset(int width, int height);
+
+  void GetBackBufferDesc(GfxSurfaceDesc* out) const;
+  // The back buffer as R, G, B, A bytes, top row first.
+  bool ReadBackBuffer(std::vector<std::uint8_t>* rgba) const;
+
+  // Only kGfxFmtA8R8G8B8 and kGfxFmtX8R8G8B8; null otherwise or on failure.
+  GfxTexture* CreateTexture(std::uint32_t width, std::uint32_t height, GfxFormat format);
+  std::uint32_t LiveTextureCount() const { return static_cast<std::uint32_t>(textures_.size()); }
+
+  void SetRenderState(GfxRenderState state, std::uint32_t value);
+  void SetRenderStateF(GfxRenderState state, float value);
+  std::uint32_t GetRenderState(GfxRenderState state) const;
+  void SetSamplerState(std::uint32_t stage, GfxSamplerState type, std::uint32_t value);
+  std::uint32_t GetSamplerState(std::uint32_t stage, GfxSamplerState type) const;
+  void SetTextureStageState(std::uint32_t stage, GfxStageState type, std::uint32_t value);
+  std::uint32_t GetTextureStageState(std::uint32_t stage, GfxStageState type) const;
+  // Stage 0 only; null for none.
+  void SetTexture(std::uint32_t stage, GfxTexture* texture);
+  GfxTexture* GetTexture(std::uint32_t stage) const { return stage == 0 ? texture_ : nullptr; }
+  void SetTransform(GfxTransformType type, const GfxMatrix& m);
+  void GetTransform(GfxTransformType type, GfxMatrix* out) const;
+  void SetViewport(const GfxViewport& vp);
+  GfxViewport GetViewport() const { return viewport_; }
+  void SetScissorRect(int left, int top, int right, int bottom);
+  void SetFVF(std::uint32_t fvf) { fvf_ = fvf; }
+  std::uint32_t GetFVF() const { return fvf_; }
+
+  // Draws primitiveCount primitives from vertices in user memory laid out
+  // in the current vertex format, stride bytes apart.
+  GfxResult DrawPrimitiveUP(GfxPrimitive type, std::uint32_t primitiveCount, const void* vertices,
+                            std::uint32_t stride);
+  // The same through 16-bit indices into vertexCount vertices.
+  GfxResult DrawIndexedPrimitiveUP(GfxPrimitive type, std::uint32_t vertexCount, std::uint32_t primitiveCount,
+                                   const std::uint16_t* indices, const void* vertices, std::uint32_t stride);
+
+  // Binds the back buffer as the draw target again (for later code that
+  // renders into targets of its own).
+  void BindBackBuffer();
+
+ private:
+  friend class GfxTexture;
+  GfxDevice() = default;
+  bool CreateBackBuffer(int width, int height);
+  void DestroyBackBuffer();
+  void ApplyStates(std::uint32_t fvf);
+  GfxResult Draw(GfxPrimitive type, std::uint32_t primitiveCount, std::uint32_t vertexCount,
+                 const std::uint16_t* indices, const void* vertices, std::uint32_t stride);
+  void TextureReleased(GfxTexture* t);
+
+  unsigned fbo_ = 0, colour_ = 0, depth_ = 0, sampler_ = 0;
+  int width_ = 0, height_ = 0;
+  bool inScene_ = false;
+  bool lost_ = false;
+  std::uint32_t presents_ = 0;
+  std::vector<GfxTexture*> textures_;
+  std::uint32_t rs_[kGfxRsCount] = {};
+  std::uint32_t samp_[8] = {};
+  std::uint32_t tss_[8] = {};
+  GfxTexture* texture_ = nullptr;
+  GfxMatrix world_{}, view_{}, proj_{};
+  GfxViewport viewport_;
+  std::uint32_t fvf_ = 0;
+};
+
+// Writes R, G, B, A pixels (top row first) as an 8-bit RGB PNG file.
+bool GfxPng_Write(const std::string& hostPath, int width, int height, const std::uint8_t* rgba);

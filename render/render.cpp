@@ -1,0 +1,29 @@
+// The current camera matrices.
+#include <cstring>
+
+#include "render/render.h"
+
+namespace {
+Mat4 g_view;
+Mat4 g_proj = Mat4_PerspectiveFovLH(0.785398f, 16.0f / 9.0f, 10.0f, 10000.0f);
+}  // namespace
+
+void Render_SetViewProjection(const Mat4& view, const Mat4& proj) {
+  g_view = view;
+  g_proj = proj;
+  if (GfxDevice* dev = Gfx_GetDevice()) {
+    GfxMatrix v, p;
+    std::memcpy(v.m, view.m, sizeof v.m);
+    std::memcpy(p.m, proj.m, sizeof p.m);
+    dev->SetTransform(kGfxView, v);
+    dev->SetTransform(kGfxProjection, p);
+  }
+}
+
+const Mat4& Render_GetView() { return g_view; }
+
+const Mat4& Render_GetProjection() { return g_proj; }
+
+Mat4 Render_MakeProjection(f32 fovY, f32 aspect, f32 zNear, f32 zFar) {
+  return Mat4_PerspectiveFovLH(fovY, aspect, zNear, zFar);
+}
