@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "platform/system/system.h"
 #include "support/test_support.h"
 #include "world/world.h"
 
@@ -317,6 +318,28 @@ TEST_F(PathMapTest, PathWithMoreTurnsThanTheCellListKeepsItsStart) {
   EXPECT_EQ(g_LastPathCells[0].column, 0);
   EXPECT_EQ(g_LastPathCells[1].column, 1);
   EXPECT_EQ(g_LastPathCells[1].row, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The sample data's path images all load (the data tool builds them into the
+// build tree).
+TEST(PathMapData, SampleLevelImagesLoad) {
+  std::string folder = std::string(KORVANE_BINARY_DIR) + "/data/levels";
+  std::vector<std::string> names;
+  for (const std::string& n : Sys_ListDirectory(folder, false))
+    if (n.size() > 4 && n.substr(n.size() - 4) == ".tga") names.push_back(n);
+  if (names.empty()) GTEST_SKIP() << "no sample data in " << folder;
+  for (const std::string& n : names) {
+    Console_Clear();
+    EXPECT_TRUE(PathMap_Create((folder + "/" + n).c_str())) << n;
+    int blocked = 0;
+    for (int i = 0; i < 4096; ++i) blocked += g_PathGrid[i] == 'X';
+    EXPECT_GT(blocked, 0) << n;
+    EXPECT_LT(blocked, 4096) << n;
+  }
 }
 
 }  // namespace
