@@ -62,6 +62,19 @@ void SetMargin(btCollisionShape* shape, float skin, float smallest) {
   shape->setMargin(std::max(0.0005f, std::min(skin, 0.2f * smallest)));
 }
 
+// Corner k of triangle t, from 16-bit or 32-bit indices.
+std::uint32_t TriangleIndex(const TriangleMeshDesc& d, std::uint32_t t, int k) {
+  const auto* row = static_cast<const std::uint8_t*>(d.triangles) + static_cast<std::size_t>(t) * d.triangleStrideBytes;
+  if (d.flags & kMeshIndices16Bit) {
+    std::uint16_t v;
+    std::memcpy(&v, row + 2 * k, 2);
+    return v;
+  }
+  std::uint32_t v;
+  std::memcpy(&v, row + 4 * k, 4);
+  return v;
+}
+
 }  // namespace
 
 void Test_FailSdkCreation(bool fail) { g_failSdkCreation = fail; }
@@ -91,21 +104,9 @@ bool TriangleMeshDesc::isValid() const {
   bool small = (flags & kMeshIndices16Bit) != 0;
   if (triangleStrideBytes < (small ? 6u : 12u)) return false;
   if (small && numVertices > 65536) return false;
-  const auto* tri = static_cast<const std::uint8_t*>(triangles);
-  for (std::uint32_t t = 0; t < numTriangles; ++t) {
-    const std::uint8_t* row = tri + static_cast<std::size_t>(t) * triangleStrideBytes;
-    for (int k = 0; k < 3; ++k) {
-      std::uint32_t index;
-      if (small) {
-        std::uint16_t v;
-        std::memcpy(&v, row + 2 * k, 2);
-        index = v;
-      } else {
-        std::memcpy(&index, row + 4 * k, 4);
-      }
-      if (index >= numVertices) return false;
-    }
-  }
+  for (std::uint32_t t = 0; t < numTriangles; ++t)
+    for (int k = 0; k < 3; ++k)
+      if (TriangleIndex(*this, t, k) >= numVertices) return false;
   return true;
 }
 
@@ -621,22 +622,8 @@ class BtCooking final : public Cooking {
       std::memcpy(p, pts + static_cast<std::size_t>(i) * desc.pointStrideBytes, sizeof(p));
       stream.storeFloat(p[0]).storeFloat(p[1]).storeFloat(p[2]);
     }
-    const auto* tri = static_cast<const std::uint8_t*>(desc.triangles);
-    bool small = (desc.flags & kMeshIndices16Bit) != 0;
-    for (std::uint32_t t = 0; t < desc.numTriangles; ++t) {
-      const std::uint8_t* row = tri + static_cast<std::size_t>(t) * desc.triangleStrideBytes;
-      for (int k = 0; k < 3; ++k) {
-        std::uint32_t index;
-        if (small) {
-          std::uint16_t v;
-          std::memcpy(&v, row + 2 * k, 2);
-          index = v;
-        } else {
-          std::memcpy(&index, row + 4 * k, 4);
-        }
-        stream.storeDword(index);
-      }
-    }
+    for (std::uint32_t t = 0; t < desc.numTriangles; ++t)
+      for (int k = 0; k < 3; ++k) stream.storeDword(TriangleIndex(desc, t, k));
     return true;
   }
 

@@ -301,6 +301,40 @@ TEST_F(PhysicsLayer, DroppedBoxComesToRestOnThePlane) {
   EXPECT_NEAR(box->getLinearVelocity().x, 5 / box->getMass(), 1e-3);
 }
 
+TEST_F(PhysicsLayer, ContactReportTellsTheStartOfATouchOnce) {
+  struct Recorder final : phys::UserContactReport {
+    int starts = 0;
+    void onContactNotify(phys::Actor&, phys::Actor&, std::uint32_t events) override {
+      if (events & phys::kNotifyOnStartTouch) ++starts;
+    }
+  } recorder;
+  phys::SceneDesc sd;
+  sd.gravity = {0, -9.81f, 0};
+  sd.userContactReport = &recorder;
+  phys::Scene* s = sdk->createScene(sd);
+  phys::ActorDesc ground;
+  ground.shapes.push_back(phys::ShapeDesc::Plane());
+  s->createActor(ground);
+  phys::ActorDesc d;
+  d.shapes.push_back(phys::ShapeDesc::Box({0.2f, 0.2f, 0.2f}));
+  phys::BodyDesc body;
+  d.body = &body;
+  d.density = 5;
+  d.globalPose.t = {0, 1, 0};
+  s->createActor(d);
+  for (int i = 0; i < 120; ++i) s->simulate(1.0f / 60.0f);
+  EXPECT_EQ(recorder.starts, 0) << "no pair flags, no reports";
+  s->setActorGroupPairFlags(0, 0, phys::kNotifyOnStartTouch);
+  phys::Actor* second = s->createActor(d);
+  for (int i = 0; i < 120; ++i) s->simulate(1.0f / 60.0f);
+  EXPECT_GE(recorder.starts, 2);  // the box on the plane, and the second box landing on it
+  int settled = recorder.starts;
+  for (int i = 0; i < 60; ++i) s->simulate(1.0f / 60.0f);
+  EXPECT_EQ(recorder.starts, settled) << "a lasting touch is told once";
+  s->releaseActor(*second);
+  sdk->releaseScene(*s);
+}
+
 TEST_F(PhysicsLayer, FrozenRotationAndNoGravityFlags) {
   phys::ActorDesc d;
   d.shapes.push_back(phys::ShapeDesc::Sphere(0.2f));
