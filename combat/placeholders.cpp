@@ -3,3 +3,23 @@
 
 // Stands in for the character sound throttles' frame step.
 void CharacterSounds_BeginFrame(f32) {}
+
+// Stand-ins for combat functions that are not built yet; each does the
+// least that keeps its callers sound.
+
+// Stands in for the burning step: nothing burns.
+void Actor_UpdateBurning(CActor*, f32, u32) {}
+// Stand in for the ally, NPC and scarecrow behaviour: they stand still.
+void Actor_UpdateAlly(CActor*, f32) {}
+void Actor_UpdateNpc(CActor*, f32) {}
+void Actor_UpdateScarecrow(CActor*, f32) {}
+// Stands in for the player's per-frame update.
+void Actor_UpdatePlayer(CActor*, u32, f32) {}
+// Stands in for the pickup step.
+void Actor_UpdatePickup(CActor*, u32, f32) {}
+// Stands in for the enemy behaviour: enemies stand still.
+void Actor_UpdateEnemy(CActor*, u32, f32) {}
+// Stands in for the player input step.
+void Actor_HandlePlayerInput(CActor*) {}
+// Stands in for the weapon step.
+void Actor_UpdateWeapon(CActor*, f32) {}

@@ -44,6 +44,11 @@ bool Engine_Init() {
   // (the timer goes here)
   Camera_Init();
 
+  // Physics comes before the object registry, whose objects may make bodies.
+  // A failed start leaves physics off; every physics call then does nothing.
+  Console_Printf(L"---- Initializing Physics ----");
+  PhysicsInitialize(-9.8f, 1, 0);
+
   // The object registry and the model template of every object; a missing
   // registry leaves the world without objects but the game still runs.
   Console_Printf(L"---- Loading Registry ----");
@@ -170,6 +175,8 @@ void Engine_Shutdown() {
   Actor_DestroyAll();
   Cal3DActor_FreeAll();
   RegObject_FreeAll();
+  // Physics goes last of the world, after every actor released its bodies.
+  Physics_Shutdown();
   // Sound and input go down before config.cfg is written.
   Sound_Shutdown();
   Input_Shutdown();

@@ -281,11 +281,6 @@ extern u8 g_DeviceLost;
 extern u8 g_SteamRunning;
 bool Steam_IsRunning();
 
-// ---- Camera --------------------------------------------------------------------
-
-// Writes the camera's eye position into *out and returns out.
-Vec3* Camera_GetEyePosition(Vec3* out);
-
 // ---- Program -----------------------------------------------------------------
 
 // Developer options of the executable.

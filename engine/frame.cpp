@@ -233,7 +233,7 @@ void SteamGame_RunFrame() {
 
   // ---- Network step and physics ----
   Steam_RunFrame(dt);
-  if (!g_GamePaused && !Menu_IsOpen()) Actors_MoveControllers(step);
+  if (!g_GamePaused && !Menu_IsOpen()) Actors_MoveControllers();
   Physics_Step(dt);
   if (g_ShowPhysicsDebug) Physics_DebugRender();
   Physics_UpdateControllers();

@@ -53,3 +53,7 @@ void Shadows_Draw() {}
 void Effects_Draw() {}
 // Stands in for the post-processing chain.
 void PostProcess_Run(f32) {}
+// Stands in for the renderable colour.
+void Cal3DRenderable_SetColor(Cal3DRenderableActor*, f32, f32, f32) {}
+// Stands in for a public name of the gas-landing effect template.
+i32 Effects_GasLandingTemplate() { return kFxGasLanding; }

@@ -359,3 +359,8 @@ void Actors_Render(u8 players);
 void Shadows_Draw();
 void Effects_Draw();
 void PostProcess_Run(f32 dt);
+
+// The three colour components of a model's renderable (pickups pulse them).
+void Cal3DRenderable_SetColor(Cal3DRenderableActor* renderable, f32 r, f32 g, f32 b);
+// The id of the gas-bottle landing effect template.
+i32 Effects_GasLandingTemplate();
