@@ -1,8 +1,11 @@
 // Start-up, the main loop and shut-down of the program.
 #include "engine/engine.h"
+#include "game/game.h"
+#include "online/online.h"
 #include "platform/system/system.h"
 #include "render/render.h"
 #include "sound/sound.h"
+#include "world/world.h"
 
 namespace {
 
@@ -38,6 +41,26 @@ bool Engine_Init() {
   Sound_ApplyVolumes();
   // Gamma: the brightness setting (+ 20) applied to the display's ramp.
   Gfx_SetBrightness(g_GameSettings.brightness + 20);
+
+  // The object registry and the model template of every object; a missing
+  // registry leaves the world without objects but the game still runs.
+  Console_Printf(L"---- Loading Registry ----");
+  int registered = RegObject_RegisterObjects("registry.txt");
+  Console_Printf(L"NumRegistered: %d", registered);
+  int loaded = RegObject_LoadAll(true);
+  Console_Printf(L"Num game objects loaded: %d", loaded);
+  Gibs_LoadModels();
+  World_SetDecalLimits();
+
+  // The weapon table (filled in code).
+  World_ClearPlayerSlotTable();
+  g_WeaponCount = WeaponTable_Init();
+
+  Level_ClearWallTable();
+  // The tutorial preference is read (and written when missing) once here.
+  Tutorial_IsEnabled();
+  // No game in progress and not paused.
+  World_InitFlags();
   g_GameDataLoaded = 1;
   return true;
 }
@@ -136,6 +159,14 @@ void Engine_Shutdown() {
   Sound_Shutdown();
   std::string cfg = Settings_GamePath();
   if (!cfg.empty()) Settings_SaveGame(cfg);
+  // The world: queued game events, every actor, then the model templates and
+  // the object definitions they point to.
+  NetEvents_Clear();
+  Actor_DestroyAll();
+  Cal3DActor_FreeAll();
+  RegObject_FreeAll();
+  // The templates' renderables (their textures go with the texture cache).
+  Cal3DRenderableActor_FreeAll();
   // The device objects, the device and the window go last.
   Gfx_Shutdown();
   Console_Printf(L"Engine_Shutdown(): OK");

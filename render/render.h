@@ -235,3 +235,103 @@ LevelCollisionView LevelMesh_GetCollisionView(const LevelMesh* mesh);
 
 // Releases the device buffers made for drawing a mesh (nothing when none).
 void LevelMeshGpu_Release(LevelMesh* mesh);
+
+// ---- Level drawing (render/levelrender.cpp) -------------------------------------
+
+// The level light, written by the level loader and a custom level's
+// "map.txt", read whenever the level and the characters are drawn: ambient
+// and directional colours (r, g, b, a in 0..1).
+struct LevelLight {
+  f32 ambient[4] = {0.1f, 0.0925f, 0.04f, 1.0f};
+  f32 directional[4] = {1.0f, 0.95f, 0.75f, 1.0f};
+};
+extern LevelLight g_LevelLight;
+// Puts the default colours back.
+void LevelRender_ResetLight();
+
+// The fog-enable byte of the level and skinned-actor draws. The fog colour,
+// start and end are the device's render states (kGfxRsFogColor,
+// kGfxRsFogStart, kGfxRsFogEnd), which the level code sets.
+void LevelRender_SetFogEnabled(u8 on);
+u8 LevelRender_IsFogEnabled();
+
+// Draws a level mesh with the current camera: textured from its materials
+// (textures are read through the texture cache on the first draw when the
+// mesh's loadMaterials flag is set; otherwise the materials' colours alone),
+// lit by the level light from the light vector, fogged while fog is on.
+// The device buffers are made on the first draw and kept until
+// LevelMesh_Release.
+void LevelRender_Draw(LevelMesh* mesh);
+
+// The light of the world and character draws: the direction the light
+// shines along (x, y, z; the fourth value is kept for the shadow code).
+void Render_SetLightVector(f32 x, f32 y, f32 z, f32 w);
+const Vec4& Render_GetLightVector();
+// The light's view-projection matrix (kept for the shadow pass).
+void Render_SetLightViewProjection(const Mat4& viewProj);
+const Mat4& Render_GetLightViewProjection();
+
+// ---- Skinned characters (render/cal3drender.cpp) ----------------------------------
+
+struct CActor;
+struct Cal3DActor;
+struct Cal3DRenderableActor;
+
+// The renderable that draws the actors of a template (software skinning
+// through Cal3D's renderer; the hardware flag is kept but every model is
+// skinned on the processor). The textures named by the template's materials
+// are loaded through the texture cache (relative to the template's folder,
+// then as game paths); a missing texture only logs a line and the material's
+// colour is drawn. Null without a device or template.
+Cal3DRenderableActor* Cal3DRenderableActor_Create(GfxDevice* device, Cal3DActor* tmpl, u8 hardware);
+// Every renderable made (shut-down, before the device goes).
+void Cal3DRenderableActor_FreeAll();
+// Shows or hides one submesh (the submeshes of all meshes counted in order).
+void Cal3DRenderer_SetSubmeshVisible(Cal3DRenderableActor* renderable, i32 submesh, bool visible);
+bool Cal3DRenderer_IsSubmeshVisible(const Cal3DRenderableActor* renderable, i32 submesh);
+// 1 selects the alternate technique (drawn darkened: dead actors, victims,
+// weakened bosses); 0 the normal one.
+void Cal3DRenderable_SetAltTechnique(Cal3DRenderableActor* renderable, i32 value);
+i32 Cal3DRenderable_GetAltTechnique(const Cal3DRenderableActor* renderable);
+// The colour the actor pass pulses on pickups (r, g, b in 0..1, 0 at
+// creation): added to the lit colour as a glow.
+void Cal3DRenderable_SetColor(Cal3DRenderableActor* renderable, f32 r, f32 g, f32 b);
+// The fence drawing flag of a fence model (fences are drawn like any other
+// prop, but without back-face culling so thin fence panels show from both
+// sides).
+void Cal3DRenderable_SetFenceFlag(Cal3DRenderableActor* renderable, u8 on);
+
+// Draws one actor through the skinned-model renderer with its world matrix,
+// its tint, fade and the fog byte; the two arguments are 0 in every call.
+// Sets the renderable's technique first: 1 for dead actors, victims and
+// bosses at or below 75 % health, 0 otherwise.
+void Actor_Render(CActor* actor, i32 unused1 = 0, i32 unused2 = 0);
+
+// ---- Sky (render/sky.cpp) ----------------------------------------------------------
+
+// Loads the sky model: "skydusk" with the dusk flag, else "skysea" with the
+// sea flag, else "sky", from the object registry's templates, as an actor of
+// kind 20 (a previous sky actor is destroyed first). Null when the template
+// is missing.
+CActor* Sky_Create(bool dusk, bool sea);
+// The sky actor, or null.
+CActor* Sky_GetActor();
+// The sky's height offset in inches, set by the level loader (-39.37008 by
+// default; the mission record's value in missions).
+extern f32 g_SkyHeight;
+// Draws the sky actor at the camera's x and z, lowered by the height offset,
+// without fog and z writes.
+void Sky_Render();
+
+// ---- Not built yet: placeholders (render/placeholders.cpp) ------------------------
+
+void* Effects_Spawn(i32 templateId, u8 force, const Vec3* position, const Vec3* a, const Vec3* b, f32 scale);
+void Effects_RemoveByOwner(CActor* owner);
+void Emitters_RemoveByOwner(CActor* owner);
+i32 Billboard_RemoveByOwner(CActor* owner, TextureHandle texture);
+bool Billboard2_RemoveById(u32 id);
+bool BlobShadow_RemoveById(u32 id);
+void Decals_SetMax(i32 n);
+void Decals_SetLifetime(f32 seconds);
+// The two hit-blood effect templates.
+i32 Effects_HitBloodTemplate(i32 which);

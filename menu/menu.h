@@ -1,0 +1,14 @@
+// Menus: what the other subsystems may call of it.
+#pragma once
+
+#include "engine/types.h"
+
+// ---- Not built yet: placeholders (menu/placeholders.cpp) --------------------------
+
+bool Menu_IsOpen();
+i32 Menu_GetScreen();
+void Menu_SetScreen(i32 screen);
+void Menu_SetGameStartFlag(u8 v);
+void Gui_GetScale(f32* sx, f32* sy);
+// Draws the loading progress (percentage, elapsed seconds).
+void Menu_DrawLoadingProgress(f32 percent, f32 seconds);

@@ -1,0 +1,5 @@
+// Stand-ins for movie functions that are not built yet.
+#include "movie/movie.h"
+
+// Stands in for stopping the menu background movie.
+void Flm_StopMenuMovie() {}
