@@ -39,8 +39,6 @@ bool Engine_Init() {
   if (!cfg.empty()) Settings_LoadGame(cfg);
   // Sound: the volumes of the settings just read.
   Sound_ApplyVolumes();
-  // Gamma: the brightness setting (+ 20) applied to the display's ramp.
-  Gfx_SetBrightness(g_GameSettings.brightness + 20);
 
   // The object registry and the model template of every object; a missing
   // registry leaves the world without objects but the game still runs.
@@ -61,6 +59,8 @@ bool Engine_Init() {
   Tutorial_IsEnabled();
   // No game in progress and not paused.
   World_InitFlags();
+  // Gamma: the brightness setting (+ 20) applied to the display's ramp.
+  Gfx_SetBrightness(g_GameSettings.brightness + 20);
   g_GameDataLoaded = 1;
   return true;
 }
@@ -155,18 +155,18 @@ void Engine_Shutdown() {
   g_started = false;
   std::string ini = Settings_VideoPath();
   if (!ini.empty()) Settings_SaveVideo(ini);
-  // Sound goes down before config.cfg is written.
-  Sound_Shutdown();
-  std::string cfg = Settings_GamePath();
-  if (!cfg.empty()) Settings_SaveGame(cfg);
-  // The world: queued game events, every actor, then the model templates and
-  // the object definitions they point to.
+  // The world: queued game events, every actor (their loop sounds stop
+  // here), then the model templates and the object definitions.
   NetEvents_Clear();
   Actor_DestroyAll();
   Cal3DActor_FreeAll();
   RegObject_FreeAll();
   // The templates' renderables (their textures go with the texture cache).
   Cal3DRenderableActor_FreeAll();
+  // Sound goes down before config.cfg is written.
+  Sound_Shutdown();
+  std::string cfg = Settings_GamePath();
+  if (!cfg.empty()) Settings_SaveGame(cfg);
   // The device objects, the device and the window go last.
   Gfx_Shutdown();
   Console_Printf(L"Engine_Shutdown(): OK");

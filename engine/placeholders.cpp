@@ -1,11 +1,6 @@
-// Stand-ins for engine-frame calls whose real code is not written yet.
+// Stand-ins for engine-frame functions that are not built yet.
 #include "engine/engine.h"
 
-// Stands in for the camera's eye position: the world origin.
-Vec3* Camera_GetEyePosition(Vec3* out) {
-  *out = Vec3{};
-  return out;
-}
 // Stands in for the camera's transition value: no opening move.
 f32 g_LevelIntroTime = 1.0f;
 // Stands in for the pad state: no pads.
@@ -26,3 +21,8 @@ void Camera_GetPickRay(f32, f32, Vec3* origin, Vec3* direction) {
 }
 // Stands in for the camera distance.
 f32 Camera_GetDistance() { return 393.7008f; }
+// Stands in for the camera's eye position: the world origin.
+Vec3* Camera_GetEyePosition(Vec3* out) {
+  *out = Vec3{};
+  return out;
+}

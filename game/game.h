@@ -113,9 +113,6 @@ void Game_ResetState();
 
 // ---- Not built yet: placeholders (game/placeholders.cpp) --------------------------
 
-// The level's sound pitch (1.0; lowered in bullet time); new sounds start with it.
-f32 Game_GetSoundPitch();
-
 struct MissionRecord {
   wchar_t title[64] = {};
   char map[64] = {};
@@ -157,3 +154,5 @@ i32 Game_GetPerkLimitOption();
 extern u8 g_GameMusicFlag;
 // The current player's row of the 80-entry perk table.
 const u8* Perks_GetCurrentRow();
+// The level's sound pitch (1.0; lowered in bullet time); new sounds start with it.
+f32 Game_GetSoundPitch();

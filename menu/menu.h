@@ -10,5 +10,3 @@ i32 Menu_GetScreen();
 void Menu_SetScreen(i32 screen);
 void Menu_SetGameStartFlag(u8 v);
 void Gui_GetScale(f32* sx, f32* sy);
-// Draws the loading progress (percentage, elapsed seconds).
-void Menu_DrawLoadingProgress(f32 percent, f32 seconds);

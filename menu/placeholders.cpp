@@ -16,5 +16,3 @@ void Gui_GetScale(f32* sx, f32* sy) {
   if (sx) *sx = 1.0f;
   if (sy) *sy = 1.0f;
 }
-// Stands in for the loading-progress draw.
-void Menu_DrawLoadingProgress(f32, f32) {}

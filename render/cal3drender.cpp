@@ -63,6 +63,8 @@ u8 ToByte(f32 v) {
 
 }  // namespace
 
+bool Cal3DRenderer_IsAvailable() { return true; }
+
 Cal3DRenderableActor* Cal3DRenderableActor_Create(GfxDevice* device, Cal3DActor* tmpl, u8 hardware) {
   if (!device || !tmpl || !tmpl->coreModel) return nullptr;
   CalCoreModel* core = tmpl->coreModel;

@@ -4,24 +4,11 @@
 #include <cmath>
 
 void Draw2D_SetStates(GfxDevice* dev, TextureHandle texture, Draw2DBlend blend) {
+  // The defaults, without z and with clamped texels.
+  Gfx_SetDefaultRenderStates(dev);
   dev->SetRenderState(kGfxRsZEnable, 0);
   dev->SetRenderState(kGfxRsZWriteEnable, 0);
-  dev->SetRenderState(kGfxRsCullMode, kGfxCullNone);
-  dev->SetRenderState(kGfxRsLighting, 0);
-  dev->SetRenderState(kGfxRsFogEnable, 0);
-  dev->SetRenderState(kGfxRsAlphaTestEnable, 0);
-  dev->SetRenderState(kGfxRsAlphaBlendEnable, 1);
-  dev->SetRenderState(kGfxRsBlendOp, kGfxBlendOpAdd);
-  dev->SetRenderState(kGfxRsSrcBlend, kGfxBlendSrcAlpha);
-  dev->SetRenderState(kGfxRsDestBlend, blend == kBlendAdditive ? kGfxBlendOne : kGfxBlendInvSrcAlpha);
-  dev->SetTextureStageState(0, kGfxTssColorOp, kGfxTopModulate);
-  dev->SetTextureStageState(0, kGfxTssColorArg1, kGfxTaTexture);
-  dev->SetTextureStageState(0, kGfxTssColorArg2, kGfxTaDiffuse);
-  dev->SetTextureStageState(0, kGfxTssAlphaOp, kGfxTopModulate);
-  dev->SetTextureStageState(0, kGfxTssAlphaArg1, kGfxTaTexture);
-  dev->SetTextureStageState(0, kGfxTssAlphaArg2, kGfxTaDiffuse);
-  dev->SetSamplerState(0, kGfxSampMagFilter, kGfxFilterLinear);
-  dev->SetSamplerState(0, kGfxSampMinFilter, kGfxFilterLinear);
+  if (blend == kBlendAdditive) dev->SetRenderState(kGfxRsDestBlend, kGfxBlendOne);
   dev->SetSamplerState(0, kGfxSampAddressU, kGfxAddrClamp);
   dev->SetSamplerState(0, kGfxSampAddressV, kGfxAddrClamp);
   dev->SetTexture(0, texture);

@@ -171,7 +171,7 @@ void Actor_Destroy(CActor* a) {
   a->physicsActor = nullptr;
   Effects_RemoveByOwner(a);
   Emitters_RemoveByOwner(a);
-  Billboard_RemoveByOwner(a, 0);
+  Billboard_RemoveByOwner(a, nullptr);
   HomingShot_ForgetOwner(a);
   if (a->shadowId) {
     BlobShadow_RemoveById(a->shadowId);

@@ -1,6 +1,7 @@
 // Model templates: a Cal3D core model read through a small ".cfg" model
 // configuration, scaled, with its material threads and a renderable.
 #include <cal3d/cal3d.h>
+#include <cal3d/coretrack.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,20 @@
 Cal3DActor* g_Cal3DActors = nullptr;
 
 namespace {
+
+// Cal3D 0.11 leaves the tracks of a core animation behind when the
+// animation goes; free them with the template that loaded them.
+void FreeAnimationTracks(CalCoreModel* core) {
+  for (int i = 0; i < core->getCoreAnimationCount(); ++i) {
+    CalCoreAnimation* anim = core->getCoreAnimation(i);
+    if (!anim) continue;
+    for (CalCoreTrack* track : anim->getListCoreTrack()) {
+      track->destroy();
+      delete track;
+    }
+    anim->getListCoreTrack().clear();
+  }
+}
 
 bool IsKeyEnd(char c) { return c == ' ' || c == '=' || c == '\t' || c == '\n' || c == '\r' || c == '\0'; }
 
@@ -118,11 +133,12 @@ void Cal3DActor_Destroy(Cal3DActor* t) {
       CalCoreMaterial* m = t->coreModel->getCoreMaterial(i);
       if (!m) continue;
       for (int j = 0; j < m->getMapCount(); ++j) {
-        TextureHandle tex = static_cast<TextureHandle>(m->getMapUserData(j));
+        auto* tex = static_cast<TextureHandle>(m->getMapUserData(j));
         if (tex) Texture_Release(tex);
         m->setMapUserData(j, nullptr);
       }
     }
+    FreeAnimationTracks(t->coreModel);
     delete t->coreModel;
     t->coreModel = nullptr;
   }
@@ -176,9 +192,9 @@ Cal3DActor* Cal3DActor_Create(GfxDevice* device, const char* path, const char* n
     t->coreModel->createCoreMaterialThread(i);
     t->coreModel->setCoreMaterialId(i, 0, i);
   }
-  // Without a device (headless runs, tests) there is nothing to draw with and
-  // the template carries no renderable.
-  if (device) {
+  // Without a device or a skinned-model renderer there is nothing to draw
+  // with, and the template carries no renderable.
+  if (device && Cal3DRenderer_IsAvailable()) {
     u8 hardware = (morphTargets == 0 && hardwareSkinning) ? 1 : 0;
     t->renderable = Cal3DRenderableActor_Create(device, t, hardware);
     if (!t->renderable) {

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "menu/menu.h"
 #include "online/online.h"
 #include "platform/system/system.h"
 #include "render/render.h"
@@ -296,7 +295,7 @@ int RegObject_LoadAll(bool progress) {
   for (RegObject* o = g_regHead; o; o = o->next, ++i) {
     if (progress) {
       f32 elapsed = static_cast<f32>(Sys_TimeGetTime() - start) / 1000.0f;
-      Menu_DrawLoadingProgress(count ? static_cast<f32>(i * 100 / count) : 100.0f, elapsed);
+      Gfx_DrawLoadingProgress(L"", count ? i * 100 / count : 100, elapsed);
       Steam_RunFrame(elapsed);
     }
     if (!o->loaded) {
@@ -307,7 +306,7 @@ int RegObject_LoadAll(bool progress) {
       o->loaded = 1;
     }
   }
-  if (progress) Menu_DrawLoadingProgress(100.0f, static_cast<f32>(Sys_TimeGetTime() - start) / 1000.0f);
+  if (progress) Gfx_DrawLoadingProgress(L"", 100, static_cast<f32>(Sys_TimeGetTime() - start) / 1000.0f);
   ApplyStatTable();
   int withTemplate = 0;
   for (RegObject* o = g_regHead; o; o = o->next)

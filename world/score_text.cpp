@@ -7,8 +7,8 @@
 #include "render/render.h"
 #include "world/world.h"
 
-TextureHandle g_DigitSheetSmall = nullptr;
-TextureHandle g_DigitSheetLarge = nullptr;
+GfxTexture* g_DigitSheetSmall = nullptr;
+GfxTexture* g_DigitSheetLarge = nullptr;
 
 void Time_SplitSeconds(f32 seconds, i32* hours, i32* minutes, i32* secs, i32* hundredths) {
   if (!(seconds >= 0)) seconds = 0;
@@ -78,8 +78,8 @@ void DrawCells(const char* text, f32 x, f32 y, u32 colour, f32 scale, f32 advanc
     i32 cell = DigitCell(*c, slash);
     if (cell >= 0) {
       TexRect rect{(cell % 8) * 32, (cell / 8) * 64, (cell % 8) * 32 + 32, (cell / 8) * 64 + 64};
-      Vec2 s{scale, scale};
       f32 px = turned ? y : x, py = turned ? x : y;
+      Vec2 s{scale, scale};
       Sprite_DrawTexture(g_DigitSheetLarge, px, py, &s, &rect, colour, 0, 0);
     }
     x += (slash && *c == '/') ? 22.4f * scale : advance * scale;

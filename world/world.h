@@ -17,7 +17,7 @@ class CalModel;
 // Physics handles (the physics layer defines them).
 struct NxController;
 struct NxActor;
-// The renderer's device and skinned-model renderable.
+// The renderer's device, textures and skinned-model renderable.
 class GfxDevice;
 class GfxTexture;
 struct Cal3DRenderableActor;
@@ -491,7 +491,7 @@ struct WeaponDef {
   u8 isHeavy = 0;
   u8 shellModel = 0;
   f32 muzzleOffset = 0;
-  GfxTexture* tracerTexture = nullptr;  // cached texture, null none
+  GfxTexture* tracerTexture = nullptr;  // texture-cache handle
   i32 damage = 0;
   f32 projectileSpeed = 24;
   f32 tracerLength = 55.11811f;

@@ -129,23 +129,19 @@ TEST_F(RenderTest, TextAlignmentScaleAndMeasure) {
 }
 
 TEST_F(RenderTest, TextShadowUnlessFlagged) {
-  Frame([] { Text_Draw(10, 10, 0xFFFF0000, 1, 1, 0, L"I"); }, 0xFFFFFFFF);
-  // The shadow darkens the background down and right of the red stroke.
-  int dark = 0;
-  for (int y = 10; y < 50; ++y)
-    for (int x = 10; x < 30; ++x) {
-      const u8* p = Px(x, y);
-      dark += p[0] < 128 && p[1] < 128 && p[2] < 128;
-    }
-  EXPECT_GT(dark, 10);
-  Frame([] { Text_Draw(10, 10, 0xFFFF0000, 1, 1, kTextNoShadow, L"I"); }, 0xFFFFFFFF);
-  dark = 0;
-  for (int y = 10; y < 50; ++y)
-    for (int x = 10; x < 30; ++x) {
-      const u8* p = Px(x, y);
-      dark += p[0] < 128 && p[1] < 128 && p[2] < 128;
-    }
-  EXPECT_EQ(dark, 0);
+  // Red text on white: only a shadow makes pixels dark in every channel.
+  auto darkPixels = [&](u32 flags) {
+    Frame([&] { Text_Draw(10, 10, 0xFFFF0000, 1, 1, flags, L"I"); }, 0xFFFFFFFF);
+    int dark = 0;
+    for (int y = 10; y < 50; ++y)
+      for (int x = 10; x < 30; ++x) {
+        const u8* p = Px(x, y);
+        dark += p[0] < 128 && p[1] < 128 && p[2] < 128;
+      }
+    return dark;
+  };
+  EXPECT_GT(darkPixels(0), 10);
+  EXPECT_EQ(darkPixels(kTextNoShadow), 0);
 }
 
 // The movie player's road: an empty texture, locked, written row by row in

@@ -1,0 +1,109 @@
+// Billboards: list 1 follows owner actors; list 2 holds status sprites by id.
+#include "render/effects.h"
+#include "render/effects_links.h"
+#include "render/render.h"
+
+namespace {
+
+constexpr int kMaxBillboards = 256;
+Billboard* g_list1 = nullptr;
+int g_count1 = 0;
+Billboard* g_list2 = nullptr;
+int g_count2 = 0;
+u32 g_nextId2 = 0;
+
+template <typename Pred>
+int RemoveIf(Billboard** head, int* count, Pred pred) {
+  int removed = 0;
+  for (Billboard** link = head; *link;) {
+    if (pred(*link)) {
+      Billboard* dead = *link;
+      *link = dead->next;
+      delete dead;
+      --*count;
+      ++removed;
+    } else {
+      link = &(*link)->next;
+    }
+  }
+  return removed;
+}
+
+Billboard* Make(Billboard** head, int* count, GfxTexture* texture, f32 size, const Vec3* offset, u32 color) {
+  if (!texture || *count >= kMaxBillboards) return nullptr;
+  auto* b = new Billboard;
+  b->texture = texture;
+  b->size = size;
+  if (offset) b->offset = *offset;
+  b->color = color;
+  b->next = *head;
+  *head = b;
+  ++*count;
+  return b;
+}
+
+}  // namespace
+
+Billboard* Billboard_Create(GfxTexture* texture, f32 size, f32 value, const Vec3* offset, u32 color, f32 spin) {
+  Billboard* b = Make(&g_list1, &g_count1, texture, size, offset, color);
+  if (b) {
+    b->value = value;
+    b->spin = spin;
+  }
+  return b;
+}
+
+void Billboard_SetOwner(Billboard* b, const CActor* owner) {
+  if (b) b->owner = owner;
+}
+
+void Billboard_SetColor(Billboard* b, u32 color) {
+  if (b) b->color = color;
+}
+
+Billboard* Billboard_FindByOwner(const CActor* owner, GfxTexture* texture) {
+  for (Billboard* b = g_list1; b; b = b->next)
+    if (b->owner == owner && (!texture || b->texture == texture)) return b;
+  return nullptr;
+}
+
+int Billboard_RemoveByOwner(const CActor* owner, GfxTexture* texture) {
+  return RemoveIf(&g_list1, &g_count1,
+                  [&](Billboard* b) { return b->owner == owner && (!texture || b->texture == texture); });
+}
+
+void Billboards_Clear() {
+  RemoveIf(&g_list1, &g_count1, [](Billboard*) { return true; });
+}
+
+Billboard* Billboard2_Create(GfxTexture* texture, f32 size, const Vec3* offset, u32 color) {
+  Billboard* b = Make(&g_list2, &g_count2, texture, size, offset, color);
+  if (b) b->id = ++g_nextId2;
+  return b;
+}
+
+Billboard* Billboard2_FindById(u32 id) {
+  for (Billboard* b = g_list2; b; b = b->next)
+    if (b->id == id) return b;
+  return nullptr;
+}
+
+bool Billboard2_RemoveById(u32 id) {
+  return RemoveIf(&g_list2, &g_count2, [id](Billboard* b) { return b->id == id; }) > 0;
+}
+
+void Billboards2_Clear() {
+  RemoveIf(&g_list2, &g_count2, [](Billboard*) { return true; });
+}
+
+Billboard* Billboards_GetList(int list) { return list == 2 ? g_list2 : g_list1; }
+
+void Billboards_Update(f32 dt) {
+  for (Billboard* list : {g_list1, g_list2})
+    for (Billboard* b = list; b; b = b->next) {
+      b->angle += b->spin * dt;
+      Vec3 p;
+      if (b->owner && FxLink_OwnerPosition(b->owner, &p)) b->position = p + b->offset;
+      else if (!b->owner) b->position = b->offset;
+    }
+}

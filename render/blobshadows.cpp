@@ -1,0 +1,86 @@
+// Blob shadows: flat dark quads under actors, found by running id.
+#include "render/effects.h"
+#include "render/effects_links.h"
+#include "render/render.h"
+
+namespace {
+
+constexpr int kMaxShadows = 256;
+constexpr f32 kHeight = 3.937008f;  // 0.1 m above the ground
+constexpr f32 kFadeSeconds = 0.5f;
+BlobShadow* g_shadows = nullptr;
+int g_count = 0;
+u32 g_nextId = 0;
+
+template <typename Pred>
+int RemoveIf(Pred pred, int limit = -1) {
+  int removed = 0;
+  for (BlobShadow** link = &g_shadows; *link && removed != limit;) {
+    if (pred(*link)) {
+      BlobShadow* dead = *link;
+      *link = dead->next;
+      delete dead;
+      --g_count;
+      ++removed;
+    } else {
+      link = &(*link)->next;
+    }
+  }
+  return removed;
+}
+
+}  // namespace
+
+BlobShadow* BlobShadow_Create(GfxTexture* texture, f32 radius, f32 intensity, const Vec3* position, u32 value) {
+  if (g_count >= kMaxShadows) return nullptr;
+  auto* s = new BlobShadow;
+  s->id = ++g_nextId;
+  s->texture = texture;  // null draws the default shadow
+  s->radius = radius;
+  s->intensity = intensity;
+  if (position) s->position = {position->x, kHeight, position->z};
+  s->value = value;
+  s->next = g_shadows;
+  g_shadows = s;
+  ++g_count;
+  return s;
+}
+
+void BlobShadow_SetOwner(BlobShadow* s, const CActor* owner) {
+  if (s) s->owner = owner;
+}
+
+BlobShadow* BlobShadow_FindById(u32 id) {
+  for (BlobShadow* s = g_shadows; s; s = s->next)
+    if (s->id == id) return s;
+  return nullptr;
+}
+
+bool BlobShadow_RemoveById(u32 id) {
+  return RemoveIf([id](BlobShadow* s) { return s->id == id; }, 1) > 0;
+}
+
+int BlobShadows_DeleteFirst(int n) {
+  if (n <= 0) return 0;
+  return RemoveIf([](BlobShadow*) { return true; }, n);
+}
+
+void BlobShadows_Clear() {
+  RemoveIf([](BlobShadow*) { return true; });
+}
+
+int BlobShadows_GetCount() { return g_count; }
+
+BlobShadow* BlobShadows_GetList() { return g_shadows; }
+
+void BlobShadows_Update(f32 dt) {
+  RemoveIf([dt](BlobShadow* s) {
+    if (s->fade < 0) {
+      s->alpha -= dt / kFadeSeconds;
+      if (s->alpha <= 0) return true;
+    }
+    Vec3 p;
+    if (s->owner && FxLink_OwnerPosition(s->owner, &p)) s->position = {p.x, kHeight, p.z};
+    return false;
+  });
+}

@@ -1,0 +1,55 @@
+// Ground decals (blood splats, footprints) with a budget and a lifetime.
+#include <deque>
+
+#include "render/effects.h"
+#include "render/render.h"
+
+namespace {
+
+constexpr int kDecalLimit = 320;
+std::deque<Decal> g_decals;
+int g_max = kDecalLimit;
+f32 g_lifetime = 8.0f;
+
+}  // namespace
+
+void Decals_SetMax(int n) {
+  g_decals.clear();
+  g_max = (n < 0 || n > kDecalLimit) ? kDecalLimit : n;
+}
+
+int Decals_GetMax() { return g_max; }
+
+void Decals_SetLifetime(f32 seconds) {
+  if (seconds >= 0) g_lifetime = seconds;
+}
+
+void Decals_Add(const Vec3& position, f32 heading, f32 size, i32 kind, u32 color) {
+  if (g_max <= 0) return;
+  while (static_cast<int>(g_decals.size()) >= g_max) g_decals.pop_front();  // the oldest goes
+  Decal d;
+  d.position = position;
+  d.heading = heading;
+  d.size = size;
+  d.kind = kind;
+  d.color = color;
+  d.life = g_lifetime;
+  g_decals.push_back(d);
+}
+
+void Decals_Clear() { g_decals.clear(); }
+
+void Decals_Update(f32 dt) {
+  for (Decal& d : g_decals) d.age += dt;
+  while (!g_decals.empty() && g_decals.front().age >= g_decals.front().life) g_decals.pop_front();
+  // Lifetimes can differ (the setting changes), so sweep the rest too.
+  for (auto it = g_decals.begin(); it != g_decals.end();)
+    it = it->age >= it->life ? g_decals.erase(it) : it + 1;
+}
+
+int Decals_GetCount() { return static_cast<int>(g_decals.size()); }
+
+const Decal* Decals_Get(int i) {
+  if (i < 0 || i >= static_cast<int>(g_decals.size())) return nullptr;
+  return &g_decals[static_cast<size_t>(i)];
+}

@@ -1,0 +1,137 @@
+// Explosions: a short-lived record whose first update deals its damage.
+#include "engine/engine.h"
+#include "render/effects.h"
+#include "render/effects_links.h"
+#include "render/render.h"
+
+u32 g_ExplosionCount = 0;
+f32 g_ExplosionClientTimer = 1.0f;
+
+namespace {
+
+constexpr f32 kClientThrottle = 0.025f;
+constexpr f32 kDefaultRadius = 118.11024f;  // 3 m
+constexpr f32 kVisibleSeconds = 1.0f;
+constexpr f32 kDeviceReach = 59.055118f;    // 1.5 m: what a device's own end takes with it
+
+Explosion* g_list = nullptr;
+
+struct RadiusRow {
+  u32 type;
+  f32 radius;
+  f32 radius2;
+};
+const RadiusRow kRadii[] = {
+    {1, 118.11024f, 0},      {4, 255.90552f, 172.2441f}, {8, 393.7008f, 0},   {64, 196.8504f, 0},
+    {128, 59.05512f, 0},     {256, 157.48032f, 0},       {512, 255.90552f, 0}, {1024, 157.48032f, 0},
+    {2048, 393.7008f, 0},    {16384, 78.74016f, 0},      {0x10000, 88.58268f, 0},
+};
+
+// Harm by type. Damage is in hit points at the centre; inside the inner
+// radius a target takes all of it, out to twice the inner radius half.
+// A mine or strike kills what stands on it; a bouncing betty's centre blast
+// outdoes its side blasts; "Vengeance" clears a wide ring.
+const ExplosionDamage kDamage[] = {
+    {1, 150.0f, 59.05512f, 12, 0},             // projectile and gas-bottle impacts
+    {4, 400.0f, 172.2441f, 12, 0x10},          // a thumper's end
+    {8, 1000.0f, 196.8504f, 24, 0x10},
+    {0x10, 60.0f, 39.37008f, 6, 0},            // fragments of a detonatable projectile
+    {32, 500.0f, 78.74016f, 12, 0x10},         // mines, homing shots, betty side blasts, strikes
+    {64, 800.0f, 98.4252f, 12, 0x10},          // the betty's centre blast
+    {0x80, 250.0f, 29.52756f, 12, 0},          // detonatable projectiles
+    {256, 200.0f, 78.74016f, 12, 0},
+    {512, 300.0f, 127.95276f, 12, 0},
+    {1024, 200.0f, 78.74016f, 12, 0},
+    {2048, 5000.0f, 393.7008f, 64, 0x10},      // "Vengeance"
+    {4096, 300.0f, 78.74016f, 12, 0x10},       // a bomber's death
+    {16384, 150.0f, 39.37008f, 12, 0},
+    {32768, 500.0f, 59.05512f, 12, 0x10},      // a mine's timed end
+    {0x10000, 250.0f, 44.29134f, 12, 0},       // detonatable projectiles
+};
+
+// The type's own bit: the lowest one apart from the player's-shot mark 0x2000.
+u32 PrimaryType(u32 type) {
+  u32 t = type & ~0x2000u;
+  if (!t) t = type;
+  return t & (~t + 1);
+}
+
+}  // namespace
+
+const ExplosionDamage* Explosion_GetDamage(u32 type) {
+  u32 t = PrimaryType(type);
+  for (const ExplosionDamage& d : kDamage)
+    if (d.type == t) return &d;
+  return nullptr;
+}
+
+Explosion* Explosion_Create(const CActor* owner, u32 type, const Vec3* position, const Vec3* direction) {
+  if (!position) return nullptr;
+  bool online = FxLink_IsOnlineGame();
+  bool host = FxLink_IsHost();
+  if (online && !host && (type == 1 || type == 256 || type == 1024) && g_ExplosionClientTimer < kClientThrottle)
+    return nullptr;
+  g_ExplosionClientTimer = 0;
+
+  auto* e = new Explosion;
+  e->owner = owner;
+  e->type = type;
+  e->position = *position;
+  if (direction) e->direction = *direction;
+  e->radius = kDefaultRadius;
+  u32 primary = PrimaryType(type);
+  for (const RadiusRow& r : kRadii)
+    if (r.type == primary) {
+      e->radius = r.radius;
+      e->radius2 = r.radius2;
+    }
+  e->authoritative = online ? static_cast<u8>(host) : 1;
+  e->next = g_list;
+  g_list = e;
+  ++g_ExplosionCount;
+
+  if (e->authoritative && (type & 32768)) FxLink_DestroyNearestDevices(e->position, kDeviceReach);
+  if (online && host) FxLink_PostEvent(1, type, 0, position, direction);
+
+  Effects_Spawn(e->radius > 200.0f ? kFxExplosion2 : kFxExplosion, 1, position, nullptr, nullptr,
+                e->radius / kDefaultRadius);
+  return e;
+}
+
+void Explosions_Update(f32 dt) {
+  for (Explosion** link = &g_list; *link;) {
+    Explosion* e = *link;
+    if (!e->resolved) {
+      e->resolved = 1;
+      const ExplosionDamage* d = Explosion_GetDamage(e->type);
+      if (e->authoritative && d) {
+        // Scaled radii scale the harm's reach too.
+        f32 base = kDefaultRadius;
+        for (const RadiusRow& r : kRadii)
+          if (r.type == PrimaryType(e->type)) base = r.radius;
+        f32 scale = e->radius / base;
+        FxLink_AreaDamage(d->damage, &e->position, e->radius, d->innerRadius * scale, e->owner, d->maxCount,
+                          d->damageFlags);
+      }
+    }
+    e->age += dt;
+    if (e->age >= kVisibleSeconds) {
+      *link = e->next;
+      delete e;
+      --g_ExplosionCount;
+    } else {
+      link = &e->next;
+    }
+  }
+}
+
+void Explosions_Clear() {
+  while (g_list) {
+    Explosion* e = g_list;
+    g_list = e->next;
+    delete e;
+  }
+  g_ExplosionCount = 0;
+}
+
+Explosion* Explosions_GetList() { return g_list; }
