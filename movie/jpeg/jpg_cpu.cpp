@@ -1,0 +1,124 @@
+// Processor identification, the processor-type override and the kernel
+// table fillers.
+#include <cpuid.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "movie/jpeg/decode/jpg_decode.h"
+#include "movie/jpeg/jpg_internal.h"
+#include "platform/system/system.h"
+
+JpgCpuInfo g_JpgCpuInfo = {0, 0, 0, 0, 0, 0, "            "};
+
+void Jpg_CpuidProbe(JpgCpuInfo* info) {
+  std::memset(info, 0, sizeof(*info));
+  std::memcpy(info->vendor, "            ", 13);
+  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+  if (!__get_cpuid(0, &eax, &ebx, &ecx, &edx)) return;
+  std::memcpy(info->vendor + 0, &ebx, 4);
+  std::memcpy(info->vendor + 4, &edx, 4);
+  std::memcpy(info->vendor + 8, &ecx, 4);
+  info->vendor[12] = 0;
+  if (eax < 1) return;
+  unsigned a1 = 0, b1 = 0, c1 = 0, d1 = 0;
+  if (!__get_cpuid(1, &a1, &b1, &c1, &d1)) return;
+  info->brand_index = b1 & 0xFF;
+  info->type_field = (a1 >> 12) & 3;
+  info->family = (a1 >> 8) & 15;
+  info->model = (a1 >> 4) & 15;
+  info->stepping = a1 & 15;
+  info->features = d1;
+}
+
+void Jpg_IdentifyCpu() { Jpg_CpuidProbe(&g_JpgCpuInfo); }
+
+std::uint32_t Jpg_ReadCpuOverride(JpgContext*) {
+  // The environment wins so that a test can force each type.
+  if (const char* env = std::getenv(kJpgCpuOverrideEnv); env && *env) {
+    char* end = nullptr;
+    long v = std::strtol(env, &end, 10);
+    if (end && *end == 0) return static_cast<std::uint32_t>(v);
+    return 0xFFFFFFFFu;
+  }
+  std::uint32_t value = 0xFFFFFFFFu;
+  if (!Sys_RegGetDword(kJpgCpuOverrideKey, kJpgCpuOverrideValue, &value)) return 0xFFFFFFFFu;
+  return value;
+}
+
+std::int32_t Jpg_CpuTypeFromInfo(const JpgCpuInfo& info) {
+  const bool mmx = (info.features >> 23) & 1;
+  const bool sse = (info.features >> 25) & 1;
+  const bool sse2 = (info.features >> 26) & 1;
+  switch (info.family) {
+    case 5: return mmx ? 3 : 1;
+    case 6:
+      if (mmx) return sse ? 5 : 4;
+      return 2;
+    case 15: return sse2 ? 6 : 0;
+    default: return 0;
+  }
+}
+
+std::int32_t Jpg_ChooseCpuType(JpgContext* context) {
+  Jpg_IdentifyCpu();
+  std::uint32_t forced = Jpg_ReadCpuOverride(context);
+  if (forced <= 6) return static_cast<std::int32_t>(forced);
+  return Jpg_CpuTypeFromInfo(g_JpgCpuInfo);
+}
+
+void Jpg_CopyBytes(void* target, const void* source, std::uint32_t count) {
+  if (count) std::memmove(target, source, count);
+}
+
+std::int32_t Jpg_ZeroBytes(void* pointer, std::uint32_t count) {
+  if (count) std::memset(pointer, 0, count);
+  return 0;
+}
+
+static void Jpg_EndSimdPlain() {}
+
+// The decoder's slots. The SIMD forms are not built; every processor type
+// runs the plain kernels, which define the results.
+void Jpg_FillKernelTable(JpgKernelTable* t, std::int32_t cpuType) {
+  std::memset(t, 0, sizeof(*t));
+  t->end_simd = Jpg_EndSimdPlain;
+  t->idct_aan = Jpg_IdctAan;
+  t->idct_aan_half = Jpg_IdctAanHalf;
+  t->idct_aan_quarter = Jpg_IdctAanQuarter;
+  t->idct_aan_eighth = Jpg_IdctAanEighth;
+  t->idct_accurate = Jpg_IdctAccurate;
+  t->idct_accurate_half = Jpg_IdctAccurateHalf;
+  t->idct_accurate_quarter = Jpg_IdctAccurateQuarter;
+  t->idct_accurate_eighth = Jpg_IdctAccurateEighth;
+  t->setup_stream = cpuType >= 3 ? Jpg_SetupStreamBufferMmx : Jpg_SetupStreamBuffer;
+  t->out_single_channel = Jpg_OutSingleChannelMcu;
+  t->out_111_rgb = Jpg_Out111RgbMcu;
+  t->out_422_rgb = Jpg_Out422RgbMcu;
+  t->out_411_rgb = Jpg_Out411RgbMcu;
+  t->out_111_bgr = Jpg_Out111BgrMcu;
+  t->out_422_bgr = Jpg_Out422BgrMcu;
+  t->out_411_bgr = Jpg_Out411BgrMcu;
+  t->out_111_rgba = Jpg_Out111RgbaMcu;
+  t->out_422_rgba = Jpg_Out422RgbaMcu;
+  t->out_411_rgba = Jpg_Out411RgbaMcu;
+  t->out_1111_rgba = Jpg_Out1111RgbaMcu;
+  t->decode_block = Jpg_DecodeBlock;
+  t->decode_block_dc_only = Jpg_DecodeBlockDcOnly;
+  t->dequantize_aan = Jpg_DequantizeAan;
+  t->dequantize_accurate = Jpg_DequantizeAccurate;
+  Jpg_FillEncoderKernels(t, cpuType);
+  t->quantize_current = t->quantize_aan;
+  t->dequantize_current = t->dequantize_aan;
+}
+
+// No system libraries are loaded at run time: the formatted print and the
+// preference store are linked in, so nothing here can go stale while another
+// record is live.
+std::int32_t Jpg_SetupLibrary(JpgContext* context) {
+  std::int32_t type = Jpg_ChooseCpuType(context);
+  Jpg_FillKernelTable(&context->kernels, type);
+  return type;
+}
+
+void Jpg_UnloadLibraries(JpgContext*) {}
