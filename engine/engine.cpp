@@ -117,6 +117,8 @@ bool Engine_Startup(const std::vector<std::wstring>& gameArgs) {
   }
   Console_Printf(L"Engine_Init(): OK");
   Splash_FadeOut();
+  // --show-level: a level with characters on it in place of the game.
+  if (!g_RunOptions.showLevel.empty()) ShowLevel_Start(g_RunOptions.showLevel);
   g_started = true;
   return true;
 }
@@ -127,8 +129,12 @@ int Engine_Run() {
     if (budget >= 0 && static_cast<i32>(Timer_GetFrameCount()) >= budget) break;
     // Until the frame drivers land the frame shows the start-up screen.
     if (Gfx_BeginScene()) {
-      Gfx_GetDevice()->Clear(kGfxClearTarget | kGfxClearZBuffer, 0xFF000000, 1.0f, 0);
-      Gfx_DrawLoadingScreen(100);
+      if (ShowLevel_IsActive()) {
+        ShowLevel_Frame(Timer_GetFrameTime());
+      } else {
+        Gfx_GetDevice()->Clear(kGfxClearTarget | kGfxClearZBuffer, 0xFF000000, 1.0f, 0);
+        Gfx_DrawLoadingScreen(100);
+      }
       Gfx_EndScene();
       Gfx_Present(0);
     }
@@ -158,6 +164,7 @@ void Engine_Shutdown() {
   // The world: queued game events, every actor (their loop sounds stop
   // here), then the model templates and the object definitions.
   NetEvents_Clear();
+  ShowLevel_Stop();
   Actor_DestroyAll();
   Cal3DActor_FreeAll();
   RegObject_FreeAll();
