@@ -42,6 +42,8 @@ CActor* Sky_Create(bool dusk, bool sea) {
   if (!sky) return nullptr;
   sky->objectKind = kKindSky;
   sky->noShadow = 1;
+  // Its pose, so that it can be drawn before the first actor update.
+  Actor_UpdateAnimation(sky, 0.0f);
   return sky;
 }
 
