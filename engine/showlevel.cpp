@@ -223,9 +223,9 @@ bool ShowLevel_Start(const std::string& level) {
   return true;
 }
 
-void ShowLevel_Frame(f32 dt) {
+void ShowLevel_RunFrame(f32 dt) {
   GfxDevice* dev = Gfx_GetDevice();
-  if (!g_mesh || !dev) return;
+  if (!g_mesh || !dev || !Gfx_BeginScene()) return;
   dev->Clear(kGfxClearTarget | kGfxClearZBuffer, 0xFF405060, 1.0f, 0);
   PlaceCamera();
   for (CActor* a : g_actors) Actor_UpdateAnimation(a, dt);
@@ -233,6 +233,7 @@ void ShowLevel_Frame(f32 dt) {
   LevelRender_Draw(g_mesh);
   for (CActor* a : g_actors) Actor_Render(a, 0, 0);
   Gfx_SetDefaultRenderStates(dev);
+  Gfx_EndScene();
 }
 
 void ShowLevel_Stop() {

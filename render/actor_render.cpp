@@ -1,4 +1,4 @@
-// Drawing one actor through its template's skinned-model renderable.
+// Drawing actors through their templates' skinned-model renderables.
 #include "render/cal3drender.h"
 #include "render/render.h"
 #include "world/world.h"
@@ -18,4 +18,18 @@ void Actor_Render(CActor* actor, i32, i32) {
   const RegObject* def = Actor_GetDefinition(actor);
   p.fog = LevelRender_IsFogEnabled() && !(def && (def->flags & kRegNoFog));
   Cal3DRenderer_Draw(r, actor->calModel, Actor_GetWorldMatrix(actor), p);
+}
+
+void Actors_Render(u8 players) {
+  for (CActor* a = g_Actors; a; a = a->next) {
+    if (a->objectKind == kKindSky) continue;
+    const bool player = Actor_IsPlayerCharacter(a);
+    if (player != (players != 0)) continue;
+    if (player) {
+      Actor_UpdateWeaponSubmeshes(a);
+    } else if (!a->onScreen) {
+      continue;
+    }
+    Actor_Render(a, 0, 0);
+  }
 }

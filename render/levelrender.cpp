@@ -12,6 +12,7 @@ LevelLight g_LevelLight;
 namespace {
 
 u8 g_fogEnabled = 0;
+LevelMesh* g_levelMesh = nullptr;
 
 // One vertex as the device draws it: position, normal, diffuse, uv.
 struct DrawVertex {
@@ -140,10 +141,21 @@ void LevelRender_Draw(LevelMesh* mesh) {
   dev->LightEnable(0, false);
 }
 
+void LevelRender_SetMesh(LevelMesh* mesh) { g_levelMesh = mesh; }
+
+LevelMesh* LevelRender_GetMesh() { return g_levelMesh; }
+
+void LevelRender_Draw() {
+  Sky_Render();
+  if (g_levelMesh) LevelRender_Draw(g_levelMesh);
+}
+
 // The batches only borrow cached textures (the cache frees them at
-// shut-down), so releasing drops the vertex copies alone.
+// shut-down), so releasing drops the vertex copies alone. A released mesh
+// (also one being deleted) stops being the frame's level.
 void LevelMeshGpu_Release(LevelMesh* mesh) {
   if (!mesh) return;
+  if (mesh == g_levelMesh) g_levelMesh = nullptr;
   delete static_cast<LevelMeshGpu*>(mesh->gpu);
   mesh->gpu = nullptr;
 }

@@ -353,6 +353,12 @@ u8 LevelRender_IsFogEnabled();
 // The device buffers are made on the first draw and kept until
 // LevelMesh_Release.
 void LevelRender_Draw(LevelMesh* mesh);
+// The level of the game frame: the level loader sets its mesh (null: none;
+// the caller keeps owning it; releasing the mesh unsets it). LevelRender_Draw() draws the sky, then that
+// mesh.
+void LevelRender_SetMesh(LevelMesh* mesh);
+LevelMesh* LevelRender_GetMesh();
+void LevelRender_Draw();
 
 // The light of the world and character draws: the direction the light
 // shines along (x, y, z; the fourth value is kept for the shadow code).
@@ -399,6 +405,10 @@ void Cal3DRenderable_SetFenceFlag(Cal3DRenderableActor* renderable, u8 on);
 // Sets the renderable's technique first: 1 for dead actors, victims and
 // bosses at or below 75 % health, 0 otherwise.
 void Actor_Render(CActor* actor, i32 unused1 = 0, i32 unused2 = 0);
+// The game frame's actor pass: with players 0 every actor on screen that is
+// neither a player character nor the sky; with 1 the player characters, each
+// with its current weapon's submeshes shown.
+void Actors_Render(u8 players);
 
 // ---- Sky (render/sky.cpp) ----------------------------------------------------------
 
@@ -412,11 +422,28 @@ CActor* Sky_GetActor();
 // The sky's height offset in inches, set by the level loader (-39.37008 by
 // default; the mission record's value in missions).
 extern f32 g_SkyHeight;
-// Draws the sky actor at the camera's x and z, lowered by the height offset,
-// without fog and z writes.
+// Draws the sky actor lowered (or raised) by the height offset, unlit and
+// without fog.
 void Sky_Render();
 
 // ---- Not built yet: placeholders (render/placeholders.cpp) ------------------------
 
 // The ids of the two hit-blood effect templates (which: 0 or 1).
 i32 Effects_HitBloodTemplate(i32 which);
+// ---- Device checks and frame passes (called by the engine frame) -------------
+
+// 0 the device is ready, 1 lost, 2 lost and ready to be reset.
+i32 Gfx_TestDevice();
+bool Gfx_ResetDevice();
+// Device objects released on loss and made again after a reset.
+void Gfx_ReleaseDeviceObjects();
+void Gfx_RestoreDeviceObjects();
+// Applies the requested display mode, window style, antialiasing and vsync.
+void Gfx_ApplyDisplaySettings();
+void Gfx_OnWindowResized(i32 width, i32 height);
+// The game frame's render passes.
+void Render_SetupFrameTargets();
+void Shadows_RenderMap();
+void Shadows_Draw();
+void Effects_Draw();
+void PostProcess_Run(f32 dt);

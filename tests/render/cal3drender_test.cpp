@@ -162,6 +162,26 @@ TEST_F(Cal3DRenderTest, AlternateTechniqueDarkensAndPulseColourGlows) {
   EXPECT_NEAR(green()[1], alive[1], 3);
 }
 
+TEST_F(Cal3DRenderTest, ActorPassesSplitPlayersFromTheRest) {
+  CActor* zombie = Make();
+  CActor* player = Make();
+  player->flags |= kActorFlagPlayer;
+  player->position = Vec3{-60, 0, 0};
+  zombie->position = Vec3{60, 0, 0};
+  zombie->onScreen = 1;
+  const Vec2 zs = Screen(zombie, Vec3{0, 0, 35}), ps = Screen(player, Vec3{0, 0, 35});
+  Frame([] { Actors_Render(0); });
+  EXPECT_TRUE(IsGreen(zs));
+  EXPECT_FALSE(IsGreen(ps));
+  Frame([] { Actors_Render(1); });
+  EXPECT_FALSE(IsGreen(zs));
+  EXPECT_TRUE(IsGreen(ps));
+  // Off screen (the visibility pass) is not drawn.
+  zombie->onScreen = 0;
+  Frame([] { Actors_Render(0); });
+  EXPECT_FALSE(IsGreen(zs));
+}
+
 TEST_F(Cal3DRenderTest, FogReachesCharactersUnlessTheirObjectRefusesIt) {
   CActor* a = Make();
   GfxDevice* dev = Gfx_GetDevice();

@@ -134,6 +134,20 @@ TEST_F(LevelRenderTest, FogTurnsFarPixelsToTheFogColour) {
   Free(mesh);
 }
 
+TEST_F(LevelRenderTest, FrameLevelIsDrawnUntilItsMeshIsReleased) {
+  LevelMesh* mesh = BuildLevel("frame", GroundObj(300, "red"), kMtl);
+  ASSERT_NE(mesh, nullptr);
+  Frame([] { LevelRender_Draw(); });
+  EXPECT_EQ(Lit(0, 0, kW, kH), 0) << "no level set";
+  LevelRender_SetMesh(mesh);
+  Frame([] { LevelRender_Draw(); });
+  EXPECT_GT(Px(kW / 2, kH / 2)[0], 100);
+  Free(mesh);
+  EXPECT_EQ(LevelRender_GetMesh(), nullptr);
+  Frame([] { LevelRender_Draw(); });
+  EXPECT_EQ(Lit(0, 0, kW, kH), 0);
+}
+
 TEST_F(LevelRenderTest, NothingIsDrawnWithoutMeshOrDevice) {
   Frame([] { LevelRender_Draw(nullptr); });
   EXPECT_EQ(Lit(0, 0, kW, kH), 0);

@@ -4,6 +4,7 @@
 #include <cal3d/cal3d.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -488,6 +489,39 @@ TEST_F(Data, EveryLevelHasItsMeshAndCollisionScene) {
         EXPECT_EQ(CheckLevelMeshes("levels\\" + e->name), "") << e->name;
     for (const mkdata::Entry* e : manifest_->Of("custom"))
         EXPECT_EQ(CheckLevelMeshes("custom\\" + e->name + "\\" + e->name), "") << e->name;
+}
+
+// Empty when the entity scene holds the nodes the level loader reads.
+std::string CheckEntityScene(const std::string& path) {
+    Sys_SetDataDir(kDataDir);
+    LevelMesh* scene = LevelMesh_Load(path.c_str(), 0);
+    if (!scene) return path + " does not load";
+    std::string why;
+    if (LevelMesh_CollectHelpersByPrefix(scene, "spawn") != 8) why = "not eight spawn nodes";
+    Vec3 p;
+    for (const char* node : {"target", "playerspawn"})
+        if (LevelMesh_GetHelperPosition(scene, node, &p, -1) < 0) why = std::string("no ") + node + " node";
+    delete scene;
+    return why;
+}
+
+TEST_F(Data, EntityScenesExceptForBuiltInLayouts) {
+    for (const mkdata::Entry* e : manifest_->Of("level")) {
+        bool builtin = std::find(e->args.begin(), e->args.end(), "builtin") != e->args.end();
+        std::string path = "levels\\" + e->name + "_npc.map";
+        if (builtin)
+            EXPECT_FALSE(Sys_FileExists(path)) << path;
+        else
+            EXPECT_EQ(CheckEntityScene(path), "") << e->name;
+    }
+    for (const mkdata::Entry* e : manifest_->Of("custom"))
+        EXPECT_EQ(CheckEntityScene("custom\\" + e->name + "\\" + e->name + "_npc.map"), "") << e->name;
+    // Mission meshes carry their own spawn points, spawnN_K.
+    LevelMesh* mesh = LevelMesh_Load("levels\\highway.map", 0);
+    ASSERT_NE(mesh, nullptr);
+    Vec3 p;
+    EXPECT_GE(LevelMesh_GetHelperPosition(mesh, "spawn1", &p, 6), 0);
+    delete mesh;
 }
 
 TEST_F(Data, CustomLevelHasItsSettingsAndPathMap) {
