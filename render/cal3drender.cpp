@@ -32,14 +32,6 @@ constexpr f32 kAltDarkening = 0.4f;
 // The pulse colour, added as a glow, at this strength.
 constexpr f32 kPulseGlow = 0.5f;
 
-struct DrawVertex {
-  f32 x, y, z;
-  f32 nx, ny, nz;
-  u32 diffuse;
-  f32 u, v;
-};
-static_assert(sizeof(DrawVertex) == 36, "xyz normal diffuse tex1");
-constexpr u32 kDrawFvf = kGfxFvfXyz | kGfxFvfNormal | kGfxFvfDiffuse | kGfxFvfTex1;
 
 // Scratch buffers of the skinning, reused from draw to draw.
 std::vector<f32> g_positions, g_normals, g_uvs;

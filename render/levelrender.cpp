@@ -14,15 +14,6 @@ namespace {
 u8 g_fogEnabled = 0;
 LevelMesh* g_levelMesh = nullptr;
 
-// One vertex as the device draws it: position, normal, diffuse, uv.
-struct DrawVertex {
-  f32 x, y, z;
-  f32 nx, ny, nz;
-  u32 diffuse;
-  f32 u, v;
-};
-static_assert(sizeof(DrawVertex) == 36, "xyz normal diffuse tex1");
-constexpr u32 kDrawFvf = kGfxFvfXyz | kGfxFvfNormal | kGfxFvfDiffuse | kGfxFvfTex1;
 
 // A batch: one submesh's triangles over its own compact vertex copy.
 struct Batch {
