@@ -146,6 +146,8 @@ bool Engine_Startup(const std::vector<std::wstring>& gameArgs) {
   }
   Console_Printf(L"Engine_Init(): OK");
   Splash_FadeOut();
+  // --show-level: a level with characters on it in place of the game.
+  if (!g_RunOptions.showLevel.empty()) ShowLevel_Start(g_RunOptions.showLevel);
   g_started = true;
   return true;
 }
@@ -172,11 +174,14 @@ void Engine_Shutdown() {
   // The world: queued game events, every actor (their loop sounds stop
   // here), then the model templates and the object definitions.
   NetEvents_Clear();
+  ShowLevel_Stop();
   Actor_DestroyAll();
   Cal3DActor_FreeAll();
   RegObject_FreeAll();
   // Physics goes last of the world, after every actor released its bodies.
   Physics_Shutdown();
+  // The templates' renderables (their textures go with the texture cache).
+  Cal3DRenderableActor_FreeAll();
   // Sound and input go down before config.cfg is written.
   Sound_Shutdown();
   Input_Shutdown();
