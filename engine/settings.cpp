@@ -20,30 +20,35 @@ namespace {
 
 enum class Kind { U8, I32, U32 };
 
+constexpr long long kAny = -1;  // as hi: no range
+
+// lo..hi is what the options menus can set; values used as counts and loop
+// bounds (detail levels, bodies, volumes) are held inside it when read.
 struct Key {
   const char* name;
   size_t offset;
   Kind kind;
+  long long lo = 0, hi = kAny;
 };
 
-#define GKEY(field, kind) {#field, offsetof(GameSettings, field), Kind::kind}
-#define VKEY(field, kind) {#field, offsetof(VideoSettings, field), Kind::kind}
+#define GKEY(field, kind, ...) {#field, offsetof(GameSettings, field), Kind::kind, __VA_ARGS__}
+#define VKEY(field, kind, ...) {#field, offsetof(VideoSettings, field), Kind::kind, __VA_ARGS__}
 
 // offsetof on these standard-layout-enough records is what the table needs.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
 const Key kGameKeys[] = {
-    GKEY(version, I32), GKEY(brightness, I32), GKEY(imageblur, I32), GKEY(hdr, U8),
-    GKEY(fx_volume, I32), GKEY(music_volume, I32), GKEY(voice_volume, I32),
+    GKEY(version, I32), GKEY(brightness, I32, 0, 100), GKEY(imageblur, I32, 0, 100), GKEY(hdr, U8),
+    GKEY(fx_volume, I32, 0, 100), GKEY(music_volume, I32, 0, 100), GKEY(voice_volume, I32, 0, 100),
     GKEY(voiceenable, U8), GKEY(pushtotalkenable, U8), GKEY(randomizemusic, U8),
-    GKEY(sound_3d, U8), GKEY(showplayerindicator, U8), GKEY(numpatches, I32),
+    GKEY(sound_3d, U8), GKEY(showplayerindicator, U8), GKEY(numpatches, I32, 0, 100),
     GKEY(reloadiconatcursor, U8), GKEY(showsecondaryweapon, U8), GKEY(defaultmeleeweapon, I32),
     GKEY(overheadcam, U8), GKEY(cameranudge, U8), GKEY(videogui, U8), GKEY(steamcloud, U8),
-    GKEY(sensitivity, I32), GKEY(jumpinmovementdir, U8), GKEY(autofiremouse, U8),
+    GKEY(sensitivity, I32, 0, 100), GKEY(jumpinmovementdir, U8), GKEY(autofiremouse, U8),
     GKEY(enablecommsmenu, U8), GKEY(usecontroller, U8), GKEY(globalusecontroller, U8),
     GKEY(forcefeedback, U8), GKEY(autofire, U8), GKEY(showcrosshair, U8),
-    GKEY(swapjoystickyaxis, U8), GKEY(perk_mode, I32), GKEY(minimalhud, U8), GKEY(sharedxp, U8),
-    GKEY(localcoopusekb, U8), GKEY(config_flags, U32), GKEY(effectsdetail, I32),
+    GKEY(swapjoystickyaxis, U8), GKEY(perk_mode, I32, 0, 2), GKEY(minimalhud, U8), GKEY(sharedxp, U8),
+    GKEY(localcoopusekb, U8), GKEY(config_flags, U32), GKEY(effectsdetail, I32, 0, 2),
     GKEY(vibration1, U8), GKEY(vibration2, U8), GKEY(secondweapon, I32),
     GKEY(survivalstartweapon, I32),
 };
@@ -51,9 +56,9 @@ const Key kGameKeys[] = {
 const Key kVideoKeys[] = {
     VKEY(vid_width, I32), VKEY(vid_height, I32), VKEY(vid_refresh, I32), VKEY(vid_adapter, I32),
     VKEY(vid_windowed, U8), VKEY(vid_borderless, U8), VKEY(vid_vsync, U8),
-    VKEY(vid_antialiasing, U8), VKEY(vid_aspectratio, I32), VKEY(vid_clipcursor, U8),
-    VKEY(shadowquality, I32), VKEY(particledetail, U32), VKEY(corpsesdetail, I32),
-    VKEY(crosshaircolor, I32),
+    VKEY(vid_antialiasing, U8), VKEY(vid_aspectratio, I32, 0, 3), VKEY(vid_clipcursor, U8),
+    VKEY(shadowquality, I32, 0, 3), VKEY(particledetail, U32, 0, 2), VKEY(corpsesdetail, I32, 0, 100),
+    VKEY(crosshaircolor, I32, 0, 100),
 };
 
 struct Binding {
@@ -92,7 +97,14 @@ const Alias kGameAliases[] = {{"mouseautofire", "autofiremouse"}};
 
 const char kTutorialKey[] = "Software\\rerorarizir\\TutorialMode\\";
 
-void Store(void* base, const Key& k, long long v) {
+// Stores a value read from `file`, held inside the key's range (with a log
+// line) when it has one.
+void Store(void* base, const Key& k, long long v, const char* file) {
+  if (k.hi != kAny && (v < k.lo || v > k.hi)) {
+    const long long held = v < k.lo ? k.lo : k.hi;
+    Console_Printf(L"%hs: %hs %lld out of range %lld..%lld, using %lld", file, k.name, v, k.lo, k.hi, held);
+    v = held;
+  }
   u8* p = static_cast<u8*>(base) + k.offset;
   switch (k.kind) {
     case Kind::U8: *p = static_cast<u8>(v); break;
@@ -262,7 +274,7 @@ bool Settings_ParseGame(std::string_view text, GameSettings* s) {
       for (const Alias& a : kGameAliases)
         if (key == a.alias) key = a.key;
       if (const Key* k = FindKey(kGameKeys, key)) {
-        Store(&parsed, *k, v);
+        Store(&parsed, *k, v, "config.cfg");
         if (key == "version") versionSeen = true;
         return true;
       }
@@ -291,7 +303,7 @@ bool Settings_ParseGame(std::string_view text, GameSettings* s) {
     return false;
   }
   if (bad) Console_Printf(L"config.cfg: %d unreadable lines ignored", bad);
-  for (auto& [k, v] : videoValues) Store(&g_VideoSettings, *k, v);
+  for (auto& [k, v] : videoValues) Store(&g_VideoSettings, *k, v, "config.cfg");
   parsed.size = sizeof(GameSettings);
   *s = parsed;
   return true;
@@ -316,7 +328,7 @@ bool Settings_ParseVideo(std::string_view text, VideoSettings* s) {
     long long v;
     const Key* k = verb == "set" ? FindKey(kVideoKeys, key) : nullptr;
     if (!k || !ParseNumber(value, &v)) return false;
-    Store(&parsed, *k, v);
+    Store(&parsed, *k, v, "pcini.txt");
     return true;
   });
   if (bad) Console_Printf(L"pcini.txt: %d unreadable lines ignored", bad);

@@ -14,6 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   VideoSettings video;
   Settings_ParseVideo(text, &video);
+  // Counts read from outside stay inside what the menus can set.
+  if (video.particledetail > 2 || video.corpsesdetail < 0 || video.corpsesdetail > 100) __builtin_trap();
+  if (g_VideoSettings.particledetail > 2 || g_VideoSettings.corpsesdetail > 100) __builtin_trap();
   VideoSettings again;
   if (!Settings_ParseVideo(Settings_FormatVideo(video), &again)) __builtin_trap();
   if (Settings_FormatVideo(again) != Settings_FormatVideo(video)) __builtin_trap();

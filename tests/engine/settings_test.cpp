@@ -90,6 +90,33 @@ TEST(Settings, DamagedFilesGiveDefaultsWithoutCrash) {
   EXPECT_FALSE(Settings_LoadGame("/nonexistent/config.cfg"));
 }
 
+// Counts and detail levels drive loops elsewhere (dust per hit, bodies
+// kept, gamma): a hand-edited file must not turn them into hangs or overflows.
+TEST(Settings, ValuesOutsideTheMenusRangeAreHeldInside) {
+  GameSettings s;
+  ASSERT_TRUE(Settings_ParseGame("set version \"103\"\nset brightness \"2147483647\"\nset effectsdetail \"-5\"\n"
+                                 "set numpatches \"1000\"\nset particledetail \"4294967295\"\n"
+                                 "set corpsesdetail \"2147483647\"\nset config_flags \"4294967295\"\n",
+                                 &s));
+  EXPECT_EQ(s.brightness, 100);
+  EXPECT_EQ(s.effectsdetail, 0);
+  EXPECT_EQ(s.numpatches, 100);
+  EXPECT_EQ(s.config_flags, 0xFFFFFFFFu);  // a bit set, not a count
+  EXPECT_EQ(g_VideoSettings.particledetail, 2u);
+  EXPECT_EQ(g_VideoSettings.corpsesdetail, 100);
+  EXPECT_TRUE(Console_Contains(L"config.cfg: particledetail 4294967295 out of range 0..2, using 2"));
+  Settings_SetVideoDefaults(&g_VideoSettings);
+
+  VideoSettings v;
+  Settings_ParseVideo("set particledetail \"7\"\nset vid_aspectratio \"-1\"\nset crosshaircolor \"101\"\n"
+                      "set vid_width \"1920\"\n",
+                      &v);
+  EXPECT_EQ(v.particledetail, 2u);
+  EXPECT_EQ(v.vid_aspectratio, 0);
+  EXPECT_EQ(v.crosshaircolor, 100);
+  EXPECT_EQ(v.vid_width, 1920);
+}
+
 TEST(Settings, OtherSpellingsAreAccepted) {
   GameSettings s;
   ASSERT_TRUE(Settings_ParseGame("set version \"103\"\nset mouseautofire \"1\"\n"
