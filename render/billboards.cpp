@@ -1,6 +1,11 @@
 // Billboards: list 1 follows owner actors; list 2 holds status sprites by id.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "render/effects.h"
 #include "render/effects_links.h"
+#include "render/fxdraw.h"
 #include "render/render.h"
 
 namespace {
@@ -102,8 +107,37 @@ void Billboards_Update(f32 dt) {
   for (Billboard* list : {g_list1, g_list2})
     for (Billboard* b = list; b; b = b->next) {
       b->angle += b->spin * dt;
+      b->age += dt;
       Vec3 p;
       if (b->owner && FxLink_OwnerPosition(b->owner, &p)) b->position = p + b->offset;
       else if (!b->owner) b->position = b->offset;
     }
+}
+
+void Billboards_Draw() {
+  if ((!g_list1 && !g_list2) || !Gfx_GetDevice()) return;
+  struct Item {
+    const Billboard* b;
+    f32 depth;
+  };
+  std::vector<Item> items;
+  for (const Billboard* list : {g_list1, g_list2})
+    for (const Billboard* b = list; b; b = b->next) {
+      f32 depth = FxDraw_ViewDepth(b->position);
+      if (depth > 0) items.push_back({b, depth});
+    }
+  std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
+  FxBatch batch;
+  for (const Item& it : items) {
+    const Billboard& b = *it.b;
+    // The stored value scales the opacity; an item glow pulses at its own
+    // rate; a blinking status sprite goes on and off.
+    f32 a = std::fmin(1.0f, std::fmax(0.0f, b.value));
+    if (b.glow > 0) a *= 0.75f + 0.25f * std::sin(b.glow * b.age);
+    if (b.blink > 0 && std::fmod(b.age * b.blink, 1.0f) >= 0.5f) continue;
+    FxVertex q[4];
+    FxDraw_FacingQuad(b.position, b.size, b.angle, FxDraw_ScaleAlpha(b.color, a), q);
+    batch.Add(b.texture, kFxBlendAlpha, q);
+  }
+  batch.Flush();
 }

@@ -1,6 +1,7 @@
 // Blob shadows: flat dark quads under actors, found by running id.
 #include "render/effects.h"
 #include "render/effects_links.h"
+#include "render/fxdraw.h"
 #include "render/render.h"
 
 namespace {
@@ -8,6 +9,7 @@ namespace {
 constexpr int kMaxShadows = 256;
 constexpr f32 kHeight = 3.937008f;  // 0.1 m above the ground
 constexpr f32 kFadeSeconds = 0.5f;
+constexpr f32 kDarkness = 0.7f;  // the shadow's opacity at intensity 1
 BlobShadow* g_shadows = nullptr;
 int g_count = 0;
 u32 g_nextId = 0;
@@ -83,4 +85,18 @@ void BlobShadows_Update(f32 dt) {
     if (s->owner && FxLink_OwnerPosition(s->owner, &p)) s->position = {p.x, kHeight, p.z};
     return false;
   });
+}
+
+void BlobShadows_Draw() {
+  if (!g_shadows || !Gfx_GetDevice()) return;
+  GfxTexture* fallback = FxDraw_Generated(kFxTexBlobShadow);
+  FxBatch batch;
+  for (const BlobShadow* s = g_shadows; s; s = s->next) {
+    f32 a = kDarkness * s->intensity * s->alpha;
+    if (a <= 0 || s->radius <= 0) continue;
+    FxVertex q[4];
+    FxDraw_GroundQuad(s->position, s->radius, s->radius, 0, FxDraw_ScaleAlpha(0xFF000000u, a), q);
+    batch.Add(s->texture ? s->texture : fallback, kFxBlendAlpha, q);
+  }
+  batch.Flush();
 }

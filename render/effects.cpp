@@ -1,10 +1,13 @@
 // Particle effect templates, their instances and emitters.
 #include "render/effects.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/engine.h"
 #include "render/effects_links.h"
+#include "render/fxdraw.h"
 #include "render/render.h"
 
 namespace {
@@ -187,4 +190,42 @@ void Effects_Update(f32 dt) {
     e->position += (e->velocity + t.rise) * dt;
     return false;
   });
+}
+
+void Effects_Draw() {
+  if (!g_instances || !Gfx_GetDevice()) return;
+  // One texture per template, looked up once a frame.
+  GfxTexture* textures[kFxTemplateCount] = {};
+  for (const EffectTemplate& t : g_templates)
+    if (t.id > 0 && t.id < kFxTemplateCount) textures[t.id] = FxDraw_Texture(t.texture.c_str(), kFxTexSoftSpot);
+
+  struct Item {
+    const EffectInstance* e;
+    f32 depth;
+  };
+  std::vector<Item> blended, added;
+  for (const EffectInstance* e = g_instances; e; e = e->next)
+    (e->tmpl->additive ? added : blended).push_back({e, FxDraw_ViewDepth(e->position)});
+  // Alpha-blended particles far to near; additive ones in any order, so by
+  // texture to keep the draw calls few.
+  std::sort(blended.begin(), blended.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
+  std::stable_sort(added.begin(), added.end(),
+                   [](const Item& a, const Item& b) { return a.e->tmpl->id < b.e->tmpl->id; });
+
+  FxBatch batch;
+  auto add = [&](const Item& it, FxBlend blend) {
+    const EffectInstance& e = *it.e;
+    const EffectTemplate& t = *e.tmpl;
+    if (it.depth <= 0) return;  // behind the camera
+    const f32 life = t.life > 0 ? t.life : 1.0f;
+    const f32 k = std::fmin(1.0f, e.age / life);
+    const f32 half = t.size * e.scale * (1.0f + t.growth * e.age);
+    FxVertex q[4];
+    FxDraw_FacingQuad(e.position, half, e.rotation, FxDraw_ScaleAlpha(t.color, 1.0f - k), q);
+    GfxTexture* tex = t.id > 0 && t.id < kFxTemplateCount ? textures[t.id] : nullptr;
+    batch.Add(tex ? tex : FxDraw_Generated(kFxTexSoftSpot), blend, q);
+  };
+  for (const Item& it : blended) add(it, kFxBlendAlpha);
+  for (const Item& it : added) add(it, kFxBlendAdditive);
+  batch.Flush();
 }

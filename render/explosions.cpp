@@ -1,7 +1,10 @@
 // Explosions: a short-lived record whose first update deals its damage.
+#include <cmath>
+
 #include "engine/engine.h"
 #include "render/effects.h"
 #include "render/effects_links.h"
+#include "render/fxdraw.h"
 #include "render/render.h"
 
 u32 g_ExplosionCount = 0;
@@ -12,6 +15,8 @@ namespace {
 constexpr f32 kClientThrottle = 0.025f;
 constexpr f32 kDefaultRadius = 118.11024f;  // 3 m
 constexpr f32 kVisibleSeconds = 1.0f;
+constexpr f32 kFlashHeight = 1.5f;  // inches above the ground
+constexpr u32 kFlashColour = 0xFFFFA040u;
 constexpr f32 kDeviceReach = 59.055118f;    // 1.5 m: what a device's own end takes with it
 
 Explosion* g_list = nullptr;
@@ -135,3 +140,19 @@ void Explosions_Clear() {
 }
 
 Explosion* Explosions_GetList() { return g_list; }
+
+void Explosions_Draw() {
+  if (!g_list || !Gfx_GetDevice()) return;
+  GfxTexture* tex = FxDraw_Texture("textures\\fx\\glow.tga", kFxTexSoftSpot);
+  FxBatch batch;
+  for (const Explosion* e = g_list; e; e = e->next) {
+    // A flash on the ground that spreads to the blast radius and dies away.
+    const f32 k = std::fmin(1.0f, e->age / kVisibleSeconds);
+    const f32 half = e->radius * (0.4f + 0.6f * k);
+    FxVertex q[4];
+    FxDraw_GroundQuad({e->position.x, kFlashHeight, e->position.z}, half, half, 0,
+                      FxDraw_ScaleAlpha(kFlashColour, (1.0f - k) * (1.0f - k)), q);
+    batch.Add(tex, kFxBlendAdditive, q);
+  }
+  batch.Flush();
+}

@@ -76,7 +76,10 @@ void Fx_SpawnBloodSplats(const Vec3* position, const Vec3* direction, i32 count,
       g_BloodSplatTimer = 1.25f;
     }
     f32 half = size * kInchesPerMeter * Math_RandomFloat(0.8f, 1.2f);
-    Decals_Add(p, Math_RandomFloat(0.0f, 2.0f * kPi), half, 0, 0xFFFFFFFFu);
+    f32 heading = Math_RandomFloat(0.0f, 2.0f * kPi);
+    // With unlimited patches the splat is painted into the blood layer for good.
+    if (BloodLayer_IsActive()) BloodLayer_AddSplat(p, heading, half);
+    else Decals_Add(p, heading, half, 0, 0xFFFFFFFFu);
   }
 }
 

@@ -326,3 +326,24 @@ void Explosions_Clear();
 extern u32 g_ExplosionCount;
 extern f32 g_ExplosionClientTimer;
 
+// The blood layer: creates the 2048 x 2048 blood render target once and
+// clears it (false without a device); clearing wipes what was painted.
+bool BloodLayer_Create();
+void BloodLayer_Clear();
+
+// Drawing of the world effects. Each is one pass of the game frame, inside
+// the scene with the camera set (Render_SetViewProjection), after the level
+// and the actors are drawn, in this order:
+//   BloodLayer_Draw, Decals_Draw, BlobShadows_Draw   on the ground
+//   Billboards_Draw, DamageIndicators_Draw            over the actors
+//   Explosions_Draw, Effects_Draw                     particles last
+// They test depth against the level and actors but write none, and leave
+// the default render states (Gfx_SetDefaultRenderStates) behind.
+void BloodLayer_Draw();        // paints queued splats, then lays the layer down
+void Decals_Draw();            // blood splats and footprints, oldest first
+void BlobShadows_Draw();       // dark soft discs 0.1 m above the ground
+void Billboards_Draw();        // lists 1 and 2, camera-facing, spinning
+void DamageIndicators_Draw();  // flat arrows that fade out
+void Explosions_Draw();        // the ground flash of each explosion
+void Effects_Draw();           // particles: alpha ones back to front, then additive
+
