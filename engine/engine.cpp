@@ -1,8 +1,13 @@
 // Start-up, the main loop and shut-down of the program.
 #include "engine/engine.h"
+#include "game/game.h"
+#include "movie/movie.h"
+#include "online/online.h"
 #include "platform/system/system.h"
+#include "platform/window/window.h"
 #include "render/render.h"
 #include "sound/sound.h"
+#include "world/world.h"
 
 namespace {
 
@@ -36,6 +41,26 @@ bool Engine_Init() {
   if (!cfg.empty()) Settings_LoadGame(cfg);
   // Sound: the volumes of the settings just read.
   Sound_ApplyVolumes();
+
+  // The object registry and the model template of every object; a missing
+  // registry leaves the world without objects but the game still runs.
+  Console_Printf(L"---- Loading Registry ----");
+  int registered = RegObject_RegisterObjects("registry.txt");
+  Console_Printf(L"NumRegistered: %d", registered);
+  int loaded = RegObject_LoadAll(true);
+  Console_Printf(L"Num game objects loaded: %d", loaded);
+  Gibs_LoadModels();
+  World_SetDecalLimits();
+
+  // The weapon table (filled in code).
+  World_ClearPlayerSlotTable();
+  g_WeaponCount = WeaponTable_Init();
+
+  Level_ClearWallTable();
+  // The tutorial preference is read (and written when missing) once here.
+  Tutorial_IsEnabled();
+  // No game in progress and not paused.
+  World_InitFlags();
   // Gamma: the brightness setting (+ 20) applied to the display's ramp.
   Gfx_SetBrightness(g_GameSettings.brightness + 20);
   g_GameDataLoaded = 1;
@@ -85,6 +110,19 @@ bool Engine_Startup(const std::vector<std::wstring>& gameArgs) {
   Console_Printf(L"---- Initializing Sound ----");
   Sound_Init();
 
+  // The movie texture (1024 x 512, else the screen's size), then the logo
+  // movie played modally.
+  if (!Flm_CreateDecompressTexture(1024, 512) &&
+      !Flm_CreateDecompressTexture(static_cast<u32>(Gfx_GetScreenWidth()), static_cast<u32>(Gfx_GetScreenHeight()))) {
+    Console_Printf(L"Flm_CreateDecompressTexture(): Failed");
+    Window_FatalError("Error", "Error: Flm_CreateDecompressTexture(): Failed");
+    Sound_Shutdown();
+    return false;
+  }
+  Console_Printf(L"Flm_CreateDecompressTexture(): OK");
+  Console_Printf(L"---- Logo sequence ----");
+  Flm_PlayModal("dlogo.flm", 24, false);
+
   Splash_Load();
   Gfx_DrawLoadingProgress(L"", 0, 0);
 
@@ -125,17 +163,28 @@ int Engine_Run() {
 
 void Engine_Shutdown() {
   if (!g_started) {
-    // A failed start-up saves nothing; only the window and device go.
+    // A failed start-up saves nothing; only the movie buffers, the window and
+    // the device go.
+    Flm_Release();
     Gfx_Shutdown();
     return;
   }
   g_started = false;
   std::string ini = Settings_VideoPath();
   if (!ini.empty()) Settings_SaveVideo(ini);
+  // The world: queued game events, every actor (their loop sounds stop
+  // here), then the model templates and the object definitions.
+  NetEvents_Clear();
+  Actor_DestroyAll();
+  Cal3DActor_FreeAll();
+  RegObject_FreeAll();
   // Sound goes down before config.cfg is written.
   Sound_Shutdown();
   std::string cfg = Settings_GamePath();
   if (!cfg.empty()) Settings_SaveGame(cfg);
+  // The menu movie stops and its texture goes before the device.
+  Flm_Stop();
+  Flm_Release();
   // The device objects, the device and the window go last.
   Gfx_Shutdown();
   Console_Printf(L"Engine_Shutdown(): OK");

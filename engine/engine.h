@@ -318,3 +318,15 @@ int Engine_Run();
 void Engine_Shutdown();
 void Engine_RequestQuit();
 bool Engine_QuitRequested();
+
+// ---- Not built yet: placeholders (engine/placeholders.cpp) ------------------------
+
+// The level camera's opening-move blend (0..1).
+extern f32 g_LevelIntroTime;
+bool Input_IsPadConnected(i32 player);
+void Input_GetCursorPos(i32* x, i32* y);
+void Input_GetPadCursor(i32 pad, i32* x, i32* y);
+// The world ray through a screen point (origin, unit direction).
+void Camera_GetPickRay(f32 x, f32 y, Vec3* origin, Vec3* direction);
+// The current camera distance.
+f32 Camera_GetDistance();

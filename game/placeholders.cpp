@@ -1,5 +1,51 @@
-// Stand-ins for game-rules calls whose real code is not written yet.
+// Stand-ins for game-rule functions that are not built yet; each does the
+// least that keeps its callers sound.
 #include "game/game.h"
 
+#include "world/world.h"
+
+// Stands in for the mission table (defaults only).
+MissionRecord g_Missions[kMissionCount];
+namespace {
+u8 g_inGame = 0;
+u8 g_perkRow[80] = {};
+i32 g_playerCount = 0;
+}  // namespace
+
+u8 g_GameMusicFlag = 0;
+
+// Stands in for the current mission index.
+u32 Mission_GetIndex() { return 0; }
+const MissionRecord* Mission_GetCurrent() { return &g_Missions[Mission_GetIndex() % kMissionCount]; }
+// Stands in for the saved mission stars: none.
+i32 Mission_GetStars(i32) { return 0; }
+// Stands in for the in-game flag: the flag alone, without the world reset
+// and music of a game's end.
+bool Game_IsInGame() { return g_inGame != 0; }
+void Game_SetInGame(u8 v) { g_inGame = v ? 1 : 0; }
+// Stands in for the player roster: no players.
+i32 Players_Count() { return g_playerCount; }
+void Players_SetCount(i32 n) { g_playerCount = n; }
+CActor* Players_GetActor(i32) { return nullptr; }
+i32 Players_SlotOfActor(const CActor*) { return -1; }
+bool Players_AnyHasPerk(i32) { return false; }
+void Players_AddXpAll(u32) {}
+void Player_AwardAchievement(i32, i32) {}
+f32 Player_GetNetDelay(i32) { return 0; }
+// Stands in for the class table: factor 1.
+f32 Class_GetSpeedFactor(i32) { return 1.0f; }
+// Stands in for the level loader.
+void Level_Load(i32) {}
+// Stands in for a custom level's colours: none.
+bool Level_GetCustomTint(f32*) { return false; }
+// Stands in for the score tables: no best time or score.
+f32 Level_GetBestTime() { return 0; }
+i32 Level_GetBestScore() { return 0; }
+// Stands in for the tutorial steps.
+void Tutorial_Reset() {}
+// Stands in for the perk-limit option of the custom game.
+i32 Game_GetPerkLimitOption() { return 0; }
+// Stands in for the perk table: nothing owned.
+const u8* Perks_GetCurrentRow() { return g_perkRow; }
 // Stands in for the rules' sound pitch value (bullet time): always normal pitch.
 f32 Game_GetSoundPitch() { return 1.0f; }

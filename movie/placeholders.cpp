@@ -2,6 +2,7 @@
 // real routine when its part lands; until then a stream that needs one is
 // refused with "Not supported" instead of being decoded wrongly.
 #include "movie/jpeg/decode/jpg_decode.h"
+#include "movie/movie.h"
 
 // Stands in for the region-of-interest sequential decoder.
 std::int32_t Jpg_DecodeSequentialScanRegion(JpgStreamBuffer*, JpgScan*, JPG_STATE*, std::int32_t) {
@@ -40,3 +41,6 @@ JPG_PLACEHOLDER_CONVERTER(Jpg_OutCopy411)
 JPG_PLACEHOLDER_CONVERTER(Jpg_OutCopy422)
 JPG_PLACEHOLDER_CONVERTER(Jpg_Out422Ycbycr)
 #undef JPG_PLACEHOLDER_CONVERTER
+
+// Stands in for stopping the menu background movie.
+void Flm_StopMenuMovie() {}

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "render/effects.h"
-#include "render/effects_links.h"
 #include "render/fxdraw.h"
 #include "render/render.h"
 
@@ -108,9 +107,7 @@ void Billboards_Update(f32 dt) {
     for (Billboard* b = list; b; b = b->next) {
       b->angle += b->spin * dt;
       b->age += dt;
-      Vec3 p;
-      if (b->owner && FxLink_OwnerPosition(b->owner, &p)) b->position = p + b->offset;
-      else if (!b->owner) b->position = b->offset;
+      b->position = b->owner ? Effects_OwnerPosition(b->owner) + b->offset : b->offset;
     }
 }
 

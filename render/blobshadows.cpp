@@ -1,6 +1,5 @@
 // Blob shadows: flat dark quads under actors, found by running id.
 #include "render/effects.h"
-#include "render/effects_links.h"
 #include "render/fxdraw.h"
 #include "render/render.h"
 
@@ -81,8 +80,10 @@ void BlobShadows_Update(f32 dt) {
       s->alpha -= dt / kFadeSeconds;
       if (s->alpha <= 0) return true;
     }
-    Vec3 p;
-    if (s->owner && FxLink_OwnerPosition(s->owner, &p)) s->position = {p.x, kHeight, p.z};
+    if (s->owner) {
+      Vec3 p = Effects_OwnerPosition(s->owner);
+      s->position = {p.x, kHeight, p.z};
+    }
     return false;
   });
 }

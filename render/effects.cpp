@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "render/effects_links.h"
+#include "world/world.h"
 #include "render/fxdraw.h"
 #include "render/render.h"
 
@@ -128,6 +128,13 @@ int Effects_GetCount() { return g_instanceCount; }
 
 EffectInstance* Effects_GetInstances() { return g_instances; }
 
+Vec3 Effects_OwnerPosition(const CActor* owner) {
+  Vec3 p;
+  // The position query reads the physics body of thrown pieces; it changes nothing.
+  Actor_GetPosition(const_cast<CActor*>(owner), &p);
+  return p;
+}
+
 const EmitterTemplate* Emitter_GetTemplate(int which) {
   if (which < 0 || which >= 3) return nullptr;
   return &kEmitterTemplates[which];
@@ -169,8 +176,7 @@ void Effects_Update(f32 dt) {
     e->age += dt;
     if (e->tmpl->life > 0 && e->age >= e->tmpl->life) return true;
     if (e->owner) {
-      Vec3 p;
-      if (FxLink_OwnerPosition(e->owner, &p)) e->position = p + e->offset;
+      e->position = Effects_OwnerPosition(e->owner) + e->offset;
     }
     e->carry += e->tmpl->rate * dt;
     while (e->carry >= 1.0f) {

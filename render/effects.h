@@ -127,12 +127,12 @@ struct Decal {
 
 struct Explosion {
   Explosion* next = nullptr;
-  const CActor* owner = nullptr;
+  CActor* owner = nullptr;
   u32 type = 0;
   Vec3 position;
   Vec3 direction;
-  f32 radius = 0;
-  f32 radius2 = 0;
+  f32 radius = 0;   // reach of the push and the area walk, inches
+  f32 radius2 = 0;  // reach of full damage (half out to twice this)
   u8 authoritative = 1;
   u8 resolved = 0;  // its damage has been dealt
   f32 age = 0;
@@ -145,8 +145,13 @@ struct ExplosionDamage {
   f32 innerRadius;  // full damage inside, half out to twice this
   i32 maxCount;     // targets that stop the walk
   u32 damageFlags;
+  f32 playerDamage;  // hit points to each player character in reach (0: spares them)
 };
 const ExplosionDamage* Explosion_GetDamage(u32 type);
+
+// Where an owner actor is now (physics bodies included); the effects that
+// follow owners read it each update.
+Vec3 Effects_OwnerPosition(const CActor* owner);
 
 // Live records for the drawing code.
 EffectInstance* Effects_GetInstances();

@@ -319,8 +319,13 @@ void Decals_Clear();
 void Decals_Update(f32 dt);
 
 // Explosions. On an online client types 1, 256 and 1024 are refused while the
-// client throttle timer is below 0.025 s.
-Explosion* Explosion_Create(const CActor* owner, u32 type, const Vec3* position, const Vec3* direction);
+// client throttle timer is below 0.025 s; every creation sets it to 0. The
+// online host posts game event 1. The first update of an authoritative
+// explosion deals its damage (World_AreaDamage to the enemies,
+// Actor_ApplyDamage to players in reach of an enemy's blast), and a type-32768
+// one destroys the nearest mine, thumper and turbine within 1.5 m; what the
+// creator changes in the record before that update counts.
+Explosion* Explosion_Create(CActor* owner, u32 type, const Vec3* position, const Vec3* direction);
 void Explosions_Update(f32 dt);
 void Explosions_Clear();
 extern u32 g_ExplosionCount;
@@ -347,3 +352,16 @@ void DamageIndicators_Draw();  // flat arrows that fade out
 void Explosions_Draw();        // the ground flash of each explosion
 void Effects_Draw();           // particles: alpha ones back to front, then additive
 
+// ---- Not built yet: placeholders (render/placeholders.cpp) ------------------------
+
+struct Cal3DActor;
+struct Cal3DRenderableActor;
+
+// True once skinned models can be drawn (until then templates carry no
+// renderable).
+bool Cal3DRenderer_IsAvailable();
+// The renderable that draws actors of a template; null on failure.
+Cal3DRenderableActor* Cal3DRenderableActor_Create(GfxDevice* device, Cal3DActor* tmpl, u8 hardware);
+void Cal3DRenderer_SetSubmeshVisible(Cal3DRenderableActor* renderable, i32 submesh, bool visible);
+// The ids of the two hit-blood effect templates (which: 0 or 1).
+i32 Effects_HitBloodTemplate(i32 which);

@@ -67,18 +67,24 @@ int ReadParams(std::vector<std::uint8_t>& bytes, JPG_RECORD* r) {
   return rc;
 }
 
-int Info(const char* in) {
-  std::vector<std::uint8_t> bytes;
-  if (!ReadWhole(in, &bytes) || bytes.empty()) {
+// Reads the file and its parameters; false (with the reason printed) on failure.
+bool Load(const char* in, std::vector<std::uint8_t>* bytes, JPG_RECORD* r) {
+  if (!ReadWhole(in, bytes) || bytes->empty()) {
     std::fprintf(stderr, "jpgtool: cannot read %s\n", in);
-    return 1;
+    return false;
   }
-  static JPG_RECORD r;
-  int rc = ReadParams(bytes, &r);
+  int rc = ReadParams(*bytes, r);
   if (rc < 0) {
     std::fprintf(stderr, "jpgtool: %s: %s (%d)\n", in, jpgErrorStr(rc), rc);
-    return 1;
+    return false;
   }
+  return true;
+}
+
+int Info(const char* in) {
+  std::vector<std::uint8_t> bytes;
+  static JPG_RECORD r;
+  if (!Load(in, &bytes, &r)) return 1;
   std::printf("width: %d\nheight: %d\nchannels: %d\ncolour: %s\nsubsampling: %s\n", r.JpegWidth, r.JpegHeight,
               r.JpegChannels, ColourName(r.JpegColor), SubsamplingName(r.JpegSubsampling));
   if (r.ThumbWidth || r.ThumbHeight) std::printf("thumbnail: %dx%d\n", r.ThumbWidth, r.ThumbHeight);
@@ -87,16 +93,9 @@ int Info(const char* in) {
 
 int Decode(const char* in, const char* out, bool memory) {
   std::vector<std::uint8_t> bytes;
-  if (!ReadWhole(in, &bytes) || bytes.empty()) {
-    std::fprintf(stderr, "jpgtool: cannot read %s\n", in);
-    return 1;
-  }
   static JPG_RECORD r;
-  int rc = ReadParams(bytes, &r);
-  if (rc < 0) {
-    std::fprintf(stderr, "jpgtool: %s: %s (%d)\n", in, jpgErrorStr(rc), rc);
-    return 1;
-  }
+  if (!Load(in, &bytes, &r)) return 1;
+  int rc;
   const int width = r.JpegWidth, height = r.JpegHeight;
   const bool grey = r.JpegChannels == 1;
   const int channels = grey ? 1 : 3;

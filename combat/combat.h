@@ -1,0 +1,22 @@
+// Combat and behaviour: what the other subsystems may call of it.
+#pragma once
+
+#include "engine/types.h"
+
+struct CActor;
+
+// ---- Not built yet: placeholders (combat/placeholders.cpp) ------------------------
+
+// The one entry for damage: amount in hit points, attacker and hit point may
+// be null, flags are the DamageFlags word. False when the hit was refused.
+bool Actor_ApplyDamage(CActor* victim, f32 amount, CActor* attacker, const Vec3* hitPoint, u32 flags);
+// What the stand-in above was last asked, and how often (tests read it).
+struct ActorApplyDamageCall {
+  CActor* victim = nullptr;
+  f32 amount = 0;
+  CActor* attacker = nullptr;
+  Vec3 hitPoint;
+  u32 flags = 0;
+};
+extern ActorApplyDamageCall g_LastApplyDamage;
+extern u32 g_ApplyDamageCalls;

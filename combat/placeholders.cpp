@@ -1,0 +1,13 @@
+// Stand-ins for combat functions that are not built yet; each does the
+// least that keeps its callers sound.
+#include "combat/combat.h"
+
+// Stands in for the damage application: it notes the call and refuses the
+// hit.
+ActorApplyDamageCall g_LastApplyDamage;
+u32 g_ApplyDamageCalls = 0;
+bool Actor_ApplyDamage(CActor* victim, f32 amount, CActor* attacker, const Vec3* hitPoint, u32 flags) {
+  g_LastApplyDamage = {victim, amount, attacker, hitPoint ? *hitPoint : Vec3{}, flags};
+  ++g_ApplyDamageCalls;
+  return false;
+}

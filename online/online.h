@@ -1,0 +1,66 @@
+// Online play: what the other subsystems may call of it.
+//
+// Whether the game is online and whether this machine is the host, and the
+// queue of game events the host sends to the clients.
+#pragma once
+
+#include "engine/types.h"
+
+// True in an online game (network mode 2 while a game is in progress).
+bool Net_IsOnlineGame();
+// True without a game client (every game that is not online), else the
+// host flag of the session.
+bool Net_IsHost();
+// The session as the game client reports it: whether a client exists and
+// whether this machine hosts.
+void Net_SetSession(bool clientExists, bool isHost);
+
+// ---- Game events ---------------------------------------------------------------
+
+struct NetEvent {
+  NetEvent* next = nullptr;  // next (older) event
+  u32 id = 0;
+  u32 type = 0;
+  u32 arg1 = 0;
+  u32 arg2 = 0;
+  Vec3 position;
+  Vec3 vector;
+  f32 age = 0;
+};
+
+// The 24-byte wire form of one event in the host's state packet.
+#pragma pack(push, 1)
+struct NetEventRecord {
+  u16 type;
+  u16 zero;
+  u32 arg1;
+  u32 arg2;
+  i16 posX;
+  i16 posZ;
+  f32 vecX;
+  f32 vecZ;
+};
+#pragma pack(pop)
+static_assert(sizeof(NetEventRecord) == 24, "NetEventRecord is 24 bytes");
+
+extern NetEvent* g_NetEventQueue;
+
+// Queues an event (the head is the newest); null when dropped.
+NetEvent* NetEvent_Post(u32 type, u32 arg1, u32 arg2, const Vec3* position, const Vec3* vector);
+// The event with the largest age above 0 (nearest the head among equals).
+NetEvent* NetEvent_GetOldest();
+bool NetEvent_Remove(u32 id);
+void NetEvents_Clear();
+void NetEvents_Age(f32 dt);
+int NetEvents_Count();
+// Takes the oldest event into a wire record (type 0 when none) and removes it.
+void NetEvent_PackOldest(NetEventRecord* out);
+
+// ---- Not built yet: placeholders (online/placeholders.cpp) ------------------------
+
+i32 NetObjects_FindById(u32 id);
+void NetObjects_ClearSlot(i32 index);
+void Steam_RunFrame(f32 elapsed);
+// The lobby's shared-experience setting.
+bool Lobby_GetSharedXp();
+void Leaderboards_SendStats(i32 board, const u8* record);

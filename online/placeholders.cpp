@@ -1,0 +1,12 @@
+// Stand-ins for online functions that are not built yet.
+#include "online/online.h"
+
+// Stands in for the network object table: nothing is networked yet.
+i32 NetObjects_FindById(u32) { return -1; }
+void NetObjects_ClearSlot(i32) {}
+// Stands in for the per-frame Steam step.
+void Steam_RunFrame(f32) {}
+// Stands in for the lobby's shared-experience setting: off.
+bool Lobby_GetSharedXp() { return false; }
+// Stands in for the leaderboard upload.
+void Leaderboards_SendStats(i32, const u8*) {}

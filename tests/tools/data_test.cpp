@@ -1,0 +1,558 @@
+// Walks the generated sample data (build/data) against the list of what the
+// game loads (tools/mkdata/needs.txt): every sound, texture, object model and
+// level named there must exist and be well-formed.
+#include <cal3d/cal3d.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "../../tools/mkdata/manifest.h"
+#include "movie/jpeg/jpg.h"
+#include "platform/system/system.h"
+#include "render/levelmesh.h"
+#include "render/render.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace {
+
+const std::string kDataDir = std::string(KORVANE_BINARY_DIR) + "/data";
+const std::string kManifest = std::string(KORVANE_SOURCE_DIR) + "/tools/mkdata/needs.txt";
+
+std::vector<uint8_t> Load(const std::string& hostPath) {
+    std::ifstream in(hostPath, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+uint32_t U16(const std::vector<uint8_t>& b, size_t at) { return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8; }
+uint32_t U32(const std::vector<uint8_t>& b, size_t at) { return U16(b, at) | U16(b, at + 2) << 16; }
+
+class Data : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        manifest_ = new mkdata::Manifest();
+        mkdata::ParseManifest(kManifest, *manifest_);
+    }
+    static void TearDownTestSuite() {
+        delete manifest_;
+        manifest_ = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(manifest_->errors.empty()) << manifest_->errors.front();
+        ASSERT_TRUE(std::filesystem::is_directory(kDataDir)) << kDataDir << " is missing: build the data target";
+    }
+    static mkdata::Manifest* manifest_;
+};
+mkdata::Manifest* Data::manifest_ = nullptr;
+
+// Empty when the file is a 16-bit PCM WAV whose chunks fit the file, else why not.
+std::string CheckWav(const std::string& hostPath) {
+    std::vector<uint8_t> b = Load(hostPath);
+    if (b.empty()) return "missing";
+    if (b.size() < 44 || std::memcmp(&b[0], "RIFF", 4) || std::memcmp(&b[8], "WAVE", 4)) return "not RIFF/WAVE";
+    if (U32(b, 4) + 8 != b.size()) return "RIFF size does not match the file";
+    bool fmt = false;
+    size_t at = 12;
+    while (at + 8 <= b.size()) {
+        uint32_t size = U32(b, at + 4);
+        if (at + 8 + size > b.size()) return "chunk runs past the end";
+        if (!std::memcmp(&b[at], "fmt ", 4)) {
+            if (size < 16 || U16(b, at + 8) != 1) return "not PCM";
+            uint32_t channels = U16(b, at + 10), rate = U32(b, at + 12), bits = U16(b, at + 22);
+            if (bits != 16 || channels < 1 || channels > 2 || rate < 8000) return "not 16-bit PCM";
+            if (U16(b, at + 20) != channels * 2 || U32(b, at + 16) != rate * channels * 2) return "bad block align";
+            fmt = true;
+        } else if (!std::memcmp(&b[at], "data", 4)) {
+            if (!fmt) return "data before fmt";
+            if (size == 0 || size % 2) return "empty or odd data";
+            return "";
+        }
+        at += 8 + size + (size & 1);
+    }
+    return "no data chunk";
+}
+
+struct Tga {
+    int width = 0, height = 0, bits = 0;
+    std::string error;
+};
+Tga ReadTga(const std::string& hostPath) {
+    Tga t;
+    std::vector<uint8_t> b = Load(hostPath);
+    if (b.empty()) {
+        t.error = "missing";
+        return t;
+    }
+    if (b.size() < 18 || b[2] != 2 || b[1] != 0) {
+        t.error = "not an uncompressed true-colour TGA";
+        return t;
+    }
+    t.width = int(U16(b, 12));
+    t.height = int(U16(b, 14));
+    t.bits = b[16];
+    if (t.bits != 24 && t.bits != 32) t.error = "not 24 or 32 bits a pixel";
+    else if (b.size() != 18 + size_t(b[0]) + size_t(t.width) * t.height * (t.bits / 8)) t.error = "size does not match";
+    return t;
+}
+
+TEST_F(Data, SoundsAndMusicAreSixteenBitPcm) {
+    int n = 0;
+    for (const char* kind : {"sound", "music"})
+        for (const mkdata::Entry* e : manifest_->Of(kind)) {
+            std::string path = std::string(kind) + "\\44\\" + e->name;
+            std::string why = CheckWav(mkdata::HostPath(kDataDir, path));
+            EXPECT_EQ(why, "") << path << " (needs.txt line " << e->line << ")";
+            ++n;
+        }
+    EXPECT_GT(n, 100);
+}
+
+TEST_F(Data, TexturesCoverTheirSourceRectangles) {
+    std::set<std::string> listed;
+    for (const mkdata::Entry* e : manifest_->Of("texture")) {
+        listed.insert(e->name);
+        Tga t = ReadTga(mkdata::HostPath(kDataDir, e->name));
+        ASSERT_EQ(t.error, "") << e->name;
+        EXPECT_EQ(t.width, std::atoi(e->args.at(0).c_str())) << e->name;
+        EXPECT_EQ(t.height, std::atoi(e->args.at(1).c_str())) << e->name;
+        auto it = manifest_->rects.find(e->name);
+        if (it == manifest_->rects.end()) continue;
+        for (const mkdata::Rect& r : it->second) {
+            EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.left < r.right && r.top < r.bottom) << e->name;
+            EXPECT_LE(r.right, t.width) << e->name << " rectangle " << r.left << "," << r.top << " " << r.right
+                                        << "," << r.bottom;
+            EXPECT_LE(r.bottom, t.height) << e->name << " rectangle " << r.left << "," << r.top << " "
+                                          << r.right << "," << r.bottom;
+        }
+    }
+    // A rectangle for a texture nobody generates is a typo in the list.
+    for (const auto& [path, rects] : manifest_->rects) EXPECT_TRUE(listed.count(path)) << path;
+}
+
+// Decodes one JPEG image with the game's codec; empty when it decodes at w x h.
+std::string DecodeJpeg(const uint8_t* bytes, size_t size, int w, int h) {
+    JPG_RECORD r;
+    if (jpgInit(&r) < 0) return "codec init";
+    r.JpegBytes = const_cast<uint8_t*>(bytes);
+    r.JpegSizeBytes = uint32_t(size);
+    std::string why;
+    if (jpgRead(&r, JPG_IO_READ_PARAMS_MEM) < 0) {
+        why = "unreadable header";
+    } else if (r.JpegWidth != w || r.JpegHeight != h) {
+        why = "size " + std::to_string(r.JpegWidth) + "x" + std::to_string(r.JpegHeight);
+    } else {
+        std::vector<uint8_t> rgb(size_t(w) * h * 3);
+        r.DibPixels = rgb.data();
+        r.DibWidth = w;
+        r.DibHeight = h;
+        r.DibPadBytes = 0;
+        r.DibChannels = 3;
+        r.DibColor = JPG_COLOR_RGB;
+        if (jpgRead(&r, JPG_IO_READ_IMAGE_MEM) < 0) why = "does not decode";
+    }
+    jpgFree(&r);
+    return why;
+}
+
+TEST_F(Data, JpegImagesAndMoviesDecodeWithTheGamesCodec) {
+    for (const mkdata::Entry* e : manifest_->Of("jpeg")) {
+        std::vector<uint8_t> b = Load(mkdata::HostPath(kDataDir, e->name));
+        ASSERT_FALSE(b.empty()) << e->name;
+        EXPECT_EQ(DecodeJpeg(b.data(), b.size(), std::atoi(e->args.at(0).c_str()), std::atoi(e->args.at(1).c_str())), "")
+            << e->name;
+    }
+    std::set<std::string> movies;
+    for (const mkdata::Entry* e : manifest_->Of("movie")) {
+        movies.insert(e->name);
+        std::vector<uint8_t> b = Load(mkdata::HostPath(kDataDir, e->name));
+        ASSERT_GE(b.size(), 104u) << e->name;
+        int w = int(U32(b, 12)), h = int(U32(b, 16)), frames = int(U32(b, 20) & 0xFFFF);
+        EXPECT_LE(w, 1024) << e->name << ": wider than the movie texture";
+        EXPECT_LE(h, 512) << e->name << ": taller than the movie texture";
+        EXPECT_GT(int32_t(U32(b, 24)), 0) << e->name << ": milliseconds a frame";
+        size_t at = 104;
+        int seen = 0;
+        while (at + 4 <= b.size()) {
+            uint32_t size = U32(b, at);
+            ASSERT_LE(size, 0x40000u) << e->name << " frame " << seen << " overflows the player's frame buffer";
+            ASSERT_LE(at + 4 + size, b.size()) << e->name << " frame " << seen << " runs past the end";
+            EXPECT_EQ(DecodeJpeg(&b[at + 4], size, w, h), "") << e->name << " frame " << seen;
+            at += 4 + size;
+            ++seen;
+        }
+        EXPECT_EQ(at, b.size()) << e->name;
+        EXPECT_EQ(seen, frames) << e->name;
+    }
+    for (const char* n : {"dlogo.flm", "menu.flm", "guib.flm"}) EXPECT_TRUE(movies.count(n)) << n;
+}
+
+// Sections of registry.txt by object name: key -> value.
+std::map<std::string, std::map<std::string, std::string>> ReadRegistry(const std::string& hostPath) {
+    std::map<std::string, std::map<std::string, std::string>> out;
+    std::ifstream in(hostPath);
+    std::string line;
+    std::map<std::string, std::string> current;
+    auto flush = [&] {
+        if (current.count("OBJECTNAME")) out[current["OBJECTNAME"]] = current;
+        current.clear();
+    };
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == ' ' || line[0] == '/' || line[0] == '#') continue;
+        if (line[0] == '[') {
+            flush();
+            continue;
+        }
+        size_t eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        std::string value = line.substr(eq + 1);
+        if (!value.empty() && value.back() == ';') value.pop_back();
+        current[line.substr(0, eq)] = value;
+    }
+    flush();
+    return out;
+}
+
+// The model configuration the way the game reads it: key, "=", value.
+struct ModelConfig {
+    std::string skeleton;
+    std::vector<std::string> animations, meshes, materials;
+    bool ok = true;
+};
+ModelConfig ReadConfig(const std::string& hostPath) {
+    ModelConfig c;
+    std::ifstream in(hostPath);
+    c.ok = bool(in);
+    std::string line;
+    while (std::getline(in, line)) {
+        size_t p = line.find_first_not_of('\t');
+        if (p == std::string::npos || line[p] == '#' || line[p] == '\r') continue;
+        size_t end = line.find_first_of(" =\t\r", p);
+        std::string key = line.substr(p, end - p);
+        size_t eq = line.find_first_not_of('\t', end);
+        if (eq == std::string::npos || line[eq] != '=') {
+            c.ok = false;  // the game rejects a blank before "="
+            continue;
+        }
+        size_t v = line.find_first_not_of('\t', eq + 1);
+        std::string value = v == std::string::npos ? "" : line.substr(v);
+        if (!value.empty() && value.back() == '\r') value.pop_back();
+        if (key == "skeleton") {
+            c.skeleton = value;
+        } else if (key == "animation") {
+            c.animations.push_back(value);
+        } else if (key == "mesh") {
+            c.meshes.push_back(value);
+        } else if (key == "material") {
+            c.materials.push_back(value);
+        }
+    }
+    return c;
+}
+
+struct ModelCheck {
+    int bones = 0, animations = 0, submeshes = 0;
+    std::set<std::string> boneNames;
+    std::vector<std::string> missingMaps;
+    std::string error;
+};
+
+// Cal3D is built without the type information UBSan's vptr check needs.
+__attribute__((no_sanitize("vptr"))) ModelCheck LoadModel(const ModelConfig& cfg, const std::string& folder) {
+    ModelCheck m;
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan::ScopedDisabler cal3dLeaksItsAnimationTracks;
+#endif
+    CalCoreModel core("dummy");
+    if (core.loadCoreSkeleton(mkdata::HostPath(kDataDir, cfg.skeleton)) == false) {
+        m.error = "skeleton " + cfg.skeleton;
+        return m;
+    }
+    for (const std::string& a : cfg.animations)
+        if (core.loadCoreAnimation(mkdata::HostPath(kDataDir, a)) < 0) {
+            m.error = "animation " + a;
+            return m;
+        }
+    for (const std::string& s : cfg.meshes) {
+        int id = core.loadCoreMesh(mkdata::HostPath(kDataDir, s));
+        if (id < 0) {
+            m.error = "mesh " + s;
+            return m;
+        }
+        CalCoreMesh* mesh = core.getCoreMesh(id);
+        m.submeshes += mesh->getCoreSubmeshCount();
+        for (int i = 0; i < mesh->getCoreSubmeshCount(); ++i) {
+            CalCoreSubmesh* sub = mesh->getCoreSubmesh(i);
+            if (sub->getVertexCount() == 0 || sub->getFaceCount() == 0) m.error = "empty submesh in " + s;
+            if (sub->getCoreMaterialThreadId() < 0 || sub->getCoreMaterialThreadId() >= int(cfg.materials.size()))
+                m.error = "submesh material outside the materials of " + s;
+        }
+    }
+    for (const std::string& mat : cfg.materials) {
+        int id = core.loadCoreMaterial(mkdata::HostPath(kDataDir, mat));
+        if (id < 0) {
+            m.error = "material " + mat;
+            return m;
+        }
+        CalCoreMaterial* material = core.getCoreMaterial(id);
+        for (int i = 0; i < material->getMapCount(); ++i) {
+            std::string map = folder + "\\" + material->getMapFilename(i);
+            if (!ReadTga(mkdata::HostPath(kDataDir, map)).error.empty()) m.missingMaps.push_back(map);
+        }
+    }
+    CalCoreSkeleton* skel = core.getCoreSkeleton();
+    m.bones = int(skel->getVectorCoreBone().size());
+    for (CalCoreBone* b : skel->getVectorCoreBone()) m.boneNames.insert(b->getName());
+    m.animations = core.getCoreAnimationCount();
+    return m;
+}
+
+// How far (inches) the farthest bone moves from the bind pose halfway
+// through each animation of a model.
+__attribute__((no_sanitize("vptr"))) std::vector<float> AnimationReach(const ModelConfig& cfg) {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan::ScopedDisabler cal3dLeaksItsAnimationTracks;
+#endif
+    std::vector<float> reach;
+    CalCoreModel core("dummy");
+    if (!core.loadCoreSkeleton(mkdata::HostPath(kDataDir, cfg.skeleton))) return reach;
+    for (const std::string& a : cfg.animations)
+        if (core.loadCoreAnimation(mkdata::HostPath(kDataDir, a)) < 0) return reach;
+    for (int id = 0; id < core.getCoreAnimationCount(); ++id) {
+        CalModel model(&core);
+        std::vector<CalVector> bind;
+        model.getSkeleton()->calculateState();
+        for (CalBone* b : model.getSkeleton()->getVectorBone()) bind.push_back(b->getTranslationAbsolute());
+        model.getMixer()->blendCycle(id, 1.0f, 0.0f);
+        model.update(0.0f);  // the mixer learns the cycle's length on its first step
+        model.update(core.getCoreAnimation(id)->getDuration() * 0.3f);
+        float best = 0;
+        std::vector<CalBone*>& bones = model.getSkeleton()->getVectorBone();
+        for (size_t i = 0; i < bones.size(); ++i) {
+            CalVector d = bones[i]->getTranslationAbsolute() - bind[i];
+            best = std::max(best, d.length());
+        }
+        reach.push_back(best);
+    }
+    return reach;
+}
+
+TEST_F(Data, EveryObjectHasItsRegistrySectionAndModel) {
+    auto registry = ReadRegistry(mkdata::HostPath(kDataDir, "registry.txt"));
+    std::vector<const mkdata::Entry*> objects = manifest_->Of("object");
+    EXPECT_EQ(registry.size(), objects.size()) << "registry sections and listed objects differ";
+    for (const mkdata::Entry* e : objects) {
+        SCOPED_TRACE(e->name);
+        auto it = registry.find(e->name);
+        ASSERT_NE(it, registry.end()) << "no registry section";
+        ASSERT_TRUE(it->second.count("FILENAME"));
+        std::string cfgPath = it->second["FILENAME"] + ".cfg";
+        ModelConfig cfg = ReadConfig(mkdata::HostPath(kDataDir, cfgPath));
+        ASSERT_TRUE(cfg.ok) << cfgPath << " unreadable or invalid";
+        ASSERT_FALSE(cfg.skeleton.empty());
+        ASSERT_FALSE(cfg.meshes.empty());
+        std::string folder = cfgPath.substr(0, cfgPath.find_last_of('\\'));
+        ModelCheck m = LoadModel(cfg, folder);
+        ASSERT_EQ(m.error, "");
+        EXPECT_TRUE(m.missingMaps.empty()) << m.missingMaps.front();
+        EXPECT_GE(m.animations, 1);
+
+        const std::string& shape = e->args.at(0);
+        bool character = shape.rfind("humanoid", 0) == 0 || shape == "zombie" || shape == "headless";
+        if (character) {
+            for (const char* bone : {"node_weapon", "node_weapon2", "node_melee", "Bip01 L Hand", "Bip01 R Hand",
+                                     "Bip01 L Foot", "Bip01 R Foot", "Bip01 Spine1", "Bip01 Spine2", "Bip01 Head",
+                                     "Bip01 Neck"})
+                EXPECT_TRUE(m.boneNames.count(bone)) << "bone " << bone;
+            EXPECT_EQ(m.animations, mkdata::HumanoidAnimationCount());
+            EXPECT_GE(m.submeshes, 8);
+        }
+        int base = shape.rfind("humanoid:", 0) == 0 ? std::atoi(shape.c_str() + 9) : 0;
+        if (base > 0) {
+            EXPECT_GE(m.submeshes, base + mkdata::WeaponRowCount()) << "weapon submeshes";
+        }
+        if (shape == "turret") {
+            EXPECT_TRUE(m.boneNames.count("Bone02"));
+        }
+        if (e->name == "Chicken") {
+            EXPECT_GE(m.animations, 2);  // it is created playing animation 1
+        }
+    }
+}
+
+TEST_F(Data, EveryCharacterAnimationVisiblyMoves) {
+    auto registry = ReadRegistry(mkdata::HostPath(kDataDir, "registry.txt"));
+    ASSERT_TRUE(registry.count("hero"));
+    ModelConfig cfg = ReadConfig(mkdata::HostPath(kDataDir, registry["hero"]["FILENAME"] + ".cfg"));
+    std::vector<float> reach = AnimationReach(cfg);
+    ASSERT_EQ(int(reach.size()), mkdata::HumanoidAnimationCount());
+    for (size_t id = 0; id < reach.size(); ++id) EXPECT_GT(reach[id], 2.0f) << "animation " << id << " barely moves";
+}
+
+// Path-map cell of a world point, as the game converts it.
+std::pair<int, int> Cell(float x, float z) {
+    const float cs = 128.0f / 64.0f * 9.173228f;
+    auto clamp = [](int v) { return v < 0 ? 0 : v > 63 ? 63 : v; };
+    return {clamp(32 - int((z - cs / 2) / cs)), clamp(32 - int((x - cs / 2) / cs))};  // column, row
+}
+
+// Empty when the path map is 64 x 64, 24-bit, and every default spawn point
+// is on a free cell from which the middle of the level can be reached.
+std::string CheckPathMap(const std::string& gamePath) {
+    std::vector<uint8_t> b = Load(mkdata::HostPath(kDataDir, gamePath));
+    if (b.size() < 18) return "missing";
+    if (U16(b, 12) != 64 || U16(b, 14) != 64 || b[16] != 24) return "not 64 x 64 x 24";
+    if (b.size() < 18 + 64 * 64 * 3) return "short";
+    std::vector<char> grid(64 * 64);
+    for (int stored = 0; stored < 64; ++stored)
+        for (int c = 0; c < 64; ++c) {
+            size_t p = 18 + (size_t(stored) * 64 + c) * 3;
+            grid[size_t(63 - stored) * 64 + c] = (b[p] | b[p + 1] | b[p + 2]) ? 'X' : ' ';
+        }
+    auto [c0, r0] = Cell(0, 0);
+    std::vector<bool> seen(64 * 64, false);
+    std::deque<int> open{r0 * 64 + c0};
+    if (grid[size_t(r0) * 64 + c0] != ' ') return "the middle is blocked";
+    seen[size_t(r0) * 64 + c0] = true;
+    while (!open.empty()) {
+        int s = open.front();
+        open.pop_front();
+        for (int dr = -1; dr <= 1; ++dr)
+            for (int dc = -1; dc <= 1; ++dc) {
+                int r = s / 64 + dr, c = s % 64 + dc;
+                if (r < 0 || c < 0 || r > 63 || c > 63 || seen[size_t(r) * 64 + c] || grid[size_t(r) * 64 + c] != ' ')
+                    continue;
+                seen[size_t(r) * 64 + c] = true;
+                open.push_back(r * 64 + c);
+            }
+    }
+    const float d = 570.8662f;
+    const float spawns[8][2] = {{d, d}, {-d, d}, {-d, -d}, {d, -d}, {0, -d}, {d, 0}, {0, d}, {-d, 0}};
+    for (const auto& s : spawns) {
+        auto [c, r] = Cell(s[0], s[1]);
+        if (!seen[size_t(r) * 64 + c]) return "spawn point " + std::to_string(int(s[0])) + "," + std::to_string(int(s[1])) + " cut off";
+    }
+    return "";
+}
+
+TEST_F(Data, EveryLevelHasAWalkablePathMap) {
+    std::vector<const mkdata::Entry*> levels = manifest_->Of("level");
+    std::set<std::string> names;
+    for (const mkdata::Entry* e : levels) {
+        names.insert(e->name);
+        EXPECT_EQ(CheckPathMap("levels\\" + e->name + ".tga"), "") << e->name;
+    }
+    // The fallback level and the lists of the menus and missions.
+    for (const char* n : {"gasstation", "warehouse_wide", "shed_wide", "roadworks", "cemetery", "kingofthehill",
+                          "firebase", "bridge", "oilplatform", "thefarm", "prison", "asylumb", "cemeteryb",
+                          "thefield", "bootcamp", "bridge_coop", "asylumb_coop", "highway", "asylum", "shed",
+                          "railroad", "highwaypileup", "area", "bridgedusk", "containers", "road", "gasstationdusk",
+                          "trenches"})
+        EXPECT_TRUE(names.count(n)) << n << " is not listed";
+}
+
+// Empty when the level's mesh and collision scene read through the game's
+// loader, with triangles, and the mesh's textures exist.
+std::string CheckLevelMeshes(const std::string& base) {
+    Sys_SetDataDir(kDataDir);
+    for (const char* suffix : {".map", "_col.map"}) {
+        std::string path = base + suffix;
+        LevelMesh* mesh = LevelMesh_Load(path.c_str(), 0);
+        if (!mesh) return path + " does not load";
+        std::string why;
+        if (mesh->vertices.empty() || mesh->indices.size() < 3) why = path + " has no triangles";
+        for (const LevelMaterial& m : mesh->materials)
+            if (!m.texture.empty() && !ReadTga(mkdata::HostPath(kDataDir, m.texture)).error.empty())
+                why = path + " names the missing texture " + m.texture;
+        if (std::string(suffix) == ".map" && mesh->materials.empty()) why = path + " has no materials";
+        LevelMesh_Release(mesh);
+        delete mesh;
+        if (!why.empty()) return why;
+    }
+    return "";
+}
+
+TEST_F(Data, EveryLevelHasItsMeshAndCollisionScene) {
+    for (const mkdata::Entry* e : manifest_->Of("level"))
+        EXPECT_EQ(CheckLevelMeshes("levels\\" + e->name), "") << e->name;
+    for (const mkdata::Entry* e : manifest_->Of("custom"))
+        EXPECT_EQ(CheckLevelMeshes("custom\\" + e->name + "\\" + e->name), "") << e->name;
+}
+
+// Empty when the entity scene holds the nodes the level loader reads.
+std::string CheckEntityScene(const std::string& path) {
+    Sys_SetDataDir(kDataDir);
+    LevelMesh* scene = LevelMesh_Load(path.c_str(), 0);
+    if (!scene) return path + " does not load";
+    std::string why;
+    if (LevelMesh_CollectHelpersByPrefix(scene, "spawn") != 8) why = "not eight spawn nodes";
+    Vec3 p;
+    for (const char* node : {"target", "playerspawn"})
+        if (LevelMesh_GetHelperPosition(scene, node, &p, -1) < 0) why = std::string("no ") + node + " node";
+    delete scene;
+    return why;
+}
+
+TEST_F(Data, EntityScenesExceptForBuiltInLayouts) {
+    for (const mkdata::Entry* e : manifest_->Of("level")) {
+        bool builtin = std::find(e->args.begin(), e->args.end(), "builtin") != e->args.end();
+        std::string path = "levels\\" + e->name + "_npc.map";
+        if (builtin)
+            EXPECT_FALSE(Sys_FileExists(path)) << path;
+        else
+            EXPECT_EQ(CheckEntityScene(path), "") << e->name;
+    }
+    for (const mkdata::Entry* e : manifest_->Of("custom"))
+        EXPECT_EQ(CheckEntityScene("custom\\" + e->name + "\\" + e->name + "_npc.map"), "") << e->name;
+    // Mission meshes carry their own spawn points, spawnN_K.
+    LevelMesh* mesh = LevelMesh_Load("levels\\highway.map", 0);
+    ASSERT_NE(mesh, nullptr);
+    Vec3 p;
+    EXPECT_GE(LevelMesh_GetHelperPosition(mesh, "spawn1", &p, 6), 0);
+    delete mesh;
+}
+
+TEST_F(Data, CustomLevelHasItsSettingsAndPathMap) {
+    std::vector<const mkdata::Entry*> custom = manifest_->Of("custom");
+    ASSERT_FALSE(custom.empty());
+    for (const mkdata::Entry* e : custom) {
+        std::string folder = "custom\\" + e->name + "\\";
+        EXPECT_EQ(CheckPathMap(folder + e->name + ".tga"), "") << e->name;
+        std::ifstream in(mkdata::HostPath(kDataDir, folder + "map.txt"));
+        ASSERT_TRUE(bool(in)) << folder << "map.txt";
+        static const std::set<std::string> keys = {"AMBIENTR", "AMBIENTG", "AMBIENTB", "DIRECTIONALR",
+                                                   "DIRECTIONALG", "DIRECTIONALB", "ISBARRICADELEVEL"};
+        std::string line;
+        int statements = 0;
+        while (std::getline(in, line)) {
+            if (line.empty() || line[0] == ' ' || line[0] == '/' || line[0] == '#' || line[0] == '[') continue;
+            ASSERT_EQ(line.back(), ';') << line;
+            size_t eq = line.find('=');
+            ASSERT_NE(eq, std::string::npos) << line;
+            EXPECT_TRUE(keys.count(line.substr(0, eq))) << line;
+            EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(line[eq + 1]))) << line;
+            ++statements;
+        }
+        EXPECT_EQ(statements, 7);
+    }
+}
+
+// Not a check: lists what the data set still lacks, so that it shows in the log.
+TEST_F(Data, ListsWhatIsStillPending) {
+    for (const mkdata::Entry* e : manifest_->Of("pending"))
+        std::cout << "[ PENDING  ] " << e->name << ": " << e->args.at(0) << "\n";
+}
+
+}  // namespace

@@ -1,0 +1,216 @@
+// Object definitions from "registry.txt" and model templates from ".cfg".
+#include <cal3d/cal3d.h>
+
+#include "engine/engine.h"
+#include "model_fixture.h"
+#include "world/world.h"
+
+namespace {
+
+using world_test::WorldTest;
+using world_test::WriteModel;
+
+RegObject* Parse(const std::string& text) {
+  RegObject_FreeAll();
+  RegObject_ParseBuffer(text.data(), text.size(), "registry.txt");
+  return RegObject_GetListHead();
+}
+
+class RegistryTest : public WorldTest {};
+
+TEST_F(RegistryTest, ValuesOfEveryKeyKind) {
+  struct Case {
+    const char* line;
+    float RegObject::*field;
+    float expected;
+  } cases[] = {
+      {"SPEEDMOD=200;", &RegObject::speedMod, 1.5f},   {"SPEEDMOD=10;", &RegObject::speedMod, 0.5f},
+      {"SPEEDMOD=-80;", &RegObject::speedMod, 0.5f},   {"SPEEDMOD=120;", &RegObject::speedMod, 1.2f},
+      {"DAMAGERADIUS=250;", &RegObject::damageRadius, 2.5f}, {"SCALE=50;", &RegObject::scale, 0.5f},
+      {"ARMOR=900;", &RegObject::hitPoints, 900},       {"ARMOR=12.7;", &RegObject::hitPoints, 12},
+      {"ARMOR=abc;", &RegObject::hitPoints, 0},         {"MUZZLEVELOCITY=33;", &RegObject::muzzleVelocity, 33},
+      {"PROJECTILEACCELERATION=150;", &RegObject::projectileAcceleration, 1.5f},
+      {"ZOOMFACTOR=7;", &RegObject::zoomFactor, 7},
+  };
+  for (const Case& c : cases) {
+    RegObject* o = Parse(std::string("[x]\nOBJECTNAME=x;\n") + c.line + "\n");
+    ASSERT_NE(o, nullptr) << c.line;
+    EXPECT_FLOAT_EQ(o->*c.field, c.expected) << c.line;
+  }
+}
+
+TEST_F(RegistryTest, FlagsStringsAndTeams) {
+  RegObject* o = Parse(
+      "[a]\nOBJECTNAME=Crate;\nFILENAME=models\\crate;\nVISIBLE=0;\nPHYSICS=0;\nCOLLECTIBLE=1;\n"
+      "TARGETING=AREA;\nCOLLISIONMASK=aabb;\nTEAMID=foe;\nSOUNDLOOP=3;\nNUMMORPHTARGETS=2;\nUSEHWSKINNING=0;\n"
+      "MATERIAL=wood;\nVEHICLETYPE=none;\n");
+  ASSERT_NE(o, nullptr);
+  EXPECT_EQ(o->objectName, "Crate");
+  EXPECT_EQ(o->fileName, "models\\crate.cfg");
+  EXPECT_EQ(o->flags & kRegVisible, 0u);
+  EXPECT_EQ(o->flags & kRegPhysics, 0u);
+  EXPECT_NE(o->flags & kRegCollectible, 0u);
+  EXPECT_NE(o->flags & kRegTargeting, 0u);
+  EXPECT_NE(o->flags & kRegCollisionMask, 0u);
+  EXPECT_EQ(o->teamId, kTeamFoe);
+  EXPECT_EQ(o->soundLoop, 1);
+  EXPECT_EQ(o->numMorphTargets, 2);
+  EXPECT_EQ(o->useHwSkinning, 0);
+  EXPECT_FALSE(Console_Contains(L"Unknown assignment"));
+
+  // A flag once set is never cleared by the file; an unknown team leaves it.
+  o = Parse("[a]\nPHYSICS=1;\nPHYSICS=0;\nTEAMID=FRIEND;\nTEAMID=pirates;\n");
+  EXPECT_NE(o->flags & kRegPhysics, 0u);
+  EXPECT_EQ(o->teamId, kTeamFriend);
+}
+
+TEST_F(RegistryTest, MalformedLinesAreLoggedAndSkipped) {
+  RegObject* o = Parse(
+      "OBJECTNAME=first;\n[b]\nARMOR=40\nno equals here;\nBOGUS=1;\n  ARMOR=7;\n// c\n# c\n\r\n[c]\nOBJECTNAME=third;\n");
+  EXPECT_EQ(RegObject_Count(), 2);
+  RegObject* first = RegObject_FindByName("FIRST");
+  ASSERT_NE(first, nullptr);
+  EXPECT_FLOAT_EQ(first->hitPoints, 40);  // applied despite the missing ";"
+  EXPECT_NE(o, nullptr);
+  EXPECT_TRUE(Console_Contains(L"Missing semicolon in line: 3 ARMOR=40 parsing: registry.txt"));
+  EXPECT_TRUE(Console_Contains(L"No data or corrupted data found in line: 4'no equals here' parsing: registry.txt"));
+  EXPECT_TRUE(Console_Contains(L"Unknown assignment data found in line: 5'BOGUS=1' parsing: registry.txt"));
+}
+
+TEST_F(RegistryTest, TrailingSectionLeavesNoEmptyRecord) {
+  Parse("[a]\nOBJECTNAME=alpha;\n[b]");
+  EXPECT_EQ(RegObject_Count(), 1);
+  Parse("[a]\n[b]\n[c]\n");
+  EXPECT_EQ(RegObject_Count(), 0);
+  // No record without a name matches a lookup, and lookups of null are safe.
+  Parse("[a]\nARMOR=5;\n");
+  EXPECT_EQ(RegObject_Count(), 1);
+  EXPECT_EQ(RegObject_FindByName(""), nullptr);
+  EXPECT_EQ(RegObject_FindByName(nullptr), nullptr);
+  EXPECT_EQ(RegObject_LoadAll(false), 0);
+}
+
+TEST_F(RegistryTest, LoadAllCountsOnlyLoadedTemplatesAndAppliesStatTable) {
+  WriteModel(data_, "models", "zw");
+  data_.Write("registry.txt",
+              "[z]\r\nOBJECTNAME=zombiewhite;\r\nFILENAME=models\\zw;\r\nARMOR=900;\r\n"
+              "[b]\r\nOBJECTNAME=butcher;\r\nFILENAME=models\\missing;\r\n"
+              "[h]\r\nOBJECTNAME=hero;\r\nFILENAME=models/zw;\r\nDAMAGE=7;\r\n");
+  EXPECT_EQ(RegObject_RegisterObjects("registry.txt"), 3);
+  EXPECT_EQ(RegObject_LoadAll(true), 2);
+  EXPECT_TRUE(Console_Contains(L"Cal3DActor_Create() models\\missing.cfg Failed"));
+  EXPECT_TRUE(Console_Contains(L"error opening .cfg file"));
+
+  RegObject* z = RegObject_FindByName("zombiewhite");
+  ASSERT_NE(z, nullptr);
+  EXPECT_FLOAT_EQ(z->hitPoints, 250);  // the built-in table wins over the file
+  EXPECT_FLOAT_EQ(z->attackRange, 25.5906f);
+  RegObject* b = RegObject_FindByName("BUTCHER");
+  ASSERT_NE(b, nullptr);
+  EXPECT_FLOAT_EQ(b->hitPoints, 40000);
+  EXPECT_FLOAT_EQ(b->attackDelay, 2.2f);
+  EXPECT_FLOAT_EQ(b->knockThreshold, 250);
+  EXPECT_EQ(std::wstring(b->displayName), L"Butcher");
+  EXPECT_EQ(b->modelTemplate, nullptr);
+  RegObject* h = RegObject_FindByName("hero");
+  EXPECT_FLOAT_EQ(h->damage, 7);  // the hero row leaves damage alone
+  EXPECT_FLOAT_EQ(h->attackRange, 15.748f);
+
+  Cal3DActor* t = Cal3DActor_FindByName("ZombieWhite");
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->regObject, z);
+  EXPECT_EQ(t->configPath, "models\\zw.cfg");
+  EXPECT_EQ(t->directory, "models\\");
+  EXPECT_EQ(Cal3DActor_FindByName("hero")->configPath, "models\\zw.cfg");
+
+  // A second load creates no templates twice.
+  EXPECT_EQ(RegObject_LoadAll(false), 2);
+  int templates = 0;
+  for (Cal3DActor* a = g_Cal3DActors; a; a = a->next) ++templates;
+  EXPECT_EQ(templates, 2);
+}
+
+TEST_F(RegistryTest, MissingRegistryGivesNoRecords) {
+  EXPECT_EQ(RegObject_RegisterObjects("registry.txt"), 0);
+  EXPECT_EQ(RegObject_LoadAll(false), 0);
+}
+
+class TemplateTest : public WorldTest {};
+
+TEST_F(TemplateTest, ConfigurationSyntax) {
+  WriteModel(data_, "m", "base");
+  struct Case {
+    const char* cfg;
+    bool ok;
+  } cases[] = {
+      {"skeleton=m\\base.csf\nmesh=m\\base_mesh0.cmf\n", true},
+      {"\t\tskeleton\t=\tm\\base.csf\n#comment\n\n\t\nmesh=m\\base_mesh0.cmf\nunknown=1\n", true},
+      {"skeleton=m\\base.csf\nmesh = m\\base_mesh0.cmf\n", false},
+      {"skeleton=m\\base.csf\nmesh\n", false},
+      {"skeleton=m\\nothere.csf\n", false},
+      {"animation=m\\base_anim0.caf\n", false},  // no skeleton yet
+      {"skeleton=m\\base.csf\nmaterial=m\\nothere.crf\n", false},
+  };
+  for (const Case& c : cases) {
+    data_.Write("m/t.cfg", c.cfg);
+    Cal3DActor* t = Cal3DActor_Create(nullptr, "m\\t.cfg", "t", 1, 0);
+    EXPECT_EQ(t != nullptr, c.ok) << c.cfg;
+    if (!c.ok) {
+      EXPECT_EQ(Cal3DActor_FindByName("t"), nullptr);
+    }
+    Cal3DActor_FreeAll();
+  }
+  EXPECT_TRUE(Console_Contains(L"   Error reading from .cfg file: invalid syntax"));
+  EXPECT_TRUE(Console_Contains(L"parseModelConfiguration(m\\t.cfg): Failed"));
+  EXPECT_TRUE(Console_Contains(L"   loadCoreSkeleton(m\\nothere.csf) Failed"));
+  EXPECT_TRUE(Console_Contains(L"   loadCoreAnimation(m\\base_anim0.caf) Failed"));
+  EXPECT_EQ(Cal3DActor_Create(nullptr, nullptr, "t", 1, 0), nullptr);
+  EXPECT_EQ(Cal3DActor_Create(nullptr, "m\\t.cfg", nullptr, 1, 0), nullptr);
+}
+
+TEST_F(TemplateTest, DamagedModelFilesFailWithoutCrashing) {
+  WriteModel(data_, "m", "base");
+  data_.Write("m/bad.csf", "CSF\0garbage that is not a skeleton");
+  data_.Write("m/bad.cmf", std::string("CMF\0\0\0\0", 7));
+  data_.Write("m/t1.cfg", "skeleton=m\\bad.csf\n");
+  data_.Write("m/t2.cfg", "skeleton=m\\base.csf\nmesh=m\\bad.cmf\n");
+  EXPECT_EQ(Cal3DActor_Create(nullptr, "m\\t1.cfg", "t1", 1, 0), nullptr);
+  EXPECT_EQ(Cal3DActor_Create(nullptr, "m\\t2.cfg", "t2", 1, 0), nullptr);
+  EXPECT_TRUE(Console_Contains(L"   loadCoreMesh() Failed"));
+}
+
+TEST_F(TemplateTest, ScaleAndAnimationOrder) {
+  world_test::ModelSpec spec;
+  spec.animationDurations = {1.0f, 3.0f, 0.25f};
+  WriteModel(data_, "m", "full", spec, 1.0f);
+  WriteModel(data_, "h", "half", spec, 0.5f);
+  Cal3DActor* full = Cal3DActor_Create(nullptr, "m\\full.cfg", "full", 1, 0);
+  Cal3DActor* half = Cal3DActor_Create(nullptr, "h\\half.cfg", "half", 1, 0);
+  ASSERT_NE(full, nullptr);
+  ASSERT_NE(half, nullptr);
+  EXPECT_FLOAT_EQ(half->scale, 0.5f);
+  EXPECT_EQ(full->coreModel->getCoreAnimationCount(), 3);
+  EXPECT_FLOAT_EQ(full->coreModel->getCoreAnimation(1)->getDuration(), 3.0f);
+  EXPECT_FLOAT_EQ(full->coreModel->getCoreAnimation(2)->getDuration(), 0.25f);
+  EXPECT_EQ(full->coreModel->getCoreMaterialId(0, 0), 0);
+  CalCoreBone* fb = full->coreModel->getCoreSkeleton()->getCoreBone(1);
+  CalCoreBone* hb = half->coreModel->getCoreSkeleton()->getCoreBone(1);
+  EXPECT_FLOAT_EQ(fb->getTranslation().y, 10.0f);
+  EXPECT_FLOAT_EQ(hb->getTranslation().y, 5.0f);
+  // Templates are found by name in any case; the newest is at the head.
+  EXPECT_EQ(Cal3DActor_FindByName("HALF"), half);
+  EXPECT_EQ(g_Cal3DActors, half);
+}
+
+TEST_F(TemplateTest, MorphTemplateAttachesOnlyFirstMesh) {
+  WriteModel(data_, "m", "morph");
+  Cal3DActor* t = Cal3DActor_Create(nullptr, "m\\morph.cfg", "morph", 1, 2);
+  ASSERT_NE(t, nullptr);
+  CActor* a = Actor_Create(nullptr, t);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->calModel->getVectorMesh().size(), 1u);
+  EXPECT_TRUE(Console_Contains(L"getMorphTargetCount(): 2"));
+  EXPECT_EQ(Actor_GetSubmeshCount(a), 2);
+}
+
+}  // namespace

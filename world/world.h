@@ -1,0 +1,768 @@
+// World simulation: what the other subsystems may call of it.
+//
+// The actor record CActor and the one actor list, the object definitions read
+// from "registry.txt" (RegObject), the Cal3D model templates (Cal3DActor),
+// the weapon table (WeaponDef), actor animation and bones, the actor helpers,
+// and the small shared game-start, body, experience and display functions.
+#pragma once
+
+#include <string>
+
+#include "engine/types.h"
+#include "sound/sound.h"
+
+class CalCoreModel;
+class CalModel;
+
+// Physics handles (the physics layer defines them).
+struct NxController;
+struct NxActor;
+// The renderer's device, textures and skinned-model renderable.
+class GfxDevice;
+class GfxTexture;
+struct Cal3DRenderableActor;
+
+struct Cal3DActor;
+struct RegObject;
+
+
+// ---- Object kinds, enemy types, flags -----------------------------------------
+
+enum ObjectKind : i32 {
+  kKindCharacter = 0,
+  kKindPickup = 1,
+  kKindGasBottleDebris = 2,
+  kKindScarecrow = 3,
+  kKindAllyCopy = 4,
+  kKindBouncingBetty = 6,
+  kKindMedicNpc = 7,
+  kKindSaw = 8,
+  kKindHomingShot = 9,
+  kKindTurret = 10,
+  kKindKillDebris = 11,
+  kKindVictimNpc = 12,
+  kKindTurbine = 14,
+  kKindThumper = 15,
+  kKindTracer = 16,
+  kKindProjectile = 19,
+  kKindSky = 20,
+  kKindEnemyMine = 21,
+  kKindBarricade = 110,
+  kKindBarricadeDamaged = 111,
+  kKindFence = 120,
+  kKindFenceDamaged = 121,
+};
+
+// Enemy-type bits (CActor::enemyType).
+enum EnemyType : u32 {
+  kZombieWhite = 1,
+  kZombieFat = 2,
+  kZombieOverall = 4,
+  kZombieOverall2 = 8,
+  kZombieOld = 16,
+  kZombieWoman = 32,
+  kZombieBlack = 64,
+  kZombieBlack2 = 128,
+  kZombieThin = 256,
+  kZombieWomanBig = 512,
+  kZombieWoman2 = 1024,
+  kZombiePatient = 2048,
+  kZombiePatient2 = 4096,
+  kZombieAttendant = 8192,
+  kZombieNurse = 16384,
+  kZombieBaseball = 32768,
+  kZombieMachete = 0x10000,
+  kZombieBomber = 0x20000,
+  kZombieFatHeadless = 0x40000,
+  kBossButcher = 0x80000,
+  kBossGrenade = 0x100000,
+  kBossAxe = 0x200000,
+  kBossChainsaw = 0x400000,
+  kBossGun = 0x800000,
+  kBossMinigun = 0x1000000,
+  kBossBrawler = 0x2000000,
+};
+constexpr u32 kBossTypeMask = 0x3F80000;
+constexpr u32 kEnemyTypeChicken = 13;
+
+// CActor::flags.
+constexpr u32 kActorFlagSpawnedPlayer = 0x100;
+constexpr u32 kActorFlagPlayer = 0x2000000;
+constexpr u32 kActorFlagRemote = 0x4000000;
+constexpr u32 kActorFlagPlayerUpdate = 0x80000000u;
+
+// Ids of actors made on an online client start here.
+constexpr u32 kClientActorIdBase = 10000000;
+
+constexpr int kActorNameLength = 32;
+constexpr int kWeaponRows = 32;
+constexpr int kPerkCount = 80;
+constexpr int kItemSlots = 32;
+constexpr int kPathPoints = 32;
+
+// ---- The actor record ---------------------------------------------------------
+
+// Every live world object. Constructed by Actor_Construct; all fields not set
+// there start at zero.
+struct CActor {
+  CActor* next = nullptr;
+  Cal3DActor* modelTemplate = nullptr;
+  CalModel* calModel = nullptr;
+  u32 id = 0;
+  i32 playerClass = 0;
+  f32 netClockA = 0;
+  f32 netInterval = 0;
+  f32 netClockB = 0;
+  NxController* controller = nullptr;
+  Vec3 pendingMove;
+  NxActor* physicsActor = nullptr;
+  Vec3 poseOffset;
+  f32 physicsPoseWeight = 0;
+  f32 reviveProgress = 0;
+  f32 backToBackTime = 0;
+  i32 score = 0;
+  i32 shotsFired = 0;
+  i32 shotsHit = 0;
+  i32 kills = 0;
+
+  // Statistics block.
+  i32 killsThisLife = 0;
+  i32 bestLifeKills = 0;
+  i32 hitsTaken = 0;
+  f32 fullHealthTime = 0;
+  f32 item21Time = 0;
+  f32 item2Time = 0;
+  f32 cloakTime = 0;
+  f32 damageDealt = 0;
+  f32 timePlayed = 0;
+  u32 lastXp = 0;
+  u32 bestXpGain = 0;
+  i32 itemsCollected = 0;
+  i32 injectorsUsed = 0;
+  i32 distanceWalked = 0;
+  i32 statCounters[8] = {};  // per-player counters of the kill and player code
+  f32 statTimes[8] = {};     // per-player time statistics
+
+  u32 xp = 0;
+  i32 perkPicks = 0;
+  i32 revives = 0;
+  i32 lastRevivedSlot = -1;
+  f32 weaponUse[kWeaponRows] = {};
+
+  // Player state block.
+  u8 hiddenFlag = 0;
+  u8 netFired = 0;
+  i32 netQueuedAnimation = 0;
+  u8 pendingWeaponRow = 255;
+  i32 pendingWeaponFrames = 0;
+  f32 bounce = 0;
+  f32 bounceSpeed = 0;
+  u32 bankedXp = 0;  // units of 100000 XP
+  i32 leaderboardScore = -1;
+  f32 grenadeRegenTimer = 30;
+  f32 timeTravelTime = 0;
+  f32 armoryTime = 0;
+
+  // Achievement counters.
+  u32 bossKillMask = 0;
+  u32 lastKillTime = 0;
+  u32 perkSetBits = 0;
+  u8 freeGrenadeFlag = 0;
+  f32 breatherTime = 0;
+  f32 lowHealthTime = 0;
+  u8 pinpointCandidate = 1;
+  f32 timeInGame = 0;
+  u32 medicRevives = 0;
+  u8 provoked = 0;
+  f32 provokedGrace = 0;
+  u8 perk37Eligible = 0;
+  u32 achievementCounters[16] = {};
+
+  Vec2 pathPoints[kPathPoints] = {};  // x, z
+  i32 pathIndex = 0;
+  i32 pathCount = 0;
+  u8 canPath = 0;
+  i32 weaponSubmeshBase = 8;
+  f32 flameDelay = 0;
+  u32 billboardId = 0;
+  u32 statusSprite = 0;
+  i32 objectKind = kKindCharacter;
+  SoundHandle loopVoice = static_cast<SoundHandle>(-1);
+  u8 noShadow = 0;
+  u8 fireAlternate = 0;
+  f32 overheadValue = 0;
+  f32 voiceCooldown = 0;
+  f32 fade = 1.0f;
+  u8 gutBurstable = 0;
+  u8 countsAsKill = 1;
+  wchar_t name[kActorNameLength] = {};
+  wchar_t displayName[kActorNameLength] = {};
+  f32 modelMatrix[16] = {};
+  Vec3 position;
+  Vec3 prevPosition;
+  Vec3 netPosition;
+  f32 tilt = 0;
+  f32 yaw = 0;
+  f32 roll = 0;
+  f32 netYaw = 0;
+  f32 prevYaw = 0;
+
+  // Movement block.
+  Vec3 netAimVector;
+  f32 moveSpeed = 0;
+  f32 baseSpeed = 0;
+  f32 spawnAnimSpeed = 0;
+  u8 downed = 0;
+  f32 speedRamp = 0;
+  f32 pauseTimer = 0;
+  Vec3 moveDirection;
+  u8 runRequest = 0;
+  f32 runTimer = 0;
+
+  u32 spawnTime = 0;
+  f32 heartbeatTimer = 0;
+  u8 onScreen = 0;
+  u32 enemyType = 0;
+  u8 removeFlag = 0;
+  Vec3 deathPoint;
+  u32 targetId = 0;
+  u32 targetTime = 0;
+  u8 targetLost = 0;
+  i32 animationId = -1;
+  f32 animationTime = 0;
+  f32 flinchTimer = 0;
+  i32 nextState = 0;
+  f32 rollTimer = 0;
+  i32 rollDirection = 0;
+  f32 stamina = 0;
+  i32 queuedAnimation = -1;
+  i32 lastActionAnimation = 0;
+  u8 thinStagger = 0;
+  f32 animSlowdown = 0;    // nonzero: the animation step runs at 5 %
+  f32 animCountdown = 0;   // a second per-actor countdown of the animation step
+  f32 headTurn = 0;
+  i32 swapped = 0;         // model-swap state of a body (gore code)
+  u32 flags = 0;
+  u8 triggerArmed = 0;
+  i32 netOwner = -1;
+
+  i32 boneWeapon = -1;
+  i32 boneWeapon2 = -1;
+  i32 boneMelee = -1;
+  i32 boneLeftHand = -1;
+  i32 boneRightHand = -1;
+  i32 boneLeftFoot = -1;
+  i32 boneRightFoot = -1;
+  i32 boneSpine1 = -1;
+  i32 boneSpine2 = -1;
+  i32 boneHead = -1;
+
+  i32 weapon = 0;
+  i32 previousWeapon = 0;
+  i32 clipAmmo = 0;
+  i32 grenades = 0;
+  i32 grenadesThrown = 0;
+  i32 previousWeaponAmmo = 0;
+  u8 perks[kPerkCount] = {};
+  u8 itemOwned[kItemSlots] = {};
+  f32 itemTimer[kItemSlots] = {};
+  f32 itemPower[kItemSlots] = {};
+  f32 deathClockTime = 0;
+  f32 clockTickTimer = 0;
+  f32 removalTimer = 0;
+  u8 removalTimerSet = 0;
+  u8 removalTimerLock = 0;
+  f32 maxHealthPercent = 100;
+  f32 health = 100;
+  f32 damageOverTime = 0;
+  u32 burnTickTime = 0;
+  u32 lastHitTime = 0;
+  Vec3 hitOrigin;
+  f32 hitForce = 0;
+  f32 deathTimer = 0;
+
+  // Weapon timers.
+  f32 spinSoundDelay = 0;
+  f32 sustainedFire = 0;
+  f32 timeSinceShot = 0;
+  f32 triggerHeldTime = 0;
+  f32 shellReloadTimer = 0;
+  f32 spin = 0;
+  f32 reloadTimer = 0;
+  f32 reloadDuration = 0;
+
+  Vec3 moveTarget;
+  f32 repathCountdown = 0;
+  u32 updateCount = 0;
+  u32 shadowId = 0;
+  u8 mayTaunt = 0;
+  CActor* target = nullptr;
+  u8 instantKill = 0;
+  u8 isEnemy = 0;
+  u8 weaponLocked = 0;
+  u8 previousWeaponLocked = 0;
+  f32 maxHitPoints = 100;
+  f32 reach = kInchesPerMeter;
+  u32 deathTime = 0;
+  f32 burnTimer = 0;
+  f32 downedSpriteTimer = 0;
+  f32 splatTimer = 0;
+  f32 burstTimer = 0;
+  f32 allyLife = 0;
+  u32 kickCounter = 0;
+  u32 inputBits = 0;
+  f32 tint[8] = {};
+  u8 isHillLeader = 0;
+  f32 hillTime = 0;
+};
+
+// The actor list (head), its count and the running id counter.
+extern CActor* g_Actors;
+extern u32 g_ActorCount;
+extern u32 g_ActorNextId;
+
+// ---- Actor record and list ----------------------------------------------------
+
+// A new actor of the template, at the head of the list; null when the
+// template is null or the model instance cannot be made. The device is not
+// used.
+CActor* Actor_Create(GfxDevice* device, Cal3DActor* modelTemplate);
+// Fills a fresh record (ids, defaults, tint) and links it at the head.
+void Actor_Construct(CActor* actor);
+// Releases what the actor owns, clears references to it and unlinks it.
+// The caller deletes the record.
+void Actor_Destroy(CActor* actor);
+void Actor_DestroyAll();
+CActor* Actor_GetListHead();
+CActor* Actor_FindById(u32 id);
+// Case-insensitive; null for a null or empty name.
+CActor* Actor_FindByName(const wchar_t* name);
+// False for a null name or one another actor bears; longer names are cut to
+// 31 characters.
+bool Actor_SetName(CActor* actor, const wchar_t* name);
+Vec3* Actor_GetPosition(CActor* actor, Vec3* out);
+void Actor_SetPosition(CActor* actor, const Vec3& position);
+void Actor_SetKindFromName(CActor* actor);
+// The actor's definition (through its template), or null.
+RegObject* Actor_GetDefinition(const CActor* actor);
+
+// ---- Object registry ("registry.txt") -------------------------------------------
+
+// RegObject::flags.
+constexpr u32 kRegVisible = 0x1;
+constexpr u32 kRegDestructible = 0x2;
+constexpr u32 kRegCollectible = 0x4;
+constexpr u32 kRegNoMipmap = 0x8;
+constexpr u32 kRegCollector = 0x10;
+constexpr u32 kRegSoundFx = 0x20;
+constexpr u32 kRegShadowCaster = 0x40;
+constexpr u32 kRegAreaSensitive = 0x80;
+constexpr u32 kRegAffectArea = 0x100;
+constexpr u32 kRegBodyPart = 0x200;
+constexpr u32 kRegDeleteOnDestruction = 0x400;
+constexpr u32 kRegSolid = 0x800;
+constexpr u32 kRegParticleEmitter = 0x1000;
+constexpr u32 kRegTrigger = 0x2000;
+constexpr u32 kRegEndEffector = 0x4000;
+constexpr u32 kRegMotion = 0x8000;
+constexpr u32 kRegControllable = 0x10000;
+constexpr u32 kRegPivoted = 0x20000;
+constexpr u32 kRegPhysics = 0x40000;
+constexpr u32 kRegSetOnFloor = 0x80000;
+constexpr u32 kRegWeapon = 0x100000;
+constexpr u32 kRegWeaponNoNpcFire = 0x200000;
+constexpr u32 kRegTargeting = 0x400000;
+constexpr u32 kRegCover = 0x800000;
+constexpr u32 kRegAiCapable = 0x1000000;
+constexpr u32 kRegShadowReceiver = 0x4000000;
+constexpr u32 kRegCollisionMask = 0x8000000;
+constexpr u32 kRegNoTranslucency = 0x10000000;
+constexpr u32 kRegNoFog = 0x20000000;
+
+enum TeamId : i32 { kTeamNeutral = 0, kTeamFriend = 1, kTeamFoe = 2 };
+
+// One object definition; shared by every template and actor made from it.
+struct RegObject {
+  RegObject* next = nullptr;
+  std::string objectName;        // empty when the file gave none
+  std::string fileName;          // FILENAME + ".cfg"
+  std::string shadow;
+  std::string linkedObjectName;
+  u32 index = 0;
+  wchar_t displayName[32] = {};
+  u32 flags = kRegVisible;
+  u8 loaded = 0;                 // its template was tried
+  Cal3DActor* modelTemplate = nullptr;  // the template, when it loaded
+  f32 maxVelocity = 0;
+  f32 acceleration = 0;
+  f32 hitPoints = 100;
+  f32 damage = 0;
+  f32 damageRadius = 0;
+  f32 attackDelay = 0.5f;
+  f32 tableWeight = 0;
+  f32 range = 0;
+  f32 speedMod = 1.0f;
+  f32 zoomControl = 1.0f;
+  f32 scale = 1.0f;
+  f32 muzzleVelocity = 0;
+  f32 projectileAcceleration = 1.0f;
+  u8 smokeTrail = 0;
+  i32 firingRate = 0;
+  i32 fireDelay = 0;
+  i32 numBarrels = 1;
+  i32 maxUnits = 1;
+  i32 numSubUnits = 1;
+  f32 zoomFactor = 100;
+  i32 gameId = 0;
+  i32 weaponId = 0;
+  i32 aiPriority = 0;
+  i32 tableFlag = 0;
+  i32 teamId = kTeamNeutral;
+  u8 soundLoop = 0;
+  i32 maxInstances = 1;
+  u8 preload = 0;
+  u8 perPixelLighting = 0;
+  u8 heavyType = 0;
+  f32 attackRange = kInchesPerMeter;
+  f32 knockThreshold = 75;
+  i32 numMorphTargets = 0;
+  u8 useHwSkinning = 1;
+};
+
+// Frees every record and reads the file; returns the number of records.
+int RegObject_RegisterObjects(const char* path);
+// Creates the template of every record not yet tried, then applies the
+// built-in stat table; returns the number of records that have a template.
+int RegObject_LoadAll(bool progress);
+// Applies one assignment; false for an unknown key.
+bool RegObject_SetProperty(RegObject* obj, const char* key, const char* value);
+RegObject* RegObject_FindByName(const char* name);
+RegObject* RegObject_FindById(u32 index);
+void RegObject_FreeAll();
+// Reads registry text (the file's bytes) into records; returns how many.
+int RegObject_ParseBuffer(const char* text, size_t size, const char* pathForLog);
+RegObject* RegObject_GetListHead();
+int RegObject_Count();
+
+// ---- Model templates ----------------------------------------------------------
+
+struct Cal3DActor {
+  Cal3DActor* next = nullptr;
+  std::string configPath;   // with "/" turned into "\"
+  std::string directory;
+  std::string templateName;
+  RegObject* regObject = nullptr;
+  f32 scale = 1.0f;
+  i32 morphCount = 0;
+  std::string extraName;
+  CalCoreModel* coreModel = nullptr;
+  Cal3DRenderableActor* renderable = nullptr;
+};
+
+extern Cal3DActor* g_Cal3DActors;
+
+Cal3DActor* Cal3DActor_Create(GfxDevice* device, const char* path, const char* name, u8 hardwareSkinning,
+                              i32 morphTargets);
+// A new template of the name with an empty core model "dummy", at the head.
+Cal3DActor* Cal3DActor_Construct(const char* name);
+// Releases the core model and unlinks; the caller deletes the template.
+void Cal3DActor_Destroy(Cal3DActor* tmpl);
+void Cal3DActor_FreeAll();
+Cal3DActor* Cal3DActor_FindByName(const char* name);
+bool parseModelConfiguration(Cal3DActor* tmpl, const char* path);
+
+// ---- Weapon table ---------------------------------------------------------------
+
+struct WeaponDef {
+  wchar_t displayName[64] = {};
+  char modelName[32] = {};
+  u8 isMelee = 0;
+  u8 decapitates = 0;
+  u8 shocks = 0;
+  u8 gutBurst = 0;
+  u8 isLoop = 0;
+  u8 isDual = 0;
+  u8 isBurst = 0;
+  f32 range = 59.05512f;
+  u8 alternateDeath = 0;
+  u8 shellSound = 0;
+  u8 spinReload = 0;
+  i32 shellsPerReload = 0;
+  u8 isHeavy = 0;
+  u8 shellModel = 0;
+  f32 muzzleOffset = 0;
+  GfxTexture* tracerTexture = nullptr;  // texture-cache handle
+  i32 damage = 0;
+  f32 projectileSpeed = 24;
+  f32 tracerLength = 55.11811f;
+  f32 tracerWidth = 21.653543f;
+  u8 projectileTag = 0;
+  i32 pellets = 0;
+  i32 autoRate = 1;
+  u32 reloadMs = 0;
+  i32 semiAutoRate = 0;
+  i32 magazineSize = 0;
+  f32 weight = 5.0f;
+  u8 detonatable = 0;
+  u8 penetrates = 0;
+  u8 unlocked = 0;
+  u8 defaultUnlocked = 0;
+  u8 clusterShot = 0;
+  u8 countsBullets = 0;
+  u8 spinUp = 0;
+  u8 reloadsByShell = 0;
+};
+
+extern WeaponDef g_WeaponTable[kWeaponRows];
+extern i32 g_WeaponCount;
+
+// Fills the table; returns 24, which the caller stores as the count.
+i32 WeaponTable_Init();
+i32 WeaponTable_Count();
+// 0 <= index < 32.
+bool WeaponTable_IsValidIndex(i32 index);
+// A row of the table, or null for an invalid index.
+WeaponDef* WeaponTable_Get(i32 index);
+bool WeaponTable_Unlock(i32 index);
+i32 WeaponTable_FirstLocked();
+void WeaponTable_ResetUnlocks();
+i32 WeaponTable_RandomLocked();
+i32 WeaponTable_FindByModel(const char* model);
+void World_ClearPlayerSlotTable();
+
+// ---- Animation and bones ----------------------------------------------------------
+
+i32 Actor_FindBone(CActor* actor, const char* name);
+void Actor_BindBones(CActor* actor);
+// Model-space position of a bone; zero for a bad index or no model.
+Vec3* Actor_GetBonePos(CActor* actor, i32 bone, Vec3* out);
+// False (nothing read or written) for a bad index or no model.
+bool Actor_GetBoneRotation(CActor* actor, i32 bone, Quat* out);
+bool Actor_SetBoneRotation(CActor* actor, i32 bone, const Quat& q);
+Mat4 Actor_GetWorldMatrix(CActor* actor);
+bool Actor_PlayAnimation(CActor* actor, i32 n, bool asAction, f32 delay, bool replace, f32 timeFactor);
+void Actor_UpdateAnimation(CActor* actor, f32 step);
+f32 Actor_GetAnimationDuration(CActor* actor, i32 n);
+i32 Actor_GetAnimationCount(CActor* actor);
+// The mixer's animation time, 0 without a model.
+f32 Actor_GetMixerTime(CActor* actor);
+bool Actor_IsInAttackAnimation(CActor* actor);
+bool Actor_IsInGetUpAnimation(CActor* actor);
+bool Actor_IsAttackHitWindow(CActor* actor);
+bool Actor_IsStillFalling(CActor* actor);
+// Ignored for an index outside the template's submeshes.
+void Actor_ShowSubmesh(CActor* actor, i32 submesh, bool show);
+void Actor_UpdateWeaponSubmeshes(CActor* actor);
+Vec3* Actor_GetMeleePoint(CActor* actor, Vec3* out);
+void Actor_TurnBoneToPoint(CActor* actor, i32 bone, const Vec3& point, f32 offsetDeg);
+void Actor_TurnBoneTowards(CActor* actor, const Vec3* point);
+// Number of submeshes the actor's model shows (attached meshes' submeshes).
+i32 Actor_GetSubmeshCount(CActor* actor);
+
+// ---- Actor helpers ------------------------------------------------------------
+
+bool Actor_IsEnemy(const CActor* a);
+bool Actor_IsZombieWhite(const CActor* a);
+bool Actor_IsZombieFat(const CActor* a);
+bool Actor_IsZombieOverall2(const CActor* a);
+bool Actor_IsZombieWoman(const CActor* a);
+bool Actor_IsZombieBlack(const CActor* a);
+bool Actor_IsZombieThin(const CActor* a);
+bool Actor_IsBomber(const CActor* a);
+bool Actor_IsFatHeadless(const CActor* a);
+bool Actor_IsBrawler(const CActor* a);
+bool Actor_IsPlainZombie(const CActor* a);
+bool Actor_IsTypeInLocomotionSet(const CActor* a);
+bool Actor_IsMedicNpc(const CActor* a);
+bool Actor_IsTurret(const CActor* a);
+bool Actor_IsAllyCopy(const CActor* a);
+bool Actor_IsIntactBarricade(const CActor* a);
+bool Actor_IsPlayerCharacter(const CActor* a);
+bool Actor_TestFlag26(const CActor* a);
+bool Actor_IsCollectible(const CActor* a);
+bool Actor_IsWeaponObject(const CActor* a);
+bool Actor_IsBodyPartObject(const CActor* a);
+bool Actor_IsHealthPickup(const CActor* a);
+bool Actor_IsBoss(const CActor* a);
+// True when the definition's object name equals the text (any case).
+bool Actor_IsNamed(const CActor* a, const char* name);
+
+void Actor_SetRemoteControlled(CActor* a, bool remote);
+i32 Actor_GetNetOwner(const CActor* a);
+i32 Actor_GetLocalPlayerIndex(const CActor* a);
+void Actor_AddYaw(CActor* a, bool apply, f32 angle);
+Vec3 Actor_GetForwardVector(const CActor* a);
+void Actor_SetPendingValue(CActor* a, f32 value, u8 lock);
+void Actor_SetHitOrigin(CActor* a, const Vec3* point, f32 force);
+void Actor_SetTarget(CActor* a, u32 id);
+void Actor_StopLoopSound(CActor* a);
+void Actor_AddScore(CActor* a, i32 n);
+void Actor_AddXp(CActor* a, u32 n);
+i32 Actor_GetLevel(const CActor* a, bool flag = false);
+u32 Actor_GetBankedXp(const CActor* a);
+f32 Actor_GetAccuracy(const CActor* a);
+i32 Actor_CountHeldItems(const CActor* a);
+i32 Actor_CountOwnedPerks(const CActor* a);
+i32 Actor_GetPerkPicksLeft(const CActor* a);
+bool Actor_CountPerkBits(const CActor* a);
+i32 Actor_GetFavouriteWeapon(const CActor* a);
+f32 Actor_GetWeaponSpread(const CActor* a);
+i32 Actor_GetClipSize(const CActor* a, bool previous);
+// A random allowed weapon row; -1 when no row is allowed.
+i32 Actor_PickRandomWeapon(const CActor* a);
+f32 Actor_GetBarricadeIntegrity(const CActor* a);
+void Enemies_ForceRepath();
+const wchar_t* Actor_GetPickupDisplayName(const CActor* a);
+const wchar_t* Pickup_DisplayNameFor(const char* definitionName);
+void Actor_AwardAchievement(CActor* a, i32 achievement);
+void Actor_DrawOverheadText(CActor* a);
+void Actor_ShowDamageNumber(CActor* a, f32 amount);
+i32 Perks_CountOwned();
+bool Actor_IsPerkAvailable(const CActor* a, i32 perk);
+f32 Actor_ScaleIncomingDamage(const CActor* a, f32 amount, u32 nowMs);
+f32 Actor_GetMoveSpeed(CActor* a, u8* backwards);
+void Actor_KnockDown(CActor* a, const Vec3* point, const Vec3& direction, f32 push);
+void Actor_Revive(CActor* a, bool asMedic);
+void Actor_TurnTowardsPoint(CActor* a, const Vec3& direction, f32 rate);
+Vec3* Actor_GetAimPosition(CActor* a, Vec3* out);
+Vec3* Actor_GetCursorWorldPoint(CActor* a, Vec3* out);
+void Actor_SummonAllyCopy(CActor* owner, const Vec3* point, f32 value);
+void Actor_PlayReloadSound(CActor* a);
+// Fills the 68-byte statistics record of a leaderboard score.
+bool Actor_FillStatsRecord(CActor* a, u8* record, bool timed, i32 board);
+constexpr int kStatsRecordSize = 68;
+
+// The slow-down frame counter read by Actor_GetMoveSpeed.
+extern i32 g_SlowDownFrames;
+// Experience of the first local player, kept for the HUD.
+extern u32 g_LocalPlayerXp;
+
+// ---- Game start, bodies, experience, display ------------------------------------
+
+void Game_StartWithTimeToBeat();
+void Game_StartWithScoreToBeat();
+void Game_StartTutorial();
+void Game_SetPaused(bool paused);
+void World_StopActorSounds();
+
+f32 Corpse_GetLifetime(bool boss);
+f32 Corpse_GetSwapLifetime();
+void World_ApplyCorpseLimit();
+
+i32 Xp_LevelFromXp(u32 xp, f32* fraction = nullptr);
+i32 Xp_LevelFromXpLinear(u32 xp, f32* fraction = nullptr);
+u32 Xp_ToNextLevel(u32 xp);
+
+i32 Anim_NextReactionVariant();
+i32 Anim_NextDeathVariant();
+void Anim_ResetVariants();
+bool Anim_IsReactionOrDeath(i32 id);
+
+bool Zombie_IsCommonTypeBit(u32 bit);
+i32 Player_ClassFromModelName(const char* model);
+i32 Player_WeaponSubmeshBase(i32 playerClass);
+bool Damage_IsBurnType(u32 damageType);
+f32 Ai_GetDifficultyDelay();
+f32 Game_TimeFactor();
+f32 Players_GetAverageXp();
+i32 Input_GetActivePadIndex();
+void World_SetDecalLimits();
+f32 World_GetPulsePhase();
+void World_AdvancePulsePhase(f32 frameTime);
+extern f32 g_PulseRate;
+
+void Perk_GetEffectColor(i32 perk, f32* r, f32* g, f32* b);
+i32 Perk_GetIconIndex(i32 perk);
+
+void Time_SplitSeconds(f32 seconds, i32* hours, i32* minutes, i32* secs, i32* hundredths);
+// Writes the value with thousands separators into out (at most outSize
+// characters with the terminator).
+void Text_FormatThousands(wchar_t* out, size_t outSize, i32 value, bool comma);
+
+void Hud_DrawDigits(const char* text, f32 x, f32 y, u32 colour);
+void Hud_DrawDigitString(const char* text, f32 x, f32 y, u32 colour, bool icon, bool turned);
+void Hud_DrawDigitStringLarge(const char* text, f32 x, f32 y, u32 colour);
+// The two digit sprite sheets (texture-cache handles).
+extern GfxTexture* g_DigitSheetSmall;
+extern GfxTexture* g_DigitSheetLarge;
+
+bool Tutorial_IsEnabled();
+
+// ---- World-wide state named by the start-up ---------------------------------------
+
+// Sets the in-game and pause flags of the start-up to their initial values.
+void World_InitFlags();
+
+// ---- Not built yet: placeholders (world/placeholders.cpp) ---------------------------
+
+// Physics handles of an actor (released by the actor destructor; null ignored).
+void Physics_ReleaseController(NxController* controller);
+void Physics_ReleaseActor(NxActor* body);
+// The body's pose as a world matrix.
+void Physics_GetActorWorldMatrix(Mat4* out, NxActor* body);
+// Clears the target of every homing shot aimed at the actor.
+void HomingShot_ForgetOwner(CActor* actor);
+CActor* World_FindNearestInCone(const Vec3& point, const Vec3& direction, f32* outDistance, CActor* excluded);
+i32 World_CountEnemyBodies();
+CActor* World_SpawnAllyByIndex(const Vec3& position, i32 index, f32 life, f32 yawDeg, i32 weapon, CActor* owner);
+
+// The damage of an explosion to the living enemies: full inside the inner
+// radius, half out to twice it; the radius decides the push; the walk ends
+// once more than maxCount (below 1: 12) were inside the inner radius.
+void World_AreaDamage(f32 damage, const Vec3* point, f32 radius, f32 innerRadius, CActor* attacker, i32 maxCount,
+                      u32 damageType);
+// What the stand-in above was last asked, and how often (tests read it).
+struct WorldAreaDamageCall {
+  f32 damage = 0;
+  Vec3 point;
+  f32 radius = 0, innerRadius = 0;
+  CActor* attacker = nullptr;
+  i32 maxCount = 0;
+  u32 damageType = 0;
+};
+extern WorldAreaDamageCall g_LastAreaDamage;
+extern u32 g_AreaDamageCalls;
+
+// The world objects an explosion of a mine's own end destroys. Each record
+// begins with its list link and running id.
+struct CMine {
+  CMine* next = nullptr;
+  u32 mineId = 0;
+  u8 armed = 0;
+  u8 isEnemyMine = 0;
+  Vec3 position;
+  f32 age = 0;
+  CActor* owner = nullptr;
+  CActor* model = nullptr;
+  void* glow = nullptr;
+};
+struct CThumper {
+  CThumper* next = nullptr;
+  u32 id = 0;
+  u8 authority = 0;
+  Vec3 position;
+  f32 life = 0, age = 0;
+  CActor* owner = nullptr;
+  f32 thumpTimer = 0;
+  CActor* actor = nullptr;
+};
+struct CTurbine {
+  CTurbine* next = nullptr;
+  u32 id = 0;
+  u8 authority = 0;
+  Vec3 position;
+};
+// The lists, newest first (the stand-ins below walk them).
+extern CMine* g_Mines;
+extern CThumper* g_Thumpers;
+extern CTurbine* g_Turbines;
+// The nearest armed enemy mine (3D distance), or null.
+CMine* Mine_FindNearest(const Vec3& position);
+// Removes the mine with that id with its model; true when found.
+bool Mine_DeleteById(u32 mineId);
+// The authoritative thumper nearest to the point, or null.
+CThumper* Thumper_FindNearest(const Vec3& point);
+bool Thumper_DeleteById(u32 id);
+// The turbine nearest to the point (any authority), or null.
+CTurbine* Turbine_FindNearest(const Vec3& point);
+bool Turbine_DeleteById(u32 id);
