@@ -126,6 +126,17 @@ void Effects_ClearInstances() {
 
 int Effects_GetCount() { return g_instanceCount; }
 
+void Effects_ReleaseAll() {
+  Effects_ClearInstances();
+  Emitters_Clear();
+  Billboards_Clear();
+  Billboards2_Clear();
+  BlobShadows_Clear();
+  DamageIndicators_Clear();
+  Decals_Clear();
+  Explosions_Clear();
+}
+
 EffectInstance* Effects_GetInstances() { return g_instances; }
 
 Vec3 Effects_OwnerPosition(const CActor* owner) {

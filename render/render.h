@@ -256,6 +256,9 @@ EffectInstance* Effects_Spawn(i32 templateId, u8 force, const Vec3* position, co
 void Effects_RemoveByOwner(const CActor* owner);
 void Effects_ClearInstances();
 int Effects_GetCount();
+// Deletes every effect instance, emitter, billboard, blob shadow, damage
+// indicator, decal and explosion (shut-down).
+void Effects_ReleaseAll();
 // Advances instances and emitters (emitters follow their owners).
 void Effects_Update(f32 dt);
 

@@ -41,12 +41,7 @@ class EffectsTest : public ::testing::Test {
   CActor* Actor(int n) { return actors_[n - 1].get(); }
   std::unique_ptr<CActor> actors_[4];
   static void Clear() {
-    Effects_ClearInstances();
-    Emitters_Clear();
-    Billboards_Clear();
-    Billboards2_Clear();
-    BlobShadows_Clear();
-    DamageIndicators_Clear();
+    Effects_ReleaseAll();
     Decals_SetMax(320);
     Decals_SetLifetime(8);
     Explosions_Clear();

@@ -38,12 +38,7 @@ void DrawGround(u32 colour = 0xFF808080u) {
 }
 
 void ClearEffects() {
-  Effects_ClearInstances();
-  Emitters_Clear();
-  Billboards_Clear();
-  Billboards2_Clear();
-  BlobShadows_Clear();
-  DamageIndicators_Clear();
+  Effects_ReleaseAll();
   Decals_SetMax(320);
   Decals_SetLifetime(8);
   Explosions_Clear();
@@ -168,4 +163,56 @@ TEST_F(FxDrawTest, ParticlesDecalsAndShadowOnTheGround) {
   // States are back to the defaults.
   EXPECT_EQ(Gfx_GetDevice()->GetRenderState(kGfxRsZWriteEnable), 1u);
   EXPECT_EQ(Gfx_GetDevice()->GetTexture(0), nullptr);
+}
+
+TEST_F(FxDrawTest, UnlimitedPatchesPaintTheBloodLayerForGood) {
+  ASSERT_TRUE(BloodLayer_Create());
+  GfxTexture* layer = BloodLayer_GetTexture();
+  ASSERT_NE(layer, nullptr);
+  EXPECT_EQ(layer->Width(), 2048u);
+  EXPECT_EQ(layer->Height(), 2048u);
+  ASSERT_TRUE(BloodLayer_Create());
+  EXPECT_EQ(BloodLayer_GetTexture(), layer) << "made once";
+  g_GameSettings.numpatches = 100;
+  ASSERT_TRUE(BloodLayer_IsActive());
+  const Vec3 at{-200, 0, 100}, dir{0, 0, 1};
+  Fx_SpawnBloodSplats(&at, &dir, 6, 0.6f, 0, 5);
+  EXPECT_EQ(Decals_GetCount(), 0) << "no decals: the splats go into the layer";
+  EXPECT_EQ(BloodLayer_GetPendingCount(), 6);
+
+  Frame([&] {
+    DrawGround();
+    DrawAllEffects();
+  });
+  EXPECT_EQ(BloodLayer_GetPendingCount(), 0);
+  const u8* blood = PxAt({-200, 0, 100});
+  EXPECT_GT(blood[0], blood[1] + 20) << "the layer shows on the ground";
+  const u8* ground = PxAt({200, 0, -100});
+  EXPECT_NEAR(ground[0], 128, 2);
+  // The splats stay: another frame without new ones still shows them.
+  Frame([&] {
+    DrawGround();
+    DrawAllEffects();
+  });
+  blood = PxAt({-200, 0, 100});
+  EXPECT_GT(blood[0], blood[1] + 20);
+  // The texel under the point (1 per inch, x right, z up the texture).
+  GfxLockedRect r;
+  ASSERT_TRUE(layer->LockRect(&r));
+  const u8* t = static_cast<const u8*>(r.bits) + (1024 - 100) * r.pitch + (1024 - 200) * 4;
+  EXPECT_GT(t[3], 100) << "painted";
+  EXPECT_GT(t[2], t[1]) << "red";
+  layer->UnlockRect();
+
+  BloodLayer_Clear();
+  Frame([&] {
+    DrawGround();
+    DrawAllEffects();
+  });
+  blood = PxAt({-200, 0, 100});
+  EXPECT_NEAR(blood[0], 128, 2) << "cleared";
+  // Other settings keep splats as decals, layer or not.
+  g_GameSettings.numpatches = 50;
+  Fx_SpawnBloodSplats(&at, &dir, 2, 0.2f, 0, 5);
+  EXPECT_EQ(Decals_GetCount(), 2);
 }
