@@ -5,6 +5,10 @@
 
 struct CActor;
 
+// Once per game frame: the pain-sound count back to 0, the attack-yell, die
+// and hit sound clocks advanced by the frame time.
+void CharacterSounds_BeginFrame(f32 dt);
+
 // ---- Not built yet: placeholders (combat/placeholders.cpp) ------------------------
 
 // The one entry for damage: amount in hit points, attacker and hit point may

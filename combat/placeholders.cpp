@@ -1,6 +1,8 @@
-// Stand-ins for combat functions that are not built yet; each does the
-// least that keeps its callers sound.
+// Stand-ins for combat functions whose real versions are not built yet.
 #include "combat/combat.h"
+
+// Stands in for the character sound throttles' frame step.
+void CharacterSounds_BeginFrame(f32) {}
 
 // Stands in for the damage application: it notes the call and refuses the
 // hit.

@@ -41,6 +41,8 @@ bool Engine_Init() {
   if (!cfg.empty()) Settings_LoadGame(cfg);
   // Sound: the volumes of the settings just read.
   Sound_ApplyVolumes();
+  // (the timer goes here)
+  Camera_Init();
 
   // The object registry and the model template of every object; a missing
   // registry leaves the world without objects but the game still runs.
@@ -77,6 +79,8 @@ void Engine_RequestQuit() { g_quit = true; }
 
 bool Engine_QuitRequested() { return g_quit; }
 
+void Engine_CancelQuit() { g_quit = false; }
+
 bool Engine_Startup(const std::vector<std::wstring>& gameArgs) {
   g_quit = false;
   Sys_DebugOutput("Korvane: start-up");
@@ -102,6 +106,11 @@ bool Engine_Startup(const std::vector<std::wstring>& gameArgs) {
 
   // The graphics device (a fatal failure when missing).
   if (!Gfx_CreateDevice()) return false;
+
+  // Input starts once the window and device exist; headless runs go
+  // without devices, so no pad or joystick is ever found there.
+  if (!Input_Init(!g_RunOptions.headless)) return false;
+  if (!g_RunOptions.inputScript.empty() && !InputScript_Load(g_RunOptions.inputScript)) return false;
 
   // Start-up sequence: fonts and the gamma probe, the sound driver, then the
   // splash while the game data load, faded out at the end.
@@ -139,34 +148,17 @@ bool Engine_Startup(const std::vector<std::wstring>& gameArgs) {
 }
 
 int Engine_Run() {
-  i32 budget = g_RunOptions.frames;
-  while (!g_quit) {
-    if (budget >= 0 && static_cast<i32>(Timer_GetFrameCount()) >= budget) break;
-    // Until the frame drivers land the frame shows the start-up screen.
-    if (Gfx_BeginScene()) {
-      Gfx_GetDevice()->Clear(kGfxClearTarget | kGfxClearZBuffer, 0xFF000000, 1.0f, 0);
-      Gfx_DrawLoadingScreen(100);
-      Gfx_EndScene();
-      Gfx_Present(0);
-    }
-    Timer_Tick();
-    if (Sys_IsFakeClock()) Sys_AdvanceFakeClock(static_cast<u32>(Timer_GetFrameTime() * 1000.0f));
-    // Sound: the listener at the camera eye (looking down, screen-up along +z),
-    // then the music stream and finished sounds.
-    Vec3 eye;
-    Camera_GetEyePosition(&eye);
-    Sound_SetListener(eye, Vec3(0, -1, 0), Vec3(0, 0, 1));
-    Sound_Update();
-  }
+  int rc = MainLoop_Run();
   // --screenshot: the last presented frame.
   if (!g_RunOptions.screenshot.empty()) Gfx_SaveScreenshot(g_RunOptions.screenshot);
-  return 0;
+  return rc;
 }
 
 void Engine_Shutdown() {
   if (!g_started) {
-    // A failed start-up saves nothing; only the movie buffers, the window and
-    // the device go.
+    // A failed start-up saves nothing; only input, the movie buffers, the
+    // window and the device go.
+    Input_Shutdown();
     Flm_Release();
     Gfx_Shutdown();
     return;
@@ -182,8 +174,10 @@ void Engine_Shutdown() {
   Effects_ReleaseAll();
   Cal3DActor_FreeAll();
   RegObject_FreeAll();
-  // Sound goes down before config.cfg is written.
+  // Sound and input go down before config.cfg is written.
   Sound_Shutdown();
+  Input_Shutdown();
+  InputScript_Clear();
   std::string cfg = Settings_GamePath();
   if (!cfg.empty()) Settings_SaveGame(cfg);
   // The menu movie stops and its texture goes before the device.

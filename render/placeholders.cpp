@@ -7,12 +7,6 @@
 // Stands in for the level mesh's device buffers, made by the level drawing.
 void LevelMeshGpu_Release(LevelMesh* mesh) { mesh->gpu = nullptr; }
 
-// Stands in for decoding a .jpg texture through the game's own JPEG codec
-// (jpgInit, jpgRead from memory, jpgFree) until the codec lands.
-bool Texture_DecodeJpeg(const u8*, size_t, DecodedImage*, std::string* error) {
-  if (error) *error = "JPEG textures need the game's JPEG codec";
-  return false;
-}
 
 // Stands in for the skinned-model renderer, which is not built yet.
 bool Cal3DRenderer_IsAvailable() { return false; }
@@ -21,3 +15,28 @@ Cal3DRenderableActor* Cal3DRenderableActor_Create(GfxDevice*, Cal3DActor*, u8) {
 void Cal3DRenderer_SetSubmeshVisible(Cal3DRenderableActor*, i32, bool) {}
 // Stands in for a public name of the two hit-blood effect templates.
 i32 Effects_HitBloodTemplate(i32 which) { return which ? kFxHitBlood2 : kFxHitBlood1; }
+// Stand-ins for the device checks and the game frame's passes.
+// Stands in for the device check: never lost.
+i32 Gfx_TestDevice() { return 0; }
+// Stands in for the device reset.
+bool Gfx_ResetDevice() { return true; }
+// Stands in for releasing every device object.
+void Gfx_ReleaseDeviceObjects() {}
+// Stands in for making the device objects again.
+void Gfx_RestoreDeviceObjects() {}
+// Stands in for applying display settings to the device.
+void Gfx_ApplyDisplaySettings() {}
+// Stands in for following the window's new size.
+void Gfx_OnWindowResized(i32, i32) {}
+// Stands in for the render targets of the frame.
+void Render_SetupFrameTargets() {}
+// Stands in for the shadow map pass.
+void Shadows_RenderMap() {}
+// Stands in for drawing the level mesh.
+void LevelRender_Draw() {}
+// Stands in for drawing the actors (players or the rest).
+void Actors_Render(u8) {}
+// Stands in for drawing the soft shadows.
+void Shadows_Draw() {}
+// Stands in for the post-processing chain.
+void PostProcess_Run(f32) {}

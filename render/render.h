@@ -368,3 +368,21 @@ Cal3DRenderableActor* Cal3DRenderableActor_Create(GfxDevice* device, Cal3DActor*
 void Cal3DRenderer_SetSubmeshVisible(Cal3DRenderableActor* renderable, i32 submesh, bool visible);
 // The ids of the two hit-blood effect templates (which: 0 or 1).
 i32 Effects_HitBloodTemplate(i32 which);
+// ---- Device checks and frame passes (called by the engine frame) -------------
+
+// 0 the device is ready, 1 lost, 2 lost and ready to be reset.
+i32 Gfx_TestDevice();
+bool Gfx_ResetDevice();
+// Device objects released on loss and made again after a reset.
+void Gfx_ReleaseDeviceObjects();
+void Gfx_RestoreDeviceObjects();
+// Applies the requested display mode, window style, antialiasing and vsync.
+void Gfx_ApplyDisplaySettings();
+void Gfx_OnWindowResized(i32 width, i32 height);
+// The game frame's render passes.
+void Render_SetupFrameTargets();
+void Shadows_RenderMap();
+void LevelRender_Draw();
+void Actors_Render(u8 players);
+void Shadows_Draw();
+void PostProcess_Run(f32 dt);

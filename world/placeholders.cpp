@@ -22,6 +22,55 @@ CActor* World_FindNearestInCone(const Vec3&, const Vec3&, f32* outDistance, CAct
 i32 World_CountEnemyBodies() { return 0; }
 // Stands in for the ally-copy spawner.
 CActor* World_SpawnAllyByIndex(const Vec3&, i32, f32, f32, i32, CActor*) { return nullptr; }
+
+// Stands in for the actors' visibility pass.
+void Actors_UpdateVisibility() {}
+// Stands in for the per-frame pass over every actor but the players.
+void Actors_UpdateAll(f32) {}
+// Stands in for keeping every actor's previous position.
+void Actors_SavePreviousPositions() {}
+// Stands in for moving the character controllers.
+void Actors_MoveControllers(f32) {}
+// Stands in for the fixed physics step.
+void Physics_Step(f32) {}
+// Stands in for the physics debug view.
+void Physics_DebugRender() {}
+// Stands in for reading the character controllers back.
+void Physics_UpdateControllers() {}
+// Stands in for the sprite effect update.
+void Effect_UpdateAll(f32) {}
+// Stands in for the projectile update.
+void Projectile_UpdateAll(f32) {}
+// Stands in for the thumper update.
+void Thumper_Update(f32) {}
+// Stands in for the chicken update.
+void Chickens_Update(f32) {}
+// Stands in for the saw update.
+void Saw_UpdateAll(f32) {}
+// Stands in for the turbine update.
+void Turbine_UpdateAll(f32) {}
+// Stands in for the turret update.
+void Turret_UpdateAll(f32) {}
+// Stands in for the homing shot update.
+void HomingShot_UpdateAll(f32) {}
+// Stands in for the mine update.
+void Mine_UpdateAll(f32) {}
+// Stands in for the lightning bolt update.
+i32 Bolt_UpdateAll(f32) { return 0; }
+// Stands in for the strikes from above.
+i32 Seeker_UpdateAll(f32) { return 0; }
+// Stands in for drawing the sprite effects.
+void Effect_DrawAll() {}
+// Stands in for drawing the strikes from above.
+void Seeker_DrawAll() {}
+// Stands in for the screen marker update.
+void Marker_UpdateAll(f32) {}
+// Stands in for drawing the screen markers.
+void Marker_DrawAll() {}
+// Stands in for the grenade fuse display.
+void Grenades_DrawFuseTimers() {}
+// Stands in for the turret bars of the HUD pass.
+void Turret_DrawHudBars(f32) {}
 // Stands in for the area damage of the actor-list effects: it only notes the
 // call.
 WorldAreaDamageCall g_LastAreaDamage;
