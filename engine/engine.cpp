@@ -44,6 +44,11 @@ bool Engine_Init() {
   // (the timer goes here)
   Camera_Init();
 
+  // Physics comes before the object registry, whose objects may make bodies.
+  // A failed start leaves physics off; every physics call then does nothing.
+  Console_Printf(L"---- Initializing Physics ----");
+  PhysicsInitialize(-9.8f, 1, 0);
+
   // The object registry and the model template of every object; a missing
   // registry leaves the world without objects but the game still runs.
   Console_Printf(L"---- Loading Registry ----");
@@ -143,6 +148,8 @@ bool Engine_Startup(const std::vector<std::wstring>& gameArgs) {
   }
   Console_Printf(L"Engine_Init(): OK");
   Splash_FadeOut();
+  // --show-level: a level with characters on it in place of the game.
+  if (!g_RunOptions.showLevel.empty()) ShowLevel_Start(g_RunOptions.showLevel);
   g_started = true;
   return true;
 }
@@ -169,11 +176,16 @@ void Engine_Shutdown() {
   // The world: queued game events, every actor (their loop sounds stop
   // here), then the model templates and the object definitions.
   NetEvents_Clear();
+  ShowLevel_Stop();
   Actor_DestroyAll();
   // The renderer's effect lists (the actors took theirs with them).
   Effects_ReleaseAll();
   Cal3DActor_FreeAll();
   RegObject_FreeAll();
+  // Physics goes last of the world, after every actor released its bodies.
+  Physics_Shutdown();
+  // The templates' renderables (their textures go with the texture cache).
+  Cal3DRenderableActor_FreeAll();
   // Sound and input go down before config.cfg is written.
   Sound_Shutdown();
   Input_Shutdown();

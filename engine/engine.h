@@ -281,11 +281,6 @@ extern u8 g_DeviceLost;
 extern u8 g_SteamRunning;
 bool Steam_IsRunning();
 
-// ---- Camera --------------------------------------------------------------------
-
-// Writes the camera's eye position into *out and returns out.
-Vec3* Camera_GetEyePosition(Vec3* out);
-
 // ---- Program -----------------------------------------------------------------
 
 // Developer options of the executable.
@@ -300,6 +295,7 @@ struct RunOptions {
   bool hasSeed = false;
   u32 seed = 0;
   f32 fixedFrameTime = 0;  // 0: real time
+  std::string showLevel;   // --show-level: a level game path drawn with characters on it
 };
 extern RunOptions g_RunOptions;
 
@@ -307,6 +303,17 @@ extern RunOptions g_RunOptions;
 // False with a message for a bad option.
 bool RunOptions_Parse(int argc, char** argv, RunOptions* run, std::vector<std::wstring>* gameArgs,
                       std::wstring* error);
+
+// --show-level (engine/showlevel.cpp): loads the level mesh (game path,
+// ".map" optional) and stands a few characters on it; false with a log line
+// when the level cannot be read. The frame then draws it in place of the
+// start-up screen.
+bool ShowLevel_Start(const std::string& level);
+bool ShowLevel_IsActive();
+// One frame's scene (begun and ended here; the main loop presents): the
+// level and its characters, animated by dt.
+void ShowLevel_RunFrame(f32 dt);
+void ShowLevel_Stop();
 
 // Start-up in the documented order, as far as the subsystems exist: banner,
 // application-data folder, pcini.txt, command line, then the game data.

@@ -167,6 +167,11 @@ void SteamGame_RunFrame() {
   LimitFrameRate();
   const f32 dt = Timer_ClampFrameTime(Timer_GetFrameTime());  // the frame time
   const f32 step = dt * g_timeScale;                           // the game time step
+  // --show-level draws its level in place of the game and the menus.
+  if (ShowLevel_IsActive()) {
+    ShowLevel_RunFrame(dt);
+    return;
+  }
   if (!Game_IsInGame()) {
     Frame_RunMenuFrame(dt);
     return;
@@ -241,7 +246,7 @@ void SteamGame_RunFrame() {
 
   // ---- Network step and physics ----
   Steam_RunFrame(dt);
-  if (!g_GamePaused && !Menu_IsOpen()) Actors_MoveControllers(step);
+  if (!g_GamePaused && !Menu_IsOpen()) Actors_MoveControllers();
   Physics_Step(dt);
   if (g_ShowPhysicsDebug) Physics_DebugRender();
   Physics_UpdateControllers();

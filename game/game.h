@@ -156,12 +156,7 @@ extern u8 g_GameMusicFlag;
 const u8* Perks_GetCurrentRow();
 // ---- Game state --------------------------------------------------------------
 
-// A game is in progress (the in-game flag).
-bool Game_IsInGame();
-// 0 missions, 1 survival, 2 free play or barricade, 3 fallback, 4 tutorial.
-i32 Game_GetType();
 bool Game_IsPracticeMode();
-bool Game_IsKingOfTheHill();
 bool Game_IsGameOver();
 // 1.0 while the death view runs.
 f32 Game_GetDeathViewValue();
@@ -191,5 +186,9 @@ i32 Players_GetFirstLocalPadIndex();
 bool Players_AnyAlive();
 // The tutorial waits for the player.
 bool Tutorial_IsHolding();
+// The nearest living player character owning the perk, or null.
+CActor* Players_FindNearest(i32 perk, const Vec3& point);
+// The round-end freeze: while set, bodies keep their removal time.
+bool Game_IsRoundEndFrozen();
 // The level's sound pitch (1.0; lowered in bullet time); new sounds start with it.
 f32 Game_GetSoundPitch();

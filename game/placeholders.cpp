@@ -2,6 +2,7 @@
 // least that keeps its callers sound.
 #include "game/game.h"
 
+#include "engine/engine.h"
 #include "world/world.h"
 
 // Stands in for the mission table (defaults only).
@@ -80,9 +81,30 @@ Vec3 Players_GetFocusPoint() { return {39.37008f, 0.1f, 0.3937008f}; }
 i32 Players_GetFirstLocalSlot() { return -1; }
 // Stands in for the first local player's pad.
 i32 Players_GetFirstLocalPadIndex() { return -1; }
-// Stands in for the any-player-alive test.
-bool Players_AnyAlive() { return false; }
 // Stands in for the tutorial's hold flag.
 bool Tutorial_IsHolding() { return false; }
+// Stands in for the roster's "anyone alive": any living player character.
+bool Players_AnyAlive() {
+  for (CActor* a = g_Actors; a; a = a->next)
+    if ((a->flags & kActorFlagPlayer) && a->health > 0) return true;
+  return false;
+}
+// Stands in for the roster's nearest player with a perk, over the actor list.
+CActor* Players_FindNearest(i32 perk, const Vec3& point) {
+  CActor* best = nullptr;
+  f32 bestDistance = 0;
+  if (perk < 0 || perk >= kPerkCount) return nullptr;
+  for (CActor* a = g_Actors; a; a = a->next) {
+    if (!(a->flags & kActorFlagPlayer) || a->health <= 0 || !a->perks[perk]) continue;
+    f32 d = Math_Distance3D(a->position, point);
+    if (!best || d < bestDistance) {
+      best = a;
+      bestDistance = d;
+    }
+  }
+  return best;
+}
+// Stands in for the round-end freeze flag: never frozen.
+bool Game_IsRoundEndFrozen() { return false; }
 // Stands in for the rules' sound pitch value (bullet time): always normal pitch.
 f32 Game_GetSoundPitch() { return 1.0f; }

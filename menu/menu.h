@@ -15,10 +15,6 @@ void Gui_GetScale(f32* sx, f32* sy);
 // (cleared at the end of the game frame).
 extern u8 g_ChatState[4];
 
-// The current screen id, 0 when no menu is open.
-i32 Menu_GetScreen();
-bool Menu_IsOpen();
-void Menu_SetScreen(i32 screen);
 void Menu_Update(f32 frameTime);
 void Menu_Draw(f32 frameTime);
 // The name entry of screens 13 and 15 is active.

@@ -15,3 +15,5 @@ void Leaderboards_SendStats(i32, const u8*) {}
 void Leaderboards_ShowForCurrentGame() {}
 // Stands in for the host's pause on device loss.
 void Net_OnDeviceLost() {}
+// Stands in for the game client's state: Steam is off.
+i32 Steam_GetClientState() { return 3; }

@@ -1,18 +1,9 @@
 // Stand-ins for functions whose real versions are not built yet.
 #include "render/image.h"
-#include "render/levelmesh.h"
 #include "render/effects.h"
 #include "render/render.h"
 
-// Stands in for the level mesh's device buffers, made by the level drawing.
-void LevelMeshGpu_Release(LevelMesh* mesh) { mesh->gpu = nullptr; }
 
-
-// Stands in for the skinned-model renderer, which is not built yet.
-bool Cal3DRenderer_IsAvailable() { return false; }
-// Stands in for the skinned-model renderable: none.
-Cal3DRenderableActor* Cal3DRenderableActor_Create(GfxDevice*, Cal3DActor*, u8) { return nullptr; }
-void Cal3DRenderer_SetSubmeshVisible(Cal3DRenderableActor*, i32, bool) {}
 // Stands in for a public name of the two hit-blood effect templates.
 i32 Effects_HitBloodTemplate(i32 which) { return which ? kFxHitBlood2 : kFxHitBlood1; }
 // Stand-ins for the device checks and the game frame's passes.
@@ -32,11 +23,9 @@ void Gfx_OnWindowResized(i32, i32) {}
 void Render_SetupFrameTargets() {}
 // Stands in for the shadow map pass.
 void Shadows_RenderMap() {}
-// Stands in for drawing the level mesh.
-void LevelRender_Draw() {}
-// Stands in for drawing the actors (players or the rest).
-void Actors_Render(u8) {}
 // Stands in for drawing the soft shadows.
 void Shadows_Draw() {}
 // Stands in for the post-processing chain.
 void PostProcess_Run(f32) {}
+// Stands in for a public name of the gas-landing effect template.
+i32 Effects_GasLandingTemplate() { return kFxGasLanding; }

@@ -3,14 +3,6 @@
 #include "engine/engine.h"
 #include "world/world.h"
 
-// Stands in for the character-controller release of the physics glue.
-void Physics_ReleaseController(NxController*) {}
-// Stands in for the rigid-body release of the physics glue.
-void Physics_ReleaseActor(NxActor*) {}
-// Stands in for the physics pose query: identity.
-void Physics_GetActorWorldMatrix(Mat4* out, NxActor*) {
-  if (out) *out = Mat4_Identity();
-}
 // Stands in for the homing-shot list (no shots exist yet).
 void HomingShot_ForgetOwner(CActor*) {}
 // Stands in for the actor-list cone query.
@@ -23,20 +15,6 @@ i32 World_CountEnemyBodies() { return 0; }
 // Stands in for the ally-copy spawner.
 CActor* World_SpawnAllyByIndex(const Vec3&, i32, f32, f32, i32, CActor*) { return nullptr; }
 
-// Stands in for the actors' visibility pass.
-void Actors_UpdateVisibility() {}
-// Stands in for the per-frame pass over every actor but the players.
-void Actors_UpdateAll(f32) {}
-// Stands in for keeping every actor's previous position.
-void Actors_SavePreviousPositions() {}
-// Stands in for moving the character controllers.
-void Actors_MoveControllers(f32) {}
-// Stands in for the fixed physics step.
-void Physics_Step(f32) {}
-// Stands in for the physics debug view.
-void Physics_DebugRender() {}
-// Stands in for reading the character controllers back.
-void Physics_UpdateControllers() {}
 // Stands in for the sprite effect update.
 void Effect_UpdateAll(f32) {}
 // Stands in for the projectile update.

@@ -503,6 +503,14 @@ void GfxDevice::SetViewport(const GfxViewport& vp) {
   viewport_.height = std::clamp(vp.height, 0, h - viewport_.y);
 }
 
+void GfxDevice::SetLight(std::uint32_t index, const GfxLight& light) {
+  if (index < kGfxMaxLights) lights_[index] = light;
+}
+
+void GfxDevice::LightEnable(std::uint32_t index, bool enable) {
+  if (index < kGfxMaxLights) lightOn_[index] = enable;
+}
+
 void GfxDevice::SetScissorRect(int left, int top, int right, int bottom) {
   glScissor(left, target_ ? top : TargetHeight() - bottom, std::max(0, right - left), std::max(0, bottom - top));
 }
@@ -599,8 +607,32 @@ void GfxDevice::ApplyStates(std::uint32_t fvf) {
     glLightModelfv(GL_LIGHT_MODEL_AMBIENT, amb);
     glEnable(GL_COLOR_MATERIAL);
     glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+    glEnable(GL_NORMALIZE);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, material_.emissive);
+    const GLfloat black[4] = {0, 0, 0, 1};
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, black);
+    // Light directions are world vectors: they go through the view alone.
+    glPushMatrix();
+    glLoadMatrixf(&view_.m[0][0]);
+    for (std::uint32_t i = 0; i < kGfxMaxLights; ++i) {
+      const GLenum id = GL_LIGHT0 + i;
+      if (!lightOn_[i]) {
+        glDisable(id);
+        continue;
+      }
+      const GfxLight& l = lights_[i];
+      // OpenGL wants the direction toward the light.
+      GLfloat pos[4] = {-l.direction[0], -l.direction[1], -l.direction[2], 0};
+      glLightfv(id, GL_POSITION, pos);
+      glLightfv(id, GL_DIFFUSE, l.diffuse);
+      glLightfv(id, GL_AMBIENT, l.ambient);
+      glLightfv(id, GL_SPECULAR, black);
+      glEnable(id);
+    }
+    glPopMatrix();
   } else {
     glDisable(GL_LIGHTING);
+    glDisable(GL_NORMALIZE);
     glDisable(GL_COLOR_MATERIAL);
   }
 

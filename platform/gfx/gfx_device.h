@@ -155,6 +155,20 @@ struct GfxLockedRect {
   void* bits = nullptr; // top row first
 };
 
+// A directional light (the only kind the game's fixed-function draws use):
+// the direction the light travels along in world space, and its colours.
+struct GfxLight {
+  float diffuse[4] = {1, 1, 1, 1};
+  float ambient[4] = {0, 0, 0, 1};
+  float direction[3] = {0, -1, 0};
+};
+
+// The lit surface's own colours beyond the vertex colour: the emissive
+// colour is added to the lit result (a glow).
+struct GfxMaterial {
+  float emissive[4] = {0, 0, 0, 1};
+};
+
 class GfxDevice;
 
 // A 2D texture with one level. Created empty; the pixels are written by
@@ -250,6 +264,15 @@ class GfxDevice {
   void SetViewport(const GfxViewport& vp);
   GfxViewport GetViewport() const { return viewport_; }
   void SetScissorRect(int left, int top, int right, int bottom);
+  // Lights (index 0..kGfxMaxLights - 1) and the material act while
+  // lighting is on and the vertices carry normals; the vertex colour is the
+  // ambient and diffuse colour of the surface.
+  static constexpr std::uint32_t kGfxMaxLights = 4;
+  void SetLight(std::uint32_t index, const GfxLight& light);
+  void LightEnable(std::uint32_t index, bool enable);
+  bool IsLightEnabled(std::uint32_t index) const { return index < kGfxMaxLights && lightOn_[index]; }
+  void SetMaterial(const GfxMaterial& material) { material_ = material; }
+  GfxMaterial GetMaterial() const { return material_; }
   void SetFVF(std::uint32_t fvf) { fvf_ = fvf; }
   std::uint32_t GetFVF() const { return fvf_; }
 
@@ -291,6 +314,9 @@ class GfxDevice {
   GfxTexture* target_ = nullptr;
   GfxMatrix world_{}, view_{}, proj_{};
   GfxViewport viewport_;
+  GfxLight lights_[kGfxMaxLights];
+  bool lightOn_[kGfxMaxLights] = {};
+  GfxMaterial material_;
   std::uint32_t fvf_ = 0;
 };
 

@@ -1,6 +1,7 @@
 // Drawing of the world effects and the device's render targets, headless.
 #include <cmath>
 
+#include "levelrender_fixture.h"
 #include "render/effects.h"
 #include "render/fxdraw.h"
 #include "render_fixture.h"
@@ -13,28 +14,11 @@ struct ScreenVertex {
   u32 colour;
 };
 
-struct WorldVertex {
-  f32 x, y, z;
-  u32 colour;
-};
-
 // A camera high above the origin looking down at the ground, slightly
 // tilted so that screen up is world +z.
 void LookDownAtGround() {
   Render_SetViewProjection(Mat4_LookAtLH({0, 700, -60}, {0, 0, 0}, {0, 1, 0}),
                            Mat4_PerspectiveFovLH(kPi / 4, 320.0f / 240.0f, 10.0f, 5000.0f));
-}
-
-// A plain grey ground square standing in for a level.
-void DrawGround(u32 colour = 0xFF808080u) {
-  GfxDevice* dev = Gfx_GetDevice();
-  Gfx_SetDefaultRenderStates(dev);
-  dev->SetTexture(0, nullptr);
-  dev->SetFVF(kGfxFvfXyz | kGfxFvfDiffuse);
-  const f32 h = 600;
-  const WorldVertex v[4] = {{-h, 0, h, colour}, {h, 0, h, colour}, {h, 0, -h, colour}, {-h, 0, -h, colour}};
-  const u16 idx[6] = {0, 1, 2, 0, 2, 3};
-  dev->DrawIndexedPrimitiveUP(kGfxTriangleList, 4, 2, idx, v, sizeof(WorldVertex));
 }
 
 void ClearEffects() {
@@ -54,19 +38,28 @@ void DrawAllEffects() {
   Effects_Draw();
 }
 
-class FxDrawTest : public RenderTest {
+// The effects over a level built by the level converter: a grey ground.
+class FxDrawTest : public WorldDrawTest {
  protected:
   void SetUp() override {
-    RenderTest::SetUp();
+    WorldDrawTest::SetUp();
     Effects_CreateTemplates();
     ClearEffects();
     g_GameSettings = GameSettings{};
+    level_ = BuildLevel("fxground", GroundObj(600, "grey"), "newmtl grey\nKd 0.5 0.5 0.5\n");
+    ASSERT_NE(level_, nullptr);
     LookDownAtGround();
   }
   void TearDown() override {
     ClearEffects();
-    RenderTest::TearDown();
+    if (level_) {
+      LevelMesh_Release(level_);
+      delete level_;
+    }
+    WorldDrawTest::TearDown();
   }
+  void DrawGround() { LevelRender_Draw(level_); }
+  LevelMesh* level_ = nullptr;
   // The pixel of a world point (the top-left one when it is off screen).
   const u8* PxAt(const Vec3& p) {
     Vec2 s;
@@ -143,22 +136,23 @@ TEST_F(FxDrawTest, ParticlesDecalsAndShadowOnTheGround) {
     DrawGround();
     DrawAllEffects();
   });
-  std::string shot = std::string(KORVANE_BINARY_DIR) + "/fx_effects_screenshot.png";
+  std::string shot = std::string(KORVANE_BINARY_DIR) + "/fx_effects_on_level.png";
   ASSERT_TRUE(GfxPng_Write(shot, kW, kH, pixels_.data()));
 
   const u8* ground = PxAt({-300, 0, -200});
-  EXPECT_NEAR(ground[0], 128, 2);
+  const int g = ground[0];
+  EXPECT_GT(g, 60) << "the level is drawn";
   const u8* shadow = PxAt(shadowAt);
-  EXPECT_LT(shadow[0], 70) << "the shadow darkens the ground";
-  EXPECT_NEAR(shadow[0], shadow[2], 3) << "and stays grey";
+  EXPECT_LT(shadow[0], g * 0.55) << "the shadow darkens the ground";
+  EXPECT_LT(shadow[2], ground[2] * 0.55) << "in every channel";
   const u8* splat = PxAt(splatAt);
   EXPECT_GT(splat[0], splat[1] + 10) << "blood is red";
   EXPECT_LT(splat[1], 60);
   const u8* glow = PxAt(glowAt);
-  EXPECT_GT(glow[0] + glow[1] + glow[2], 3 * 128 + 60) << "an additive glow brightens";
+  EXPECT_GT(glow[0] + glow[1] + glow[2], 3 * g + 60) << "an additive glow brightens";
   // The smoke particle blends toward its own colour (white at half alpha).
   const u8* smoke = PxAt(smokeAt);
-  EXPECT_GT(smoke[0], 135);
+  EXPECT_GT(smoke[0], g + 8);
   EXPECT_LT(smoke[0], 250);
   // States are back to the defaults.
   EXPECT_EQ(Gfx_GetDevice()->GetRenderState(kGfxRsZWriteEnable), 1u);
@@ -188,7 +182,7 @@ TEST_F(FxDrawTest, UnlimitedPatchesPaintTheBloodLayerForGood) {
   const u8* blood = PxAt({-200, 0, 100});
   EXPECT_GT(blood[0], blood[1] + 20) << "the layer shows on the ground";
   const u8* ground = PxAt({200, 0, -100});
-  EXPECT_NEAR(ground[0], 128, 2);
+  const int g = ground[0];
   // The splats stay: another frame without new ones still shows them.
   Frame([&] {
     DrawGround();
@@ -210,7 +204,7 @@ TEST_F(FxDrawTest, UnlimitedPatchesPaintTheBloodLayerForGood) {
     DrawAllEffects();
   });
   blood = PxAt({-200, 0, 100});
-  EXPECT_NEAR(blood[0], 128, 2) << "cleared";
+  EXPECT_NEAR(blood[0], g, 2) << "cleared";
   // Other settings keep splats as decals, layer or not.
   g_GameSettings.numpatches = 50;
   Fx_SpawnBloodSplats(&at, &dir, 2, 0.2f, 0, 5);
