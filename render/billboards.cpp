@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "render/effects.h"
+#include "render/fxlist.h"
 #include "render/fxdraw.h"
 #include "render/render.h"
 
@@ -15,23 +16,6 @@ int g_count1 = 0;
 Billboard* g_list2 = nullptr;
 int g_count2 = 0;
 u32 g_nextId2 = 0;
-
-template <typename Pred>
-int RemoveIf(Billboard** head, int* count, Pred pred) {
-  int removed = 0;
-  for (Billboard** link = head; *link;) {
-    if (pred(*link)) {
-      Billboard* dead = *link;
-      *link = dead->next;
-      delete dead;
-      --*count;
-      ++removed;
-    } else {
-      link = &(*link)->next;
-    }
-  }
-  return removed;
-}
 
 Billboard* Make(Billboard** head, int* count, GfxTexture* texture, f32 size, const Vec3* offset, u32 color) {
   if (!texture || *count >= kMaxBillboards) return nullptr;
@@ -72,12 +56,12 @@ Billboard* Billboard_FindByOwner(const CActor* owner, GfxTexture* texture) {
 }
 
 int Billboard_RemoveByOwner(const CActor* owner, GfxTexture* texture) {
-  return RemoveIf(&g_list1, &g_count1,
+  return FxList_RemoveIf(&g_list1, &g_count1,
                   [&](Billboard* b) { return b->owner == owner && (!texture || b->texture == texture); });
 }
 
 void Billboards_Clear() {
-  RemoveIf(&g_list1, &g_count1, [](Billboard*) { return true; });
+  FxList_RemoveIf(&g_list1, &g_count1, [](Billboard*) { return true; });
 }
 
 Billboard* Billboard2_Create(GfxTexture* texture, f32 size, const Vec3* offset, u32 color) {
@@ -93,11 +77,11 @@ Billboard* Billboard2_FindById(u32 id) {
 }
 
 bool Billboard2_RemoveById(u32 id) {
-  return RemoveIf(&g_list2, &g_count2, [id](Billboard* b) { return b->id == id; }) > 0;
+  return FxList_RemoveIf(&g_list2, &g_count2, [id](Billboard* b) { return b->id == id; }) > 0;
 }
 
 void Billboards2_Clear() {
-  RemoveIf(&g_list2, &g_count2, [](Billboard*) { return true; });
+  FxList_RemoveIf(&g_list2, &g_count2, [](Billboard*) { return true; });
 }
 
 Billboard* Billboards_GetList(int list) { return list == 2 ? g_list2 : g_list1; }

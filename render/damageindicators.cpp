@@ -1,6 +1,7 @@
 // Damage indicators: world-space arrows that fade by themselves.
 #include "render/effects.h"
 #include "render/fxdraw.h"
+#include "render/fxlist.h"
 #include "render/render.h"
 
 namespace {
@@ -29,26 +30,14 @@ void DamageIndicator_Create(const Vec3* position, f32 angle, i32 kind, f32 scale
 }
 
 void DamageIndicators_Clear() {
-  while (g_list) {
-    DamageIndicator* d = g_list;
-    g_list = d->next;
-    delete d;
-  }
-  g_count = 0;
+  FxList_RemoveIf(&g_list, &g_count, [](DamageIndicator*) { return true; });
 }
 
 void DamageIndicators_Update(f32 dt) {
-  for (DamageIndicator** link = &g_list; *link;) {
-    (*link)->age += dt;
-    if ((*link)->age >= kLife) {
-      DamageIndicator* dead = *link;
-      *link = dead->next;
-      delete dead;
-      --g_count;
-    } else {
-      link = &(*link)->next;
-    }
-  }
+  FxList_RemoveIf(&g_list, &g_count, [dt](DamageIndicator* d) {
+    d->age += dt;
+    return d->age >= kLife;
+  });
 }
 
 DamageIndicator* DamageIndicators_GetList() { return g_list; }

@@ -1,5 +1,6 @@
 // Particle effect templates, their instances and emitters.
 #include "render/effects.h"
+#include "render/fxlist.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,24 +27,6 @@ const EmitterTemplate kEmitterTemplates[3] = {
     {kFxBloodSpray1, 20.0f, 1.5f, 40.0f},  // the two blood emitters
     {kFxBloodSpray2, 14.0f, 1.0f, 30.0f},
 };
-
-template <typename T, typename Pred>
-int RemoveIf(T** head, int* count, Pred pred) {
-  int removed = 0;
-  T** link = head;
-  while (*link) {
-    if (pred(*link)) {
-      T* dead = *link;
-      *link = dead->next;
-      delete dead;
-      --*count;
-      ++removed;
-    } else {
-      link = &(*link)->next;
-    }
-  }
-  return removed;
-}
 
 }  // namespace
 
@@ -117,11 +100,11 @@ EffectInstance* Effects_Spawn(i32 templateId, u8 force, const Vec3* position, co
 
 void Effects_RemoveByOwner(const CActor* owner) {
   if (!owner) return;
-  RemoveIf(&g_instances, &g_instanceCount, [owner](EffectInstance* e) { return e->owner == owner; });
+  FxList_RemoveIf(&g_instances, &g_instanceCount, [owner](EffectInstance* e) { return e->owner == owner; });
 }
 
 void Effects_ClearInstances() {
-  RemoveIf(&g_instances, &g_instanceCount, [](EffectInstance*) { return true; });
+  FxList_RemoveIf(&g_instances, &g_instanceCount, [](EffectInstance*) { return true; });
 }
 
 int Effects_GetCount() { return g_instanceCount; }
@@ -169,11 +152,11 @@ void Emitter_SetOwner(Emitter* emitter, const CActor* owner) {
 
 void Emitters_RemoveByOwner(const CActor* owner) {
   if (!owner) return;
-  RemoveIf(&g_emitters, &g_emitterCount, [owner](Emitter* e) { return e->owner == owner; });
+  FxList_RemoveIf(&g_emitters, &g_emitterCount, [owner](Emitter* e) { return e->owner == owner; });
 }
 
 void Emitters_Clear() {
-  RemoveIf(&g_emitters, &g_emitterCount, [](Emitter*) { return true; });
+  FxList_RemoveIf(&g_emitters, &g_emitterCount, [](Emitter*) { return true; });
 }
 
 int Emitters_GetCount() { return g_emitterCount; }
@@ -183,7 +166,7 @@ Emitter* Emitters_GetList() { return g_emitters; }
 void Effects_Update(f32 dt) {
   if (dt < 0) dt = 0;
   // Emitters first, so what they emit this frame moves with the rest.
-  RemoveIf(&g_emitters, &g_emitterCount, [dt](Emitter* e) {
+  FxList_RemoveIf(&g_emitters, &g_emitterCount, [dt](Emitter* e) {
     e->age += dt;
     if (e->tmpl->life > 0 && e->age >= e->tmpl->life) return true;
     if (e->owner) {
@@ -198,7 +181,7 @@ void Effects_Update(f32 dt) {
     }
     return false;
   });
-  RemoveIf(&g_instances, &g_instanceCount, [dt](EffectInstance* e) {
+  FxList_RemoveIf(&g_instances, &g_instanceCount, [dt](EffectInstance* e) {
     e->age += dt;
     if (e->age >= e->tmpl->life) return true;
     const EffectTemplate& t = *e->tmpl;
