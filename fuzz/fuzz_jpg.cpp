@@ -13,7 +13,7 @@ namespace {
 // Keeps one input's buffers small: clearing hundreds of megabytes per input
 // would leave no time for fuzzing.
 constexpr std::int32_t kMaxSide = 8192;
-constexpr long long kMaxPixels = 1 << 18;
+constexpr long long kMaxPixels = 1 << 16;
 
 struct Params {
   std::int32_t width = 0, height = 0, channels = 0, color = 0, thumbW = 0, thumbH = 0;

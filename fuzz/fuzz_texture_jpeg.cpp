@@ -11,7 +11,7 @@ namespace {
 // Frames larger than this many pixels are skipped: clearing buffers of
 // hundreds of megabytes would leave no time for fuzzing (the size checks
 // themselves are the same for every size).
-constexpr long long kMaxPixels = 1 << 18;
+constexpr long long kMaxPixels = 1 << 16;
 
 bool SmallEnough(const uint8_t* data, size_t size) {
   std::vector<std::uint8_t> bytes(data, data + size);

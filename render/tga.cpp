@@ -93,6 +93,14 @@ bool Tga_Decode(const u8* data, size_t size, DecodedImage* out, std::string* err
   const size_t bpp = (bits + 7) / 8;
   const bool useAlpha = alphaBits > 0;
   const size_t count = static_cast<size_t>(w) * h;
+  // Even fully run-length packed, every 128 pixels take a packet head and
+  // one pixel: a file too short for its stated size is refused before the
+  // image is allocated.
+  const size_t least = rle ? (count + 127) / 128 * (1 + bpp) : count * bpp;
+  if (pos > size || least > size - pos) {
+    *error = "TGA file too short for a " + std::to_string(w) + "x" + std::to_string(h) + " image";
+    return false;
+  }
   std::vector<u8> pix(count * 4);
 
   auto emit = [&](const u8* src, size_t index) -> bool {

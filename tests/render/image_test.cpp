@@ -106,6 +106,15 @@ TEST(Tga, DamagedFilesAreRefused) {
     EXPECT_FALSE(Tga_Decode(file.data(), file.size(), &img, &error));
     EXPECT_FALSE(error.empty());
   }
+  // A header stating the largest size over a few bytes is refused before a
+  // quarter gigabyte is set aside for it, raw or run-length packed.
+  for (u8 type : {2, 10}) {
+    const Bytes tiny = Cat(TgaHeader(type, 8192, 8192, 32, 0), {0xFF, 1, 2, 3, 4});
+    DecodedImage img;
+    std::string error;
+    EXPECT_FALSE(Tga_Decode(tiny.data(), tiny.size(), &img, &error));
+    EXPECT_EQ(error, "TGA file too short for a 8192x8192 image");
+  }
 }
 
 namespace {
