@@ -1,10 +1,9 @@
 // .jpg textures through the game's codec.
 #include <memory>
-#include <string>
 #include <vector>
 
+#include "fuzz_image.h"
 #include "movie/jpeg/jpg.h"
-#include "render/image.h"
 
 namespace {
 
@@ -29,10 +28,6 @@ bool SmallEnough(const uint8_t* data, size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0 || size > (1u << 20) || !SmallEnough(data, size)) return 0;
-  DecodedImage img;
-  std::string error;
-  if (Texture_DecodeJpeg(data, size, &img, &error)) {
-    if (img.bgra.size() != static_cast<size_t>(img.width) * static_cast<size_t>(img.height) * 4) __builtin_trap();
-  }
+  fuzz::DecodeImage(Texture_DecodeJpeg, data, size);
   return 0;
 }
