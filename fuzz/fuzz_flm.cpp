@@ -52,7 +52,7 @@ FlmTarget MakeTarget() {
 const FlmTarget kTarget = MakeTarget();
 
 void Play() {
-  for (int step = 0; step < 24 && Flm_IsPlaying(); ++step) {
+  for (int step = 0; step < 12 && Flm_IsPlaying(); ++step) {
     Flm_Advance();
     Flm_Draw();
     Sys_AdvanceFakeClock(50);

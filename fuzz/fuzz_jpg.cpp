@@ -77,7 +77,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Params p;
   if (!ReadParams(r.get(), bytes.data(), n, &p)) return 0;
   const std::uint32_t variant = static_cast<std::uint32_t>(data[size - 1]);
-  ReadImage(r.get(), bytes.data(), n, p, JPG_IO_READ_IMAGE_MEM, p.width, p.height, variant);
+  // The buffer may also be smaller or larger than the frame (a movie's
+  // header names its own size): output is clipped to what the caller gave.
+  std::int32_t w = p.width, h = p.height;
+  if (size % 3 == 1) w = w / 2 + 1, h = h / 2 + 1;
+  if (size % 3 == 2) w += 7, h += 3;
+  ReadImage(r.get(), bytes.data(), n, p, JPG_IO_READ_IMAGE_MEM, w, h, variant);
   const std::int32_t pick = static_cast<std::int32_t>(variant >> 6);  // 0..3
   if (pick == 0) {
     const std::int32_t tw = p.thumbW ? p.thumbW : 16, th = p.thumbH ? p.thumbH : 16;
