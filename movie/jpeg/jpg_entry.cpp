@@ -168,7 +168,8 @@ std::int32_t ReadBody(JPG_RECORD* r, std::int32_t ioType) {
     if (s->use_external_qtables) {
       for (std::uint32_t i = 0; i < s->qtable_max && i < 4; ++i) {
         const JpgRawQuantTable& raw = s->raw_qtables[i];
-        if (!raw.values) continue;
+        // A caller table without its values is refused, never read.
+        if (!raw.values || raw.id > 3) return JPG_ERR_BAD_QUANT_TABLE;
         JpgQuantTable& q = s->quant_tables[i];
         q.id = raw.id;
         q.precision = 0;
@@ -178,7 +179,7 @@ std::int32_t ReadBody(JPG_RECORD* r, std::int32_t ioType) {
     if (s->use_external_htables) {
       for (std::uint32_t i = 0; i < s->htable_pairs * 2 && i < 8; ++i) {
         const JpgRawHuffTable& raw = s->raw_htables[i];
-        if (!raw.counts || !raw.values || raw.id > 3) continue;
+        if (!raw.counts || !raw.values || raw.id > 3) return JPG_ERR_BAD_HUFFMAN_TABLE;
         JpgHuffDecodeTable* t = raw.table_class ? &s->ac_huff_tables[raw.id] : &s->dc_huff_tables[raw.id];
         if (Jpg_BuildHuffmanDecodeTables(raw.counts, raw.values, raw.table_class ? 1 : 0, raw.id, t))
           return JPG_ERR_BAD_HUFFMAN_TABLE;

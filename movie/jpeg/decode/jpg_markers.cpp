@@ -149,8 +149,8 @@ std::int32_t HandleFrame(JPG_STATE* st, bool* stop) {
     *stop = true;
     return JPG_SUCCESS;
   }
-  // A second frame once image-wide buffers were sized for the first.
-  if (st->coef_buffer || st->row_ring) return JPG_ERR_MULTIPLE_FRAME;
+  // A second frame once the coefficient store was sized for the first.
+  if (st->coef_buffer) return JPG_ERR_MULTIPLE_FRAME;
   std::int32_t rc = Jpg_ReadSOF(s, st);
   if (rc) return rc;
   st->frame_pending = 0;
@@ -259,7 +259,10 @@ std::int32_t Jpg_DecodeMarkers(JPG_STATE* st) {
   JpgStreamBuffer* s = &st->stream;
   const std::int32_t io = st->IoType;
 
-  // Start of a call.
+  // Start of a call. An image read that is not a continuation begins a new
+  // image: nothing of an earlier multi-scan image carries over.
+  if ((io == 2 || io == 3 || io == 6 || io == 7 || (io >= 14 && io <= 19)) && !ScanInProgress(st->current_scan))
+    Jpg_BeginImage(st);
   bool reset = !st->current_scan || (st->NonInterleaved == 1 && !ScanInProgress(st->current_scan));
   if (reset) {
     Jpg_ResetInput(s);
