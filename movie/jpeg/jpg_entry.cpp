@@ -188,6 +188,10 @@ std::int32_t ReadBody(JPG_RECORD* r, std::int32_t ioType) {
   } else {
     s->qtable_count = s->qtable_max = s->ac_htable_count = s->dc_htable_count = s->htable_pairs = 0;
   }
+  // An image read that does not continue an interrupted scan starts anew:
+  // a finished scan kept from an earlier read (and the multi-scan state of
+  // an earlier image) must not carry its stream positions into this one.
+  if (IsImageRead(ioType)) Jpg_BeginImage(s);
   if (IsFileType(ioType) && !s->stream.file) {
     s->stream.file = Jpg_FileOpen(r->JpegFileName, JPG_FILE_READ);
     if (!s->stream.file) return JPG_ERR_FILE_NAME;
@@ -243,6 +247,13 @@ std::int32_t ReadBody(JPG_RECORD* r, std::int32_t ioType) {
     // A failed scan is not resumable: drop it so the next read starts afresh.
     Jpg_FreeScan(s->current_scan);
     s->current_scan = nullptr;
+  }
+  if (rc == JPG_ROI_SUCCESS && (ioType == 2 || ioType == 4 || ioType == 6)) {
+    // A finished region read closes its file like a whole one: the next
+    // read opens the file anew, whatever it holds by then.
+    bool ok = Jpg_FileClose(s->stream.file);
+    s->stream.file = nullptr;
+    if (!ok) return JPG_ERR_CLOSE_FILE;
   }
   if (rc) return rc;
   DecideColour(s);

@@ -101,9 +101,11 @@ std::int32_t Jpg_PrepareRowRing(JPG_STATE* st) {
 }
 
 void Jpg_BeginImage(JPG_STATE* st) {
-  if (st->scan_counter == 0) return;
-  Jpg_FreeScan(st->current_scan);
+  JpgScan* scan = st->current_scan;
+  if (scan && (scan->resume[0] != 0 || scan->resume[1] != 0)) return;  // an interrupted scan goes on
+  Jpg_FreeScan(scan);
   st->current_scan = nullptr;
+  if (st->scan_counter == 0) return;
   st->scan_counter = 0;
   st->dc_pass_count = st->ac_pass_count = 0;
   Jpg_Release(st->coef_buffer);

@@ -259,10 +259,7 @@ std::int32_t Jpg_DecodeMarkers(JPG_STATE* st) {
   JpgStreamBuffer* s = &st->stream;
   const std::int32_t io = st->IoType;
 
-  // Start of a call. An image read that is not a continuation begins a new
-  // image: nothing of an earlier multi-scan image carries over.
-  if ((io == 2 || io == 3 || io == 6 || io == 7 || (io >= 14 && io <= 19)) && !ScanInProgress(st->current_scan))
-    Jpg_BeginImage(st);
+  // Start of a call.
   bool reset = !st->current_scan || (st->NonInterleaved == 1 && !ScanInProgress(st->current_scan));
   if (reset) {
     Jpg_ResetInput(s);

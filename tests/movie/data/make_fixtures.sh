@@ -37,3 +37,18 @@ for f in grey s444 s422 s420 odd1x1_420 odd15x17_420 odd15x17_422 odd33x7_444 od
   djpeg -dct int -nosmooth "$f.jpg" > "$f.ref"
 done
 rm -f src.ppm odd*.ppm
+# Progressive and non-interleaved forms of the same coefficients, transcoded
+# losslessly; reduced-size and interpolated reference decodes.
+for f in s420 s422 s444 grey odd15x17_420; do
+  jpegtran -progressive "$f.jpg" > "${f}_prog.jpg"
+done
+jpegtran -progressive -restart 1 s420.jpg > s420_prog_restart.jpg
+printf '0;\n1;\n2;\n' > scans.txt
+jpegtran -scans scans.txt s420.jpg > noninterleaved420.jpg
+rm scans.txt
+for f in s420 s422 grey odd15x17_420; do
+  for n in 2 4 8; do djpeg -dct int -nosmooth -scale "1/$n" "$f.jpg" > "${f}_$n.ref"; done
+done
+for f in s420 s422 odd15x17_420 odd33x7_420; do
+  djpeg -dct int "$f.jpg" > "${f}_fancy.ref"
+done
