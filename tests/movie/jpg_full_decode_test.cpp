@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "jpg_test_util.h"
@@ -268,7 +269,7 @@ TEST(JpgInterrupt, StepwiseReadsEqualOneCall) {
 TEST(JpgReduced, MatchesTheReferenceWithinTolerance) {
   // The reduced transforms and the reference's scaled ones round apart by
   // at most this much per sample.
-  constexpr int kReducedTolerance = 3;
+  constexpr int kReducedTolerance = 2;
   for (const char* name : {"s420", "s422", "grey", "odd15x17_420"})
     for (int scale : {2, 4, 8}) {
       Options o;
@@ -281,7 +282,7 @@ TEST(JpgReduced, MatchesTheReferenceWithinTolerance) {
 }
 
 TEST(JpgUpsample, InterpolationMatchesTheReferenceWithinTolerance) {
-  constexpr int kInterpolationTolerance = 3;
+  constexpr int kInterpolationTolerance = 2;
   for (const char* name : {"s420", "s422", "odd15x17_420", "odd33x7_420"}) {
     Options o;
     o.upsample = 1;
@@ -342,9 +343,11 @@ Bytes EncodeFour(int jpegColour, int subsampling, Image* source) {
 }  // namespace
 
 TEST(JpgColour, CmykAndYcckDecode) {
-  // Quality 100 with (for the subsampled layouts) replicated chroma: each
-  // colour sample comes back within this much of the source.
-  constexpr int kFourTolerance = 8;
+  // Quality 100: each sample comes back within this much of the source; the
+  // components a subsampled layout averages over 2 x 2 pixels are compared
+  // only where they are not colour-converted (CMYK), where they follow the
+  // test picture's ramps within 5.
+  constexpr int kFourTolerance = 6;
   for (int colour : {JPG_COLOR_RGBA, JPG_COLOR_YCBCRA})
     for (int sub : {JPG_SUB_NONE, JPG_SUB_4114, JPG_SUB_4224}) {
       Image source;
@@ -363,7 +366,7 @@ TEST(JpgColour, CmykAndYcckDecode) {
             worst = std::max(worst, d);
           }
         }
-        EXPECT_LE(worst, colour == JPG_COLOR_RGBA && sub != JPG_SUB_NONE ? 40 : kFourTolerance)
+        EXPECT_LE(worst, kFourTolerance)
             << colour << " " << sub << " " << up;
       }
       Options half;
@@ -595,5 +598,40 @@ TEST(JpgMalformedProgressive, EveryTruncationFails) {
     const Bytes full = Fixture(file);
     for (std::size_t n = 1; n < full.size(); ++n)
       EXPECT_LT(DecodeInto64x48(Bytes(full.begin(), full.begin() + std::ptrdiff_t(n))), 0) << file << " cut at " << n;
+  }
+}
+
+TEST(JpgMalformedProgressive, FlippedBytesNeverFaultOnAnyPath) {
+  // Damaged streams through every decoding path: regions, reduced sizes,
+  // interpolation, interrupt steps, four-byte pixels. Any result, no fault,
+  // nothing written outside the pixel buffer (guard bytes, AddressSanitizer).
+  std::mt19937 rng(777);
+  const char* files[] = {"s420_prog.jpg", "s422_prog.jpg", "grey_prog.jpg", "s420_prog_restart.jpg",
+                         "noninterleaved420.jpg", "s420_restart.jpg", "odd15x17_420_prog.jpg"};
+  for (const char* file : files) {
+    const Bytes base = Fixture(file);
+    for (int round = 0; round < 120; ++round) {
+      Bytes b = base;
+      for (int i = 0, flips = 1 + int(rng() % 3); i < flips; ++i) b[rng() % b.size()] ^= std::uint8_t(1u << (rng() % 8));
+      const int scale = 1 << (rng() % 4);
+      const bool region = rng() % 2, rgba = rng() % 3 == 0, interrupt = rng() % 4 == 0;
+      const int w = 64 / scale, h = 48 / scale;
+      const std::size_t size = std::size_t(w) * h * 4;
+      Bytes px(size + 64, 0xA5);
+      auto r = std::make_unique<JPG_RECORD>();
+      jpgInit(r.get());
+      r->DibPixels = px.data(), r->DibWidth = w, r->DibHeight = h;
+      r->DibChannels = rgba ? 4 : 3, r->DibColor = rgba ? JPG_COLOR_RGBA : JPG_COLOR_RGB;
+      r->JpegBytes = b.data(), r->JpegSizeBytes = std::uint32_t(b.size());
+      r->Inner.upsampling_method = rng() % 2;
+      for (int call = 0; call < 400; ++call) {
+        if (region) r->Inner.RoiLeft = 3, r->Inner.RoiTop = 2, r->Inner.RoiRight = w - 1, r->Inner.RoiBottom = h;
+        else r->Inner.RoiLeft = r->Inner.RoiTop = r->Inner.RoiRight = r->Inner.RoiBottom = 0;
+        r->Inner.Interrupt = interrupt;
+        if (jpgRead(r.get(), ReducedIoType(scale, false)) != JPG_INTERRUPT_SUCCESS) break;
+      }
+      jpgFree(r.get());
+      for (std::size_t i = size; i < px.size(); ++i) ASSERT_EQ(px[i], 0xA5) << file << " round " << round;
+    }
   }
 }
