@@ -34,6 +34,10 @@ std::int32_t Jpg_FillBitBuffer(JpgStreamBuffer* stream, std::int32_t need);
 std::int32_t Jpg_DecodeHuffman(JpgStreamBuffer* stream, std::uint32_t* symbol, const JpgHuffDecodeTable* table);
 std::int32_t Jpg_DecodeHuffmanLong(JpgStreamBuffer* stream, const JpgHuffDecodeTable* table,
                                    std::uint32_t* symbol, std::int32_t length);
+// Takes n extra bits (1..16), filling first; 100 when a marker cuts them off.
+std::int32_t Jpg_TakeBits(JpgStreamBuffer* stream, std::int32_t n, std::uint32_t* v);
+// T.81 EXTEND: the signed value of an s-bit difference.
+std::int32_t Jpg_Extend(std::uint32_t v, std::int32_t s);
 std::int32_t Jpg_DecodeBlock(JpgStreamBuffer* stream, const JpgHuffDecodeTable* dc, const JpgHuffDecodeTable* ac,
                              std::int16_t* predictor, std::int16_t* block);
 std::int32_t Jpg_DecodeBlockDcOnly(JpgStreamBuffer* stream, const JpgHuffDecodeTable* dc,

@@ -5,21 +5,6 @@
 
 namespace {
 
-// Takes n bits (n 1..16) after filling; JPG_MARKER_REACHED or a failure.
-std::int32_t Take(JpgStreamBuffer* s, std::int32_t n, std::uint32_t* v) {
-  if (s->bit_count < n) {
-    std::int32_t rc = Jpg_FillBitBuffer(s, n);
-    if (rc) return rc;
-  }
-  *v = Jpg_GetBits(s, n);
-  return 0;
-}
-
-std::int32_t Signed(std::uint32_t v, std::int32_t n) {
-  return v < (1u << (n - 1)) ? static_cast<std::int32_t>(v) - static_cast<std::int32_t>((1u << n) - 1)
-                             : static_cast<std::int32_t>(v);
-}
-
 // A marker ends the block with success; failures pass up.
 std::int32_t Done(std::int32_t rc) { return rc == JPG_MARKER_REACHED ? 0 : rc; }
 
@@ -34,7 +19,7 @@ std::int32_t Correct(JpgStreamBuffer* s, std::int16_t* block, std::int32_t* k, s
     std::int16_t* c = At(block, *k);
     if (*c != 0) {
       std::uint32_t bit = 0;
-      std::int32_t rc = Take(s, 1, &bit);
+      std::int32_t rc = Jpg_TakeBits(s, 1, &bit);
       if (rc) return rc;
       if (bit && (*c & p1) == 0) *c = static_cast<std::int16_t>(*c + (*c >= 0 ? p1 : m1));
     } else if (zeros >= 0) {
@@ -53,9 +38,9 @@ std::int32_t Jpg_DecodeDcFirst(JpgStreamBuffer* s, const JpgHuffDecodeTable* dc,
   if (rc) return Done(rc);
   const std::int32_t size = symbol & 15;
   if (size) {
-    rc = Take(s, size, &bits);
+    rc = Jpg_TakeBits(s, size, &bits);
     if (rc) return Done(rc);
-    *predictor = static_cast<std::int16_t>(*predictor + Signed(bits, size));
+    *predictor = static_cast<std::int16_t>(*predictor + Jpg_Extend(bits, size));
   }
   block[0] = static_cast<std::int16_t>(static_cast<std::uint32_t>(*predictor) << al);
   return 0;
@@ -63,7 +48,7 @@ std::int32_t Jpg_DecodeDcFirst(JpgStreamBuffer* s, const JpgHuffDecodeTable* dc,
 
 std::int32_t Jpg_DecodeDcRefine(JpgStreamBuffer* s, std::int16_t* block, std::int32_t al) {
   std::uint32_t bit = 0;
-  std::int32_t rc = Take(s, 1, &bit);
+  std::int32_t rc = Jpg_TakeBits(s, 1, &bit);
   if (rc) return Done(rc);
   if (bit) block[0] = static_cast<std::int16_t>(block[0] | (1 << al));
   return 0;
@@ -82,17 +67,17 @@ std::int32_t Jpg_DecodeAcFirst(JpgStreamBuffer* s, std::int16_t* block, const Jp
     const std::int32_t r = static_cast<std::int32_t>(symbol >> 4) & 15, size = symbol & 15;
     if (size) {
       k += r;
-      rc = Take(s, size, &bits);
+      rc = Jpg_TakeBits(s, size, &bits);
       if (rc) return Done(rc);
       // A run past the band's end is damage: nothing is stored beyond it.
-      if (k <= se) *At(block, k) = static_cast<std::int16_t>(static_cast<std::uint32_t>(Signed(bits, size)) << al);
+      if (k <= se) *At(block, k) = static_cast<std::int16_t>(static_cast<std::uint32_t>(Jpg_Extend(bits, size)) << al);
       ++k;
     } else if (r == 15) {
       k += 16;
     } else {
       s->eob_run = (1 << r) - 1;
       if (r) {
-        rc = Take(s, r, &bits);
+        rc = Jpg_TakeBits(s, r, &bits);
         if (rc) return Done(rc);
         s->eob_run += static_cast<std::int32_t>(bits);
       }
@@ -115,13 +100,13 @@ std::int32_t Jpg_DecodeAcRefine(JpgStreamBuffer* s, std::int16_t* block, const J
       const std::int32_t size = symbol & 15;
       std::int32_t value = 0;
       if (size) {
-        rc = Take(s, 1, &bits);
+        rc = Jpg_TakeBits(s, 1, &bits);
         if (rc) return Done(rc);
         value = bits ? p1 : m1;
       } else if (r != 15) {
         s->eob_run = 1 << r;
         if (r) {
-          rc = Take(s, r, &bits);
+          rc = Jpg_TakeBits(s, r, &bits);
           if (rc) return Done(rc);
           s->eob_run += static_cast<std::int32_t>(bits);
         }
