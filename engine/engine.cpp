@@ -1,8 +1,10 @@
 // Start-up, the main loop and shut-down of the program.
 #include "engine/engine.h"
 #include "game/game.h"
+#include "movie/movie.h"
 #include "online/online.h"
 #include "platform/system/system.h"
+#include "platform/window/window.h"
 #include "render/render.h"
 #include "sound/sound.h"
 #include "world/world.h"
@@ -108,6 +110,19 @@ bool Engine_Startup(const std::vector<std::wstring>& gameArgs) {
   Console_Printf(L"---- Initializing Sound ----");
   Sound_Init();
 
+  // The movie texture (1024 x 512, else the screen's size), then the logo
+  // movie played modally.
+  if (!Flm_CreateDecompressTexture(1024, 512) &&
+      !Flm_CreateDecompressTexture(static_cast<u32>(Gfx_GetScreenWidth()), static_cast<u32>(Gfx_GetScreenHeight()))) {
+    Console_Printf(L"Flm_CreateDecompressTexture(): Failed");
+    Window_FatalError("Error", "Error: Flm_CreateDecompressTexture(): Failed");
+    Sound_Shutdown();
+    return false;
+  }
+  Console_Printf(L"Flm_CreateDecompressTexture(): OK");
+  Console_Printf(L"---- Logo sequence ----");
+  Flm_PlayModal("dlogo.flm", 24, false);
+
   Splash_Load();
   Gfx_DrawLoadingProgress(L"", 0, 0);
 
@@ -148,7 +163,9 @@ int Engine_Run() {
 
 void Engine_Shutdown() {
   if (!g_started) {
-    // A failed start-up saves nothing; only the window and device go.
+    // A failed start-up saves nothing; only the movie buffers, the window and
+    // the device go.
+    Flm_Release();
     Gfx_Shutdown();
     return;
   }
@@ -165,6 +182,9 @@ void Engine_Shutdown() {
   Sound_Shutdown();
   std::string cfg = Settings_GamePath();
   if (!cfg.empty()) Settings_SaveGame(cfg);
+  // The menu movie stops and its texture goes before the device.
+  Flm_Stop();
+  Flm_Release();
   // The device objects, the device and the window go last.
   Gfx_Shutdown();
   Console_Printf(L"Engine_Shutdown(): OK");

@@ -99,7 +99,7 @@ bool NextFrame(const u8** data, u32* size) {
   return true;
 }
 
-// The decoded RGB rows into the locked texture, swapped to B, G, R, X.
+// The decoded RGB rows into the locked texture, swapped to B, G, R, A.
 void CopyToTexture(u32 width, u32 pad) {
   u8* bits = nullptr;
   i32 pitch = 0;
@@ -116,6 +116,7 @@ void CopyToTexture(u32 width, u32 pad) {
         dst[0] = src[2];
         dst[1] = src[1];
         dst[2] = src[0];
+        dst[3] = 0xFF;  // opaque: the quad is drawn alpha blended
       }
     }
   }

@@ -35,27 +35,21 @@ void Jpg_ResetInput(JpgStreamBuffer* s) {
   s->bit_acc = 0;
 }
 
-std::int32_t Jpg_RefillInput(JpgStreamBuffer* s) {
-  if (!s->file) return JPG_ERR_FILE;
+// Reads the next block of the file into the buffer; emptyCode when none.
+static std::int32_t Jpg_ReadFileBlock(JpgStreamBuffer* s, std::int32_t emptyCode) {
+  if (!s->file) return emptyCode;
   std::uint32_t done = 0;
   if (!Jpg_FileRead(s->file, s->buffer, kJpgFileBufferSize, &done)) done = 0;
-  if (done == 0) return JPG_ERR_FILE;
+  if (done == 0) return emptyCode;
   s->room = static_cast<std::int32_t>(done);
   s->cur = s->buffer;
   s->end = s->buffer + done;
   return JPG_SUCCESS;
 }
 
-std::int32_t Jpg_FillInputBuffer(JpgStreamBuffer* s) {
-  if (!s->file) return JPG_ERR_EOF;
-  std::uint32_t done = 0;
-  if (!Jpg_FileRead(s->file, s->buffer, kJpgFileBufferSize, &done)) done = 0;
-  if (done == 0) return JPG_ERR_EOF;
-  s->room = static_cast<std::int32_t>(done);
-  s->cur = s->buffer;
-  s->end = s->buffer + done;  // keep the window consistent with cur
-  return JPG_SUCCESS;
-}
+std::int32_t Jpg_RefillInput(JpgStreamBuffer* s) { return Jpg_ReadFileBlock(s, JPG_ERR_FILE); }
+
+std::int32_t Jpg_FillInputBuffer(JpgStreamBuffer* s) { return Jpg_ReadFileBlock(s, JPG_ERR_EOF); }
 
 static std::uint32_t Jpg_Room(const JpgStreamBuffer* s) { return s->room > 0 ? static_cast<std::uint32_t>(s->room) : 0; }
 

@@ -311,3 +311,50 @@ TEST(JpgInterface, GreyIntoRgbaThroughThePlainCopy) {
   }
   jpgFree(r.get());
 }
+
+TEST(JpgDecode, ParametersThenImageDataFromAnOpenFile) {
+  testing_support::TempDir dir;
+  Bytes jpeg = Fixture("s420.jpg");
+  std::string path = dir.Write("a.jpg", std::string(jpeg.begin(), jpeg.end()));
+  Image mem;
+  ASSERT_EQ(Decode(jpeg, &mem), 0);
+  auto r = std::make_unique<JPG_RECORD>();
+  ASSERT_EQ(jpgInit(r.get()), 0);
+  r->JpegFileName = path.c_str();
+  ASSERT_EQ(jpgRead(r.get(), JPG_IO_READ_PARAMS_FILE), 0);
+  EXPECT_NE(r->Inner.stream.file, nullptr);  // kept open at the first scan
+  Bytes pixels(mem.pixels.size());
+  r->DibPixels = pixels.data();
+  r->DibWidth = r->JpegWidth;
+  r->DibHeight = r->JpegHeight;
+  r->DibColor = JPG_COLOR_RGB;
+  ASSERT_EQ(jpgRead(r.get(), JPG_IO_READ_DATA_FILE), 0);
+  EXPECT_EQ(r->Inner.stream.file, nullptr);
+  EXPECT_EQ(pixels, mem.pixels);
+  jpgFree(r.get());
+}
+
+TEST(JpgDecode, InterruptModeOutputsOneMcuPerCall) {
+  Bytes jpeg = Fixture("odd33x7_420.jpg");  // 3 x 1 MCUs
+  Image whole;
+  ASSERT_EQ(Decode(jpeg, &whole), 0);
+  auto r = std::make_unique<JPG_RECORD>();
+  ASSERT_EQ(jpgInit(r.get()), 0);
+  Bytes pixels(whole.pixels.size());
+  r->DibPixels = pixels.data(), r->DibWidth = 33, r->DibHeight = 7, r->DibColor = JPG_COLOR_RGB;
+  r->JpegBytes = jpeg.data(), r->JpegSizeBytes = std::uint32_t(jpeg.size());
+  std::vector<int> results, rights;
+  for (int call = 0; call < 10; ++call) {
+    r->Inner.Interrupt = 1;
+    r->Inner.RoiLeft = r->Inner.RoiTop = r->Inner.RoiRight = r->Inner.RoiBottom = 0;
+    const int rc = jpgRead(r.get(), JPG_IO_READ_IMAGE_MEM);
+    results.push_back(rc);
+    rights.push_back(r->Inner.RoiRight);
+    if (rc != JPG_INTERRUPT_SUCCESS) break;
+  }
+  EXPECT_EQ(results, (std::vector<int>{1, 1, 0}));
+  EXPECT_EQ(rights[0], 16);  // the pixel extent decoded so far
+  EXPECT_EQ(rights[1], 32);
+  EXPECT_EQ(pixels, whole.pixels);
+  jpgFree(r.get());
+}

@@ -69,18 +69,24 @@ int ReadParams(std::vector<std::uint8_t>& bytes, JPG_RECORD* r) {
   return rc;
 }
 
-int Info(const char* in) {
-  std::vector<std::uint8_t> bytes;
-  if (!ReadWhole(in, &bytes) || bytes.empty()) {
+// Reads the file and its parameters; false (with the reason printed) on failure.
+bool Load(const char* in, std::vector<std::uint8_t>* bytes, JPG_RECORD* r) {
+  if (!ReadWhole(in, bytes) || bytes->empty()) {
     std::fprintf(stderr, "jpgtool: cannot read %s\n", in);
-    return 1;
+    return false;
   }
-  static JPG_RECORD r;
-  int rc = ReadParams(bytes, &r);
+  int rc = ReadParams(*bytes, r);
   if (rc < 0) {
     std::fprintf(stderr, "jpgtool: %s: %s (%d)\n", in, jpgErrorStr(rc), rc);
-    return 1;
+    return false;
   }
+  return true;
+}
+
+int Info(const char* in) {
+  std::vector<std::uint8_t> bytes;
+  static JPG_RECORD r;
+  if (!Load(in, &bytes, &r)) return 1;
   std::printf("width: %d\nheight: %d\nchannels: %d\ncolour: %s\nsubsampling: %s\n", r.JpegWidth, r.JpegHeight,
               r.JpegChannels, ColourName(r.JpegColor), SubsamplingName(r.JpegSubsampling));
   if (r.ThumbWidth || r.ThumbHeight) std::printf("thumbnail: %dx%d\n", r.ThumbWidth, r.ThumbHeight);
@@ -98,16 +104,9 @@ struct DecodeOptions {
 
 int Decode(const char* in, const char* out, const DecodeOptions& o) {
   std::vector<std::uint8_t> bytes;
-  if (!ReadWhole(in, &bytes) || bytes.empty()) {
-    std::fprintf(stderr, "jpgtool: cannot read %s\n", in);
-    return 1;
-  }
   static JPG_RECORD r;
-  int rc = ReadParams(bytes, &r);
-  if (rc < 0) {
-    std::fprintf(stderr, "jpgtool: %s: %s (%d)\n", in, jpgErrorStr(rc), rc);
-    return 1;
-  }
+  if (!Load(in, &bytes, &r)) return 1;
+  int rc;
   // The output image: the reduced size, or the region of it.
   int width = (r.JpegWidth + o.scale - 1) / o.scale, height = (r.JpegHeight + o.scale - 1) / o.scale;
   if (o.hasRoi) {

@@ -170,36 +170,21 @@ JPG_KERNEL(Jpg_Out1111RgbaMcu, Px::InvRgba, 1, 1, k111)
 
 // ---- Drivers ----------------------------------------------------------------------
 
-std::int32_t Jpg_Out111Rgb(JPG_STATE* st, std::uint32_t x, std::uint32_t y) {
-  return Drive<Px::Rgb, 1, 1>(st, x, y, k111, 1, 2, -1, st->stream.context->kernels.out_111_rgb);
-}
-std::int32_t Jpg_Out111Bgr(JPG_STATE* st, std::uint32_t x, std::uint32_t y) {
-  return Drive<Px::Bgr, 1, 1>(st, x, y, k111, 1, 2, -1, st->stream.context->kernels.out_111_bgr);
-}
-std::int32_t Jpg_Out411Rgb(JPG_STATE* st, std::uint32_t x, std::uint32_t y) {
-  return Drive<Px::Rgb, 2, 2>(st, x, y, k411, 4, 5, -1, st->stream.context->kernels.out_411_rgb);
-}
-std::int32_t Jpg_Out411Bgr(JPG_STATE* st, std::uint32_t x, std::uint32_t y) {
-  return Drive<Px::Bgr, 2, 2>(st, x, y, k411, 4, 5, -1, st->stream.context->kernels.out_411_bgr);
-}
-std::int32_t Jpg_Out422Rgb(JPG_STATE* st, std::uint32_t x, std::uint32_t y) {
-  return Drive<Px::Rgb, 2, 1>(st, x, y, k422, 2, 3, -1, st->stream.context->kernels.out_422_rgb);
-}
-std::int32_t Jpg_Out422Bgr(JPG_STATE* st, std::uint32_t x, std::uint32_t y) {
-  return Drive<Px::Bgr, 2, 1>(st, x, y, k422, 2, 3, -1, st->stream.context->kernels.out_422_bgr);
-}
-std::int32_t Jpg_Out111Rgba(JPG_STATE* st, std::uint32_t x, std::uint32_t y) {
-  return Drive<Px::Rgba, 1, 1>(st, x, y, k111, 1, 2, -1, st->stream.context->kernels.out_111_rgba);
-}
-std::int32_t Jpg_Out411Rgba(JPG_STATE* st, std::uint32_t x, std::uint32_t y) {
-  return Drive<Px::Rgba, 2, 2>(st, x, y, k411, 4, 5, -1, st->stream.context->kernels.out_411_rgba);
-}
-std::int32_t Jpg_Out422Rgba(JPG_STATE* st, std::uint32_t x, std::uint32_t y) {
-  return Drive<Px::Rgba, 2, 1>(st, x, y, k422, 2, 3, -1, st->stream.context->kernels.out_422_rgba);
-}
-std::int32_t Jpg_Out1111Rgba(JPG_STATE* st, std::uint32_t x, std::uint32_t y) {
-  return Drive<Px::InvRgba, 1, 1>(st, x, y, k111, 1, 2, 3, st->stream.context->kernels.out_1111_rgba);
-}
+#define JPG_DRIVER(name, P, SX, SY, layout, cb, cr, a, slot)               \
+  std::int32_t name(JPG_STATE* st, std::uint32_t x, std::uint32_t y) {         \
+    return Drive<P, SX, SY>(st, x, y, layout, cb, cr, a, st->stream.context->kernels.slot); \
+  }
+JPG_DRIVER(Jpg_Out111Rgb, Px::Rgb, 1, 1, k111, 1, 2, -1, out_111_rgb)
+JPG_DRIVER(Jpg_Out111Bgr, Px::Bgr, 1, 1, k111, 1, 2, -1, out_111_bgr)
+JPG_DRIVER(Jpg_Out411Rgb, Px::Rgb, 2, 2, k411, 4, 5, -1, out_411_rgb)
+JPG_DRIVER(Jpg_Out411Bgr, Px::Bgr, 2, 2, k411, 4, 5, -1, out_411_bgr)
+JPG_DRIVER(Jpg_Out422Rgb, Px::Rgb, 2, 1, k422, 2, 3, -1, out_422_rgb)
+JPG_DRIVER(Jpg_Out422Bgr, Px::Bgr, 2, 1, k422, 2, 3, -1, out_422_bgr)
+JPG_DRIVER(Jpg_Out111Rgba, Px::Rgba, 1, 1, k111, 1, 2, -1, out_111_rgba)
+JPG_DRIVER(Jpg_Out411Rgba, Px::Rgba, 2, 2, k411, 4, 5, -1, out_411_rgba)
+JPG_DRIVER(Jpg_Out422Rgba, Px::Rgba, 2, 1, k422, 2, 3, -1, out_422_rgba)
+JPG_DRIVER(Jpg_Out1111Rgba, Px::InvRgba, 1, 1, k111, 1, 2, 3, out_1111_rgba)
+#undef JPG_DRIVER
 
 // ---- Single-channel copy ------------------------------------------------------------
 
