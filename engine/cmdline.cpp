@@ -121,6 +121,8 @@ bool RunOptions_Parse(int argc, char** argv, RunOptions* run, std::vector<std::w
       r.frames = static_cast<i32>(n);
     } else if (a == "--screenshot") {
       if (!value(&r.screenshot)) return false;
+    } else if (a == "--show-level") {
+      if (!value(&r.showLevel)) return false;
     } else if (a == "--data") {
       if (!value(&r.dataDir)) return false;
     } else if (a == "--home") {

@@ -41,6 +41,13 @@ bool Engine_Init() {
   if (!cfg.empty()) Settings_LoadGame(cfg);
   // Sound: the volumes of the settings just read.
   Sound_ApplyVolumes();
+  // (the timer goes here)
+  Camera_Init();
+
+  // Physics comes before the object registry, whose objects may make bodies.
+  // A failed start leaves physics off; every physics call then does nothing.
+  Console_Printf(L"---- Initializing Physics ----");
+  PhysicsInitialize(-9.8f, 1, 0);
 
   // The object registry and the model template of every object; a missing
   // registry leaves the world without objects but the game still runs.
@@ -50,6 +57,8 @@ bool Engine_Init() {
   int loaded = RegObject_LoadAll(true);
   Console_Printf(L"Num game objects loaded: %d", loaded);
   Gibs_LoadModels();
+  // The particle templates, then the decal pool's budget and lifetime.
+  Effects_CreateTemplates();
   World_SetDecalLimits();
 
   // The weapon table (filled in code).
@@ -74,6 +83,8 @@ const std::wstring& Engine_GetAppDataFolder() { return g_appDataFolder; }
 void Engine_RequestQuit() { g_quit = true; }
 
 bool Engine_QuitRequested() { return g_quit; }
+
+void Engine_CancelQuit() { g_quit = false; }
 
 bool Engine_Startup(const std::vector<std::wstring>& gameArgs) {
   g_quit = false;
@@ -100,6 +111,11 @@ bool Engine_Startup(const std::vector<std::wstring>& gameArgs) {
 
   // The graphics device (a fatal failure when missing).
   if (!Gfx_CreateDevice()) return false;
+
+  // Input starts once the window and device exist; headless runs go
+  // without devices, so no pad or joystick is ever found there.
+  if (!Input_Init(!g_RunOptions.headless)) return false;
+  if (!g_RunOptions.inputScript.empty() && !InputScript_Load(g_RunOptions.inputScript)) return false;
 
   // Start-up sequence: fonts and the gamma probe, the sound driver, then the
   // splash while the game data load, faded out at the end.
@@ -132,39 +148,24 @@ bool Engine_Startup(const std::vector<std::wstring>& gameArgs) {
   }
   Console_Printf(L"Engine_Init(): OK");
   Splash_FadeOut();
+  // --show-level: a level with characters on it in place of the game.
+  if (!g_RunOptions.showLevel.empty()) ShowLevel_Start(g_RunOptions.showLevel);
   g_started = true;
   return true;
 }
 
 int Engine_Run() {
-  i32 budget = g_RunOptions.frames;
-  while (!g_quit) {
-    if (budget >= 0 && static_cast<i32>(Timer_GetFrameCount()) >= budget) break;
-    // Until the frame drivers land the frame shows the start-up screen.
-    if (Gfx_BeginScene()) {
-      Gfx_GetDevice()->Clear(kGfxClearTarget | kGfxClearZBuffer, 0xFF000000, 1.0f, 0);
-      Gfx_DrawLoadingScreen(100);
-      Gfx_EndScene();
-      Gfx_Present(0);
-    }
-    Timer_Tick();
-    if (Sys_IsFakeClock()) Sys_AdvanceFakeClock(static_cast<u32>(Timer_GetFrameTime() * 1000.0f));
-    // Sound: the listener at the camera eye (looking down, screen-up along +z),
-    // then the music stream and finished sounds.
-    Vec3 eye;
-    Camera_GetEyePosition(&eye);
-    Sound_SetListener(eye, Vec3(0, -1, 0), Vec3(0, 0, 1));
-    Sound_Update();
-  }
+  int rc = MainLoop_Run();
   // --screenshot: the last presented frame.
   if (!g_RunOptions.screenshot.empty()) Gfx_SaveScreenshot(g_RunOptions.screenshot);
-  return 0;
+  return rc;
 }
 
 void Engine_Shutdown() {
   if (!g_started) {
-    // A failed start-up saves nothing; only the movie buffers, the window and
-    // the device go.
+    // A failed start-up saves nothing; only input, the movie buffers, the
+    // window and the device go.
+    Input_Shutdown();
     Flm_Release();
     Gfx_Shutdown();
     return;
@@ -175,11 +176,20 @@ void Engine_Shutdown() {
   // The world: queued game events, every actor (their loop sounds stop
   // here), then the model templates and the object definitions.
   NetEvents_Clear();
+  ShowLevel_Stop();
   Actor_DestroyAll();
+  // The renderer's effect lists (the actors took theirs with them).
+  Effects_ReleaseAll();
   Cal3DActor_FreeAll();
   RegObject_FreeAll();
-  // Sound goes down before config.cfg is written.
+  // Physics goes last of the world, after every actor released its bodies.
+  Physics_Shutdown();
+  // The templates' renderables (their textures go with the texture cache).
+  Cal3DRenderableActor_FreeAll();
+  // Sound and input go down before config.cfg is written.
   Sound_Shutdown();
+  Input_Shutdown();
+  InputScript_Clear();
   std::string cfg = Settings_GamePath();
   if (!cfg.empty()) Settings_SaveGame(cfg);
   // The menu movie stops and its texture goes before the device.

@@ -281,11 +281,6 @@ extern u8 g_DeviceLost;
 extern u8 g_SteamRunning;
 bool Steam_IsRunning();
 
-// ---- Camera --------------------------------------------------------------------
-
-// Writes the camera's eye position into *out and returns out.
-Vec3* Camera_GetEyePosition(Vec3* out);
-
 // ---- Program -----------------------------------------------------------------
 
 // Developer options of the executable.
@@ -300,6 +295,7 @@ struct RunOptions {
   bool hasSeed = false;
   u32 seed = 0;
   f32 fixedFrameTime = 0;  // 0: real time
+  std::string showLevel;   // --show-level: a level game path drawn with characters on it
 };
 extern RunOptions g_RunOptions;
 
@@ -307,6 +303,17 @@ extern RunOptions g_RunOptions;
 // False with a message for a bad option.
 bool RunOptions_Parse(int argc, char** argv, RunOptions* run, std::vector<std::wstring>* gameArgs,
                       std::wstring* error);
+
+// --show-level (engine/showlevel.cpp): loads the level mesh (game path,
+// ".map" optional) and stands a few characters on it; false with a log line
+// when the level cannot be read. The frame then draws it in place of the
+// start-up screen.
+bool ShowLevel_Start(const std::string& level);
+bool ShowLevel_IsActive();
+// One frame's scene (begun and ended here; the main loop presents): the
+// level and its characters, animated by dt.
+void ShowLevel_RunFrame(f32 dt);
+void ShowLevel_Stop();
 
 // Start-up in the documented order, as far as the subsystems exist: banner,
 // application-data folder, pcini.txt, command line, then the game data.
@@ -319,14 +326,325 @@ void Engine_Shutdown();
 void Engine_RequestQuit();
 bool Engine_QuitRequested();
 
-// ---- Not built yet: placeholders (engine/placeholders.cpp) ------------------------
+// ---- Input: keyboard and mouse -------------------------------------------------
 
-// The level camera's opening-move blend (0..1).
-extern f32 g_LevelIntroTime;
-bool Input_IsPadConnected(i32 player);
-void Input_GetCursorPos(i32* x, i32* y);
+// This frame's and the previous frame's key state by scan code (the
+// DirectInput set), nonzero while held; the five mouse buttons occupy codes
+// 240..244 (left, right, middle, 4, 5). A key went down this frame when it is
+// set in g_KeyState and clear in g_KeyStatePrev.
+extern u8 g_KeyState[256];
+extern u8 g_KeyStatePrev[256];
+constexpr int kKeyMouseFirst = 240;
+constexpr u8 kKeyEscape = 0x01, kKeyEnter = 0x1C, kKeyTab = 0x0F, kKeyLeftShift = 0x2A,
+             kKeyRightShift = 0x36, kKeyGrave = 0x29, kKeyUp = 0xC8, kKeyPageUp = 0xC9,
+             kKeyLeft = 0xCB, kKeyRight = 0xCD, kKeyDown = 0xD0, kKeyPageDown = 0xD1;
+
+// Starts the keyboard, mouse and pads (devices only when withDevices is set:
+// headless runs go without them) and scans the controllers.
+bool Input_Init(bool withDevices);
+void Input_Shutdown();
+// The per-frame poll: keeps the old key state, reads keyboard, mouse and
+// pads, advances the cursor idle time and the timed vibrations by dt.
+void Input_Update(f32 dt);
+bool Input_IsKeyDown(i32 code);
+bool Input_WasKeyPressed(i32 code);  // down now, up in the previous frame
+
+// The cursor in back-buffer pixels; the third value is passed back
+// unchanged to Input_SetCursorPos.
+void Input_GetCursorPos(i32* x, i32* y, u32 flags = 0);
+// Moves the cursor (the level load centres it).
+void Input_SetCursorPos(i32 x, i32 y, u32 flags = 0);
+// Seconds since the cursor last moved.
+f32 Input_GetCursorIdleTime();
+void Input_GetLeftButton(u8* now, u8* before);
+void Input_GetRightButton(u8* now, u8* before);
+// Wheel movement of this frame, 120 per notch, positive away from the user.
+i32 Input_GetWheelDelta();
+i32 Mouse_GetWheelDelta();
+// Mouse movement since the last poll.
+i32 Mouse_GetDeltaX();
+i32 Mouse_GetDeltaY();
+struct ScreenRect {
+  i32 left = 0, top = 0, right = 0, bottom = 0;
+};
+// Left and top inclusive, right and bottom exclusive.
+bool Input_IsCursorInRect(const ScreenRect& r);
+
+// The lowest key code that went down this frame, 0 when none.
+i32 Input_GetFirstPressedKey();
+bool Input_IsLetterKey(i32 code);
+// The key's configuration name ("a", "space", "mouse1"); null for a code
+// without a name. Letters are their own name.
+const char* Keys_CodeToConfigName(i32 code);
+// The reverse (any case); also accepts "0x.." and decimal codes. -1 unknown.
+i32 Keys_ConfigNameToCode(std::string_view name);
+// Writes the key's display name ("Space", "Left Mouse"); false (and an
+// empty string) when the code has no name.
+bool Input_GetKeyDisplayName(i32 code, wchar_t* buffer, i32 size, u8 flag = 1);
+// The character a virtual key types on a US layout, 0 when none.
+wchar_t Keys_VirtualKeyToChar(u32 virtualKey, bool shift);
+
+// The binding byte of g_GameSettings that holds this key code (keyboard
+// actions) or this pad button (controller actions); null when none does.
+u8* Input_FindButtonBinding(u8 code);
+u8* Input_FindControllerBinding(u8 button);
+// Binds an action to a key or pad button. Another action of the same kind
+// that held it becomes unassigned (255 for keys, 18 for pad buttons).
+bool Input_Bind(std::string_view action, u8 value);
+// The bound key held, or the first local player's pad holding the bound
+// button (with pads in use and the binding not 18).
+bool Input_IsPushToTalkHeld();
+bool Input_IsCommsMenuHeld();
+
+// The screen the cursor, pad cursors and camera work in: the back buffer,
+// or the requested video size while there is no device.
+void Input_GetScreenSize(i32* width, i32* height);
+
+// ---- Input: pads and rumble ------------------------------------------------------
+
+constexpr int kMaxPads = 4;
+// Pad bind values, as XInput_GetNewButton reports them.
+enum PadBind : u8 {
+  kBindNone = 0, kBindLeftTrigger = 1, kBindRightTrigger = 2, kBindA = 3, kBindB = 4, kBindX = 5,
+  kBindY = 6, kBindStart = 7, kBindBack = 8, kBindLeftShoulder = 9, kBindRightShoulder = 10,
+  kBindPadUp = 11, kBindPadDown = 12, kBindPadLeft = 13, kBindPadRight = 14, kBindLeftStick = 15,
+  kBindRightStick = 16, kBindGuide = 17, kBindUnassigned = 18,
+};
+// A trigger counts as pressed above this value (of 255).
+constexpr u8 kTriggerThreshold = 30;
+
+// The per-player controller record, as of this frame's poll.
+struct PadState {
+  u8 connected = 0;
+  u8 isXInput = 0;          // a mapped controller (else a generic joystick)
+  u16 buttons = 0;          // held now, XInput bits
+  u16 buttonsPrev = 0;      // held at the previous poll
+  u16 pressed = 0;          // newly pressed at this poll
+  u8 leftTrigger = 0, rightTrigger = 0;  // 0..255
+  u8 leftTriggerHeld = 0, rightTriggerHeld = 0;        // above 30
+  u8 leftTriggerPressed = 0, rightTriggerPressed = 0;  // newly above 30
+  i16 thumbLX = 0, thumbLY = 0, thumbRX = 0, thumbRY = 0;  // raw, y positive up
+  f32 leftX = 0, leftY = 0, rightX = 0, rightY = 0;        // -1..1 past the dead zone
+  f32 cursorX = 0, cursorY = 0;  // the pad-driven cursor, screen pixels
+};
+
+// Per slot: the slot holds an XInput pad; the fifth byte is set by the scan
+// when any pad or joystick was found.
+extern u8 g_PadIsXInput[kMaxPads + 1];
+// The pad index the menus use, -1 when none.
+extern i32 g_ActivePad;
+
+// Never null: a slot out of range gives an empty record.
+PadState* Input_GetPadState(i32 pad);
+bool Input_IsPadConnected(i32 pad);
+bool Input_IsXInputPad(i32 pad);
+i32 Input_CountXInputPads();
+// Refreshes g_PadIsXInput and g_ActivePad from the connected devices.
+void Input_ScanControllers();
 void Input_GetPadCursor(i32 pad, i32* x, i32* y);
-// The world ray through a screen point (origin, unit direction).
-void Camera_GetPickRay(f32 x, f32 y, Vec3* origin, Vec3* direction);
-// The current camera distance.
+// (Input_GetActivePadIndex, the first local player's pad, is the world's.)
+// pad -1 means the active pad.
+bool Input_PadDpadLeft(i32 pad);
+bool Input_PadDpadRight(i32 pad);
+bool Input_PadStickYBeyondNeg(i32 pad);
+bool Input_PadStickYBeyondPos(i32 pad);
+
+// The bind value of the first control, in the order Start, Back, A, B, X, Y,
+// pad up, pad down, left trigger, right trigger, left shoulder, right
+// shoulder, left stick, right stick, that went down at this poll (triggers:
+// above 30 now); 0 for none or a pad index outside 0..3.
+i32 XInput_GetNewButton(i32 pad);
+// The same order over the controls held now.
+i32 XInput_GetHeldButton(i32 pad);
+// The display name of bind value 1..18 ("Not Assigned" for 18 and unknown
+// values); false for an unknown value.
+bool XInput_GetButtonName(i32 code, wchar_t* buffer, i32 size, u8 flag = 1);
+
+// One timed vibration.
+struct RumbleEntry {
+  RumbleEntry* next = nullptr;
+  i32 pad = 0;
+  u16 low = 0, high = 0;
+  f32 timeLeft = 0;
+  i32 kind = 0;
+};
+// On a generic joystick a non-zero kind plays that kind's force-feedback
+// effect and nothing else. Otherwise nothing happens while an entry for the
+// pad with the same two strengths runs; else a timed entry is added and the
+// strengths (capped at 65535) go to the pad at once. Null when no entry
+// was added.
+RumbleEntry* XInput_StartRumble(i32 pad, u32 low, u32 high, f32 seconds, i32 kind);
+// Sets both motors of a pad.
+void XInput_SetState(i32 pad, u16 low, u16 high);
+// Ages the timed entries; a pad's motors follow its strongest running entry.
+void XInput_UpdateRumble(f32 dt);
+// Stops and deletes every timed vibration.
+void XInput_StopAllRumble();
+// Both motors of all four pads to 0.
+void XInput_StopMotors();
+const RumbleEntry* XInput_GetRumbleList();
+// The motor values last sent to a pad (0 when none).
+void XInput_GetMotors(i32 pad, u16* low, u16* high);
+
+// Joystick calibration: step s (0..16) asks for the raw button that plays
+// bind value s + 1. Draws the step's prompt and returns the next step; 17
+// means every step is done.
+i32 Input_CalibrationScreen(f32 x, f32 y, i32 step);
+void Input_ResetCalibrationMap();
+// The raw joystick button of a bind value 1..17, -1 for none.
+i32 Input_GetCalibration(i32 bindValue);
+
+// ---- Scripted input -----------------------------------------------------------
+
+// Keys, mouse and pad events by frame number for headless runs and tests.
+// One event per line, "<frame> <command> <args>"; '#' starts a comment:
+//   <frame> key down|up|tap <key>      key: config name ("w", "space",
+//                                      "mouse1"), 0x.. or a decimal code
+//   <frame> mouse move <x> <y>
+//   <frame> mouse down|up|tap left|right|middle|4|5
+//   <frame> mouse wheel <notches>      positive away from the user
+//   <frame> pad <0..3> connect|disconnect
+//   <frame> pad <n> down|up|tap <button>   a b x y start back lb rb ls rs
+//                                          up down left right guide
+//   <frame> pad <n> stick left|right <x> <y>   -1..1, y up
+//   <frame> pad <n> trigger left|right <0..255>
+//   <frame> text <characters>          typed characters (UTF-8)
+//   <frame> quit
+// Events of frame N reach the game as messages before frame N runs (frames
+// count from 0); "tap" releases on the next frame. Lines that cannot be
+// read are logged and skipped.
+bool InputScript_Load(const std::string& hostPath);
+bool InputScript_Parse(std::string_view text);
+void InputScript_Clear();
+// Queues the events due at this frame; true when any were queued.
+bool InputScript_Feed(u32 frame);
+bool InputScript_IsActive();
+// Events not yet fed, and fed so far.
+i32 InputScript_PendingCount();
+i32 InputScript_PlayedCount();
+
+// ---- Camera -------------------------------------------------------------------
+
+// Shake amplitude in inches; the camera applies it and lets it decay to 0.
+extern f32 g_CameraShake;
+// The blend factor of the level camera's opening move: the level load sets
+// 0.001, the camera raises it to exactly 1.0.
+extern f32 g_LevelIntroTime;
+
+struct CameraState {
+  Vec3 eye;
+  Vec3 eyeCopies[2];  // the eye of the previous frame, the eye without shake
+  Vec3 lookAt;
+  Vec3 focus;  // the smoothed point the camera follows
+  // The level-start move: the look target and the eye's start and end
+  // points, relative to the players' focus point.
+  Vec3 levelTarget, levelStart, levelEnd;
+  // The mission start move (mission record vectors A, B, C).
+  bool missionMove = false;
+  Vec3 missionA, missionB, missionC;
+  // The end-of-game view.
+  bool endView = false;
+  Vec3 endLook, endEye;
+  f32 minZoom = 413.38583f, maxZoom = 629.9213f;
+  f32 zoom = 629.9213f;      // the height the user asked for
+  f32 distance = 629.9213f;  // the current height (smoothed)
+  f32 smoothed = 629.9213f, smoothedTarget = 629.9213f;
+  bool frozen = false;  // the last player died: the smoothed value stays
+  Mat4 view, proj;
+};
+extern CameraState g_Camera;
+
+// The camera step of the game-data load.
+void Camera_Init();
+// Level load: clears the eye and its copies, the end view and the freeze.
+void Camera_ResetForLevel();
+// Once per game frame: intro blend, following, zoom input, shake, matrices;
+// hands the matrices to the renderer.
+void Camera_Update(f32 dt, const Vec3& focus);
+// The player's zoom keys, wheel and middle-mouse drag.
+void Camera_HandleZoomInput(f32 dt);
+bool Camera_IsInTransition();
+Vec3* Camera_GetEyePosition(Vec3* out);
+// The world ray through a screen point: origin on the near plane (0.25 m in
+// front of the eye), unit direction.
+void Camera_GetPickRay(f32 sx, f32 sy, Vec3* origin, Vec3* direction);
+// Screen pixels of a world point; false when it is not in front of the camera.
+bool Camera_WorldToScreen(const Vec3& world, f32* sx, f32* sy);
+void Camera_SetMinZoom(f32 height);
+void Camera_SetMaxZoom(f32 height);
+f32 Camera_GetMaxZoom();
+f32 Camera_GetMinZoom();
+// Sets the current distance (and the zoom the camera eases to).
+void Camera_SetDistance(f32 distance);
 f32 Camera_GetDistance();
+// By vid_aspectratio: 1 4:3, 2 16:10, 3 1.6842105, 0 the screen's own.
+f32 Camera_GetAspectRatio();
+// The up direction of the view (the sound listener's too).
+Vec3 Camera_GetUp();
+// Rebuilds the projection: pi/4 vertical, near 0.25 m, far 75 m.
+void Camera_UpdateProjection();
+void Camera_SetLevelStartPoints(const Vec3& target, const Vec3& start, const Vec3& end);
+void Camera_SetMissionStartMove(const Vec3& a, const Vec3& b, const Vec3& c);
+void Camera_ClearMissionStartMove();
+void Camera_SetEndView(const Vec3& look, const Vec3& eye);
+// The last player died: the smoothed value stops changing.
+void Camera_FreezeSmoothing();
+
+// ---- Frame drivers ------------------------------------------------------------
+
+// The game frame: input, players and actors, camera, rules and world
+// objects, the draw passes with HUD and menus, the network step and physics,
+// in that order; the menu frame instead when no game runs.
+void SteamGame_RunFrame();
+// The menu frame (no game in progress).
+void Frame_RunMenuFrame(f32 dt);
+// The round-end countdown (s); counted down by the game step, the results
+// screen opens when it passes 0.
+extern f32 g_RoundEndCountdown;
+// Frames per second the optional limiter holds the game frame to (0 off).
+extern i32 g_FrameLimitFps;
+// The game's slow-motion factor applied to the frame time (1 normal).
+f32 Frame_GetTimeScale();
+void Frame_SetTimeScale(f32 scale);
+
+// ---- Main loop and window procedure -------------------------------------------
+
+// Window messages as the pump hands them over.
+enum class AppMessage : u8 { None, Quit, FocusGained, FocusLost, Resized, Minimized, Restored, KeyDown, Char, DevicesChanged };
+struct AppEvent {
+  AppMessage type = AppMessage::None;
+  u8 scanCode = 0;
+  u32 virtualKey = 0;
+  u32 character = 0;
+  i32 width = 0, height = 0;
+};
+// Routes one window message: quit, focus, size, device changes; typed
+// characters to the profile-name entry, key presses to the chat input.
+void App_WindowProc(const AppEvent& ev);
+// Removes and dispatches one waiting message; false when none waits.
+bool App_PumpMessage();
+// Waits while updating the sound.
+void App_WaitMs(u32 ms);
+bool App_IsActive();
+// The main loop: one message per pass, else one frame; until quit or the
+// frame budget of the run options is used. Returns the exit code.
+int MainLoop_Run();
+// Forgets a quit request (tests run the loop more than once).
+void Engine_CancelQuit();
+// Frames run by the main loop so far (the input script counts by it).
+u32 MainLoop_GetFrameNumber();
+// One pass without a message: device check, the lost and inactive paths,
+// a pending settings change, the game frame, present, timer and sound.
+void MainLoop_RunFrame();
+// Applies the requested display settings to the device.
+void OnUserChangeSystemSettings();
+// The engine's lost-device and reset-device handlers.
+void SteamEngine_OnLostDevice();
+void SteamEngine_OnResetDevice();
+// Console switches of the game frame: the spawn-point crosses, the frame rate.
+extern u8 g_ShowSpawnPoints;
+extern u8 g_ShowFrameRate;
+// Draws the drop-down console while it is open.
+void Console_Draw();
+// Scrolls the console by pages of ten lines (positive: older).
+void Console_Scroll(i32 pages);

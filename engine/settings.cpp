@@ -6,6 +6,8 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "engine/engine.h"
 #include "platform/system/system.h"
@@ -146,6 +148,28 @@ bool SplitStatement(std::string_view line, std::string* verb, std::string* key, 
   return true;
 }
 
+// Runs fn(verb, key, value) on every statement of a settings file; returns
+// the number of lines that were malformed or that fn refused.
+template <typename Fn>
+int ForEachStatement(std::string_view text, Fn fn) {
+  int bad = 0;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(pos, end - pos);
+    pos = end + 1;
+    std::string verb, key, value;
+    bool malformed;
+    if (!SplitStatement(line, &verb, &key, &value, &malformed)) {
+      bad += malformed;
+      continue;
+    }
+    if (!fn(verb, key, value)) ++bad;
+  }
+  return bad;
+}
+
 bool ParseNumber(const std::string& s, long long* out) {
   if (s.empty()) return false;
   char* end = nullptr;
@@ -228,50 +252,38 @@ u32 Settings_GetConfigFlags() { return g_GameSettings.config_flags; }
 bool Settings_ParseGame(std::string_view text, GameSettings* s) {
   GameSettings parsed;
   bool versionSeen = false;
-  int bad = 0;
-  size_t pos = 0;
   // Particle and corpse detail live in pcini.txt; older config files carry
-  // them too and are honoured.
-  while (pos < text.size()) {
-    size_t end = text.find('\n', pos);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(pos, end - pos);
-    pos = end + 1;
-    std::string verb, key, value;
-    bool malformed;
-    if (!SplitStatement(line, &verb, &key, &value, &malformed)) {
-      bad += malformed;
-      continue;
-    }
+  // them too and are honoured once the file is accepted.
+  std::vector<std::pair<const Key*, long long>> videoValues;
+  int bad = ForEachStatement(text, [&](const std::string& verb, std::string key, const std::string& value) {
     long long v;
     if (verb == "set") {
-      if (!ParseNumber(value, &v)) { ++bad; continue; }
+      if (!ParseNumber(value, &v)) return false;
       for (const Alias& a : kGameAliases)
         if (key == a.alias) key = a.key;
       if (const Key* k = FindKey(kGameKeys, key)) {
         Store(&parsed, *k, v);
         if (key == "version") versionSeen = true;
-      } else if (const Key* vk = FindKey(kVideoKeys, key);
-                 vk && (key == "particledetail" || key == "corpsesdetail")) {
-        Store(&g_VideoSettings, *vk, v);
-      } else {
-        ++bad;
+        return true;
       }
-    } else if (verb == "bind") {
-      // bind <key code> "<action>"
-      if (!ParseNumber(key, &v) || v < 0 || v > 255) { ++bad; continue; }
-      size_t off = SIZE_MAX;
-      for (const Binding& b : kBindings)
-        if (value == b.action) off = b.offset;
-      if (off == SIZE_MAX) { ++bad; continue; }
-      u8 code = static_cast<u8>(v);
-      // Pad actions store 18 for "unbound"; files written with 255 mean the same.
-      if (Settings_IsControllerAction(value) && code == kUnboundKey) code = kUnboundPad;
-      *(reinterpret_cast<u8*>(&parsed) + off) = code;
-    } else {
-      ++bad;
+      const Key* vk = FindKey(kVideoKeys, key);
+      if (!vk || (key != "particledetail" && key != "corpsesdetail")) return false;
+      videoValues.emplace_back(vk, v);
+      return true;
     }
-  }
+    if (verb != "bind") return false;
+    // bind <key code> "<action>"
+    if (!ParseNumber(key, &v) || v < 0 || v > 255) return false;
+    size_t off = SIZE_MAX;
+    for (const Binding& b : kBindings)
+      if (value == b.action) off = b.offset;
+    if (off == SIZE_MAX) return false;
+    u8 code = static_cast<u8>(v);
+    // Pad actions store 18 for "unbound"; files written with 255 mean the same.
+    if (Settings_IsControllerAction(value) && code == kUnboundKey) code = kUnboundPad;
+    *(reinterpret_cast<u8*>(&parsed) + off) = code;
+    return true;
+  });
   if (!versionSeen || parsed.version != kConfigVersion) {
     Console_Printf(L"config.cfg: version %d is not %d, using defaults", versionSeen ? parsed.version : 0,
                    kConfigVersion);
@@ -279,6 +291,7 @@ bool Settings_ParseGame(std::string_view text, GameSettings* s) {
     return false;
   }
   if (bad) Console_Printf(L"config.cfg: %d unreadable lines ignored", bad);
+  for (auto& [k, v] : videoValues) Store(&g_VideoSettings, *k, v);
   parsed.size = sizeof(GameSettings);
   *s = parsed;
   return true;
@@ -299,24 +312,13 @@ bool Settings_ParseVideo(std::string_view text, VideoSettings* s) {
   Settings_SetVideoDefaults(&parsed);
   parsed.modes = s->modes;
   parsed.modeIndex = s->modeIndex;
-  int bad = 0;
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t end = text.find('\n', pos);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(pos, end - pos);
-    pos = end + 1;
-    std::string verb, key, value;
-    bool malformed;
-    if (!SplitStatement(line, &verb, &key, &value, &malformed)) {
-      bad += malformed;
-      continue;
-    }
+  int bad = ForEachStatement(text, [&](const std::string& verb, const std::string& key, const std::string& value) {
     long long v;
     const Key* k = verb == "set" ? FindKey(kVideoKeys, key) : nullptr;
-    if (!k || !ParseNumber(value, &v)) { ++bad; continue; }
+    if (!k || !ParseNumber(value, &v)) return false;
     Store(&parsed, *k, v);
-  }
+    return true;
+  });
   if (bad) Console_Printf(L"pcini.txt: %d unreadable lines ignored", bad);
   parsed.size = sizeof(VideoSettings);
   parsed.multisample4x = s->multisample4x;

@@ -2,6 +2,8 @@
 // least that keeps its callers sound.
 #include "game/game.h"
 
+#include "engine/engine.h"
+#include "render/render.h"
 #include "world/world.h"
 
 // Stands in for the mission table (defaults only).
@@ -47,5 +49,67 @@ void Tutorial_Reset() {}
 i32 Game_GetPerkLimitOption() { return 0; }
 // Stands in for the perk table: nothing owned.
 const u8* Perks_GetCurrentRow() { return g_perkRow; }
+
+// Stands in for the practice flag.
+bool Game_IsPracticeMode() { return false; }
+// Stands in for the game-over flag.
+bool Game_IsGameOver() { return false; }
+// Stands in for the death-view value.
+f32 Game_GetDeathViewValue() { return 0; }
+// Stands in for the level-complete test.
+bool Game_IsLevelComplete() { return false; }
+// Stands in for the players' actor updates.
+void Players_UpdateActors(f32) {}
+// Stands in for reading the players back from physics.
+void Players_SyncFromPhysics() {}
+// Stands in for the comms phrase timers.
+void Players_UpdateCommsTimers(f32) {}
+// Stands in for the per-frame rules; only the two effect timers the rules
+// keep are advanced, so splat rationing and the explosion throttle lift.
+void Game_UpdateRules(f32 dt) {
+  g_ExplosionClientTimer += dt;
+  g_BloodSplatTimer = g_BloodSplatTimer > dt ? g_BloodSplatTimer - dt : 0.0f;
+}
+// Stands in for the king-of-the-hill update.
+void Game_UpdateKingOfTheHill(f32) {}
+// Stands in for the skill preview update.
+void Game_UpdateSkill(bool) {}
+// Stands in for the enemies' ground markers.
+void Enemies_PlaceGroundMarkers() {}
+// Stands in for the spawn point display.
+void Level_MarkSpawnPoints() {}
+// Stands in for clearing the players' character flags.
+void Players_ClearCharacterFlags() {}
+// Stands in for the camera focus point: the point used with nobody present.
+Vec3 Players_GetFocusPoint() { return {39.37008f, 0.1f, 0.3937008f}; }
+// Stands in for the first local player's slot.
+i32 Players_GetFirstLocalSlot() { return -1; }
+// Stands in for the first local player's pad.
+i32 Players_GetFirstLocalPadIndex() { return -1; }
+// Stands in for the tutorial's hold flag.
+bool Tutorial_IsHolding() { return false; }
+// Stands in for the roster's "anyone alive": any living player character.
+bool Players_AnyAlive() {
+  for (CActor* a = g_Actors; a; a = a->next)
+    if ((a->flags & kActorFlagPlayer) && a->health > 0) return true;
+  return false;
+}
+// Stands in for the roster's nearest player with a perk, over the actor list.
+CActor* Players_FindNearest(i32 perk, const Vec3& point) {
+  CActor* best = nullptr;
+  f32 bestDistance = 0;
+  if (perk < 0 || perk >= kPerkCount) return nullptr;
+  for (CActor* a = g_Actors; a; a = a->next) {
+    if (!(a->flags & kActorFlagPlayer) || a->health <= 0 || !a->perks[perk]) continue;
+    f32 d = Math_Distance3D(a->position, point);
+    if (!best || d < bestDistance) {
+      best = a;
+      bestDistance = d;
+    }
+  }
+  return best;
+}
+// Stands in for the round-end freeze flag: never frozen.
+bool Game_IsRoundEndFrozen() { return false; }
 // Stands in for the rules' sound pitch value (bullet time): always normal pitch.
 f32 Game_GetSoundPitch() { return 1.0f; }

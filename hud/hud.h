@@ -14,3 +14,30 @@ void Hud_SetMessagePosition(void* message, f32 x, f32 y);
 // Drops the HUD's references to an actor that is going away.
 void Hud_ForgetActor(CActor* actor);
 void Hud_DrawSmallBar(f32 x, f32 y, f32 value);
+// The cursor is free: set at the end of every game frame and by the level
+// load, cleared by the perk panels while the mouse is over them.
+extern u8 g_HudFlag;
+// The perk panel is open.
+extern u8 g_PerkPanelOpen;
+
+// ---- Entry points of the game and menu frames ---------------------------------
+
+void Hud_DrawPlayerMarkers(f32 gameStep);
+void Hud_DrawPerkSelect(f32 gameStep);
+void Hud_DrawAchievementProgress();
+void Hud_DrawCommsMenu(f32 gameStep);
+void Hud_DrawCursor();
+void Hud_DrawMissionProgressBar();
+void Hud_DrawChatInput();
+void Hud_DrawWorldBars();
+void Hud_DrawVoiceIcons();
+void Hud_UpdateStatusPanelsAll(f32 frameTime);
+void Hud_DrawPlayerNames();
+void Hud_Draw(f32 frameTime, f32 gameStep);
+void Hud_UpdatePlayerOverlaysAll(f32 gameStep);
+void Hud_UpdateLevelUpPromptsAll(f32 gameStep);
+i32 Hud_UpdateMessages(f32 frameTime);
+void Hud_SetPanelOpen(i32 player, u8 open);
+void Hud_DrawSkillPanel(f32 frameTime);
+// The camera's opening move ended (a "PROGRESS" line in missions).
+void Hud_ShowProgressMessage();

@@ -8,3 +8,45 @@ void Hud_SetMessagePosition(void*, f32, f32) {}
 void Hud_ForgetActor(CActor*) {}
 // Stands in for the small bar drawer.
 void Hud_DrawSmallBar(f32, f32, f32) {}
+
+// Defined here until the HUD frame owns it.
+u8 g_HudFlag = 1;
+// Defined here until the perk panel owns it.
+u8 g_PerkPanelOpen = 0;
+
+// Stands in for the ground markers under the players.
+void Hud_DrawPlayerMarkers(f32) {}
+// Stands in for the perk choice panel.
+void Hud_DrawPerkSelect(f32) {}
+// Stands in for the in-game achievement progress.
+void Hud_DrawAchievementProgress() {}
+// Stands in for the communication menu.
+void Hud_DrawCommsMenu(f32) {}
+// Stands in for drawing the mouse pointer.
+void Hud_DrawCursor() {}
+// Stands in for the mission progress bar.
+void Hud_DrawMissionProgressBar() {}
+// Stands in for the chat input line.
+void Hud_DrawChatInput() {}
+// Stands in for the world bars.
+void Hud_DrawWorldBars() {}
+// Stands in for the voice icons.
+void Hud_DrawVoiceIcons() {}
+// Stands in for the per-player status panels.
+void Hud_UpdateStatusPanelsAll(f32) {}
+// Stands in for the remote players' names.
+void Hud_DrawPlayerNames() {}
+// Stands in for the per-player HUD layer.
+void Hud_Draw(f32, f32) {}
+// Stands in for the aiming overlays.
+void Hud_UpdatePlayerOverlaysAll(f32) {}
+// Stands in for the level-up prompts.
+void Hud_UpdateLevelUpPromptsAll(f32) {}
+// Stands in for the HUD message list.
+i32 Hud_UpdateMessages(f32) { return 0; }
+// Stands in for opening and closing the perk panel.
+void Hud_SetPanelOpen(i32, u8) {}
+// Stands in for the skill panel.
+void Hud_DrawSkillPanel(f32) {}
+// Stands in for the progress message.
+void Hud_ShowProgressMessage() {}

@@ -16,3 +16,26 @@ void Gui_GetScale(f32* sx, f32* sy) {
   if (sx) *sx = 1.0f;
   if (sy) *sy = 1.0f;
 }
+#include "render/render.h"
+
+// Defined here until the chat input owns it.
+u8 g_ChatState[4] = {0, 0, 0, 0};
+
+// Stands in for the menu update.
+void Menu_Update(f32) {}
+// Stands in for drawing the menus: the start-up screen.
+void Menu_Draw(f32) { Gfx_DrawLoadingScreen(100); }
+// Stands in for the name entry flag.
+bool Menu_IsNameEntryActive() { return false; }
+// Stands in for the profile-name entry.
+void Menu_TypeProfileName(u32) {}
+// Stands in for the chat input's key handling.
+void Chat_TypeKey(u32) {}
+// Stands in for the skill panel gate.
+bool Hud_CanOpenSkillPanel() { return false; }
+// Stands in for filling the high-score entry.
+void Scores_BuildEntry(i32) {}
+// Stands in for the settings-change-pending byte.
+bool Menu_IsSettingsChangePending() { return false; }
+// Stands in for clearing the settings-change-pending byte.
+void Menu_ClearSettingsChangePending() {}

@@ -63,13 +63,13 @@ void Present() {
     Sys_AdvanceFakeClock(ms ? ms : 1);
   }
 }
-bool NoMessage() { return false; }
-void NoInput(f32) {}
-bool NoSkip() { return false; }
+// The modal loop takes window messages and input like the main loop; Escape
+// or the first mouse button skips the movie.
+bool SkipPressed() { return g_KeyState[kKeyEscape] || g_KeyState[kKeyMouseFirst]; }
 
 const FlmTarget kGameTarget = {CreateTexture, ReleaseTexture, GetLevelDesc,   Lock,         Unlock,
                                Gfx_GetBackBufferFormat, ScreenWidth, ScreenHeight, DrawQuad, Gfx_BeginScene,
-                               Gfx_EndScene, Present, NoMessage, NoInput, NoSkip, Sound_Update, Sound_StopMusic};
+                               Gfx_EndScene, Present, App_PumpMessage, Input_Update, SkipPressed, Sound_Update, Sound_StopMusic};
 
 }  // namespace
 

@@ -64,3 +64,8 @@ void Steam_RunFrame(f32 elapsed);
 // The lobby's shared-experience setting.
 bool Lobby_GetSharedXp();
 void Leaderboards_SendStats(i32 board, const u8* record);
+void Leaderboards_ShowForCurrentGame();
+// The display device is lost: a host pauses its online game.
+void Net_OnDeviceLost();
+// The game client's state, 0..26; 3 while Steam is off.
+i32 Steam_GetClientState();

@@ -10,3 +10,10 @@ void Steam_RunFrame(f32) {}
 bool Lobby_GetSharedXp() { return false; }
 // Stands in for the leaderboard upload.
 void Leaderboards_SendStats(i32, const u8*) {}
+
+// Stands in for showing the current game's leaderboard.
+void Leaderboards_ShowForCurrentGame() {}
+// Stands in for the host's pause on device loss.
+void Net_OnDeviceLost() {}
+// Stands in for the game client's state: Steam is off.
+i32 Steam_GetClientState() { return 3; }

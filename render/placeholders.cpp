@@ -1,34 +1,31 @@
 // Stand-ins for functions whose real versions are not built yet.
-#include "render/effects_links.h"
 #include "render/image.h"
-#include "render/levelmesh.h"
 #include "render/effects.h"
 #include "render/render.h"
 
-// Stands in for the level mesh's device buffers, made by the level drawing.
-void LevelMeshGpu_Release(LevelMesh* mesh) { mesh->gpu = nullptr; }
 
-// Stands in for decoding a .jpg texture through the game's own JPEG codec
-// (jpgInit, jpgRead from memory, jpgFree) until the codec lands.
-bool Texture_DecodeJpeg(const u8*, size_t, DecodedImage*, std::string* error) {
-  if (error) *error = "JPEG textures need the game's JPEG codec";
-  return false;
-}
-
-// Stand in for the actor list, the game state, the event queue and the world
-// objects until the world effects are wired to them.
-bool FxLink_OwnerPosition(const CActor*, Vec3*) { return false; }
-bool FxLink_IsOnlineGame() { return false; }
-bool FxLink_IsHost() { return true; }
-i32 FxLink_MapId() { return 0; }
-void FxLink_PostEvent(u32, u32, u32, const Vec3*, const Vec3*) {}
-void FxLink_AreaDamage(f32, const Vec3*, f32, f32, const CActor*, i32, u32) {}
-void FxLink_DestroyNearestDevices(const Vec3&, f32) {}
-
-// Stands in for the skinned-model renderer, which is not built yet.
-bool Cal3DRenderer_IsAvailable() { return false; }
-// Stands in for the skinned-model renderable: none.
-Cal3DRenderableActor* Cal3DRenderableActor_Create(GfxDevice*, Cal3DActor*, u8) { return nullptr; }
-void Cal3DRenderer_SetSubmeshVisible(Cal3DRenderableActor*, i32, bool) {}
 // Stands in for a public name of the two hit-blood effect templates.
 i32 Effects_HitBloodTemplate(i32 which) { return which ? kFxHitBlood2 : kFxHitBlood1; }
+// Stand-ins for the device checks and the game frame's passes.
+// Stands in for the device check: never lost.
+i32 Gfx_TestDevice() { return 0; }
+// Stands in for the device reset.
+bool Gfx_ResetDevice() { return true; }
+// Stands in for releasing every device object.
+void Gfx_ReleaseDeviceObjects() {}
+// Stands in for making the device objects again.
+void Gfx_RestoreDeviceObjects() {}
+// Stands in for applying display settings to the device.
+void Gfx_ApplyDisplaySettings() {}
+// Stands in for following the window's new size.
+void Gfx_OnWindowResized(i32, i32) {}
+// Stands in for the render targets of the frame.
+void Render_SetupFrameTargets() {}
+// Stands in for the shadow map pass.
+void Shadows_RenderMap() {}
+// Stands in for drawing the soft shadows.
+void Shadows_Draw() {}
+// Stands in for the post-processing chain.
+void PostProcess_Run(f32) {}
+// Stands in for a public name of the gas-landing effect template.
+i32 Effects_GasLandingTemplate() { return kFxGasLanding; }

@@ -256,6 +256,9 @@ EffectInstance* Effects_Spawn(i32 templateId, u8 force, const Vec3* position, co
 void Effects_RemoveByOwner(const CActor* owner);
 void Effects_ClearInstances();
 int Effects_GetCount();
+// Deletes every effect instance, emitter, billboard, blob shadow, damage
+// indicator, decal and explosion (shut-down).
+void Effects_ReleaseAll();
 // Advances instances and emitters (emitters follow their owners).
 void Effects_Update(f32 dt);
 
@@ -319,24 +322,158 @@ void Decals_Clear();
 void Decals_Update(f32 dt);
 
 // Explosions. On an online client types 1, 256 and 1024 are refused while the
-// client throttle timer is below 0.025 s.
-Explosion* Explosion_Create(const CActor* owner, u32 type, const Vec3* position, const Vec3* direction);
+// client throttle timer is below 0.025 s; every creation sets it to 0. The
+// online host posts game event 1. The first update of an authoritative
+// explosion deals its damage (World_AreaDamage to the enemies,
+// Actor_ApplyDamage to players in reach of an enemy's blast), and a type-32768
+// one destroys the nearest mine, thumper and turbine within 1.5 m; what the
+// creator changes in the record before that update counts.
+Explosion* Explosion_Create(CActor* owner, u32 type, const Vec3* position, const Vec3* direction);
 void Explosions_Update(f32 dt);
 void Explosions_Clear();
 extern u32 g_ExplosionCount;
 extern f32 g_ExplosionClientTimer;
 
+// The blood layer: creates the 2048 x 2048 blood render target once and
+// clears it (false without a device); clearing wipes what was painted.
+bool BloodLayer_Create();
+void BloodLayer_Clear();
 
-// ---- Not built yet: placeholders (render/placeholders.cpp) ------------------------
+// Drawing of the world effects. Each is one pass of the game frame, inside
+// the scene with the camera set (Render_SetViewProjection), after the level
+// and the actors are drawn, in this order:
+//   BloodLayer_Draw, Decals_Draw, BlobShadows_Draw   on the ground
+//   Billboards_Draw, DamageIndicators_Draw            over the actors
+//   Explosions_Draw, Effects_Draw                     particles last
+// They test depth against the level and actors but write none, and leave
+// the default render states (Gfx_SetDefaultRenderStates) behind.
+void BloodLayer_Draw();        // paints queued splats, then lays the layer down
+void Decals_Draw();            // blood splats and footprints, oldest first
+void BlobShadows_Draw();       // dark soft discs 0.1 m above the ground
+void Billboards_Draw();        // lists 1 and 2, camera-facing, spinning
+void DamageIndicators_Draw();  // flat arrows that fade out
+void Explosions_Draw();        // the ground flash of each explosion
+void Effects_Draw();           // particles: alpha ones back to front, then additive
+
+// ---- Level drawing (render/levelrender.cpp) -------------------------------------
+
+// The level light, written by the level loader and a custom level's
+// "map.txt", read whenever the level and the characters are drawn: ambient
+// and directional colours (r, g, b, a in 0..1).
+struct LevelLight {
+  f32 ambient[4] = {0.1f, 0.0925f, 0.04f, 1.0f};
+  f32 directional[4] = {1.0f, 0.95f, 0.75f, 1.0f};
+};
+extern LevelLight g_LevelLight;
+// Puts the default colours back.
+void LevelRender_ResetLight();
+
+// The fog-enable byte of the level and skinned-actor draws. The fog colour,
+// start and end are the device's render states (kGfxRsFogColor,
+// kGfxRsFogStart, kGfxRsFogEnd), which the level code sets.
+void LevelRender_SetFogEnabled(u8 on);
+u8 LevelRender_IsFogEnabled();
+
+// Draws a level mesh with the current camera: textured from its materials
+// (textures are read through the texture cache on the first draw when the
+// mesh's loadMaterials flag is set; otherwise the materials' colours alone),
+// lit by the level light from the light vector, fogged while fog is on.
+// The device buffers are made on the first draw and kept until
+// LevelMesh_Release.
+void LevelRender_Draw(LevelMesh* mesh);
+// The level of the game frame: the level loader sets its mesh (null: none;
+// the caller keeps owning it; releasing the mesh unsets it). LevelRender_Draw() draws the sky, then that
+// mesh.
+void LevelRender_SetMesh(LevelMesh* mesh);
+LevelMesh* LevelRender_GetMesh();
+void LevelRender_Draw();
+
+// The light of the world and character draws: the direction the light
+// shines along (x, y, z; the fourth value is kept for the shadow code).
+void Render_SetLightVector(f32 x, f32 y, f32 z, f32 w);
+const Vec4& Render_GetLightVector();
+// The light's view-projection matrix (kept for the shadow pass).
+void Render_SetLightViewProjection(const Mat4& viewProj);
+const Mat4& Render_GetLightViewProjection();
+
+// ---- Skinned characters (render/cal3drender.cpp) ----------------------------------
 
 struct Cal3DActor;
 struct Cal3DRenderableActor;
 
-// True once skinned models can be drawn (until then templates carry no
-// renderable).
+// True: skinned models can be drawn (templates get their renderables).
 bool Cal3DRenderer_IsAvailable();
-// The renderable that draws actors of a template; null on failure.
+
+// The renderable that draws the actors of a template (software skinning
+// through Cal3D's renderer; the hardware flag is kept but every model is
+// skinned on the processor). The textures named by the template's materials
+// are loaded through the texture cache (relative to the template's folder,
+// then as game paths); a missing texture only logs a line and the material's
+// colour is drawn. Null without a device or template.
 Cal3DRenderableActor* Cal3DRenderableActor_Create(GfxDevice* device, Cal3DActor* tmpl, u8 hardware);
+// Every renderable made (shut-down, before the device goes).
+void Cal3DRenderableActor_FreeAll();
+// Shows or hides one submesh (the submeshes of all meshes counted in order).
 void Cal3DRenderer_SetSubmeshVisible(Cal3DRenderableActor* renderable, i32 submesh, bool visible);
+bool Cal3DRenderer_IsSubmeshVisible(const Cal3DRenderableActor* renderable, i32 submesh);
+// 1 selects the alternate technique (drawn darkened: dead actors, victims,
+// weakened bosses); 0 the normal one.
+void Cal3DRenderable_SetAltTechnique(Cal3DRenderableActor* renderable, i32 value);
+i32 Cal3DRenderable_GetAltTechnique(const Cal3DRenderableActor* renderable);
+// The colour the actor pass pulses on pickups (r, g, b in 0..1, 0 at
+// creation): added to the lit colour as a glow.
+void Cal3DRenderable_SetColor(Cal3DRenderableActor* renderable, f32 r, f32 g, f32 b);
+// The fence drawing flag of a fence model (fences are drawn like any other
+// prop, but without back-face culling so thin fence panels show from both
+// sides).
+void Cal3DRenderable_SetFenceFlag(Cal3DRenderableActor* renderable, u8 on);
+
+// Draws one actor through the skinned-model renderer with its world matrix,
+// its tint, fade and the fog byte; the two arguments are 0 in every call.
+// Sets the renderable's technique first: 1 for dead actors, victims and
+// bosses at or below 75 % health, 0 otherwise.
+void Actor_Render(CActor* actor, i32 unused1 = 0, i32 unused2 = 0);
+// The game frame's actor pass: with players 0 every actor on screen that is
+// neither a player character nor the sky; with 1 the player characters, each
+// with its current weapon's submeshes shown.
+void Actors_Render(u8 players);
+
+// ---- Sky (render/sky.cpp) ----------------------------------------------------------
+
+// Loads the sky model: "skydusk" with the dusk flag, else "skysea" with the
+// sea flag, else "sky", from the object registry's templates, as an actor of
+// kind 20 (a previous sky actor is destroyed first). Null when the template
+// is missing.
+CActor* Sky_Create(bool dusk, bool sea);
+// The sky actor, or null.
+CActor* Sky_GetActor();
+// The sky's height offset in inches, set by the level loader (-39.37008 by
+// default; the mission record's value in missions).
+extern f32 g_SkyHeight;
+// Draws the sky actor lowered (or raised) by the height offset, unlit and
+// without fog.
+void Sky_Render();
+
+// ---- Not built yet: placeholders (render/placeholders.cpp) ------------------------
+
 // The ids of the two hit-blood effect templates (which: 0 or 1).
 i32 Effects_HitBloodTemplate(i32 which);
+// ---- Device checks and frame passes (called by the engine frame) -------------
+
+// 0 the device is ready, 1 lost, 2 lost and ready to be reset.
+i32 Gfx_TestDevice();
+bool Gfx_ResetDevice();
+// Device objects released on loss and made again after a reset.
+void Gfx_ReleaseDeviceObjects();
+void Gfx_RestoreDeviceObjects();
+// Applies the requested display mode, window style, antialiasing and vsync.
+void Gfx_ApplyDisplaySettings();
+void Gfx_OnWindowResized(i32 width, i32 height);
+// The game frame's render passes.
+void Render_SetupFrameTargets();
+void Shadows_RenderMap();
+void Shadows_Draw();
+void PostProcess_Run(f32 dt);
+
+// The id of the gas-bottle landing effect template.
+i32 Effects_GasLandingTemplate();

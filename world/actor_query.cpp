@@ -483,7 +483,7 @@ void Actor_Revive(CActor* a, bool asMedic) {
   a->lastHitTime = Sys_TimeGetTime();
   Vec3 pos;
   Actor_GetPosition(a, &pos);
-  Fx_SpawnItemGlow(pos);
+  Fx_SpawnItemGlow(&pos);
   Sound_PlayAt("ambient\\revive.wav", &pos, 0);
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/types.h"
 #include "sound/sound.h"
@@ -14,9 +15,18 @@
 class CalCoreModel;
 class CalModel;
 
-// Physics handles (the physics layer defines them).
-struct NxController;
-struct NxActor;
+// Physics handles: the physics layer's controller and rigid actor.
+namespace phys {
+class Controller;
+class Actor;
+struct DebugRenderable;
+struct TriangleMeshDesc;
+class Stream;
+class UserAllocator;
+class UserOutputStream;
+}  // namespace phys
+using NxController = phys::Controller;
+using NxActor = phys::Actor;
 // The renderer's device, textures and skinned-model renderable.
 class GfxDevice;
 class GfxTexture;
@@ -314,6 +324,19 @@ struct CActor {
   f32 tint[8] = {};
   u8 isHillLeader = 0;
   f32 hillTime = 0;
+
+  // Actor update pass.
+  f32 bleedTime = 0;        // seconds of bleeding left after a head loss
+  f32 bleedCountdown = 0;   // to the next blood spurt
+  u8 bodyFade = 0;          // the body began to fade (death timer below 2 s)
+  u8 deathHandled = 0;      // the death timer ran out
+  u8 landed = 0;            // a gas bottle has landed
+  u8 hasMoved = 0;          // a player has moved since spawning
+  f32 pulseSpeed = 0;       // tint pulse of pickups (0: none)
+  f32 pulse[3] = {};
+  f32 inputAxisX = 0;       // player input axes, -1..1 (left-right, down-up)
+  f32 inputAxisY = 0;
+  f32 maxMoveSpeed = 1.0f;  // cap of baseSpeed's ramp
 };
 
 // The actor list (head), its count and the running id counter.
@@ -693,16 +716,259 @@ bool Tutorial_IsEnabled();
 // Sets the in-game and pause flags of the start-up to their initial values.
 void World_InitFlags();
 
+// ---- Actor update pass -------------------------------------------------------------
+
+// The frame's pass over every actor but the four players (flag 0x80000000),
+// with the frame step already scaled for the game's speed. Actors flagged
+// for removal are destroyed right after their own update.
+void Actors_UpdateAll(f32 dt);
+void Actor_Update(CActor* actor, u32 nowMs, f32 dt);
+// Sinking, fading and the removal decision at the end of Actor_Update.
+void Actor_PostUpdate(CActor* actor, f32 dt);
+void Actor_UpdateTint(CActor* actor, f32 dt);
+void Actor_UpdateMoveInput(CActor* actor);
+void Actor_EmitBleedEffect(CActor* actor, f32 dt);
+void Actors_UpdateVisibility();
+void Actor_SyncFromPhysics(CActor* actor);
+void Actors_SavePreviousPositions();
+// Moves every controller by its actor's pendingMove (which stays set).
+void Actors_MoveControllers();
+// Seconds until the camera shake is reset to 1.968504; the saw sound's
+// countdown (the saw update counts it down).
+extern f32 g_ShakeResetCountdown;
+extern f32 g_SawSoundCountdown;
+// The players' upper-body aim blend; the aim bone turns only outside (0, 1).
+extern f32 g_AimBlend;
+
+// ---- Physics scene, controllers and bodies -----------------------------------------
+
+// The physics world works in metres; everything given to these calls is in
+// world units (inches) unless named otherwise. Every call tolerates a
+// missing scene (a failed start-up), controller or body by doing nothing and
+// answering null or zero.
+
+// Collision groups: 0 debris and props (characters pass through), 1 the
+// ground plane and the level mesh, 2 walls and barricade blocks (characters
+// collide; dynamic ones are pushed).
+constexpr u16 kPhysicsGroupDebris = 0;
+constexpr u16 kPhysicsGroupLevel = 1;
+constexpr u16 kPhysicsGroupBlocks = 2;
+// The fixed step and the most backlog kept in the accumulator.
+constexpr f32 kPhysicsStep = 1.0f / 60.0f;
+// Simulation time received but not yet stepped (seconds).
+extern f32 g_PhysicsStepAccumulator;
+
+// Start-up: SDK, the one scene (gravity (0, -9.81, 0)), cooking and the
+// controller manager. The first argument is not read (gravity is fixed),
+// nor the third.
+void PhysicsInitialize(f32 gravityHint, i32 sceneCount, i32 unused);
+void Physics_Shutdown();
+// Adds dt to the accumulator and runs one fixed step of 1/60 s when a whole
+// step has gathered; never more than one step a frame, and never more than
+// one step of backlog kept.
+void Physics_Step(f32 dt);
+// Moves the controllers' kinematic actors, only in a frame that stepped.
+void Physics_UpdateControllers();
+void Physics_DebugRender();
+void Physics_DrawDebugRenderable(const phys::DebugRenderable* renderable);
+// Every actor of the scene (the controllers' own ones too); 0 without a scene.
+u32 Physics_GetSceneActorCount();
+// Every actor but the controllers' own ones (level reset, shut-down).
+void Physics_ReleaseAllActors();
+// The cooking library's calls; false when it cannot be had.
+bool Cooking_Init(phys::UserAllocator* allocator, phys::UserOutputStream* output);
+bool Cooking_CookTriangleMesh(const phys::TriangleMeshDesc& desc, phys::Stream& stream);
+void Cooking_Close();
+
+// A box controller whose foot is at the position; null without both
+// arguments or a scene. Each controller keeps its own half extents.
+NxController* Physics_CreateCharacterController(const Vec3* position, const Vec3* halfExtents);
+// Moves with groups 1 and 2 and no extra lift; returns the collision flags.
+u32 Physics_MoveController(NxController* controller, const Vec3& displacement);
+// Displacement and extra lift in metres. A controller whose foot is above
+// 0.01 m gets a pull of 1 cm down. Returns the collision flags (1 sides,
+// 2 up, 4 down).
+u32 Physics_MoveControllerMasked(NxController* controller, const Vec3& displacementMetres, u32 groupMask,
+                                 f32 extraLiftMetres);
+// Teleports the controller; its foot never goes below 0.01 m.
+void Physics_SetControllerPosition(NxController* controller, const Vec3& foot);
+// The foot position; (0, 0, 0) for a null controller.
+Vec3* Physics_GetControllerPosition(Vec3* out, NxController* controller);
+void Physics_ReleaseController(NxController* controller);
+
+// Shape kinds of Physics_CreateActor.
+constexpr i32 kPhysicsShapeBox = 0;
+constexpr i32 kPhysicsShapeSphere = 1;
+constexpr i32 kPhysicsShapeCapsule = 2;
+// A rigid body at the position, turned by the upper 3x3 of the matrix (the
+// translation is not used); sizes are full box sizes, a sphere's and a
+// capsule's diameter in x and a capsule's height in y. Density 0 makes it
+// static. The character flag puts it in group 2, else group 0.
+NxActor* Physics_CreateActor(const Vec3* position, const Mat4* rotation, i32 shapeKind, f32 density, f32 sizeX,
+                             f32 sizeY, f32 sizeZ, u8 characterFlag);
+void Physics_CreateGroundPlane();
+
+// Triangles of the level's collision scene: positions first in each vertex.
+struct CollisionMeshSource {
+  const void* vertices = nullptr;
+  u32 vertexCount = 0;
+  u32 vertexStride = 12;
+  const u16* indices = nullptr;  // three per face
+  u32 faceCount = 0;
+  u32 attributeCount = 0;  // logged only
+};
+// The level's static collision mesh, placed by the matrix; group 0 leaves
+// the default. Null (with a log line) when the triangles are unusable.
+NxActor* Physics_CreateCollisionMeshFromCal3D(const Mat4* transform, const CollisionMeshSource* mesh, u16 group);
+// An impulse (world units) at the world position ((0, 0, 0) when null).
+void Physics_AddForceAtPos(NxActor* body, const Vec3* impulse, const Vec3* position);
+// The body's pose as a world matrix for drawing (stood upright by 90 degrees
+// about x); identity for a null body.
+void Physics_GetActorWorldMatrix(Mat4* out, NxActor* body);
+void Physics_ReleaseActor(NxActor* body);
+
+// ---- Path map and path search ---------------------------------------------------
+
+// The walk grid: cell (column c, row r) is g_PathGrid[r * 64 + c]; ' ' free,
+// 'X' blocked, 'D' closed (blocked for the search); anything else blocked.
+constexpr int kPathGridSize = 64;
+constexpr int kMaxPathCells = 256;
+extern char g_PathGrid[kPathGridSize * kPathGridSize + 1];
+extern Vec3 g_PathMapOrigin;
+
+struct PathCell {
+  i32 column = 0;
+  i32 row = 0;
+};
+// The reduced path of the last successful search: start, turning points,
+// end (at most 256 cells; a longer one keeps its first 256).
+extern PathCell g_LastPathCells[kMaxPathCells];
+extern i32 g_LastPathCellCount;
+
+// PathMap_FindPath results.
+constexpr i32 kPathFound = 1;
+constexpr i32 kPathSameCell = 2;
+constexpr i32 kPathNone = 3;
+
+// Every cell free.
+void PathMap_Clear();
+// Reads the level's path image: an uncompressed 24-bit 64 x 64 TGA whose
+// first stored row is grid row 63; a non-black pixel is 'X'. A missing file
+// answers false silently; a damaged one is logged and leaves an open map.
+bool PathMap_Create(const char* fileName);
+// The origin when given; the cell size only when above 0.
+void PathMap_SetOrigin(const Vec3* origin, f32 cellSize);
+i32 PathMap_GetSize();
+f32 PathMap_GetCellSize();
+// Column from z, row from x, each clamped to 0..63.
+PathCell PathMap_WorldToCell(const Vec3& position);
+// The cell's centre at the origin's height.
+Vec3* PathMap_CellToWorld(Vec3* out, i32 column, i32 row);
+void PathMap_CellBounds(Vec3* outMin, Vec3* outMax);
+char PathMap_GetCell(const Vec3& position);
+void PathMap_SetCell(const Vec3& position, char value);
+// The cell itself or the first free one of a fixed list of offsets.
+bool PathMap_FindFreeCellNear(i32* column, i32* row);
+// 1 found (g_LastPathCells filled), 2 same cell, 3 no path.
+i32 PathMap_FindPath(const Vec3& start, const Vec3& end);
+i32 PathMap_GetPathLength();
+// Copies min(count, maxCount) cells; returns how many.
+i32 PathMap_CopyPath(PathCell* out, i32 maxCount);
+// Steps west (towards -x) a cell at a time, at most 21 times, to the first
+// cell that is not free.
+bool PathMap_ProbeBlockedWest(const Vec3& position, Vec3* out);
+// Forgets cached neighbour costs; call after changing cells.
+void PathMap_ResetSearch();
+// The full state path (r * 64 + c) of the last successful search.
+const std::vector<u32>& PathMap_GetStatePath();
+void PathMap_DebugDraw();
+
 // ---- Not built yet: placeholders (world/placeholders.cpp) ---------------------------
 
-// Physics handles of an actor (released by the actor destructor; null ignored).
-void Physics_ReleaseController(NxController* controller);
-void Physics_ReleaseActor(NxActor* body);
-// The body's pose as a world matrix.
-void Physics_GetActorWorldMatrix(Mat4* out, NxActor* body);
 // Clears the target of every homing shot aimed at the actor.
 void HomingShot_ForgetOwner(CActor* actor);
 CActor* World_FindNearestInCone(const Vec3& point, const Vec3& direction, f32* outDistance, CActor* excluded);
 i32 World_CountEnemyBodies();
-void Fx_SpawnItemGlow(const Vec3& position);
 CActor* World_SpawnAllyByIndex(const Vec3& position, i32 index, f32 life, f32 yawDeg, i32 weapon, CActor* owner);
+// ---- Per-frame world objects (called by the game frame) ------------------------
+
+// World objects, in the order the game frame runs them.
+void Effect_UpdateAll(f32 dt);
+void Projectile_UpdateAll(f32 dt);
+void Thumper_Update(f32 dt);
+void Chickens_Update(f32 dt);
+void Saw_UpdateAll(f32 dt);
+void Turbine_UpdateAll(f32 dt);
+void Turret_UpdateAll(f32 dt);
+void HomingShot_UpdateAll(f32 dt);
+void Mine_UpdateAll(f32 dt);
+i32 Bolt_UpdateAll(f32 dt);
+i32 Seeker_UpdateAll(f32 dt);
+// Drawing of world objects.
+void Effect_DrawAll();
+void Seeker_DrawAll();
+void Marker_UpdateAll(f32 dt);
+void Marker_DrawAll();
+void Grenades_DrawFuseTimers();
+void Turret_DrawHudBars(f32 dt);
+
+// The damage of an explosion to the living enemies: full inside the inner
+// radius, half out to twice it; the radius decides the push; the walk ends
+// once more than maxCount (below 1: 12) were inside the inner radius.
+void World_AreaDamage(f32 damage, const Vec3* point, f32 radius, f32 innerRadius, CActor* attacker, i32 maxCount,
+                      u32 damageType);
+// What the stand-in above was last asked, and how often (tests read it).
+struct WorldAreaDamageCall {
+  f32 damage = 0;
+  Vec3 point;
+  f32 radius = 0, innerRadius = 0;
+  CActor* attacker = nullptr;
+  i32 maxCount = 0;
+  u32 damageType = 0;
+};
+extern WorldAreaDamageCall g_LastAreaDamage;
+extern u32 g_AreaDamageCalls;
+
+// The world objects an explosion of a mine's own end destroys. Each record
+// begins with its list link and running id.
+struct CMine {
+  CMine* next = nullptr;
+  u32 mineId = 0;
+  u8 armed = 0;
+  u8 isEnemyMine = 0;
+  Vec3 position;
+  f32 age = 0;
+  CActor* owner = nullptr;
+  CActor* model = nullptr;
+  void* glow = nullptr;
+};
+struct CThumper {
+  CThumper* next = nullptr;
+  u32 id = 0;
+  u8 authority = 0;
+  Vec3 position;
+  f32 life = 0, age = 0;
+  CActor* owner = nullptr;
+  f32 thumpTimer = 0;
+  CActor* actor = nullptr;
+};
+struct CTurbine {
+  CTurbine* next = nullptr;
+  u32 id = 0;
+  u8 authority = 0;
+  Vec3 position;
+};
+// The lists, newest first (the stand-ins below walk them).
+extern CMine* g_Mines;
+extern CThumper* g_Thumpers;
+extern CTurbine* g_Turbines;
+// The nearest armed enemy mine (3D distance), or null.
+CMine* Mine_FindNearest(const Vec3& position);
+// Removes the mine with that id with its model; true when found.
+bool Mine_DeleteById(u32 mineId);
+// The authoritative thumper nearest to the point, or null.
+CThumper* Thumper_FindNearest(const Vec3& point);
+bool Thumper_DeleteById(u32 id);
+// The turbine nearest to the point (any authority), or null.
+CTurbine* Turbine_FindNearest(const Vec3& point);
+bool Turbine_DeleteById(u32 id);

@@ -155,11 +155,26 @@ struct GfxLockedRect {
   void* bits = nullptr; // top row first
 };
 
+// A directional light (the only kind the game's fixed-function draws use):
+// the direction the light travels along in world space, and its colours.
+struct GfxLight {
+  float diffuse[4] = {1, 1, 1, 1};
+  float ambient[4] = {0, 0, 0, 1};
+  float direction[3] = {0, -1, 0};
+};
+
+// The lit surface's own colours beyond the vertex colour: the emissive
+// colour is added to the lit result (a glow).
+struct GfxMaterial {
+  float emissive[4] = {0, 0, 0, 1};
+};
+
 class GfxDevice;
 
 // A 2D texture with one level. Created empty; the pixels are written by
 // locking it (the whole level), writing rows top first and unlocking, which
-// uploads them.
+// uploads them. A render target is a texture the device can draw into;
+// locking one reads back what was drawn.
 class GfxTexture {
  public:
   std::uint32_t Width() const { return width_; }
@@ -174,6 +189,7 @@ class GfxTexture {
   void Release();
   // The OpenGL name, for drawing code of later device users.
   unsigned GlName() const { return gl_; }
+  bool IsRenderTarget() const { return fbo_ != 0; }
 
  private:
   friend class GfxDevice;
@@ -181,6 +197,7 @@ class GfxTexture {
   ~GfxTexture();
   GfxDevice* device_ = nullptr;
   unsigned gl_ = 0;
+  unsigned fbo_ = 0;  // render targets only
   std::uint32_t width_ = 0, height_ = 0;
   GfxFormat format_ = kGfxFmtUnknown;
   std::vector<std::uint8_t> pixels_;  // the lockable copy of the level
@@ -223,6 +240,14 @@ class GfxDevice {
   // Only kGfxFmtA8R8G8B8 and kGfxFmtX8R8G8B8; null otherwise or on failure.
   GfxTexture* CreateTexture(std::uint32_t width, std::uint32_t height, GfxFormat format);
   std::uint32_t LiveTextureCount() const { return static_cast<std::uint32_t>(textures_.size()); }
+  // A texture (A8R8G8B8) that draws can go to; null on failure.
+  GfxTexture* CreateRenderTarget(std::uint32_t width, std::uint32_t height);
+  // Later clears and draws go to the target (null: the back buffer again);
+  // the viewport becomes the whole of it. Screen-space vertices are then
+  // pixels of the target, (0, 0) its top-left texel (texture coordinate
+  // (0, 0), as in uploaded textures).
+  GfxResult SetRenderTarget(GfxTexture* target);
+  GfxTexture* GetRenderTarget() const { return target_; }
 
   void SetRenderState(GfxRenderState state, std::uint32_t value);
   void SetRenderStateF(GfxRenderState state, float value);
@@ -239,6 +264,15 @@ class GfxDevice {
   void SetViewport(const GfxViewport& vp);
   GfxViewport GetViewport() const { return viewport_; }
   void SetScissorRect(int left, int top, int right, int bottom);
+  // Lights (index 0..kGfxMaxLights - 1) and the material act while
+  // lighting is on and the vertices carry normals; the vertex colour is the
+  // ambient and diffuse colour of the surface.
+  static constexpr std::uint32_t kGfxMaxLights = 4;
+  void SetLight(std::uint32_t index, const GfxLight& light);
+  void LightEnable(std::uint32_t index, bool enable);
+  bool IsLightEnabled(std::uint32_t index) const { return index < kGfxMaxLights && lightOn_[index]; }
+  void SetMaterial(const GfxMaterial& material) { material_ = material; }
+  GfxMaterial GetMaterial() const { return material_; }
   void SetFVF(std::uint32_t fvf) { fvf_ = fvf; }
   std::uint32_t GetFVF() const { return fvf_; }
 
@@ -263,6 +297,9 @@ class GfxDevice {
   GfxResult Draw(GfxPrimitive type, std::uint32_t primitiveCount, std::uint32_t vertexCount,
                  const std::uint16_t* indices, const void* vertices, std::uint32_t stride);
   void TextureReleased(GfxTexture* t);
+  unsigned CurrentFbo() const;
+  int TargetWidth() const;
+  int TargetHeight() const;
 
   unsigned fbo_ = 0, colour_ = 0, depth_ = 0, sampler_ = 0;
   int width_ = 0, height_ = 0;
@@ -274,8 +311,12 @@ class GfxDevice {
   std::uint32_t samp_[8] = {};
   std::uint32_t tss_[8] = {};
   GfxTexture* texture_ = nullptr;
+  GfxTexture* target_ = nullptr;
   GfxMatrix world_{}, view_{}, proj_{};
   GfxViewport viewport_;
+  GfxLight lights_[kGfxMaxLights];
+  bool lightOn_[kGfxMaxLights] = {};
+  GfxMaterial material_;
   std::uint32_t fvf_ = 0;
 };
 

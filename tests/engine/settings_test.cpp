@@ -56,11 +56,15 @@ TEST(Settings, VideoSettingsSurviveWriteAndRead) {
 }
 
 TEST(Settings, ConfigWithoutVersion103IsDiscarded) {
-  for (const char* text : {"set brightness \"3\"\n", "set version \"102\"\nset brightness \"3\"\n"}) {
+  Settings_SetVideoDefaults(&g_VideoSettings);
+  for (const char* text : {"set brightness \"3\"\nset particledetail \"0\"\n",
+                           "set version \"102\"\nset brightness \"3\"\nset particledetail \"0\"\n"}) {
     GameSettings s;
     s.brightness = 99;
     EXPECT_FALSE(Settings_ParseGame(text, &s));
     EXPECT_EQ(s.brightness, GameSettings{}.brightness);
+    // Nothing of a discarded file leaks into the video settings either.
+    EXPECT_EQ(g_VideoSettings.particledetail, VideoSettings{}.particledetail);
   }
 }
 

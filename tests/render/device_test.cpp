@@ -105,7 +105,7 @@ TEST_F(RenderTest, TextureCacheLoadsOnceAndReleases) {
   EXPECT_TRUE(Console_Contains(L"missing.tga"));
   EXPECT_EQ(Texture_Load("textures\\bad.tga"), nullptr);
   EXPECT_TRUE(Console_Contains(L"bad.tga"));
-  EXPECT_EQ(Texture_Load("textures\\pic.jpg"), nullptr) << "no JPEG codec yet";
+  EXPECT_EQ(Texture_Load("textures\\pic.jpg"), nullptr) << "a damaged JPEG gives no texture";
   EXPECT_EQ(Texture_Load(nullptr), nullptr);
   EXPECT_EQ(Texture_GetCachedCount(), 1);
 

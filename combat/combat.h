@@ -1,0 +1,38 @@
+// Combat and behaviour: what the other subsystems may call of it.
+#pragma once
+
+#include "engine/types.h"
+
+struct CActor;
+
+// Once per game frame: the pain-sound count back to 0, the attack-yell, die
+// and hit sound clocks advanced by the frame time.
+void CharacterSounds_BeginFrame(f32 dt);
+
+// ---- Not built yet: placeholders (combat/placeholders.cpp) ------------------------
+
+// Per-frame steps the actor pass dispatches to, by kind.
+void Actor_UpdateBurning(CActor* actor, f32 dt, u32 nowMs);
+void Actor_UpdateAlly(CActor* actor, f32 dt);
+void Actor_UpdateNpc(CActor* actor, f32 dt);
+void Actor_UpdateScarecrow(CActor* actor, f32 dt);
+void Actor_UpdatePlayer(CActor* actor, u32 nowMs, f32 dt);
+void Actor_UpdatePickup(CActor* actor, u32 nowMs, f32 dt);
+void Actor_UpdateEnemy(CActor* actor, u32 nowMs, f32 dt);
+// A player's input and weapon steps.
+void Actor_HandlePlayerInput(CActor* actor);
+void Actor_UpdateWeapon(CActor* actor, f32 dt);
+
+// The one entry for damage: amount in hit points, attacker and hit point may
+// be null, flags are the DamageFlags word. False when the hit was refused.
+bool Actor_ApplyDamage(CActor* victim, f32 amount, CActor* attacker, const Vec3* hitPoint, u32 flags);
+// What the stand-in above was last asked, and how often (tests read it).
+struct ActorApplyDamageCall {
+  CActor* victim = nullptr;
+  f32 amount = 0;
+  CActor* attacker = nullptr;
+  Vec3 hitPoint;
+  u32 flags = 0;
+};
+extern ActorApplyDamageCall g_LastApplyDamage;
+extern u32 g_ApplyDamageCalls;

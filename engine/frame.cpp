@@ -1,0 +1,257 @@
+// The game frame and the menu frame. The order of the calls in
+// SteamGame_RunFrame is the game's behaviour: every subsystem's per-frame
+// work has its one place here.
+#include <cwchar>
+
+#include "combat/combat.h"
+#include "engine/engine.h"
+#include "game/game.h"
+#include "hud/hud.h"
+#include "menu/menu.h"
+#include "online/online.h"
+#include "platform/system/system.h"
+#include "render/render.h"
+#include "sound/sound.h"
+#include "world/world.h"
+
+f32 g_RoundEndCountdown = 0;
+i32 g_FrameLimitFps = 0;
+// Console switches of the frame.
+u8 g_ShowSpawnPoints = 0;
+u8 g_ShowFrameRate = 0;
+
+namespace {
+
+constexpr i32 kScreenResults = 13;
+constexpr i32 kScreenInGameMenu = 50;
+
+f32 g_timeScale = 1.0f;
+u32 g_limiterLastMs = 0;
+
+// The optional frame limiter: waits until the frame's share of a second
+// has passed since the last limited frame.
+void LimitFrameRate() {
+  if (g_FrameLimitFps <= 0) return;
+  u32 period = 1000u / static_cast<u32>(g_FrameLimitFps);
+  u32 now = Sys_TimeGetTime();
+  u32 spent = now - g_limiterLastMs;
+  if (spent < period && !Sys_IsFakeClock()) Sys_Sleep(period - spent);
+  g_limiterLastMs = Sys_TimeGetTime();
+}
+
+// The console's open/close toggle (the key left of 1).
+void UpdateConsoleToggle() {
+  if (Input_WasKeyPressed(kKeyGrave)) Console_SetOpen(!Console_IsOpen());
+}
+
+bool SkillPanelOpen() { return g_FrameFlags[1] != 0; }
+
+// TAB opens and closes the skill panel, which pauses the game while open.
+void UpdateSkillPanel(f32 dt) {
+  bool allowed = !Menu_IsOpen() && !Game_IsPracticeMode() && Game_GetType() != kGameSurvival;
+  if (!allowed) {
+    if (SkillPanelOpen()) {
+      Game_UpdateSkill(false);
+      g_FrameFlags[1] = 0;
+    }
+    return;
+  }
+  if (Hud_CanOpenSkillPanel() && Input_WasKeyPressed(kKeyTab) && !g_KeyState[kKeyLeftShift]) {
+    g_FrameFlags[1] = SkillPanelOpen() ? 0 : 1;
+    g_GamePaused = g_FrameFlags[1];
+    if (SkillPanelOpen()) {
+      Actors_SavePreviousPositions();
+      Enemies_PlaceGroundMarkers();
+    } else {
+      Game_UpdateSkill(true);
+    }
+  }
+  if (SkillPanelOpen()) Hud_DrawSkillPanel(dt);
+}
+
+// In an online game the "+textchat" key opens the chat input.
+void UpdateChatKey() {
+  if (!Net_IsOnlineGame()) return;
+  u8 key = g_GameSettings.bind_textchat;
+  if (key == kUnboundKey || !Input_WasKeyPressed(key)) return;
+  if (g_ChatState[0] || Console_IsOpen()) return;
+  if (g_PerkPanelOpen && g_GameSettings.perk_mode == 1) return;
+  g_ChatState[0] = 1;
+  g_ChatState[2] = 1;
+}
+
+// The round-end countdown passing 0 opens the results screen.
+void UpdateRoundEnd(f32 step) {
+  if (!(g_RoundEndCountdown > 0)) return;
+  g_RoundEndCountdown -= step;
+  if (g_RoundEndCountdown > 0) return;
+  i32 slot = Players_GetFirstLocalSlot();
+  if (Menu_GetScreen() == kScreenResults || slot < 0) return;
+  Scores_BuildEntry(slot);
+  Menu_SetScreen(kScreenResults);
+  Players_ClearCharacterFlags();
+  Hud_SetPanelOpen(slot, 0);
+  Leaderboards_ShowForCurrentGame();
+}
+
+// The HUD and menus over the game (after post-processing).
+void DrawHudAndMenus(f32 dt, f32 step) {
+  UpdateConsoleToggle();
+  if (!Menu_IsOpen()) Hud_DrawPerkSelect(step);
+  Grenades_DrawFuseTimers();
+  Menu_Draw(dt);
+  Marker_UpdateAll(step);
+  Marker_DrawAll();
+  Menu_Update(dt);
+  if (!Menu_IsOpen()) Hud_DrawAchievementProgress();
+  Hud_DrawCommsMenu(step);
+  Players_UpdateCommsTimers(step);
+  if (g_ShowFrameRate) {
+    wchar_t text[32];
+    std::swprintf(text, 32, L"%.0f fps", dt > 0 ? 1.0 / dt : 0.0);
+    Text_Draw(8, 8, 0xFFFFFFFF, 1, 1, 0, text);
+  }
+  UpdateSkillPanel(dt);
+
+  if (Menu_IsOpen()) {
+    Hud_DrawCursor();
+    i32 screen = Menu_GetScreen();
+    if (Game_GetType() == kGameMissions && (screen == kScreenResults || screen == kScreenInGameMenu) &&
+        !SkillPanelOpen())
+      Hud_DrawMissionProgressBar();
+    if (Net_IsOnlineGame()) Hud_DrawChatInput();
+  } else if (g_LevelIntroTime == 1.0f) {
+    if (!SkillPanelOpen()) {
+      Hud_DrawWorldBars();
+      if (!g_GameSettings.minimalhud) Turret_DrawHudBars(dt);
+    }
+    Hud_DrawVoiceIcons();
+    Hud_UpdateStatusPanelsAll(dt);
+    if (Net_IsOnlineGame()) Hud_DrawPlayerNames();
+    Hud_Draw(dt, step);
+    if (Game_GetType() == kGameMissions && !SkillPanelOpen()) Hud_DrawMissionProgressBar();
+    if (g_HudFlag && !SkillPanelOpen() && !Tutorial_IsHolding()) Hud_UpdatePlayerOverlaysAll(step);
+    else Hud_DrawCursor();
+  }
+  // While the opening camera move runs, nothing of the HUD layer.
+
+  UpdateChatKey();
+  if (!Menu_IsOpen()) Hud_UpdateLevelUpPromptsAll(step);
+  if (Game_IsKingOfTheHill()) Game_UpdateKingOfTheHill(step);
+  Hud_UpdateMessages(dt);
+}
+
+}  // namespace
+
+f32 Frame_GetTimeScale() { return g_timeScale; }
+
+void Frame_SetTimeScale(f32 scale) { g_timeScale = scale > 0 && scale <= 1 ? scale : 1.0f; }
+
+void Frame_RunMenuFrame(f32 dt) {
+  Input_Update(dt);
+  if (Gfx_BeginScene()) {
+    Gfx_GetDevice()->Clear(kGfxClearTarget | kGfxClearZBuffer, 0xFF000000, 1.0f, 0);
+    UpdateConsoleToggle();
+    Menu_Update(dt);
+    // Menu_Draw draws the screen over the looping menu movie.
+    Menu_Draw(dt);
+    Hud_UpdateMessages(dt);
+    Hud_DrawCursor();
+    Console_Draw();
+    Gfx_EndScene();
+  }
+  Steam_RunFrame(dt);
+}
+
+void SteamGame_RunFrame() {
+  LimitFrameRate();
+  const f32 dt = Timer_ClampFrameTime(Timer_GetFrameTime());  // the frame time
+  const f32 step = dt * g_timeScale;                           // the game time step
+  // --show-level draws its level in place of the game and the menus.
+  if (ShowLevel_IsActive()) {
+    ShowLevel_RunFrame(dt);
+    return;
+  }
+  if (!Game_IsInGame()) {
+    Frame_RunMenuFrame(dt);
+    return;
+  }
+  const bool menuHold = Menu_IsOpen() && !Net_IsOnlineGame();
+
+  CharacterSounds_BeginFrame(dt);
+
+  // ---- Input, players and actors ----
+  Actors_UpdateVisibility();
+  Input_Update(dt);
+  Players_UpdateActors(step);
+  Actors_UpdateAll(step);
+
+  // ---- Cameras and rendering set-up ----
+  Camera_Update(dt, Players_GetFocusPoint());
+  Render_SetupFrameTargets();
+  Shadows_RenderMap();
+
+  // ---- Rules and world objects ----
+  if (!g_GamePaused) {
+    if (!menuHold) Game_UpdateRules(step);
+    Effects_Update(step);
+    Projectile_UpdateAll(step);
+    Explosions_Update(step);
+    Thumper_Update(step);
+    NetEvents_Age(dt);
+    Chickens_Update(step);
+    Saw_UpdateAll(step);
+    Turbine_UpdateAll(step);
+    Turret_UpdateAll(step);
+    HomingShot_UpdateAll(step);
+    Effect_UpdateAll(step);
+    Mine_UpdateAll(step);
+    Bolt_UpdateAll(step);
+    Seeker_UpdateAll(step);
+  }
+
+  // ---- The scene: world, end of round, post-processing, HUD and menus ----
+  if (Gfx_BeginScene()) {
+    Gfx_GetDevice()->Clear(kGfxClearTarget | kGfxClearZBuffer, 0xFF000000, 1.0f, 0);
+    LevelRender_Draw();
+    Actors_Render(0);
+    Shadows_Draw();
+    BlobShadows_Update(step);
+    Decals_Update(step);
+    // On the ground: the painted blood, then the decals, then blob shadows.
+    BloodLayer_Draw();
+    Decals_Draw();
+    BlobShadows_Draw();
+    Effect_DrawAll();
+    Seeker_DrawAll();
+    DamageIndicators_Update(step);
+    DamageIndicators_Draw();
+    Billboards_Update(step);
+    Billboards_Draw();
+    Hud_DrawPlayerMarkers(step);
+    Actors_Render(1);
+    // Blended over everything else: explosion flashes, then the particles.
+    Explosions_Draw();
+    Effects_Draw();
+    if (g_ShowSpawnPoints) Level_MarkSpawnPoints();
+
+    UpdateRoundEnd(step);
+    PostProcess_Run(dt);
+    DrawHudAndMenus(dt, step);
+
+    // (the game's music step goes here; the stream itself refills in Sound_Update)
+    Console_Draw();
+    Gfx_EndScene();
+  }
+
+  // ---- Network step and physics ----
+  Steam_RunFrame(dt);
+  if (!g_GamePaused && !Menu_IsOpen()) Actors_MoveControllers();
+  Physics_Step(dt);
+  if (g_ShowPhysicsDebug) Physics_DebugRender();
+  Physics_UpdateControllers();
+  Players_SyncFromPhysics();
+
+  g_ChatState[2] = 0;
+  g_HudFlag = 1;
+}

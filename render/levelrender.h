@@ -1,0 +1,20 @@
+// The level light as the world and character draws set it on the device.
+#pragma once
+
+#include "render/render.h"
+
+// One lit vertex of the world and character draws, as the device reads it:
+// position, normal, diffuse colour, texture coordinates.
+struct DrawVertex {
+  f32 x, y, z;
+  f32 nx, ny, nz;
+  u32 diffuse;
+  f32 u, v;
+};
+static_assert(sizeof(DrawVertex) == 36, "xyz normal diffuse tex1");
+constexpr u32 kDrawFvf = kGfxFvfXyz | kGfxFvfNormal | kGfxFvfDiffuse | kGfxFvfTex1;
+
+// Light 0 from the light vector with the level's directional colour, and the
+// ambient render state from the level's ambient colour, both times scale;
+// lighting on.
+void LevelRender_ApplyLight(GfxDevice* dev, f32 scale);
