@@ -147,9 +147,12 @@ TEST(JpgProgressive, SameBytesAsTheBaselineOfTheSameCoefficients) {
       EXPECT_EQ(a.image.pixels, b.image.pixels) << name << " " << Describe(o);
     }
   }
-  Result a = Read(Fixture("s420.jpg"), {}), b = Read(Fixture("s420_prog_restart.jpg"), {});
-  ASSERT_EQ(b.rc, 0);
-  EXPECT_EQ(a.image.pixels, b.image.pixels);
+  for (const char* other : {"s420_prog_restart.jpg", "s420_prog_dclast.jpg"})
+    for (Options o : Variants()) {
+      Result a = Read(Fixture("s420.jpg"), o), b = Read(Fixture(other), o);
+      ASSERT_EQ(b.rc, 0) << other;
+      EXPECT_EQ(a.image.pixels, b.image.pixels) << other << " " << Describe(o);
+    }
 }
 
 TEST(JpgProgressive, NonInterleavedSequentialDecodes) {
@@ -169,7 +172,7 @@ TEST(JpgProgressive, NonInterleavedSequentialDecodes) {
 TEST(JpgRegion, ReadsEqualTheCropOfTheWholeDecode) {
   const int regions[][4] = {{10, 5, 37, 30}, {0, 0, 16, 16}, {17, 17, 64, 48}, {3, 2, 9, 40}, {1, 1, 2, 2}, {0, 9, 64, 10}};
   for (const char* name : {"s420.jpg", "s422.jpg", "s444.jpg", "grey.jpg", "s420_prog.jpg", "s422_prog.jpg",
-                           "s420_restart.jpg", "noninterleaved420.jpg", "odd15x17_420.jpg"}) {
+                           "s420_prog_dclast.jpg", "s420_restart.jpg", "noninterleaved420.jpg", "odd15x17_420.jpg"}) {
     const Bytes jpeg = Fixture(name);
     for (Options o : Variants()) {
       const Result whole = Read(jpeg, o);
@@ -240,8 +243,8 @@ TEST(JpgRegion, CacheServesTheSameStreamAndIsInvalidatedForAnother) {
 }
 
 TEST(JpgInterrupt, StepwiseReadsEqualOneCall) {
-  for (const char* name : {"s420.jpg", "s444.jpg", "grey.jpg", "s420_prog.jpg", "s420_restart.jpg",
-                           "noninterleaved420.jpg", "odd15x17_422.jpg"}) {
+  for (const char* name : {"s420.jpg", "s444.jpg", "grey.jpg", "s420_prog.jpg", "s420_prog_dclast.jpg",
+                           "s420_restart.jpg", "noninterleaved420.jpg", "odd15x17_422.jpg"}) {
     const Bytes jpeg = Fixture(name);
     for (std::uint32_t up : {0u, 1u})
       for (bool region : {false, true}) {
@@ -634,4 +637,15 @@ TEST(JpgMalformedProgressive, FlippedBytesNeverFaultOnAnyPath) {
       for (std::size_t i = size; i < px.size(); ++i) ASSERT_EQ(px[i], 0xA5) << file << " round " << round;
     }
   }
+}
+
+TEST(JpgColour, PackedYcbycrFromInterleavedAndNonInterleavedScans) {
+  // 4:2:2 into 2-byte Y Cb Y Cr pixels: no conversion, so the fixed case and
+  // the component-by-component path store the very same bytes.
+  Options o;
+  o.dibColor = JPG_COLOR_YCBCR, o.dibChannels = 2;
+  const Result a = Read(Fixture("s422.jpg"), o), b = Read(Fixture("noninterleaved422.jpg"), o);
+  ASSERT_EQ(a.rc, 0);
+  ASSERT_EQ(b.rc, 0);
+  EXPECT_EQ(a.image.pixels, b.image.pixels);
 }

@@ -277,13 +277,10 @@ std::int32_t Jpg_DecodeProgressiveScanRegion(JpgStreamBuffer* s, JpgScan* scan, 
         if (!rowOut || x < r.x0 || x >= r.x1) continue;
         std::int32_t rc = OutputFromStore(st, s, scan, l, x, y, d, doubleSize);
         if (rc) return rc;
-        if (st->Interrupt && !(dX && x == r.x0) && !(dY && y == r.y0)) {
+        // The last step of the scan goes on to its flush calls.
+        if (st->Interrupt && !(dX && x == r.x0) && !(dY && y == r.y0) && !(x + 1 == X && y + 1 == Y)) {
           scan->resume[0] = static_cast<std::int32_t>((x + 1) % X);
           scan->resume[1] = static_cast<std::int32_t>(scan->resume[0] == 0 ? y + 1 : y);
-          if (scan->resume[0] == 0 && y + 1 == Y) {
-            scan->resume[1] = 0;
-            return done;
-          }
           st->RoiLeft = st->RoiRight = static_cast<std::int32_t>(x) - dX;
           st->RoiTop = st->RoiBottom = static_cast<std::int32_t>(y) - dY;
           return JPG_INTERRUPT_SUCCESS;
