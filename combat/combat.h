@@ -3,11 +3,11 @@
 
 #include "engine/types.h"
 
+struct CActor;
+
 // Once per game frame: the pain-sound count back to 0, the attack-yell, die
 // and hit sound clocks advanced by the frame time.
 void CharacterSounds_BeginFrame(f32 dt);
-
-struct CActor;
 
 // ---- Not built yet: placeholders (combat/placeholders.cpp) ------------------------
 
@@ -22,3 +22,17 @@ void Actor_UpdateEnemy(CActor* actor, u32 nowMs, f32 dt);
 // A player's input and weapon steps.
 void Actor_HandlePlayerInput(CActor* actor);
 void Actor_UpdateWeapon(CActor* actor, f32 dt);
+
+// The one entry for damage: amount in hit points, attacker and hit point may
+// be null, flags are the DamageFlags word. False when the hit was refused.
+bool Actor_ApplyDamage(CActor* victim, f32 amount, CActor* attacker, const Vec3* hitPoint, u32 flags);
+// What the stand-in above was last asked, and how often (tests read it).
+struct ActorApplyDamageCall {
+  CActor* victim = nullptr;
+  f32 amount = 0;
+  CActor* attacker = nullptr;
+  Vec3 hitPoint;
+  u32 flags = 0;
+};
+extern ActorApplyDamageCall g_LastApplyDamage;
+extern u32 g_ApplyDamageCalls;

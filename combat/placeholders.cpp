@@ -4,9 +4,6 @@
 // Stands in for the character sound throttles' frame step.
 void CharacterSounds_BeginFrame(f32) {}
 
-// Stand-ins for combat functions that are not built yet; each does the
-// least that keeps its callers sound.
-
 // Stands in for the burning step: nothing burns.
 void Actor_UpdateBurning(CActor*, f32, u32) {}
 // Stand in for the ally, NPC and scarecrow behaviour: they stand still.
@@ -23,3 +20,13 @@ void Actor_UpdateEnemy(CActor*, u32, f32) {}
 void Actor_HandlePlayerInput(CActor*) {}
 // Stands in for the weapon step.
 void Actor_UpdateWeapon(CActor*, f32) {}
+
+// Stands in for the damage application: it notes the call and refuses the
+// hit.
+ActorApplyDamageCall g_LastApplyDamage;
+u32 g_ApplyDamageCalls = 0;
+bool Actor_ApplyDamage(CActor* victim, f32 amount, CActor* attacker, const Vec3* hitPoint, u32 flags) {
+  g_LastApplyDamage = {victim, amount, attacker, hitPoint ? *hitPoint : Vec3{}, flags};
+  ++g_ApplyDamageCalls;
+  return false;
+}

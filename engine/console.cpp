@@ -7,6 +7,7 @@
 
 #include "engine/engine.h"
 #include "platform/system/system.h"
+#include "render/render.h"
 
 u8 g_ConsoleDoaMode = 0;
 
@@ -15,6 +16,7 @@ namespace {
 std::deque<std::wstring> g_lines;
 bool g_echo = false;
 bool g_open = false;
+int g_scroll = 0;  // lines scrolled back from the newest
 
 }  // namespace
 
@@ -58,7 +60,10 @@ bool Console_Contains(std::wstring_view text) {
   return false;
 }
 
-void Console_Clear() { g_lines.clear(); }
+void Console_Clear() {
+  g_lines.clear();
+  g_scroll = 0;
+}
 
 void Console_SetEcho(bool on) { g_echo = on; }
 
@@ -74,3 +79,24 @@ void Console_Execute(std::wstring_view command) {
 bool Console_IsOpen() { return g_open; }
 
 void Console_SetOpen(bool open) { g_open = open; }
+
+void Console_Scroll(i32 pages) {
+  // A page is ten lines; the view never scrolls past the oldest line.
+  g_scroll += pages * 10;
+  int most = static_cast<int>(g_lines.size()) - 1;
+  if (g_scroll > most) g_scroll = most;
+  if (g_scroll < 0) g_scroll = 0;
+}
+
+void Console_Draw() {
+  if (!g_open) return;
+  const f32 w = static_cast<f32>(Gfx_GetScreenWidth()), h = static_cast<f32>(Gfx_GetScreenHeight()) * 0.5f;
+  if (w <= 0 || h <= 0) return;
+  Quad_DrawColored(0, 0, w, h, 0xC0101018u);
+  f32 line = Font_GetLineHeight();
+  if (line <= 0) return;
+  // Newest line at the bottom of the panel, older ones above it.
+  f32 y = h - line - 4.0f;
+  for (int i = static_cast<int>(g_lines.size()) - 1 - g_scroll; i >= 0 && y >= 0; --i, y -= line)
+    Text_Draw(8.0f, y, 0xFFE0E0E0u, 1.0f, 1.0f, kTextNoShadow, g_lines[static_cast<size_t>(i)].c_str());
+}

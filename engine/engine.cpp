@@ -57,6 +57,8 @@ bool Engine_Init() {
   int loaded = RegObject_LoadAll(true);
   Console_Printf(L"Num game objects loaded: %d", loaded);
   Gibs_LoadModels();
+  // The particle templates, then the decal pool's budget and lifetime.
+  Effects_CreateTemplates();
   World_SetDecalLimits();
 
   // The weapon table (filled in code).
@@ -176,6 +178,8 @@ void Engine_Shutdown() {
   NetEvents_Clear();
   ShowLevel_Stop();
   Actor_DestroyAll();
+  // The renderer's effect lists (the actors took theirs with them).
+  Effects_ReleaseAll();
   Cal3DActor_FreeAll();
   RegObject_FreeAll();
   // Physics goes last of the world, after every actor released its bodies.

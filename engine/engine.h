@@ -646,5 +646,5 @@ extern u8 g_ShowSpawnPoints;
 extern u8 g_ShowFrameRate;
 // Draws the drop-down console while it is open.
 void Console_Draw();
-// Scrolls the console's lines (positive: older).
-void Console_Scroll(i32 lines);
+// Scrolls the console by pages of ten lines (positive: older).
+void Console_Scroll(i32 pages);

@@ -218,12 +218,20 @@ void SteamGame_RunFrame() {
     Shadows_Draw();
     BlobShadows_Update(step);
     Decals_Update(step);
+    // On the ground: the painted blood, then the decals, then blob shadows.
+    BloodLayer_Draw();
+    Decals_Draw();
+    BlobShadows_Draw();
     Effect_DrawAll();
     Seeker_DrawAll();
     DamageIndicators_Update(step);
+    DamageIndicators_Draw();
     Billboards_Update(step);
+    Billboards_Draw();
     Hud_DrawPlayerMarkers(step);
     Actors_Render(1);
+    // Blended over everything else: explosion flashes, then the particles.
+    Explosions_Draw();
     Effects_Draw();
     if (g_ShowSpawnPoints) Level_MarkSpawnPoints();
 

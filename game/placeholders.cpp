@@ -3,6 +3,7 @@
 #include "game/game.h"
 
 #include "engine/engine.h"
+#include "render/render.h"
 #include "world/world.h"
 
 // Stands in for the mission table (defaults only).
@@ -63,8 +64,12 @@ void Players_UpdateActors(f32) {}
 void Players_SyncFromPhysics() {}
 // Stands in for the comms phrase timers.
 void Players_UpdateCommsTimers(f32) {}
-// Stands in for the per-frame rules.
-void Game_UpdateRules(f32) {}
+// Stands in for the per-frame rules; only the two effect timers the rules
+// keep are advanced, so splat rationing and the explosion throttle lift.
+void Game_UpdateRules(f32 dt) {
+  g_ExplosionClientTimer += dt;
+  g_BloodSplatTimer = g_BloodSplatTimer > dt ? g_BloodSplatTimer - dt : 0.0f;
+}
 // Stands in for the king-of-the-hill update.
 void Game_UpdateKingOfTheHill(f32) {}
 // Stands in for the skill preview update.

@@ -1,6 +1,11 @@
 // Billboards: list 1 follows owner actors; list 2 holds status sprites by id.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "render/effects.h"
-#include "render/effects_links.h"
+#include "render/fxlist.h"
+#include "render/fxdraw.h"
 #include "render/render.h"
 
 namespace {
@@ -11,23 +16,6 @@ int g_count1 = 0;
 Billboard* g_list2 = nullptr;
 int g_count2 = 0;
 u32 g_nextId2 = 0;
-
-template <typename Pred>
-int RemoveIf(Billboard** head, int* count, Pred pred) {
-  int removed = 0;
-  for (Billboard** link = head; *link;) {
-    if (pred(*link)) {
-      Billboard* dead = *link;
-      *link = dead->next;
-      delete dead;
-      --*count;
-      ++removed;
-    } else {
-      link = &(*link)->next;
-    }
-  }
-  return removed;
-}
 
 Billboard* Make(Billboard** head, int* count, GfxTexture* texture, f32 size, const Vec3* offset, u32 color) {
   if (!texture || *count >= kMaxBillboards) return nullptr;
@@ -68,12 +56,12 @@ Billboard* Billboard_FindByOwner(const CActor* owner, GfxTexture* texture) {
 }
 
 int Billboard_RemoveByOwner(const CActor* owner, GfxTexture* texture) {
-  return RemoveIf(&g_list1, &g_count1,
+  return FxList_RemoveIf(&g_list1, &g_count1,
                   [&](Billboard* b) { return b->owner == owner && (!texture || b->texture == texture); });
 }
 
 void Billboards_Clear() {
-  RemoveIf(&g_list1, &g_count1, [](Billboard*) { return true; });
+  FxList_RemoveIf(&g_list1, &g_count1, [](Billboard*) { return true; });
 }
 
 Billboard* Billboard2_Create(GfxTexture* texture, f32 size, const Vec3* offset, u32 color) {
@@ -89,11 +77,11 @@ Billboard* Billboard2_FindById(u32 id) {
 }
 
 bool Billboard2_RemoveById(u32 id) {
-  return RemoveIf(&g_list2, &g_count2, [id](Billboard* b) { return b->id == id; }) > 0;
+  return FxList_RemoveIf(&g_list2, &g_count2, [id](Billboard* b) { return b->id == id; }) > 0;
 }
 
 void Billboards2_Clear() {
-  RemoveIf(&g_list2, &g_count2, [](Billboard*) { return true; });
+  FxList_RemoveIf(&g_list2, &g_count2, [](Billboard*) { return true; });
 }
 
 Billboard* Billboards_GetList(int list) { return list == 2 ? g_list2 : g_list1; }
@@ -102,8 +90,35 @@ void Billboards_Update(f32 dt) {
   for (Billboard* list : {g_list1, g_list2})
     for (Billboard* b = list; b; b = b->next) {
       b->angle += b->spin * dt;
-      Vec3 p;
-      if (b->owner && FxLink_OwnerPosition(b->owner, &p)) b->position = p + b->offset;
-      else if (!b->owner) b->position = b->offset;
+      b->age += dt;
+      b->position = b->owner ? Effects_OwnerPosition(b->owner) + b->offset : b->offset;
     }
+}
+
+void Billboards_Draw() {
+  if ((!g_list1 && !g_list2) || !Gfx_GetDevice()) return;
+  struct Item {
+    const Billboard* b;
+    f32 depth;
+  };
+  std::vector<Item> items;
+  for (const Billboard* list : {g_list1, g_list2})
+    for (const Billboard* b = list; b; b = b->next) {
+      f32 depth = FxDraw_ViewDepth(b->position);
+      if (depth > 0) items.push_back({b, depth});
+    }
+  std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
+  FxBatch batch;
+  for (const Item& it : items) {
+    const Billboard& b = *it.b;
+    // The stored value scales the opacity; an item glow pulses at its own
+    // rate; a blinking status sprite goes on and off.
+    f32 a = std::fmin(1.0f, std::fmax(0.0f, b.value));
+    if (b.glow > 0) a *= 0.75f + 0.25f * std::sin(b.glow * b.age);
+    if (b.blink > 0 && std::fmod(b.age * b.blink, 1.0f) >= 0.5f) continue;
+    FxVertex q[4];
+    FxDraw_FacingQuad(b.position, b.size, b.angle, FxDraw_ScaleAlpha(b.color, a), q);
+    batch.Add(b.texture, kFxBlendAlpha, q);
+  }
+  batch.Flush();
 }

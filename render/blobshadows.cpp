@@ -1,6 +1,7 @@
 // Blob shadows: flat dark quads under actors, found by running id.
 #include "render/effects.h"
-#include "render/effects_links.h"
+#include "render/fxlist.h"
+#include "render/fxdraw.h"
 #include "render/render.h"
 
 namespace {
@@ -8,26 +9,10 @@ namespace {
 constexpr int kMaxShadows = 256;
 constexpr f32 kHeight = 3.937008f;  // 0.1 m above the ground
 constexpr f32 kFadeSeconds = 0.5f;
+constexpr f32 kDarkness = 0.7f;  // the shadow's opacity at intensity 1
 BlobShadow* g_shadows = nullptr;
 int g_count = 0;
 u32 g_nextId = 0;
-
-template <typename Pred>
-int RemoveIf(Pred pred, int limit = -1) {
-  int removed = 0;
-  for (BlobShadow** link = &g_shadows; *link && removed != limit;) {
-    if (pred(*link)) {
-      BlobShadow* dead = *link;
-      *link = dead->next;
-      delete dead;
-      --g_count;
-      ++removed;
-    } else {
-      link = &(*link)->next;
-    }
-  }
-  return removed;
-}
 
 }  // namespace
 
@@ -57,16 +42,16 @@ BlobShadow* BlobShadow_FindById(u32 id) {
 }
 
 bool BlobShadow_RemoveById(u32 id) {
-  return RemoveIf([id](BlobShadow* s) { return s->id == id; }, 1) > 0;
+  return FxList_RemoveIf(&g_shadows, &g_count, [id](BlobShadow* s) { return s->id == id; }, 1) > 0;
 }
 
 int BlobShadows_DeleteFirst(int n) {
   if (n <= 0) return 0;
-  return RemoveIf([](BlobShadow*) { return true; }, n);
+  return FxList_RemoveIf(&g_shadows, &g_count, [](BlobShadow*) { return true; }, n);
 }
 
 void BlobShadows_Clear() {
-  RemoveIf([](BlobShadow*) { return true; });
+  FxList_RemoveIf(&g_shadows, &g_count, [](BlobShadow*) { return true; });
 }
 
 int BlobShadows_GetCount() { return g_count; }
@@ -74,13 +59,29 @@ int BlobShadows_GetCount() { return g_count; }
 BlobShadow* BlobShadows_GetList() { return g_shadows; }
 
 void BlobShadows_Update(f32 dt) {
-  RemoveIf([dt](BlobShadow* s) {
+  FxList_RemoveIf(&g_shadows, &g_count, [dt](BlobShadow* s) {
     if (s->fade < 0) {
       s->alpha -= dt / kFadeSeconds;
       if (s->alpha <= 0) return true;
     }
-    Vec3 p;
-    if (s->owner && FxLink_OwnerPosition(s->owner, &p)) s->position = {p.x, kHeight, p.z};
+    if (s->owner) {
+      Vec3 p = Effects_OwnerPosition(s->owner);
+      s->position = {p.x, kHeight, p.z};
+    }
     return false;
   });
+}
+
+void BlobShadows_Draw() {
+  if (!g_shadows || !Gfx_GetDevice()) return;
+  GfxTexture* fallback = FxDraw_Generated(kFxTexBlobShadow);
+  FxBatch batch;
+  for (const BlobShadow* s = g_shadows; s; s = s->next) {
+    f32 a = kDarkness * s->intensity * s->alpha;
+    if (a <= 0 || s->radius <= 0) continue;
+    FxVertex q[4];
+    FxDraw_GroundQuad(s->position, s->radius, s->radius, 0, FxDraw_ScaleAlpha(0xFF000000u, a), q);
+    batch.Add(s->texture ? s->texture : fallback, kFxBlendAlpha, q);
+  }
+  batch.Flush();
 }

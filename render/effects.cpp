@@ -1,10 +1,14 @@
 // Particle effect templates, their instances and emitters.
 #include "render/effects.h"
+#include "render/fxlist.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/engine.h"
-#include "render/effects_links.h"
+#include "world/world.h"
+#include "render/fxdraw.h"
 #include "render/render.h"
 
 namespace {
@@ -23,24 +27,6 @@ const EmitterTemplate kEmitterTemplates[3] = {
     {kFxBloodSpray1, 20.0f, 1.5f, 40.0f},  // the two blood emitters
     {kFxBloodSpray2, 14.0f, 1.0f, 30.0f},
 };
-
-template <typename T, typename Pred>
-int RemoveIf(T** head, int* count, Pred pred) {
-  int removed = 0;
-  T** link = head;
-  while (*link) {
-    if (pred(*link)) {
-      T* dead = *link;
-      *link = dead->next;
-      delete dead;
-      --*count;
-      ++removed;
-    } else {
-      link = &(*link)->next;
-    }
-  }
-  return removed;
-}
 
 }  // namespace
 
@@ -114,16 +100,34 @@ EffectInstance* Effects_Spawn(i32 templateId, u8 force, const Vec3* position, co
 
 void Effects_RemoveByOwner(const CActor* owner) {
   if (!owner) return;
-  RemoveIf(&g_instances, &g_instanceCount, [owner](EffectInstance* e) { return e->owner == owner; });
+  FxList_RemoveIf(&g_instances, &g_instanceCount, [owner](EffectInstance* e) { return e->owner == owner; });
 }
 
 void Effects_ClearInstances() {
-  RemoveIf(&g_instances, &g_instanceCount, [](EffectInstance*) { return true; });
+  FxList_RemoveIf(&g_instances, &g_instanceCount, [](EffectInstance*) { return true; });
 }
 
 int Effects_GetCount() { return g_instanceCount; }
 
+void Effects_ReleaseAll() {
+  Effects_ClearInstances();
+  Emitters_Clear();
+  Billboards_Clear();
+  Billboards2_Clear();
+  BlobShadows_Clear();
+  DamageIndicators_Clear();
+  Decals_Clear();
+  Explosions_Clear();
+}
+
 EffectInstance* Effects_GetInstances() { return g_instances; }
+
+Vec3 Effects_OwnerPosition(const CActor* owner) {
+  Vec3 p;
+  // The position query reads the physics body of thrown pieces; it changes nothing.
+  Actor_GetPosition(const_cast<CActor*>(owner), &p);
+  return p;
+}
 
 const EmitterTemplate* Emitter_GetTemplate(int which) {
   if (which < 0 || which >= 3) return nullptr;
@@ -148,11 +152,11 @@ void Emitter_SetOwner(Emitter* emitter, const CActor* owner) {
 
 void Emitters_RemoveByOwner(const CActor* owner) {
   if (!owner) return;
-  RemoveIf(&g_emitters, &g_emitterCount, [owner](Emitter* e) { return e->owner == owner; });
+  FxList_RemoveIf(&g_emitters, &g_emitterCount, [owner](Emitter* e) { return e->owner == owner; });
 }
 
 void Emitters_Clear() {
-  RemoveIf(&g_emitters, &g_emitterCount, [](Emitter*) { return true; });
+  FxList_RemoveIf(&g_emitters, &g_emitterCount, [](Emitter*) { return true; });
 }
 
 int Emitters_GetCount() { return g_emitterCount; }
@@ -162,12 +166,11 @@ Emitter* Emitters_GetList() { return g_emitters; }
 void Effects_Update(f32 dt) {
   if (dt < 0) dt = 0;
   // Emitters first, so what they emit this frame moves with the rest.
-  RemoveIf(&g_emitters, &g_emitterCount, [dt](Emitter* e) {
+  FxList_RemoveIf(&g_emitters, &g_emitterCount, [dt](Emitter* e) {
     e->age += dt;
     if (e->tmpl->life > 0 && e->age >= e->tmpl->life) return true;
     if (e->owner) {
-      Vec3 p;
-      if (FxLink_OwnerPosition(e->owner, &p)) e->position = p + e->offset;
+      e->position = Effects_OwnerPosition(e->owner) + e->offset;
     }
     e->carry += e->tmpl->rate * dt;
     while (e->carry >= 1.0f) {
@@ -178,7 +181,7 @@ void Effects_Update(f32 dt) {
     }
     return false;
   });
-  RemoveIf(&g_instances, &g_instanceCount, [dt](EffectInstance* e) {
+  FxList_RemoveIf(&g_instances, &g_instanceCount, [dt](EffectInstance* e) {
     e->age += dt;
     if (e->age >= e->tmpl->life) return true;
     const EffectTemplate& t = *e->tmpl;
@@ -187,4 +190,42 @@ void Effects_Update(f32 dt) {
     e->position += (e->velocity + t.rise) * dt;
     return false;
   });
+}
+
+void Effects_Draw() {
+  if (!g_instances || !Gfx_GetDevice()) return;
+  // One texture per template, looked up once a frame.
+  GfxTexture* textures[kFxTemplateCount] = {};
+  for (const EffectTemplate& t : g_templates)
+    if (t.id > 0 && t.id < kFxTemplateCount) textures[t.id] = FxDraw_Texture(t.texture.c_str(), kFxTexSoftSpot);
+
+  struct Item {
+    const EffectInstance* e;
+    f32 depth;
+  };
+  std::vector<Item> blended, added;
+  for (const EffectInstance* e = g_instances; e; e = e->next)
+    (e->tmpl->additive ? added : blended).push_back({e, FxDraw_ViewDepth(e->position)});
+  // Alpha-blended particles far to near; additive ones in any order, so by
+  // texture to keep the draw calls few.
+  std::sort(blended.begin(), blended.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
+  std::stable_sort(added.begin(), added.end(),
+                   [](const Item& a, const Item& b) { return a.e->tmpl->id < b.e->tmpl->id; });
+
+  FxBatch batch;
+  auto add = [&](const Item& it, FxBlend blend) {
+    const EffectInstance& e = *it.e;
+    const EffectTemplate& t = *e.tmpl;
+    if (it.depth <= 0) return;  // behind the camera
+    const f32 life = t.life > 0 ? t.life : 1.0f;
+    const f32 k = std::fmin(1.0f, e.age / life);
+    const f32 half = t.size * e.scale * (1.0f + t.growth * e.age);
+    FxVertex q[4];
+    FxDraw_FacingQuad(e.position, half, e.rotation, FxDraw_ScaleAlpha(t.color, 1.0f - k), q);
+    GfxTexture* tex = t.id > 0 && t.id < kFxTemplateCount ? textures[t.id] : nullptr;
+    batch.Add(tex ? tex : FxDraw_Generated(kFxTexSoftSpot), blend, q);
+  };
+  for (const Item& it : blended) add(it, kFxBlendAlpha);
+  for (const Item& it : added) add(it, kFxBlendAdditive);
+  batch.Flush();
 }

@@ -88,7 +88,8 @@ struct Billboard {
   u32 color = 0xFFFFFFFFu;
   f32 spin = 0;  // radians per second
   f32 angle = 0;
-  f32 blink = 0;
+  f32 blink = 0;  // blinks per second (0: steady)
+  f32 age = 0;    // seconds, for the blink and the glow's pulse
   const CActor* owner = nullptr;
 };
 
@@ -126,12 +127,12 @@ struct Decal {
 
 struct Explosion {
   Explosion* next = nullptr;
-  const CActor* owner = nullptr;
+  CActor* owner = nullptr;
   u32 type = 0;
   Vec3 position;
   Vec3 direction;
-  f32 radius = 0;
-  f32 radius2 = 0;
+  f32 radius = 0;   // reach of the push and the area walk, inches
+  f32 radius2 = 0;  // reach of full damage (half out to twice this)
   u8 authoritative = 1;
   u8 resolved = 0;  // its damage has been dealt
   f32 age = 0;
@@ -144,8 +145,13 @@ struct ExplosionDamage {
   f32 innerRadius;  // full damage inside, half out to twice this
   i32 maxCount;     // targets that stop the walk
   u32 damageFlags;
+  f32 playerDamage;  // hit points to each player character in reach (0: spares them)
 };
 const ExplosionDamage* Explosion_GetDamage(u32 type);
+
+// Where an owner actor is now (physics bodies included); the effects that
+// follow owners read it each update.
+Vec3 Effects_OwnerPosition(const CActor* owner);
 
 // Live records for the drawing code.
 EffectInstance* Effects_GetInstances();
@@ -157,3 +163,17 @@ DamageIndicator* DamageIndicators_GetList();
 int Decals_GetCount();
 const Decal* Decals_Get(int i);  // 0 the oldest
 Explosion* Explosions_GetList();
+
+// The blood layer: a 2048 x 2048 target laid over the ground, 1 texel per
+// inch, centred on the world origin. While it exists and numpatches is 100
+// ("Unlimited") blood splats are painted into it for good instead of being
+// kept as decals.
+constexpr int kBloodLayerSize = 2048;
+constexpr f32 kBloodLayerHalfExtent = 1024.0f;  // inches from the origin
+bool BloodLayer_IsActive();
+// Queues a splat; it is painted by the next BloodLayer_Draw.
+void BloodLayer_AddSplat(const Vec3& position, f32 heading, f32 size);
+int BloodLayer_GetPendingCount();
+GfxTexture* BloodLayer_GetTexture();
+// Forgets the target (device shut-down).
+void BloodLayer_Release();

@@ -5,7 +5,7 @@
 
 #include "engine/engine.h"
 #include "render/effects.h"
-#include "render/effects_links.h"
+#include "game/game.h"
 #include "render/render.h"
 
 f32 g_BloodSplatTimer = 0.0f;
@@ -63,7 +63,7 @@ void Fx_SpawnBloodSplats(const Vec3* position, const Vec3* direction, i32 count,
   if (g_VideoSettings.particledetail == 0) count /= 2;
   if (count > kMaxSplats) count = kMaxSplats;
   Vec3 dir = direction ? Vec3_Normalize(Vec3{direction->x, 0, direction->z}) : Vec3{};
-  i32 map = FxLink_MapId();
+  u32 map = Level_GetMapId();
   bool rationed = g_GameSettings.numpatches != 100 && (map == 1 || map == 4);
   for (i32 i = 0; i < count; ++i) {
     f32 along = reach * Math_RandomFloat01();
@@ -76,7 +76,10 @@ void Fx_SpawnBloodSplats(const Vec3* position, const Vec3* direction, i32 count,
       g_BloodSplatTimer = 1.25f;
     }
     f32 half = size * kInchesPerMeter * Math_RandomFloat(0.8f, 1.2f);
-    Decals_Add(p, Math_RandomFloat(0.0f, 2.0f * kPi), half, 0, 0xFFFFFFFFu);
+    f32 heading = Math_RandomFloat(0.0f, 2.0f * kPi);
+    // With unlimited patches the splat is painted into the blood layer for good.
+    if (BloodLayer_IsActive()) BloodLayer_AddSplat(p, heading, half);
+    else Decals_Add(p, heading, half, 0, 0xFFFFFFFFu);
   }
 }
 

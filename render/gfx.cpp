@@ -8,6 +8,7 @@
 #include "platform/system/system.h"
 #include "platform/window/window.h"
 #include "render/draw2d.h"
+#include "render/fxdraw.h"
 #include "render/render.h"
 
 namespace {
@@ -94,6 +95,7 @@ bool Gfx_CreateDevice() {
 
 void Gfx_Shutdown() {
   Splash_Release();
+  FxDraw_ReleaseDeviceObjects();
   Texture_ReleaseAll();
   Font_Shutdown();
   if (g_device) {

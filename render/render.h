@@ -256,6 +256,9 @@ EffectInstance* Effects_Spawn(i32 templateId, u8 force, const Vec3* position, co
 void Effects_RemoveByOwner(const CActor* owner);
 void Effects_ClearInstances();
 int Effects_GetCount();
+// Deletes every effect instance, emitter, billboard, blob shadow, damage
+// indicator, decal and explosion (shut-down).
+void Effects_ReleaseAll();
 // Advances instances and emitters (emitters follow their owners).
 void Effects_Update(f32 dt);
 
@@ -319,13 +322,38 @@ void Decals_Clear();
 void Decals_Update(f32 dt);
 
 // Explosions. On an online client types 1, 256 and 1024 are refused while the
-// client throttle timer is below 0.025 s.
-Explosion* Explosion_Create(const CActor* owner, u32 type, const Vec3* position, const Vec3* direction);
+// client throttle timer is below 0.025 s; every creation sets it to 0. The
+// online host posts game event 1. The first update of an authoritative
+// explosion deals its damage (World_AreaDamage to the enemies,
+// Actor_ApplyDamage to players in reach of an enemy's blast), and a type-32768
+// one destroys the nearest mine, thumper and turbine within 1.5 m; what the
+// creator changes in the record before that update counts.
+Explosion* Explosion_Create(CActor* owner, u32 type, const Vec3* position, const Vec3* direction);
 void Explosions_Update(f32 dt);
 void Explosions_Clear();
 extern u32 g_ExplosionCount;
 extern f32 g_ExplosionClientTimer;
 
+// The blood layer: creates the 2048 x 2048 blood render target once and
+// clears it (false without a device); clearing wipes what was painted.
+bool BloodLayer_Create();
+void BloodLayer_Clear();
+
+// Drawing of the world effects. Each is one pass of the game frame, inside
+// the scene with the camera set (Render_SetViewProjection), after the level
+// and the actors are drawn, in this order:
+//   BloodLayer_Draw, Decals_Draw, BlobShadows_Draw   on the ground
+//   Billboards_Draw, DamageIndicators_Draw            over the actors
+//   Explosions_Draw, Effects_Draw                     particles last
+// They test depth against the level and actors but write none, and leave
+// the default render states (Gfx_SetDefaultRenderStates) behind.
+void BloodLayer_Draw();        // paints queued splats, then lays the layer down
+void Decals_Draw();            // blood splats and footprints, oldest first
+void BlobShadows_Draw();       // dark soft discs 0.1 m above the ground
+void Billboards_Draw();        // lists 1 and 2, camera-facing, spinning
+void DamageIndicators_Draw();  // flat arrows that fade out
+void Explosions_Draw();        // the ground flash of each explosion
+void Effects_Draw();           // particles: alpha ones back to front, then additive
 
 // ---- Level drawing (render/levelrender.cpp) -------------------------------------
 
@@ -445,7 +473,6 @@ void Gfx_OnWindowResized(i32 width, i32 height);
 void Render_SetupFrameTargets();
 void Shadows_RenderMap();
 void Shadows_Draw();
-void Effects_Draw();
 void PostProcess_Run(f32 dt);
 
 // The id of the gas-bottle landing effect template.

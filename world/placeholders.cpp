@@ -1,5 +1,6 @@
 // Stand-ins for world functions that are not built yet; each does the least
 // that keeps its callers sound.
+#include "engine/engine.h"
 #include "world/world.h"
 
 // Stands in for the homing-shot list (no shots exist yet).
@@ -48,3 +49,65 @@ void Marker_DrawAll() {}
 void Grenades_DrawFuseTimers() {}
 // Stands in for the turret bars of the HUD pass.
 void Turret_DrawHudBars(f32) {}
+// Stands in for the area damage of the actor-list effects: it only notes the
+// call.
+WorldAreaDamageCall g_LastAreaDamage;
+u32 g_AreaDamageCalls = 0;
+void World_AreaDamage(f32 damage, const Vec3* point, f32 radius, f32 innerRadius, CActor* attacker, i32 maxCount,
+                      u32 damageType) {
+  g_LastAreaDamage = {damage, point ? *point : Vec3{}, radius, innerRadius, attacker, maxCount, damageType};
+  ++g_AreaDamageCalls;
+}
+
+// Stand in for the mine, thumper and turbine code: searches and deletions
+// over their lists (nothing places records in them yet).
+CMine* g_Mines = nullptr;
+CThumper* g_Thumpers = nullptr;
+CTurbine* g_Turbines = nullptr;
+
+namespace {
+template <typename T, typename Pred>
+T* Nearest(T* head, const Vec3& p, Pred usable) {
+  T* best = nullptr;
+  f32 bestDist = 3.4028235e38f;
+  for (T* n = head; n; n = n->next) {
+    if (!usable(n)) continue;
+    f32 d = Math_Distance3D(n->position, p);
+    if (d < bestDist) {
+      bestDist = d;
+      best = n;
+    }
+  }
+  return best;
+}
+template <typename T, typename Id>
+bool DeleteWhere(T** head, Id id) {
+  for (T** link = head; *link; link = &(*link)->next)
+    if (id(*link)) {
+      T* dead = *link;
+      *link = dead->next;
+      delete dead;
+      return true;
+    }
+  return false;
+}
+}  // namespace
+
+CMine* Mine_FindNearest(const Vec3& p) {
+  return Nearest(g_Mines, p, [](CMine* m) { return m->armed && m->isEnemyMine; });
+}
+bool Mine_DeleteById(u32 id) {
+  return DeleteWhere(&g_Mines, [id](CMine* m) { return m->mineId == id; });
+}
+CThumper* Thumper_FindNearest(const Vec3& p) {
+  return Nearest(g_Thumpers, p, [](CThumper* t) { return t->authority != 0; });
+}
+bool Thumper_DeleteById(u32 id) {
+  return DeleteWhere(&g_Thumpers, [id](CThumper* t) { return t->id == id; });
+}
+CTurbine* Turbine_FindNearest(const Vec3& p) {
+  return Nearest(g_Turbines, p, [](CTurbine*) { return true; });
+}
+bool Turbine_DeleteById(u32 id) {
+  return DeleteWhere(&g_Turbines, [id](CTurbine* t) { return t->id == id; });
+}

@@ -911,3 +911,64 @@ void Marker_UpdateAll(f32 dt);
 void Marker_DrawAll();
 void Grenades_DrawFuseTimers();
 void Turret_DrawHudBars(f32 dt);
+
+// The damage of an explosion to the living enemies: full inside the inner
+// radius, half out to twice it; the radius decides the push; the walk ends
+// once more than maxCount (below 1: 12) were inside the inner radius.
+void World_AreaDamage(f32 damage, const Vec3* point, f32 radius, f32 innerRadius, CActor* attacker, i32 maxCount,
+                      u32 damageType);
+// What the stand-in above was last asked, and how often (tests read it).
+struct WorldAreaDamageCall {
+  f32 damage = 0;
+  Vec3 point;
+  f32 radius = 0, innerRadius = 0;
+  CActor* attacker = nullptr;
+  i32 maxCount = 0;
+  u32 damageType = 0;
+};
+extern WorldAreaDamageCall g_LastAreaDamage;
+extern u32 g_AreaDamageCalls;
+
+// The world objects an explosion of a mine's own end destroys. Each record
+// begins with its list link and running id.
+struct CMine {
+  CMine* next = nullptr;
+  u32 mineId = 0;
+  u8 armed = 0;
+  u8 isEnemyMine = 0;
+  Vec3 position;
+  f32 age = 0;
+  CActor* owner = nullptr;
+  CActor* model = nullptr;
+  void* glow = nullptr;
+};
+struct CThumper {
+  CThumper* next = nullptr;
+  u32 id = 0;
+  u8 authority = 0;
+  Vec3 position;
+  f32 life = 0, age = 0;
+  CActor* owner = nullptr;
+  f32 thumpTimer = 0;
+  CActor* actor = nullptr;
+};
+struct CTurbine {
+  CTurbine* next = nullptr;
+  u32 id = 0;
+  u8 authority = 0;
+  Vec3 position;
+};
+// The lists, newest first (the stand-ins below walk them).
+extern CMine* g_Mines;
+extern CThumper* g_Thumpers;
+extern CTurbine* g_Turbines;
+// The nearest armed enemy mine (3D distance), or null.
+CMine* Mine_FindNearest(const Vec3& position);
+// Removes the mine with that id with its model; true when found.
+bool Mine_DeleteById(u32 mineId);
+// The authoritative thumper nearest to the point, or null.
+CThumper* Thumper_FindNearest(const Vec3& point);
+bool Thumper_DeleteById(u32 id);
+// The turbine nearest to the point (any authority), or null.
+CTurbine* Turbine_FindNearest(const Vec3& point);
+bool Turbine_DeleteById(u32 id);

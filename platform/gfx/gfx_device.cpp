@@ -135,6 +135,7 @@ GLenum GlPrimitive(GfxPrimitive type) {
 // ---- Textures ------------------------------------------------------------------
 
 GfxTexture::~GfxTexture() {
+  if (fbo_) glDeleteFramebuffers(1, &fbo_);
   if (gl_) glDeleteTextures(1, &gl_);
 }
 
@@ -149,6 +150,13 @@ bool GfxTexture::GetLevelDesc(GfxSurfaceDesc* out) const {
 bool GfxTexture::LockRect(GfxLockedRect* out) {
   if (!out || locked_) return false;
   locked_ = true;
+  if (fbo_) {
+    // A render target's pixels live on the device: read them back.
+    glBindTexture(GL_TEXTURE_2D, gl_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_BYTE, pixels_.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+  }
   out->pitch = static_cast<int>(width_ * 4);
   out->bits = pixels_.data();
   return true;
@@ -271,6 +279,34 @@ void GfxDevice::DestroyBackBuffer() {
 
 void GfxDevice::BindBackBuffer() { glBindFramebuffer(GL_FRAMEBUFFER, fbo_); }
 
+unsigned GfxDevice::CurrentFbo() const { return target_ ? target_->fbo_ : fbo_; }
+int GfxDevice::TargetWidth() const { return target_ ? static_cast<int>(target_->width_) : width_; }
+int GfxDevice::TargetHeight() const { return target_ ? static_cast<int>(target_->height_) : height_; }
+
+GfxTexture* GfxDevice::CreateRenderTarget(std::uint32_t width, std::uint32_t height) {
+  GfxTexture* t = CreateTexture(width, height, kGfxFmtA8R8G8B8);
+  if (!t) return nullptr;
+  glGenFramebuffers(1, &t->fbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, t->fbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t->gl_, 0);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, CurrentFbo());
+  if (!complete) {
+    t->Release();
+    return nullptr;
+  }
+  return t;
+}
+
+GfxResult GfxDevice::SetRenderTarget(GfxTexture* target) {
+  if (lost_) return kGfxDeviceLost;
+  if (target && (!target->fbo_ || target->device_ != this)) return kGfxFailed;
+  target_ = target;
+  glBindFramebuffer(GL_FRAMEBUFFER, CurrentFbo());
+  viewport_ = GfxViewport{0, 0, TargetWidth(), TargetHeight(), 0, 1};
+  return kGfxOk;
+}
+
 std::string GfxDevice::Description() const {
   const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   const char* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
@@ -280,7 +316,7 @@ std::string GfxDevice::Description() const {
 GfxResult GfxDevice::BeginScene() {
   if (inScene_ || lost_) return kGfxFailed;
   inScene_ = true;
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, CurrentFbo());
   return kGfxOk;
 }
 
@@ -300,7 +336,7 @@ GfxResult GfxDevice::Present() {
     glDisable(GL_SCISSOR_TEST);
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     Window_SwapBuffers();
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, CurrentFbo());
     if (rs_[kGfxRsScissorTestEnable]) glEnable(GL_SCISSOR_TEST);
   } else {
     glFlush();
@@ -311,7 +347,7 @@ GfxResult GfxDevice::Present() {
 
 GfxResult GfxDevice::Clear(std::uint32_t flags, std::uint32_t argb, float z, std::uint32_t stencil) {
   if (lost_) return kGfxDeviceLost;
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, CurrentFbo());
   GLbitfield mask = 0;
   if (flags & kGfxClearTarget) mask |= GL_COLOR_BUFFER_BIT;
   if (flags & kGfxClearZBuffer) mask |= GL_DEPTH_BUFFER_BIT;
@@ -322,7 +358,9 @@ GfxResult GfxDevice::Clear(std::uint32_t flags, std::uint32_t argb, float z, std
   glClearStencil(static_cast<GLint>(stencil));
   // Clears cover the viewport, as the original's did.
   glEnable(GL_SCISSOR_TEST);
-  glScissor(viewport_.x, height_ - (viewport_.y + viewport_.height), viewport_.width, viewport_.height);
+  // A render target's rows run top first, the back buffer's bottom first.
+  const int sy = target_ ? viewport_.y : height_ - (viewport_.y + viewport_.height);
+  glScissor(viewport_.x, sy, viewport_.width, viewport_.height);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_TRUE);
   glClear(mask);
@@ -335,6 +373,11 @@ GfxResult GfxDevice::TestCooperativeLevel() const { return lost_ ? kGfxDeviceNot
 
 GfxResult GfxDevice::Reset(int width, int height) {
   if (inScene_) return kGfxFailed;
+  if (target_) {  // a reset draws to the back buffer again
+    target_ = nullptr;
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    viewport_ = GfxViewport{0, 0, width_, height_, 0, 1};
+  }
   if (width > 0 && height > 0 && (width != width_ || height != height_)) {
     DestroyBackBuffer();
     if (!CreateBackBuffer(width, height)) {
@@ -360,7 +403,7 @@ bool GfxDevice::ReadBackBuffer(std::vector<std::uint8_t>* rgba) const {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, CurrentFbo());
   rgba->resize(raw.size());
   for (int y = 0; y < height_; ++y)
     std::memcpy(rgba->data() + row * y, raw.data() + row * (height_ - 1 - y), row);
@@ -399,6 +442,11 @@ GfxTexture* GfxDevice::CreateTexture(std::uint32_t width, std::uint32_t height, 
 
 void GfxDevice::TextureReleased(GfxTexture* t) {
   if (texture_ == t) texture_ = nullptr;
+  if (target_ == t) {
+    target_ = nullptr;
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    viewport_ = GfxViewport{0, 0, width_, height_, 0, 1};
+  }
   textures_.erase(std::remove(textures_.begin(), textures_.end(), t), textures_.end());
 }
 
@@ -447,11 +495,12 @@ void GfxDevice::GetTransform(GfxTransformType type, GfxMatrix* out) const {
 }
 
 void GfxDevice::SetViewport(const GfxViewport& vp) {
+  const int w = TargetWidth(), h = TargetHeight();
   viewport_ = vp;
-  viewport_.x = std::clamp(vp.x, 0, width_);
-  viewport_.y = std::clamp(vp.y, 0, height_);
-  viewport_.width = std::clamp(vp.width, 0, width_ - viewport_.x);
-  viewport_.height = std::clamp(vp.height, 0, height_ - viewport_.y);
+  viewport_.x = std::clamp(vp.x, 0, w);
+  viewport_.y = std::clamp(vp.y, 0, h);
+  viewport_.width = std::clamp(vp.width, 0, w - viewport_.x);
+  viewport_.height = std::clamp(vp.height, 0, h - viewport_.y);
 }
 
 void GfxDevice::SetLight(std::uint32_t index, const GfxLight& light) {
@@ -463,38 +512,44 @@ void GfxDevice::LightEnable(std::uint32_t index, bool enable) {
 }
 
 void GfxDevice::SetScissorRect(int left, int top, int right, int bottom) {
-  glScissor(left, height_ - bottom, std::max(0, right - left), std::max(0, bottom - top));
+  glScissor(left, target_ ? top : TargetHeight() - bottom, std::max(0, right - left), std::max(0, bottom - top));
 }
 
 void GfxDevice::ApplyStates(std::uint32_t fvf) {
   const bool screen = (fvf & kGfxFvfXyzRhw) != 0;
   const auto& rs = rs_;
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, CurrentFbo());
   glUseProgram(0);
+  // A render target is drawn upside down in OpenGL's terms, so that its
+  // first row is its top, as in every uploaded texture.
+  const bool flip = target_ != nullptr;
+  const int tw = TargetWidth(), th = TargetHeight();
 
   if (screen) {
-    // Pre-transformed vertices are in back-buffer pixels, (0, 0) top left.
-    glViewport(0, 0, width_, height_);
+    // Pre-transformed vertices are in target pixels, (0, 0) top left.
+    glViewport(0, 0, tw, th);
     glDepthRange(0, 1);
     glMatrixMode(GL_PROJECTION);
     GfxMatrix p{};
-    p.m[0][0] = 2.0f / width_;
-    p.m[1][1] = -2.0f / height_;
+    p.m[0][0] = 2.0f / tw;
+    p.m[1][1] = (flip ? 2.0f : -2.0f) / th;
     p.m[2][2] = 2.0f;
     p.m[3][0] = -1.0f;
-    p.m[3][1] = 1.0f;
+    p.m[3][1] = flip ? -1.0f : 1.0f;
     p.m[3][2] = -1.0f;
     p.m[3][3] = 1.0f;
     glLoadMatrixf(&p.m[0][0]);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
   } else {
-    glViewport(viewport_.x, height_ - (viewport_.y + viewport_.height), viewport_.width, viewport_.height);
+    glViewport(viewport_.x, flip ? viewport_.y : th - (viewport_.y + viewport_.height), viewport_.width,
+               viewport_.height);
     glDepthRange(viewport_.minZ, viewport_.maxZ);
     // Clip-space depth 0..1 becomes OpenGL's -1..1: z' = 2z - w.
     GfxMatrix fix = Identity();
     fix.m[2][2] = 2.0f;
     fix.m[3][2] = -1.0f;
+    if (flip) fix.m[1][1] = -1.0f;
     GfxMatrix p = Multiply(proj_, fix);
     GfxMatrix mv = Multiply(world_, view_);
     // Row-major for row vectors is column-major for column vectors.
@@ -528,14 +583,14 @@ void GfxDevice::ApplyStates(std::uint32_t fvf) {
   }
 
   switch (rs[kGfxRsCullMode]) {
-    case kGfxCullCW:
+    case kGfxCullCW:  // the flip of a render target turns the winding round
       glEnable(GL_CULL_FACE);
-      glFrontFace(GL_CCW);
+      glFrontFace(flip ? GL_CW : GL_CCW);
       glCullFace(GL_BACK);
       break;
     case kGfxCullCCW:
       glEnable(GL_CULL_FACE);
-      glFrontFace(GL_CW);
+      glFrontFace(flip ? GL_CCW : GL_CW);
       glCullFace(GL_BACK);
       break;
     default: glDisable(GL_CULL_FACE); break;

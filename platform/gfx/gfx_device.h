@@ -173,7 +173,8 @@ class GfxDevice;
 
 // A 2D texture with one level. Created empty; the pixels are written by
 // locking it (the whole level), writing rows top first and unlocking, which
-// uploads them.
+// uploads them. A render target is a texture the device can draw into;
+// locking one reads back what was drawn.
 class GfxTexture {
  public:
   std::uint32_t Width() const { return width_; }
@@ -188,6 +189,7 @@ class GfxTexture {
   void Release();
   // The OpenGL name, for drawing code of later device users.
   unsigned GlName() const { return gl_; }
+  bool IsRenderTarget() const { return fbo_ != 0; }
 
  private:
   friend class GfxDevice;
@@ -195,6 +197,7 @@ class GfxTexture {
   ~GfxTexture();
   GfxDevice* device_ = nullptr;
   unsigned gl_ = 0;
+  unsigned fbo_ = 0;  // render targets only
   std::uint32_t width_ = 0, height_ = 0;
   GfxFormat format_ = kGfxFmtUnknown;
   std::vector<std::uint8_t> pixels_;  // the lockable copy of the level
@@ -237,6 +240,14 @@ class GfxDevice {
   // Only kGfxFmtA8R8G8B8 and kGfxFmtX8R8G8B8; null otherwise or on failure.
   GfxTexture* CreateTexture(std::uint32_t width, std::uint32_t height, GfxFormat format);
   std::uint32_t LiveTextureCount() const { return static_cast<std::uint32_t>(textures_.size()); }
+  // A texture (A8R8G8B8) that draws can go to; null on failure.
+  GfxTexture* CreateRenderTarget(std::uint32_t width, std::uint32_t height);
+  // Later clears and draws go to the target (null: the back buffer again);
+  // the viewport becomes the whole of it. Screen-space vertices are then
+  // pixels of the target, (0, 0) its top-left texel (texture coordinate
+  // (0, 0), as in uploaded textures).
+  GfxResult SetRenderTarget(GfxTexture* target);
+  GfxTexture* GetRenderTarget() const { return target_; }
 
   void SetRenderState(GfxRenderState state, std::uint32_t value);
   void SetRenderStateF(GfxRenderState state, float value);
@@ -286,6 +297,9 @@ class GfxDevice {
   GfxResult Draw(GfxPrimitive type, std::uint32_t primitiveCount, std::uint32_t vertexCount,
                  const std::uint16_t* indices, const void* vertices, std::uint32_t stride);
   void TextureReleased(GfxTexture* t);
+  unsigned CurrentFbo() const;
+  int TargetWidth() const;
+  int TargetHeight() const;
 
   unsigned fbo_ = 0, colour_ = 0, depth_ = 0, sampler_ = 0;
   int width_ = 0, height_ = 0;
@@ -297,6 +311,7 @@ class GfxDevice {
   std::uint32_t samp_[8] = {};
   std::uint32_t tss_[8] = {};
   GfxTexture* texture_ = nullptr;
+  GfxTexture* target_ = nullptr;
   GfxMatrix world_{}, view_{}, proj_{};
   GfxViewport viewport_;
   GfxLight lights_[kGfxMaxLights];

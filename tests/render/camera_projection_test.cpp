@@ -30,3 +30,25 @@ TEST_F(RenderTest, CameraPickRayAndWorldToScreenAgree) {
   }
   g_GameSettings = GameSettings{};
 }
+
+// The drop-down console draws over the top half only, and scrolls back.
+TEST_F(RenderTest, ConsoleDrawsItsLinesInTheTopHalf) {
+  Console_Clear();
+  for (int i = 0; i < 40; ++i) Console_Printf(L"console line %d", i);
+  Console_SetOpen(false);
+  Frame([] { Console_Draw(); });
+  EXPECT_EQ(Lit(0, 0, kW, kH), 0);
+  Console_SetOpen(true);
+  Frame([] { Console_Draw(); });
+  EXPECT_GT(Lit(0, 0, kW, kH / 2), kW * kH / 4);  // the panel
+  EXPECT_EQ(Lit(0, kH / 2 + 1, kW, kH), 0);
+  std::vector<u8> before = pixels_;
+  Console_Scroll(1);
+  Frame([] { Console_Draw(); });
+  EXPECT_NE(before, pixels_);  // older lines show
+  Console_Scroll(-100);
+  Frame([] { Console_Draw(); });
+  EXPECT_EQ(before, pixels_);
+  Console_SetOpen(false);
+  Console_Clear();
+}

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "combat/combat.h"
 #include "engine/engine.h"
+#include "game/game.h"
+#include "online/online.h"
 #include "render/effects.h"
 #include "render/render.h"
 #include "support/test_support.h"
+#include "world/world.h"
 
 namespace {
 
@@ -14,15 +20,28 @@ class EffectsTest : public ::testing::Test {
     Clear();
     g_GameSettings = GameSettings{};
     Settings_SetVideoDefaults(&g_VideoSettings);
+    Game_ResetState();
+    Net_SetSession(false, true);
+    NetEvents_Clear();
+    g_BloodSplatTimer = 0;
+    g_ExplosionClientTimer = 1.0f;
+    for (int i = 0; i < 4; ++i) {
+      actors_[i] = std::make_unique<CActor>();
+      actors_[i]->position = {100.0f * (i + 1), 0, 0};
+    }
   }
-  void TearDown() override { Clear(); }
+  void TearDown() override {
+    Clear();
+    Game_ResetState();
+    Net_SetSession(false, true);
+    NetEvents_Clear();
+    g_Actors = nullptr;
+  }
+  // Stands for any actor; the effects read the owner's position.
+  CActor* Actor(int n) { return actors_[n - 1].get(); }
+  std::unique_ptr<CActor> actors_[4];
   static void Clear() {
-    Effects_ClearInstances();
-    Emitters_Clear();
-    Billboards_Clear();
-    Billboards2_Clear();
-    BlobShadows_Clear();
-    DamageIndicators_Clear();
+    Effects_ReleaseAll();
     Decals_SetMax(320);
     Decals_SetLifetime(8);
     Explosions_Clear();
@@ -36,9 +55,6 @@ int CountTemplate(i32 id) {
   for (EffectInstance* e = Effects_GetInstances(); e; e = e->next) n += e->tmpl->id == id;
   return n;
 }
-
-// Stands for any actor; the effects only compare owner pointers.
-const CActor* FakeActor(int n) { return reinterpret_cast<const CActor*>(static_cast<uintptr_t>(0x1000 * n)); }
 
 }  // namespace
 
@@ -62,9 +78,9 @@ TEST_F(EffectsTest, SpawnRefusesUnknownTemplateNullPositionAndFullPool) {
 TEST_F(EffectsTest, InstancesAgeOutAndOwnersRemoveTheirs) {
   EffectInstance* a = Effects_Spawn(kFxGlow, 0, &origin_, nullptr, nullptr, 1);
   EffectInstance* b = Effects_Spawn(kFxGlow, 0, &origin_, nullptr, nullptr, 1);
-  a->owner = FakeActor(1);
-  b->owner = FakeActor(2);
-  Effects_RemoveByOwner(FakeActor(1));
+  a->owner = Actor(1);
+  b->owner = Actor(2);
+  Effects_RemoveByOwner(Actor(1));
   EXPECT_EQ(Effects_GetCount(), 1);
   Effects_Update(Effects_GetTemplate(kFxGlow)->life + 0.01f);
   EXPECT_EQ(Effects_GetCount(), 0);
@@ -72,10 +88,10 @@ TEST_F(EffectsTest, InstancesAgeOutAndOwnersRemoveTheirs) {
   Emitter* e1 = Emitter_Create(Emitter_GetTemplate(0), &origin_, nullptr);
   Emitter* e2 = Emitter_Create(Emitter_GetTemplate(1), &origin_, nullptr);
   ASSERT_TRUE(e1 && e2);
-  Emitter_SetOwner(e1, FakeActor(3));
+  Emitter_SetOwner(e1, Actor(3));
   Effects_Update(0.5f);
   EXPECT_GT(Effects_GetCount(), 0);  // emitters emit
-  Emitters_RemoveByOwner(FakeActor(3));
+  Emitters_RemoveByOwner(Actor(3));
   EXPECT_EQ(Emitters_GetCount(), 1);
   EXPECT_EQ(Emitters_GetList(), e2);
 }
@@ -178,15 +194,15 @@ TEST_F(EffectsTest, BillboardsByOwnerAndById) {
   Billboard* a = Billboard_Create(t1, 27.559055f, 1, nullptr, 0xFFFFFFFF, 0.26f);
   Billboard* b = Billboard_Create(t2, 1, 1, nullptr, 0xFFFFFFFF, 0);
   Billboard* c = Billboard_Create(t1, 1, 1, nullptr, 0xFFFFFFFF, 0);
-  Billboard_SetOwner(a, FakeActor(1));
-  Billboard_SetOwner(b, FakeActor(1));
-  Billboard_SetOwner(c, FakeActor(2));
-  EXPECT_EQ(Billboard_FindByOwner(FakeActor(1), t2), b);
-  EXPECT_NE(Billboard_FindByOwner(FakeActor(1), nullptr), nullptr);
-  EXPECT_EQ(Billboard_RemoveByOwner(FakeActor(1), t1), 1);
-  EXPECT_EQ(Billboard_RemoveByOwner(FakeActor(1), nullptr), 1);
-  EXPECT_EQ(Billboard_FindByOwner(FakeActor(1), nullptr), nullptr);
-  EXPECT_EQ(Billboard_FindByOwner(FakeActor(2), nullptr), c);
+  Billboard_SetOwner(a, Actor(1));
+  Billboard_SetOwner(b, Actor(1));
+  Billboard_SetOwner(c, Actor(2));
+  EXPECT_EQ(Billboard_FindByOwner(Actor(1), t2), b);
+  EXPECT_NE(Billboard_FindByOwner(Actor(1), nullptr), nullptr);
+  EXPECT_EQ(Billboard_RemoveByOwner(Actor(1), t1), 1);
+  EXPECT_EQ(Billboard_RemoveByOwner(Actor(1), nullptr), 1);
+  EXPECT_EQ(Billboard_FindByOwner(Actor(1), nullptr), nullptr);
+  EXPECT_EQ(Billboard_FindByOwner(Actor(2), nullptr), c);
 
   Billboard* s1 = Billboard2_Create(t1, 1, nullptr, 0xFFFFFFFF);
   Billboard* s2 = Billboard2_Create(t1, 1, nullptr, 0xFFFFFFFF);
@@ -238,6 +254,9 @@ TEST_F(EffectsTest, ExplosionRadiiAndLifetime) {
     ASSERT_NE(e, nullptr);
     EXPECT_FLOAT_EQ(e->radius, c.radius) << c.type;
     EXPECT_EQ(e->authoritative, 1);  // offline games always decide
+    if (c.type == 4) {
+      EXPECT_FLOAT_EQ(e->radius2, 172.2441f);
+    }
   }
   EXPECT_EQ(Explosion_Create(nullptr, 1, nullptr, nullptr), nullptr);
   EXPECT_EQ(g_ExplosionCount, std::size(cases));
@@ -251,4 +270,264 @@ TEST_F(EffectsTest, ExplosionRadiiAndLifetime) {
     EXPECT_NE(Explosion_GetDamage(t), nullptr) << t;
   EXPECT_GT(Explosion_GetDamage(64)->damage, Explosion_GetDamage(32)->damage);
   EXPECT_GE(Explosion_GetDamage(2048)->innerRadius, 393.0f);
+}
+
+TEST_F(EffectsTest, BillboardsShadowsAndEmittersFollowTheirOwners) {
+  GfxTexture* tex = reinterpret_cast<GfxTexture*>(0x10);
+  const Vec3 lift{0, 30.70866f, 0};
+  Billboard* b = Billboard_Create(tex, 27.559055f, 1, &lift, 0xFFFFFFFF, 10.471975f);
+  Billboard_SetOwner(b, Actor(1));
+  Billboard* loose = Billboard_Create(tex, 1, 1, &lift, 0xFFFFFFFF, 0);
+  const Vec3 start{0, 0, 0};
+  BlobShadow* s = BlobShadow_Create(nullptr, 19.685f, 1, &start, 0);
+  BlobShadow_SetOwner(s, Actor(2));
+  Emitter* e = Emitter_Create(Emitter_GetTemplate(0), &start, nullptr);
+  Emitter_SetOwner(e, Actor(3));
+
+  Actor(1)->position = {10, 50, 20};
+  Actor(2)->position = {-40, 60, 70};
+  Actor(3)->position = {300, 20, -90};
+  Billboards_Update(0.5f);
+  BlobShadows_Update(0.5f);
+  Effects_Update(0.5f);
+  EXPECT_FLOAT_EQ(b->position.x, 10);
+  EXPECT_FLOAT_EQ(b->position.y, 50 + 30.70866f);
+  EXPECT_FLOAT_EQ(b->position.z, 20);
+  EXPECT_NEAR(b->angle, 10.471975f * 0.5f, 1e-4);  // spinning
+  EXPECT_FLOAT_EQ(loose->position.y, 30.70866f);   // no owner: the offset is the place
+  EXPECT_FLOAT_EQ(s->position.x, -40);
+  EXPECT_FLOAT_EQ(s->position.y, 3.937008f);  // stays on the ground under a jumping owner
+  EXPECT_FLOAT_EQ(s->position.z, 70);
+  EXPECT_FLOAT_EQ(e->position.x, 300);
+  ASSERT_GT(Effects_GetCount(), 0);
+  for (EffectInstance* i = Effects_GetInstances(); i; i = i->next)
+    EXPECT_NEAR(i->position.x, 300, 20) << "emitted where the owner stands";
+
+  // Each owner takes its own records away.
+  EXPECT_EQ(Billboard_RemoveByOwner(Actor(1), nullptr), 1);
+  Emitters_RemoveByOwner(Actor(3));
+  EXPECT_EQ(Emitters_GetCount(), 0);
+  EXPECT_EQ(Billboard_FindByOwner(nullptr, nullptr), loose);
+}
+
+TEST_F(EffectsTest, BloodSplatTimerRationsTheFarSideOnMapsOneAndFour) {
+  const Vec3 dir{0, 0, 1};
+  const Vec3 far{200, 0, 0};    // every splat lands at an x above 1 m
+  const Vec3 near{-200, 0, 0};  // every splat lands below it
+  struct Case {
+    bool barricade;
+    i32 netMode;
+    u32 mapId;
+    u32 patches;
+    bool rationed;
+  } cases[] = {
+      {true, kNetSingle, 1, 50, true},   {true, kNetLocalCoop, 4, 50, true}, {true, kNetLocalCoop, 4, 1, true},
+      {true, kNetSingle, 1, 100, false}, {true, kNetSingle, 2, 50, false},   {false, kNetSingle, 9, 50, false},
+  };
+  Game_SetType(kGameFreePlay);
+  for (const Case& c : cases) {
+    Game_SetBarricade(c.barricade);
+    Game_SetNetMode(c.netMode);
+    Game_SetMapIndex(c.barricade && c.mapId == 2 ? 1 : 0);
+    ASSERT_EQ(Level_GetMapId(), c.mapId);
+    g_GameSettings.numpatches = c.patches;
+    Decals_Clear();
+    g_BloodSplatTimer = 0;
+    Fx_SpawnBloodSplats(&far, &dir, 4, 0.2f, 0, 20);
+    if (c.rationed) {
+      EXPECT_EQ(Decals_GetCount(), 1) << c.mapId << " " << c.patches;
+      EXPECT_FLOAT_EQ(g_BloodSplatTimer, 1.25f);
+      g_BloodSplatTimer -= 1.0f;  // the rules count it down
+      Fx_SpawnBloodSplats(&far, &dir, 4, 0.2f, 0, 20);
+      EXPECT_EQ(Decals_GetCount(), 1) << "none while the timer runs";
+      Fx_SpawnBloodSplats(&near, &dir, 4, 0.2f, 0, 20);
+      EXPECT_EQ(Decals_GetCount(), 5) << "the near side is never rationed";
+      g_BloodSplatTimer = 0;
+      Fx_SpawnBloodSplats(&far, &dir, 4, 0.2f, 0, 20);
+      EXPECT_EQ(Decals_GetCount(), 6);
+    } else {
+      EXPECT_EQ(Decals_GetCount(), 4) << c.mapId << " " << c.patches;
+      EXPECT_FLOAT_EQ(g_BloodSplatTimer, 0);
+    }
+  }
+}
+
+TEST_F(EffectsTest, ExplosionClientThrottleAuthorityAndHostEvent) {
+  Game_SetNetMode(kNetOnline);
+  Game_SetInGame(1);
+  ASSERT_TRUE(Net_IsOnlineGame());
+  // A client: types 1, 256 and 1024 wait 0.025 s after any creation.
+  Net_SetSession(true, false);
+  g_ExplosionClientTimer = 0.5f;
+  Explosion* first = Explosion_Create(nullptr, 1, &origin_, nullptr);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->authoritative, 0) << "a client's explosion is only a picture";
+  EXPECT_FLOAT_EQ(g_ExplosionClientTimer, 0);
+  for (u32 t : {1u, 256u, 1024u}) EXPECT_EQ(Explosion_Create(nullptr, t, &origin_, nullptr), nullptr) << t;
+  g_ExplosionClientTimer = 0.02f;
+  EXPECT_NE(Explosion_Create(nullptr, 32, &origin_, nullptr), nullptr) << "other types pass";
+  EXPECT_FLOAT_EQ(g_ExplosionClientTimer, 0);
+  g_ExplosionClientTimer = 0.025f;
+  EXPECT_NE(Explosion_Create(nullptr, 256, &origin_, nullptr), nullptr);
+  EXPECT_EQ(NetEvents_Count(), 0) << "clients post no events";
+  u32 before = g_AreaDamageCalls;
+  Explosions_Update(0.01f);
+  EXPECT_EQ(g_AreaDamageCalls, before) << "only the host deals damage";
+
+  // The host is never throttled and tells the clients.
+  Explosions_Clear();
+  Net_SetSession(true, true);
+  const Vec3 at{5, 6, 7}, dir{0, 0, 1};
+  for (int i = 0; i < 3; ++i) ASSERT_NE(Explosion_Create(nullptr, 1, &at, &dir), nullptr);
+  EXPECT_EQ(Explosions_GetList()->authoritative, 1);
+  ASSERT_EQ(NetEvents_Count(), 3);
+  const NetEvent* ev = g_NetEventQueue;
+  EXPECT_EQ(ev->type, 1u);
+  EXPECT_EQ(ev->arg1, 1u);
+  EXPECT_FLOAT_EQ(ev->position.z, 7);
+  EXPECT_FLOAT_EQ(ev->vector.z, 1);
+}
+
+TEST_F(EffectsTest, MineEndDestroysTheNearestDevicesWithinReach) {
+  auto reset = [] {
+    while (g_Mines) Mine_DeleteById(g_Mines->mineId);
+    while (g_Thumpers) Thumper_DeleteById(g_Thumpers->id);
+    while (g_Turbines) Turbine_DeleteById(g_Turbines->id);
+    u32 id = 0;
+    for (f32 x : {50.0f, 20.0f, 80.0f}) {  // 20 is nearest; 80 is out of reach
+      auto* m = new CMine;
+      m->mineId = ++id;
+      m->armed = m->isEnemyMine = 1;
+      m->position = {x, 0, 0};
+      m->next = g_Mines;
+      g_Mines = m;
+      auto* t = new CThumper;
+      t->id = id;
+      t->authority = 1;
+      t->position = {x, 0, 0};
+      t->next = g_Thumpers;
+      g_Thumpers = t;
+      auto* u = new CTurbine;
+      u->id = id;
+      u->position = {x, 0, 0};
+      u->next = g_Turbines;
+      g_Turbines = u;
+    }
+  };
+  auto count = [](auto* head) {
+    int n = 0;
+    for (; head; head = head->next) ++n;
+    return n;
+  };
+  auto has = [](auto* head, f32 x) {
+    for (; head; head = head->next)
+      if (head->position.x == x) return true;
+    return false;
+  };
+  reset();
+  ASSERT_NE(Explosion_Create(nullptr, 32768, &origin_, nullptr), nullptr);
+  Explosions_Update(0.01f);
+  EXPECT_EQ(count(g_Mines), 2);
+  EXPECT_FALSE(has(g_Mines, 20));
+  EXPECT_FALSE(has(g_Thumpers, 20));
+  EXPECT_FALSE(has(g_Turbines, 20));
+  // Again: the nearest is now at 50, within 1.5 m (59.06).
+  ASSERT_NE(Explosion_Create(nullptr, 32768, &origin_, nullptr), nullptr);
+  Explosions_Update(0.01f);
+  EXPECT_FALSE(has(g_Thumpers, 50));
+  // And the one at 80 is beyond reach.
+  ASSERT_NE(Explosion_Create(nullptr, 32768, &origin_, nullptr), nullptr);
+  Explosions_Update(0.01f);
+  EXPECT_EQ(count(g_Mines), 1);
+  EXPECT_EQ(count(g_Thumpers), 1);
+  EXPECT_EQ(count(g_Turbines), 1);
+
+  // Other types and explosions without authority destroy nothing.
+  reset();
+  ASSERT_NE(Explosion_Create(nullptr, 32, &origin_, nullptr), nullptr);
+  Explosion_Create(nullptr, 32768, &origin_, nullptr)->authoritative = 0;
+  Explosions_Update(0.01f);
+  EXPECT_EQ(count(g_Mines) + count(g_Thumpers) + count(g_Turbines), 9);
+  reset();
+  while (g_Mines) Mine_DeleteById(g_Mines->mineId);
+  while (g_Thumpers) Thumper_DeleteById(g_Thumpers->id);
+  while (g_Turbines) Turbine_DeleteById(g_Turbines->id);
+}
+
+TEST_F(EffectsTest, DamageTableReachesTheDamageEntryPoints) {
+  CActor* owner = Actor(4);
+  const Vec3 at{10, 0, 20};
+  for (u32 type : {1u, 4u, 8u, 0x10u, 32u, 64u, 0x80u | 0x2000u, 256u, 512u, 1024u, 2048u, 4096u, 8192u, 16384u,
+                   32768u, 0x10000u}) {
+    const ExplosionDamage* d = Explosion_GetDamage(type);
+    ASSERT_NE(d, nullptr) << type;
+    Explosion* e = Explosion_Create(owner, type, &at, nullptr);
+    ASSERT_NE(e, nullptr);
+    const u32 before = g_AreaDamageCalls;
+    Explosions_Update(1.1754944e-38f);
+    ASSERT_EQ(g_AreaDamageCalls, before + 1) << type;
+    const WorldAreaDamageCall& c = g_LastAreaDamage;
+    EXPECT_FLOAT_EQ(c.damage, d->damage) << type;
+    EXPECT_FLOAT_EQ(c.radius, e->radius) << type;
+    EXPECT_FLOAT_EQ(c.innerRadius, type == 4 ? 172.2441f : d->innerRadius) << type;
+    EXPECT_EQ(c.maxCount, d->maxCount);
+    EXPECT_EQ(c.damageType, d->damageFlags);
+    EXPECT_EQ(c.attacker, owner);
+    EXPECT_FLOAT_EQ(c.point.z, 20);
+    Explosions_Update(0.1f);
+    EXPECT_EQ(g_AreaDamageCalls, before + 1) << "an explosion deals its damage once";
+    Explosions_Clear();
+  }
+  EXPECT_EQ(Explosion_GetDamage(2), nullptr);
+
+  // What the creator sets before the first update counts: the bomber's
+  // second blast under "Friendly Fire" with its radii scaled.
+  Explosion* e = Explosion_Create(owner, 1, &at, nullptr);
+  e->radius *= 0.4f;
+  e->radius2 *= 0.75f;
+  Explosions_Update(0.01f);
+  EXPECT_FLOAT_EQ(g_LastAreaDamage.radius, 118.11024f * 0.4f);
+  EXPECT_FLOAT_EQ(g_LastAreaDamage.innerRadius, Explosion_GetDamage(1)->innerRadius * 0.75f);
+  Explosions_Clear();
+
+  // Players: only an enemy's blast reaches them, all of it inside the inner
+  // radius, half out to twice it, none beyond.
+  const f32 inner = Explosion_GetDamage(4096)->innerRadius;
+  const f32 dist[3] = {inner * 0.5f, inner * 1.5f, inner * 2.5f};
+  for (int i = 0; i < 3; ++i) {
+    CActor* p = Actor(i + 1);
+    p->flags = kActorFlagPlayer;
+    p->health = 100;
+    p->position = {at.x + dist[i], 0, at.z};
+    p->next = i ? Actor(i) : nullptr;
+  }
+  g_Actors = Actor(3);
+  u32 before = g_ApplyDamageCalls;
+  Explosion_Create(owner, 32, &at, nullptr);
+  Explosions_Update(0.01f);
+  EXPECT_EQ(g_ApplyDamageCalls, before) << "a player's mine spares the players";
+  Explosion_Create(nullptr, 4096, &at, nullptr);
+  Explosions_Update(0.01f);
+  ASSERT_EQ(g_ApplyDamageCalls, before + 2);
+  EXPECT_EQ(g_LastApplyDamage.victim, Actor(1));  // the list runs from Actor(3) down
+  EXPECT_FLOAT_EQ(g_LastApplyDamage.amount, Explosion_GetDamage(4096)->playerDamage);
+  EXPECT_EQ(g_LastApplyDamage.flags, Explosion_GetDamage(4096)->damageFlags);
+  Actor(1)->health = 0;  // the dead take no more
+  Explosion_Create(nullptr, 4096, &at, nullptr);
+  Explosions_Update(0.01f);
+  ASSERT_EQ(g_ApplyDamageCalls, before + 3);
+  EXPECT_EQ(g_LastApplyDamage.victim, Actor(2));
+  EXPECT_FLOAT_EQ(g_LastApplyDamage.amount, Explosion_GetDamage(4096)->playerDamage * 0.5f);
+  g_Actors = nullptr;
+}
+
+TEST_F(EffectsTest, UnlimitedPatchesPaintIntoTheBloodLayerOnly) {
+  // Without a device there is no layer, so splats stay decals.
+  EXPECT_FALSE(BloodLayer_Create());
+  g_GameSettings.numpatches = 100;
+  EXPECT_FALSE(BloodLayer_IsActive());
+  const Vec3 dir{1, 0, 0};
+  Fx_SpawnBloodSplats(&origin_, &dir, 3, 0.2f, 0, 20);
+  EXPECT_EQ(Decals_GetCount(), 3);
+  EXPECT_EQ(BloodLayer_GetPendingCount(), 0);
 }
