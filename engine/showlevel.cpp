@@ -197,7 +197,7 @@ bool ShowLevel_Start(const std::string& level) {
     CActor* a = Actor_Create(Gfx_GetDevice(), templates[i]);
     if (!a) continue;
     a->position = points[i];
-    a->yaw = 3.14159265f;  // facing the camera
+    a->yaw = 0.0f;  // facing the camera (its forward vector is -z)
     Actor_BindBones(a);
     // Player characters carry every weapon's mesh: show the first one only.
     const std::string& name = templates[i]->templateName;

@@ -355,6 +355,10 @@ struct JPG_STATE {
 
   // Decoder bookkeeping of the current MCU (its target in the DIB).
   std::uint8_t* mcu_target;
+  // Multi-scan images: the Al of the latest pass over each coefficient of
+  // each component (-1 before the first), so that a refinement without its
+  // first pass is refused.
+  std::int8_t coef_bits[4][64];
 
   // Encoder working fields go below this line.
 

@@ -103,6 +103,14 @@ void Jpg_FillKernelTable(JpgKernelTable* t, std::int32_t cpuType) {
   t->out_422_rgba = Jpg_Out422RgbaMcu;
   t->out_411_rgba = Jpg_Out411RgbaMcu;
   t->out_1111_rgba = Jpg_Out1111RgbaMcu;
+  t->out_copy_111 = Jpg_OutCopy111Mcu;
+  t->out_copy_422 = Jpg_OutCopy422Mcu;
+  t->out_copy_411 = Jpg_OutCopy411Mcu;
+  t->out_copy_111_rgba = Jpg_OutCopy111RgbaMcu;
+  t->out_422_ycbycr = Jpg_Out422YcbycrMcu;
+  t->out_4224_rgba = Jpg_Out4224RgbaMcu;
+  t->out_4114_rgba = Jpg_Out4114RgbaMcu;
+  t->out_copy_1111_rgba = Jpg_OutCopy1111RgbaMcu;
   t->decode_block = Jpg_DecodeBlock;
   t->decode_block_dc_only = Jpg_DecodeBlockDcOnly;
   t->dequantize_aan = Jpg_DequantizeAan;

@@ -168,7 +168,8 @@ std::int32_t ReadBody(JPG_RECORD* r, std::int32_t ioType) {
     if (s->use_external_qtables) {
       for (std::uint32_t i = 0; i < s->qtable_max && i < 4; ++i) {
         const JpgRawQuantTable& raw = s->raw_qtables[i];
-        if (!raw.values) continue;
+        // A caller table without its values is refused, never read.
+        if (!raw.values || raw.id > 3) return JPG_ERR_BAD_QUANT_TABLE;
         JpgQuantTable& q = s->quant_tables[i];
         q.id = raw.id;
         q.precision = 0;
@@ -178,7 +179,7 @@ std::int32_t ReadBody(JPG_RECORD* r, std::int32_t ioType) {
     if (s->use_external_htables) {
       for (std::uint32_t i = 0; i < s->htable_pairs * 2 && i < 8; ++i) {
         const JpgRawHuffTable& raw = s->raw_htables[i];
-        if (!raw.counts || !raw.values || raw.id > 3) continue;
+        if (!raw.counts || !raw.values || raw.id > 3) return JPG_ERR_BAD_HUFFMAN_TABLE;
         JpgHuffDecodeTable* t = raw.table_class ? &s->ac_huff_tables[raw.id] : &s->dc_huff_tables[raw.id];
         if (Jpg_BuildHuffmanDecodeTables(raw.counts, raw.values, raw.table_class ? 1 : 0, raw.id, t))
           return JPG_ERR_BAD_HUFFMAN_TABLE;
@@ -187,6 +188,10 @@ std::int32_t ReadBody(JPG_RECORD* r, std::int32_t ioType) {
   } else {
     s->qtable_count = s->qtable_max = s->ac_htable_count = s->dc_htable_count = s->htable_pairs = 0;
   }
+  // An image read that does not continue an interrupted scan starts anew:
+  // a finished scan kept from an earlier read (and the multi-scan state of
+  // an earlier image) must not carry its stream positions into this one.
+  if (IsImageRead(ioType)) Jpg_BeginImage(s);
   if (IsFileType(ioType) && !s->stream.file) {
     s->stream.file = Jpg_FileOpen(r->JpegFileName, JPG_FILE_READ);
     if (!s->stream.file) return JPG_ERR_FILE_NAME;
@@ -242,6 +247,13 @@ std::int32_t ReadBody(JPG_RECORD* r, std::int32_t ioType) {
     // A failed scan is not resumable: drop it so the next read starts afresh.
     Jpg_FreeScan(s->current_scan);
     s->current_scan = nullptr;
+  }
+  if (rc == JPG_ROI_SUCCESS && (ioType == 2 || ioType == 4 || ioType == 6)) {
+    // A finished region read closes its file like a whole one: the next
+    // read opens the file anew, whatever it holds by then.
+    bool ok = Jpg_FileClose(s->stream.file);
+    s->stream.file = nullptr;
+    if (!ok) return JPG_ERR_CLOSE_FILE;
   }
   if (rc) return rc;
   DecideColour(s);

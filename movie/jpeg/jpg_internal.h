@@ -108,6 +108,7 @@ static_assert(sizeof(JpgKernelTable) == 63 * sizeof(void*), "63 kernel slots");
 struct JpgRowRing {
   std::int16_t* rows[4];
   std::int32_t last_row;
+  std::int32_t row_values;  // 16-bit values each row holds (the ring is regrown for a wider image)
 };
 
 // Decoder state at the start of one MCU row of a scan.
@@ -121,6 +122,10 @@ struct JpgRowState {
 constexpr int kJpgRegionCacheRows = 8192;
 struct JpgRegionCache {
   JpgRowState rows[kJpgRegionCacheRows];
+  // Which stream filled the entries: they are trusted only for the same
+  // bytes, and all marked unknown when another stream is read.
+  std::uint64_t stream_key;
+  std::uint32_t stream_size;
 };
 
 // Per-record library context.

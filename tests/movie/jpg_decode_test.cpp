@@ -168,10 +168,10 @@ TEST(JpgDecode, ParameterReadReportsTheImage) {
   }
 }
 
-TEST(JpgDecode, NotYetSupportedStreamsAreRefused) {
+TEST(JpgDecode, ProgressiveAndNonInterleavedStreamsDecode) {
   Image got;
-  EXPECT_EQ(Decode(Fixture("progressive.jpg"), &got), JPG_ERR_NOT_SUPPORTED);
-  EXPECT_EQ(Decode(Fixture("noninterleaved.jpg"), &got), JPG_ERR_NOT_SUPPORTED);
+  EXPECT_EQ(Decode(Fixture("progressive.jpg"), &got), JPG_SUCCESS);
+  EXPECT_EQ(Decode(Fixture("noninterleaved.jpg"), &got), JPG_SUCCESS);
 }
 
 TEST(JpgInterface, ErrorTextsAndVersion) {

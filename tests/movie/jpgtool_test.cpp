@@ -58,8 +58,7 @@ TEST(JpgTool, InfoAndFailures) {
   EXPECT_NE(text.find("colour: YCbCr"), std::string::npos);
   EXPECT_NE(text.find("4:2:2"), std::string::npos);
   testing_support::TempDir dir;
-  EXPECT_NE(RunTool("decode " + DataPath("progressive.jpg") + " " + dir.path() + "/p.ppm", &text), 0);
-  EXPECT_NE(text.find("Not supported"), std::string::npos) << text;
+  EXPECT_EQ(RunTool("decode " + DataPath("progressive.jpg") + " " + dir.path() + "/p.ppm", &text), 0) << text;
   Bytes cut = Fixture("s420.jpg");
   cut.resize(cut.size() / 2);
   const std::string half = dir.Write("half.jpg", std::string(cut.begin(), cut.end()));

@@ -22,6 +22,7 @@
 #include "platform/system/system.h"
 #include "render/levelmesh.h"
 #include "render/render.h"
+#include "world/world.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -399,6 +400,160 @@ TEST_F(Data, EveryCharacterAnimationVisiblyMoves) {
     std::vector<float> reach = AnimationReach(cfg);
     ASSERT_EQ(int(reach.size()), mkdata::HumanoidAnimationCount());
     for (size_t id = 0; id < reach.size(); ++id) EXPECT_GT(reach[id], 2.0f) << "animation " << id << " barely moves";
+}
+
+// Object models loaded the way the game loads them, as actors at a spot of
+// the world. The game stands every model up with its own turn and faces it
+// along its yaw (Actor_GetWorldMatrix); these check the data is made for that.
+class Placed : public Data {
+protected:
+    void SetUp() override {
+        Data::SetUp();
+        oldData_ = Sys_GetDataDir();
+        Sys_SetDataDir(kDataDir);
+        registry_ = ReadRegistry(mkdata::HostPath(kDataDir, "registry.txt"));
+    }
+    void TearDown() override {
+        for (CActor* a : actors_) {
+            Actor_Destroy(a);
+            delete a;
+        }
+        Cal3DActor_FreeAll();
+        Sys_SetDataDir(oldData_);
+    }
+    // Null (with a failure) when the object's model does not load.
+    CActor* Place(const std::string& name, float yaw) {
+        Cal3DActor* tmpl = Cal3DActor_FindByName(name.c_str());
+        if (!tmpl) tmpl = Cal3DActor_Create(nullptr, (registry_[name]["FILENAME"] + ".cfg").c_str(), name.c_str(), 0, 0);
+        CActor* a = tmpl ? Actor_Create(nullptr, tmpl) : nullptr;
+        EXPECT_NE(a, nullptr) << name << " does not load";
+        if (!a) return nullptr;
+        actors_.push_back(a);
+        Actor_BindBones(a);
+        Actor_UpdateAnimation(a, 0.0f);
+        a->position = kSpot;
+        a->yaw = yaw;
+        return a;
+    }
+    static Vec3 BoneAt(CActor* a, i32 bone) {
+        Vec3 p;
+        Actor_GetBonePos(a, bone, &p);
+        return Vec3_TransformCoord(p, Actor_GetWorldMatrix(a));
+    }
+    // Every mesh vertex of the template's bind pose in the world.
+    static std::vector<Vec3> Vertices(CActor* a) {
+        std::vector<Vec3> out;
+        Mat4 world = Actor_GetWorldMatrix(a);
+        CalCoreModel* core = a->modelTemplate->coreModel;
+        for (int m = 0; m < core->getCoreMeshCount(); ++m)
+            for (CalCoreSubmesh* sub : core->getCoreMesh(m)->getVectorCoreSubmesh())
+                for (const CalCoreSubmesh::Vertex& v : sub->getVectorVertex())
+                    out.push_back(Vec3_TransformCoord(Vec3{v.position.x, v.position.y, v.position.z}, world));
+        return out;
+    }
+    static constexpr Vec3 kSpot{100, 5, -40};
+    static constexpr float kYaws[] = {0.0f, 1.2f, 3.14159265f, -2.5f};
+    std::map<std::string, std::map<std::string, std::string>> registry_;
+    std::string oldData_;
+    std::vector<CActor*> actors_;
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan::ScopedDisabler cal3dLeaksItsAnimationTracks_;
+#endif
+};
+
+Vec3 Flat(Vec3 v) { return Vec3{v.x, 0, v.z}; }
+
+TEST_F(Placed, CharactersStandUprightFacingTheirYaw) {
+    for (const mkdata::Entry* e : manifest_->Of("object")) {
+        const std::string& shape = e->args.at(0);
+        if (shape.rfind("humanoid", 0) != 0 && shape != "zombie" && shape != "headless") continue;
+        SCOPED_TRACE(e->name);
+        const float height = float(std::atof(e->args.at(2).c_str()));
+        for (float yaw : kYaws) {
+            SCOPED_TRACE(yaw);
+            CActor* a = Place(e->name, yaw);
+            if (!a) break;
+            Vec3 head = BoneAt(a, a->boneHead), lfoot = BoneAt(a, a->boneLeftFoot), rfoot = BoneAt(a, a->boneRightFoot);
+            EXPECT_NEAR(lfoot.y, kSpot.y, 0.1f * height) << "feet on the ground";
+            EXPECT_NEAR(rfoot.y, kSpot.y, 0.1f * height);
+            EXPECT_GT(head.y - lfoot.y, 0.8f * height) << "head above the feet";
+            EXPECT_LT(head.y - lfoot.y, 1.0f * height);
+            EXPECT_LT(Vec3_Length(Flat(head - lfoot)), 0.15f * height) << "head over the feet";
+            // The melee point sits ahead of the hand; the right hand on the right.
+            Vec3 fwd = Actor_GetForwardVector(a);
+            Vec3 reach = Flat(BoneAt(a, a->boneMelee) - BoneAt(a, a->boneRightHand));
+            EXPECT_GT(Vec3_Dot(Vec3_Normalize(reach), fwd), 0.95f) << "faces its yaw";
+            Vec3 right = Vec3_Cross(Vec3{0, 1, 0}, fwd);
+            EXPECT_GT(Vec3_Dot(BoneAt(a, a->boneRightHand) - BoneAt(a, a->boneLeftHand), right), 0.15f * height);
+        }
+    }
+    // Held up for firing (animation 21), the gun points ahead of the chest.
+    CActor* a = Place("hero", 1.2f);
+    ASSERT_NE(a, nullptr);
+    ASSERT_TRUE(Actor_PlayAnimation(a, 21, false, 0.0f, true, 1.0f));
+    for (int i = 0; i < 10; ++i) Actor_UpdateAnimation(a, 0.05f);
+    Vec3 ahead = Flat(BoneAt(a, a->boneWeapon) - BoneAt(a, a->boneSpine2));
+    EXPECT_GT(Vec3_Dot(ahead, Actor_GetForwardVector(a)), 12.0f);
+}
+
+// A player aims by turning the upper body toward the aim point: the chest
+// (square to the shoulders) must end up facing it, on either side.
+TEST_F(Placed, UpperBodyTurnsTowardTheAimPoint) {
+    for (float yaw : kYaws)
+        for (float side : {-50.0f, 0.0f, 35.0f}) {
+            SCOPED_TRACE(testing::Message() << "yaw " << yaw << " aim " << side);
+            CActor* a = Place("hero", yaw);
+            ASSERT_NE(a, nullptr);
+            const i32 lshoulder = Actor_FindBone(a, "Bip01 L UpperArm"), rshoulder = Actor_FindBone(a, "Bip01 R UpperArm");
+            ASSERT_GE(lshoulder, 0);
+            ASSERT_GE(rshoulder, 0);
+            Vec3 fwd = Actor_GetForwardVector(a);
+            const float t = side * kDegToRad;
+            Vec3 aim{fwd.x * std::cos(t) - fwd.z * std::sin(t), 0, fwd.x * std::sin(t) + fwd.z * std::cos(t)};
+            Actor_TurnBoneToPoint(a, a->boneSpine1, kSpot + aim * 300.0f, 0.0f);
+            Vec3 chest = Vec3_Normalize(Vec3_Cross(BoneAt(a, rshoulder) - BoneAt(a, lshoulder), Vec3{0, 1, 0}));
+            EXPECT_GT(Vec3_Dot(chest, aim), 0.97f);
+            Vec3 spine = BoneAt(a, Actor_FindBone(a, "Bip01 Neck")) - BoneAt(a, a->boneSpine1);
+            EXPECT_LT(Vec3_Length(Flat(spine)), 0.1f * Vec3_Length(spine)) << "twists, does not bend";
+        }
+}
+
+TEST_F(Placed, PropsStandOnTheGroundAndTheChickenFacesItsYaw) {
+    for (const mkdata::Entry* e : manifest_->Of("object")) {
+        const std::string& shape = e->args.at(0);
+        if (shape != "box" && shape != "cylinder" && shape != "sphere" && shape != "turret") continue;
+        SCOPED_TRACE(e->name);
+        CActor* a = Place(e->name, 1.2f);
+        if (!a) continue;
+        float low = 1e9f, high = -1e9f;
+        for (const Vec3& v : Vertices(a)) {
+            low = std::min(low, v.y);
+            high = std::max(high, v.y);
+        }
+        EXPECT_NEAR(low, kSpot.y, 0.5f) << "stands on its base";
+        EXPECT_GT(high - low, 0.15f * float(std::atof(e->args.at(2).c_str())));
+    }
+    // A chicken is turned a quarter further than other models; its beak
+    // (the farthest point ahead) must still lead along its yaw.
+    const mkdata::Entry* chicken = nullptr;
+    for (const mkdata::Entry* e : manifest_->Of("object"))
+        if (e->name == "Chicken") chicken = e;
+    ASSERT_NE(chicken, nullptr);
+    const float size = float(std::atof(chicken->args.at(2).c_str()));
+    for (float yaw : kYaws) {
+        SCOPED_TRACE(yaw);
+        CActor* a = Place("Chicken", yaw);
+        ASSERT_NE(a, nullptr);
+        a->enemyType = kEnemyTypeChicken;  // as its spawner sets it
+        Vec3 fwd = Actor_GetForwardVector(a);
+        float front = -1e9f, back = -1e9f;
+        for (const Vec3& v : Vertices(a)) {
+            front = std::max(front, Vec3_Dot(Flat(v - kSpot), fwd));
+            back = std::max(back, -Vec3_Dot(Flat(v - kSpot), fwd));
+        }
+        EXPECT_GT(front, 0.45f * size);
+        EXPECT_LT(back, 0.4f * size);
+    }
 }
 
 // Path-map cell of a world point, as the game converts it.

@@ -1,6 +1,7 @@
 // jpgtool: the game's JPEG codec from the command line.
 //   jpgtool info IN.jpg
-//   jpgtool decode [--memory] IN.jpg OUT.ppm|OUT.pgm
+//   jpgtool decode [--memory] [--scale 1|2|4|8] [--roi LEFT,TOP,RIGHT,BOTTOM]
+//                  [--upsample 0|1] [--dct accurate|fast] IN.jpg OUT.ppm|OUT.pgm
 //   jpgtool encode [--quality Q] [--sampling 444|422|420|gray] [--restart N]
 //                  [--progressive] IN.ppm|IN.pgm OUT.jpg
 #include <cctype>
@@ -17,7 +18,8 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: jpgtool info IN.jpg\n"
-               "       jpgtool decode [--memory] IN.jpg OUT.ppm|OUT.pgm\n"
+               "       jpgtool decode [--memory] [--scale 1|2|4|8] [--roi LEFT,TOP,RIGHT,BOTTOM]\n"
+               "                      [--upsample 0|1] [--dct accurate|fast] IN.jpg OUT.ppm|OUT.pgm\n"
                "       jpgtool encode [--quality Q] [--sampling 444|422|420|gray] [--restart N]\n"
                "                      [--progressive] IN.ppm|IN.pgm OUT.jpg\n");
   return 2;
@@ -91,14 +93,34 @@ int Info(const char* in) {
   return 0;
 }
 
-int Decode(const char* in, const char* out, bool memory) {
+struct DecodeOptions {
+  bool memory = false;
+  int scale = 1;           // 1, 2, 4 or 8
+  int roi[4] = {};         // left, top, right, bottom in output pixels; all 0 = whole image
+  bool hasRoi = false;
+  int upsample = 0;        // 0 replicate, 1 interpolate
+  int dct = 1;             // 1 accurate, 0 fast
+};
+
+int Decode(const char* in, const char* out, const DecodeOptions& o) {
   std::vector<std::uint8_t> bytes;
   static JPG_RECORD r;
   if (!Load(in, &bytes, &r)) return 1;
   int rc;
-  const int width = r.JpegWidth, height = r.JpegHeight;
+  // The output image: the reduced size, or the region of it.
+  int width = (r.JpegWidth + o.scale - 1) / o.scale, height = (r.JpegHeight + o.scale - 1) / o.scale;
+  if (o.hasRoi) {
+    const int right = o.roi[2] < width ? o.roi[2] : width, bottom = o.roi[3] < height ? o.roi[3] : height;
+    if (o.roi[0] < 0 || o.roi[1] < 0 || right <= o.roi[0] || bottom <= o.roi[1]) {
+      std::fprintf(stderr, "jpgtool: the region lies outside the %dx%d image\n", width, height);
+      return 1;
+    }
+    width = right - o.roi[0];
+    height = bottom - o.roi[1];
+  }
   const bool grey = r.JpegChannels == 1;
-  const int channels = grey ? 1 : 3;
+  const bool four = r.JpegChannels == 4;
+  const int channels = grey ? 1 : (four ? 4 : 3);
   const int jpegColor = r.JpegColor;
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * channels);
   rc = jpgInit(&r);
@@ -107,22 +129,38 @@ int Decode(const char* in, const char* out, bool memory) {
     r.DibWidth = width;
     r.DibHeight = height;
     r.DibChannels = channels;
-    r.DibColor = grey ? JPG_COLOR_GREY : JPG_COLOR_RGB;
+    r.DibColor = grey ? JPG_COLOR_GREY : (four ? JPG_COLOR_RGBA : JPG_COLOR_RGB);
     r.JpegColor = jpegColor;
     r.JpegChannels = channels;
-    if (memory) {
+    r.Inner.upsampling_method = static_cast<std::uint32_t>(o.upsample);
+    r.Inner.DctMethod = static_cast<std::uint32_t>(o.dct);
+    if (o.hasRoi) {
+      r.Inner.RoiLeft = o.roi[0];
+      r.Inner.RoiTop = o.roi[1];
+      r.Inner.RoiRight = o.roi[0] + width;
+      r.Inner.RoiBottom = o.roi[1] + height;
+    }
+    const int level = o.scale == 2 ? 1 : o.scale == 4 ? 2 : o.scale == 8 ? 3 : 0;
+    const int fileType = level ? JPG_IO_READ_HALF_FILE + 2 * (level - 1) : JPG_IO_READ_IMAGE_FILE;
+    if (o.memory) {
       r.JpegBytes = bytes.data();
       r.JpegSizeBytes = static_cast<std::uint32_t>(bytes.size());
-      rc = jpgRead(&r, JPG_IO_READ_IMAGE_MEM);
+      rc = jpgRead(&r, fileType + 1);
     } else {
       r.JpegFileName = in;
-      rc = jpgRead(&r, JPG_IO_READ_IMAGE_FILE);
+      rc = jpgRead(&r, fileType);
     }
   }
   jpgFree(&r);
   if (rc < 0) {
     std::fprintf(stderr, "jpgtool: %s: %s (%d)\n", in, jpgErrorStr(rc), rc);
     return 1;
+  }
+  // Four-channel images are written as their first three bytes.
+  if (four) {
+    for (std::size_t i = 0, j = 0; i < pixels.size(); i += 4, j += 3)
+      pixels[j] = pixels[i], pixels[j + 1] = pixels[i + 1], pixels[j + 2] = pixels[i + 2];
+    pixels.resize(pixels.size() / 4 * 3);
   }
   std::FILE* f = std::fopen(out, "wb");
   if (!f) {
@@ -214,13 +252,30 @@ int main(int argc, char** argv) {
   const std::string cmd = argv[1];
   if (cmd == "info" && argc == 3) return Info(argv[2]);
   if (cmd == "decode") {
-    bool memory = false;
+    DecodeOptions o;
     std::vector<const char*> rest;
     for (int i = 2; i < argc; ++i) {
-      if (std::strcmp(argv[i], "--memory") == 0) memory = true;
-      else rest.push_back(argv[i]);
+      const std::string a = argv[i];
+      if (a == "--memory") {
+        o.memory = true;
+      } else if (a == "--scale" && i + 1 < argc) {
+        o.scale = std::atoi(argv[++i]);
+        if (o.scale != 1 && o.scale != 2 && o.scale != 4 && o.scale != 8) return Usage();
+      } else if (a == "--roi" && i + 1 < argc) {
+        if (std::sscanf(argv[++i], "%d,%d,%d,%d", &o.roi[0], &o.roi[1], &o.roi[2], &o.roi[3]) != 4) return Usage();
+        o.hasRoi = true;
+      } else if (a == "--upsample" && i + 1 < argc) {
+        o.upsample = std::atoi(argv[++i]);
+        if (o.upsample != 0 && o.upsample != 1) return Usage();
+      } else if (a == "--dct" && i + 1 < argc) {
+        const std::string m = argv[++i];
+        if (m != "accurate" && m != "fast") return Usage();
+        o.dct = m == "accurate" ? 1 : 0;
+      } else {
+        rest.push_back(argv[i]);
+      }
     }
-    if (rest.size() == 2) return Decode(rest[0], rest[1], memory);
+    if (rest.size() == 2) return Decode(rest[0], rest[1], o);
   }
   if (cmd == "encode") {
     int quality = 75, restart = 0;

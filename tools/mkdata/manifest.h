@@ -125,7 +125,7 @@ inline std::string HostPath(const std::string& root, const std::string& gamePath
 struct BoneDef {
     const char* name;
     int parent;
-    float x, y, z;  // offset from the parent, inches, y up, +z forward
+    float x, y, z;  // offset from the parent, inches, y up, +z forward, +x on the left
 };
 inline const std::vector<BoneDef>& HumanoidBones() {
     static const std::vector<BoneDef> bones = {

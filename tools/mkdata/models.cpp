@@ -29,6 +29,19 @@ struct Vec {
     float x, y, z;
 };
 
+// Shapes, bones and motions below are written y up, +z forward and +x on the
+// character's left. The game stands every model up with a -90 degree turn
+// about x (y' = z, z' = -y) in its left-handed world, so what is saved is in
+// the model space that turn expects: z up, -y forward, -x on the character's
+// left. Every position, normal and rotation goes through these two on saving.
+CalVector ToModel(const CalVector& p) { return CalVector(-p.x, -p.z, p.y); }
+// A rotation seen through the same change of axes. The change is a mirror
+// (left to right-handed), so the axis is turned and negated, the angle kept.
+CalQuaternion ToModel(const CalQuaternion& q) {
+    CalVector axis = ToModel(CalVector(q.x, q.y, q.z));
+    return CalQuaternion(-axis.x, -axis.y, -axis.z, q.w);
+}
+
 // Cal3D's saver writes into existing folders only.
 const std::string& InFolder(const std::string& hostPath) {
     std::error_code ec;
@@ -138,8 +151,8 @@ bool SaveMesh(const std::string& path, const std::vector<Sub>& subs) {
         sm->setCoreMaterialThreadId(s.material);
         for (size_t i = 0; i < s.v.size(); ++i) {
             CalCoreSubmesh::Vertex v;
-            v.position = CalVector(s.v[i].p.x, s.v[i].p.y, s.v[i].p.z);
-            v.normal = CalVector(s.v[i].n.x, s.v[i].n.y, s.v[i].n.z);
+            v.position = ToModel(CalVector(s.v[i].p.x, s.v[i].p.y, s.v[i].p.z));
+            v.normal = ToModel(CalVector(s.v[i].n.x, s.v[i].n.y, s.v[i].n.z));
             v.collapseId = -1;
             v.faceCollapseCount = 0;
             v.vectorInfluence.push_back(CalCoreSubmesh::Influence{s.v[i].bone, 1.0f});
@@ -148,7 +161,10 @@ bool SaveMesh(const std::string& path, const std::vector<Sub>& subs) {
         }
         for (size_t i = 0; i < s.f.size(); ++i) {
             CalCoreSubmesh::Face f;
-            for (int k = 0; k < 3; ++k) f.vertexId[k] = CalIndex(s.f[i][size_t(k)]);
+            // The mirror in ToModel reverses the winding: swap two corners to keep it.
+            f.vertexId[0] = CalIndex(s.f[i][0]);
+            f.vertexId[1] = CalIndex(s.f[i][2]);
+            f.vertexId[2] = CalIndex(s.f[i][1]);
             sm->setFace(int(i), f);
         }
         mesh->addCoreSubmesh(sm);
@@ -181,17 +197,57 @@ bool SaveMaterial(const std::string& folderHost, const std::string& stem, Colour
 
 // ---------------------------------------------------------------- skeletons and animations
 
+// A right-handed turn about one axis. Cal3D turns vectors the other way round
+// for the same quaternion, so the half-angle's sine is negated.
+CalQuaternion AxisAngle(char axis, float degrees) {
+    float h = degrees * kPi / 360.0f, s = -std::sin(h);
+    return CalQuaternion(axis == 'x' ? s : 0, axis == 'y' ? s : 0, axis == 'z' ? s : 0, std::cos(h));
+}
+
+CalQuaternion Inverse(CalQuaternion q) {
+    q.conjugate();
+    return q;
+}
+CalVector Turned(CalVector v, const CalQuaternion& q) {
+    v *= q;
+    return v;
+}
+
+// Each bone's own axes at rest, in the saved model's axes (Cal3D's a * b is
+// a, then b). Most bones keep the model's axes. The game aims the upper body
+// by turning "Bip01 Spine1" about the x axis of its parent, so the parent's x
+// points down the spine: a turn toward a point on the right then swings the
+// chest to the right.
+CalQuaternion RestAxes(const std::vector<BoneDef>& bones, int i) {
+    if (i < 0) return CalQuaternion();
+    if (std::string(bones[size_t(i)].name) == "Bip01 Spine") return AxisAngle('y', 90);  // x to -z
+    return CalQuaternion();
+}
+
+// A bone's rotation and translation relative to its parent, given as a turn
+// and an offset in the model's axes (as if every bone kept them), expressed
+// in the axes of the parent.
+CalQuaternion RelativeRotation(const std::vector<BoneDef>& bones, int i, const CalQuaternion& turn) {
+    return RestAxes(bones, i) * turn * Inverse(RestAxes(bones, bones[size_t(i)].parent));
+}
+CalVector RelativeTranslation(const std::vector<BoneDef>& bones, int i, const CalVector& offset) {
+    return Turned(offset, Inverse(RestAxes(bones, bones[size_t(i)].parent)));
+}
+
 bool SaveSkeleton(const std::string& path, const std::vector<BoneDef>& bones) {
     CalCoreSkeletonPtr skel = new CalCoreSkeleton();
     std::vector<Vec> abs = AbsolutePositions(bones);
     for (size_t i = 0; i < bones.size(); ++i) {
+        const int bone = int(i);
         const Vec& p = abs[i];
         auto* b = new CalCoreBone(bones[i].name);
         b->setParentId(bones[i].parent);
-        b->setTranslation(CalVector(bones[i].x, bones[i].y, bones[i].z));
-        b->setRotation(CalQuaternion());
-        b->setTranslationBoneSpace(CalVector(-p.x, -p.y, -p.z));
-        b->setRotationBoneSpace(CalQuaternion());
+        b->setTranslation(RelativeTranslation(bones, bone, ToModel(CalVector(bones[i].x, bones[i].y, bones[i].z))));
+        b->setRotation(RelativeRotation(bones, bone, CalQuaternion()));
+        // Bone space undoes the rest pose: back from the bone's axes and place.
+        const CalQuaternion back = Inverse(RestAxes(bones, bone));
+        b->setTranslationBoneSpace(Turned(ToModel(CalVector(-p.x, -p.y, -p.z)), back));
+        b->setRotationBoneSpace(back);
         b->setCoreSkeleton(skel.get());
         int id = skel->addCoreBone(b);
         skel->mapCoreBoneName(id, bones[i].name);
@@ -199,11 +255,6 @@ bool SaveSkeleton(const std::string& path, const std::vector<BoneDef>& bones) {
     }
     skel->calculateState();
     return CalSaver::saveCoreSkeleton(InFolder(path), skel.get());
-}
-
-CalQuaternion AxisAngle(char axis, float degrees) {
-    float h = degrees * kPi / 360.0f, s = std::sin(h);
-    return CalQuaternion(axis == 'x' ? s : 0, axis == 'y' ? s : 0, axis == 'z' ? s : 0, std::cos(h));
 }
 
 // One bone's swing: angle(u) = offset + amp * sin(2 pi (cycles u) + phase), u = 0..1.
@@ -341,8 +392,8 @@ bool SaveMotion(const std::string& path, const Motion& m, const std::vector<Bone
             auto* kf = new CalCoreKeyframe();
             kf->create();
             kf->setTime(u * m.duration);
-            kf->setTranslation(t);
-            kf->setRotation(q);
+            kf->setTranslation(RelativeTranslation(bones, bone, ToModel(t)));
+            kf->setRotation(RelativeRotation(bones, bone, ToModel(q)));
             track->addCoreKeyframe(kf);
         }
         anim->addCoreTrack(track);
@@ -539,9 +590,11 @@ std::vector<Sub> PropSubs(const std::string& shape, const std::string& name, flo
         AddSphere(s, {0, size / 2, 0}, size / 3, 0, false);
         Sub wings;
         wings.material = 1;
-        AddBox(wings, {0, size / 2, size * 0.35f}, {size / 12, size / 12, size / 6}, 0);  // beak
-        AddBox(wings, {size * 0.45f, size / 2, 0}, {size / 5, size / 24, size / 5}, 0);
-        AddBox(wings, {-size * 0.45f, size / 2, 0}, {size / 5, size / 24, size / 5}, 0);
+        // The game turns its chickens a quarter turn further than other models:
+        // this one's front is its right side (-x).
+        AddBox(wings, {-size * 0.35f, size / 2, 0}, {size / 6, size / 12, size / 12}, 0);  // beak
+        AddBox(wings, {0, size / 2, size * 0.45f}, {size / 5, size / 24, size / 5}, 0);
+        AddBox(wings, {0, size / 2, -size * 0.45f}, {size / 5, size / 24, size / 5}, 0);
         subs.push_back(wings);
     } else if (shape == "weapon") {
         GunLook g = LookOf(name);

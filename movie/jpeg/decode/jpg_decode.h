@@ -34,6 +34,10 @@ std::int32_t Jpg_FillBitBuffer(JpgStreamBuffer* stream, std::int32_t need);
 std::int32_t Jpg_DecodeHuffman(JpgStreamBuffer* stream, std::uint32_t* symbol, const JpgHuffDecodeTable* table);
 std::int32_t Jpg_DecodeHuffmanLong(JpgStreamBuffer* stream, const JpgHuffDecodeTable* table,
                                    std::uint32_t* symbol, std::int32_t length);
+// Takes n extra bits (1..16), filling first; 100 when a marker cuts them off.
+std::int32_t Jpg_TakeBits(JpgStreamBuffer* stream, std::int32_t n, std::uint32_t* v);
+// T.81 EXTEND: the signed value of an s-bit difference.
+std::int32_t Jpg_Extend(std::uint32_t v, std::int32_t s);
 std::int32_t Jpg_DecodeBlock(JpgStreamBuffer* stream, const JpgHuffDecodeTable* dc, const JpgHuffDecodeTable* ac,
                              std::int16_t* predictor, std::int16_t* block);
 std::int32_t Jpg_DecodeBlockDcOnly(JpgStreamBuffer* stream, const JpgHuffDecodeTable* dc,
@@ -140,3 +144,80 @@ void Jpg_Out1111RgbaMcu(const std::int16_t*, const std::int16_t*, const std::int
                         std::uint8_t*, std::int32_t);
 void Jpg_OutSingleChannelMcu(const std::int16_t*, const std::int16_t*, const std::int16_t*, const std::int16_t*,
                              std::uint8_t*, std::int32_t);
+
+// ---- Progressive passes, regions, interpolation, reduced and generic output --------
+
+std::int32_t Jpg_DecodeDcFirst(JpgStreamBuffer* stream, const JpgHuffDecodeTable* dc, std::int16_t* block,
+                               std::int16_t* predictor, std::int32_t al);
+std::int32_t Jpg_DecodeDcRefine(JpgStreamBuffer* stream, std::int16_t* block, std::int32_t al);
+std::int32_t Jpg_DecodeAcFirst(JpgStreamBuffer* stream, std::int16_t* block, const JpgHuffDecodeTable* ac,
+                               std::int32_t ss, std::int32_t se, std::int32_t al);
+std::int32_t Jpg_DecodeAcRefine(JpgStreamBuffer* stream, std::int16_t* block, const JpgHuffDecodeTable* ac,
+                                std::int32_t ss, std::int32_t se, std::int32_t al);
+
+// Region cache: entry r is the decoder's state at the start of MCU row r.
+void Jpg_SaveRowState(std::int32_t r, JpgStreamBuffer* stream, JpgScan* scan, JPG_STATE* state);
+std::int32_t Jpg_RestoreRowState(std::int32_t r, JpgStreamBuffer* stream, JpgScan* scan, JPG_STATE* state);
+// Allocates the cache, or marks every entry unknown when the stream is not
+// the one that filled it. 0 or -5.
+std::int32_t Jpg_PrepareRegionCache(JPG_STATE* state, JpgStreamBuffer* stream);
+bool Jpg_RowStateKnown(const JPG_STATE* state, std::int32_t r);
+
+// Interpolation row ring (created or regrown for the frame); 0 or -5.
+std::int32_t Jpg_PrepareRowRing(JPG_STATE* state);
+// The one-MCU output delay of interpolating up-sampling. False when nothing
+// is to be output yet; otherwise the MCU to output is in the MCU buffer and
+// *x, *y name it.
+bool Jpg_InterpolationDelay(JPG_STATE* state, std::uint32_t* x, std::uint32_t* y, std::int32_t n,
+                            std::int16_t* blocks, std::uint32_t X, std::uint32_t Y, std::int32_t d);
+// Delay flags of the whole-image (region = false) and region decoders.
+void Jpg_DelayFlags(const JPG_STATE* state, bool region, std::int32_t* dX, std::int32_t* dY);
+// A fresh image read: forgets the multi-scan state of an earlier image.
+void Jpg_BeginImage(JPG_STATE* state);
+// Interrupt step of the scan decoders: 1 when the call is to return
+// "Interrupt Success", -1 when the scan is complete, 0 to go on.
+std::int32_t Jpg_InterruptStep(JPG_STATE* state, JpgScan* scan, std::uint32_t x, std::uint32_t y, std::uint32_t X,
+                               std::uint32_t Y, std::int32_t dX, std::int32_t dY, bool rowException);
+
+// Generic output helpers.
+void Jpg_StoreChannel(JPG_STATE* state, const JpgRect& rect, std::int32_t channel, std::uint8_t* pixel,
+                      const std::uint8_t* staging);
+void Jpg_ConvertYccRectInPlace(JPG_STATE* state, std::int32_t mcuW, std::int32_t mcuH, std::uint32_t x,
+                               std::uint32_t y);
+
+// Full-MCU kernels of the second half.
+void Jpg_Out4224RgbaMcu(const std::int16_t*, const std::int16_t*, const std::int16_t*, const std::int16_t*,
+                        std::uint8_t*, std::int32_t);
+void Jpg_Out4114RgbaMcu(const std::int16_t*, const std::int16_t*, const std::int16_t*, const std::int16_t*,
+                        std::uint8_t*, std::int32_t);
+void Jpg_OutCopy111RgbaMcu(const std::int16_t*, const std::int16_t*, const std::int16_t*, const std::int16_t*,
+                           std::uint8_t*, std::int32_t);
+void Jpg_OutCopy1111RgbaMcu(const std::int16_t*, const std::int16_t*, const std::int16_t*, const std::int16_t*,
+                            std::uint8_t*, std::int32_t);
+void Jpg_OutCopy111Mcu(const std::int16_t*, const std::int16_t*, const std::int16_t*, const std::int16_t*,
+                       std::uint8_t*, std::int32_t);
+void Jpg_OutCopy411Mcu(const std::int16_t*, const std::int16_t*, const std::int16_t*, const std::int16_t*,
+                       std::uint8_t*, std::int32_t);
+void Jpg_OutCopy422Mcu(const std::int16_t*, const std::int16_t*, const std::int16_t*, const std::int16_t*,
+                       std::uint8_t*, std::int32_t);
+void Jpg_Out422YcbycrMcu(const std::int16_t*, const std::int16_t*, const std::int16_t*, const std::int16_t*,
+                         std::uint8_t*, std::int32_t);
+
+// Sequential scans share these (jpg_scan.cpp).
+struct JpgSeqGrid {
+  std::uint32_t X, Y;   // the grid the decoder walks
+  std::int32_t n;       // blocks per MCU of the grid
+};
+// The grid of a sequential scan; false for an MCU the buffer cannot hold.
+bool Jpg_SequentialGrid(const JPG_STATE* state, const JpgScan* scan, JpgSeqGrid* grid);
+// Decodes (and dequantises) one MCU of a sequential scan into the MCU
+// buffer; with raw coefficients wanted, they go to the caller's planes.
+// dcOnly passes the MCU over keeping only the predictors exact.
+std::int32_t Jpg_DecodeSequentialMcu(JPG_STATE* state, JpgStreamBuffer* stream, JpgScan* scan, std::uint32_t x,
+                                     std::uint32_t y, bool dcOnly);
+// Copies one block into the plane of frame component c at block (bx, by),
+// never past the plane's extent.
+void Jpg_CopyBlockToPlane(JPG_STATE* state, std::int32_t c, std::int64_t bx, std::int64_t by,
+                          const std::int16_t* block);
+// True when the caller wants raw quantised coefficients.
+inline bool Jpg_RawCoefficients(const JPG_STATE* state) { return state->raw_data && state->raw_data->kind == 0; }

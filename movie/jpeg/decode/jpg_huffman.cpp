@@ -18,11 +18,11 @@ void PadToCount(JpgStreamBuffer* s, std::int32_t n) {
   }
 }
 
-std::int32_t Extend(std::uint32_t v, std::int32_t s) {
+}  // namespace
+
+std::int32_t Jpg_Extend(std::uint32_t v, std::int32_t s) {
   return (v < (1u << (s - 1))) ? static_cast<std::int32_t>(v) + kExtendOffset[s] : static_cast<std::int32_t>(v);
 }
-
-}  // namespace
 
 std::uint32_t Jpg_PeekBits(JpgStreamBuffer* s, std::int32_t n) {
   PadToCount(s, n);
@@ -111,10 +111,7 @@ std::int32_t Jpg_DecodeHuffman(JpgStreamBuffer* s, std::uint32_t* symbol, const 
   return Jpg_DecodeHuffmanLong(s, t, symbol, 9);
 }
 
-namespace {
-
-// Takes s extra bits, filling first; 100 when a marker cuts them off.
-std::int32_t TakeBits(JpgStreamBuffer* s, std::int32_t n, std::uint32_t* v) {
+std::int32_t Jpg_TakeBits(JpgStreamBuffer* s, std::int32_t n, std::uint32_t* v) {
   if (s->bit_count < n) {
     std::int32_t rc = Jpg_FillBitBuffer(s, n);
     if (rc) return rc;
@@ -122,6 +119,8 @@ std::int32_t TakeBits(JpgStreamBuffer* s, std::int32_t n, std::uint32_t* v) {
   *v = Jpg_GetBits(s, n);
   return 0;
 }
+
+namespace {
 
 template <bool kKeepAc>
 std::int32_t DecodeBlockImpl(JpgStreamBuffer* s, const JpgHuffDecodeTable* dc, const JpgHuffDecodeTable* ac,
@@ -132,9 +131,9 @@ std::int32_t DecodeBlockImpl(JpgStreamBuffer* s, const JpgHuffDecodeTable* dc, c
   if (rc) return rc == JPG_MARKER_REACHED ? 0 : rc;
   const std::int32_t sz = symbol & 15;
   if (sz) {
-    rc = TakeBits(s, sz, &bits);
+    rc = Jpg_TakeBits(s, sz, &bits);
     if (rc) return rc == JPG_MARKER_REACHED ? 0 : rc;
-    *predictor = static_cast<std::int16_t>(*predictor + Extend(bits, sz));
+    *predictor = static_cast<std::int16_t>(*predictor + Jpg_Extend(bits, sz));
   }
   if (block) block[0] = *predictor;
   std::int32_t k = 63;
@@ -152,9 +151,9 @@ std::int32_t DecodeBlockImpl(JpgStreamBuffer* s, const JpgHuffDecodeTable* dc, c
     }
     pos += r;
     k -= r + 1;
-    rc = TakeBits(s, ss, &bits);
+    rc = Jpg_TakeBits(s, ss, &bits);
     if (rc) return rc == JPG_MARKER_REACHED ? 0 : rc;
-    if (kKeepAc) block[kJpgNaturalOrder[pos < 79 ? pos : 79]] = static_cast<std::int16_t>(Extend(bits, ss));
+    if (kKeepAc) block[kJpgNaturalOrder[pos < 79 ? pos : 79]] = static_cast<std::int16_t>(Jpg_Extend(bits, ss));
     pos += 1;
   }
   return 0;

@@ -149,8 +149,8 @@ std::int32_t HandleFrame(JPG_STATE* st, bool* stop) {
     *stop = true;
     return JPG_SUCCESS;
   }
-  // A second frame once image-wide buffers were sized for the first.
-  if (st->coef_buffer || st->row_ring) return JPG_ERR_MULTIPLE_FRAME;
+  // A second frame once the coefficient store was sized for the first.
+  if (st->coef_buffer) return JPG_ERR_MULTIPLE_FRAME;
   std::int32_t rc = Jpg_ReadSOF(s, st);
   if (rc) return rc;
   st->frame_pending = 0;

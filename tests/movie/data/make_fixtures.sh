@@ -37,3 +37,23 @@ for f in grey s444 s422 s420 odd1x1_420 odd15x17_420 odd15x17_422 odd33x7_444 od
   djpeg -dct int -nosmooth "$f.jpg" > "$f.ref"
 done
 rm -f src.ppm odd*.ppm
+# Progressive and non-interleaved forms of the same coefficients, transcoded
+# losslessly; reduced-size and interpolated reference decodes.
+for f in s420 s422 s444 grey odd15x17_420; do
+  jpegtran -progressive "$f.jpg" > "${f}_prog.jpg"
+done
+jpegtran -progressive -restart 1 s420.jpg > s420_prog_restart.jpg
+# A progressive script whose last scan, the one completing the image, is a DC scan.
+printf '0 1 2: 0 0 0 1;\n0: 1 63 0 0;\n1: 1 63 0 0;\n2: 1 63 0 0;\n0 1 2: 0 0 1 0;\n' > dclast.txt
+jpegtran -scans dclast.txt s420.jpg > s420_prog_dclast.jpg
+rm dclast.txt
+printf '0;\n1;\n2;\n' > scans.txt
+jpegtran -scans scans.txt s420.jpg > noninterleaved420.jpg
+jpegtran -scans scans.txt s422.jpg > noninterleaved422.jpg
+rm scans.txt
+for f in s420 s422 grey odd15x17_420; do
+  for n in 2 4 8; do djpeg -dct int -nosmooth -scale "1/$n" "$f.jpg" > "${f}_$n.ref"; done
+done
+for f in s420 s422 odd15x17_420 odd33x7_420; do
+  djpeg -dct int "$f.jpg" > "${f}_fancy.ref"
+done
