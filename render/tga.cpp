@@ -131,18 +131,20 @@ bool Tga_Decode(const u8* data, size_t size, DecodedImage* out, std::string* err
       *error = "TGA run passes the end of the image";
       return false;
     }
+    // A colour index outside the map ends the packet at once.
+    bool inMap = true;
     if (head & 0x80) {
       if (pos > size || bpp > size - pos) break;
-      for (size_t k = 0; k < run; ++k)
-        if (!emit(data + pos, n + k)) n = count + 1;
-      if (n > count) break;
+      for (size_t k = 0; k < run && inMap; ++k) inMap = emit(data + pos, n + k);
       pos += bpp;
     } else {
       if (pos > size || run * bpp > size - pos) break;
-      for (size_t k = 0; k < run; ++k)
-        if (!emit(data + pos + k * bpp, n + k)) n = count + 1;
-      if (n > count) break;
+      for (size_t k = 0; k < run && inMap; ++k) inMap = emit(data + pos + k * bpp, n + k);
       pos += run * bpp;
+    }
+    if (!inMap) {
+      n = count + 1;
+      break;
     }
     n += run;
   }

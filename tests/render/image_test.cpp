@@ -92,6 +92,9 @@ TEST(Tga, DamagedFilesAreRefused) {
       {"run-length data cut short", Cat(TgaHeader(10, 2, 2, 24, 0), {0x83, 1, 2})},
       {"raw packet cut short", Cat(TgaHeader(10, 2, 2, 24, 0), {0x03, 1, 2, 3, 4})},
       {"colour index outside the map", Cat(TgaHeader(1, 2, 2, 8, 0, 1, 1, 24), {0, 0, 255, 0, 0, 0, 5})},
+      // Found by fuzzing: the good indices after a bad one in a packet were
+      // written past the end of the image.
+      {"index outside the map in a raw packet", Cat(TgaHeader(9, 2, 2, 8, 0, 1, 1, 24), {0, 0, 255, 0x03, 5, 0, 0, 0})},
       {"colour map cut short", Cat(TgaHeader(1, 2, 2, 8, 0, 1, 200, 24), {0, 0, 255})},
       {"id field past the end", [] {
          Bytes b = TgaHeader(2, 1, 1, 24, 0);
