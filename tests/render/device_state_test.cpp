@@ -142,10 +142,7 @@ TEST_F(DeviceStateTest, AppliedModeGivesTheBackBufferAndTheSavedSettings) {
 // display.
 TEST(DeviceStateWindow, StyleAndVsyncReachTheWindow) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-  g_VideoSettings.vid_width = 320;
-  g_VideoSettings.vid_height = 240;
-  g_VideoSettings.vid_windowed = 1;
-  g_VideoSettings.vid_borderless = 0;
+  SetVisibleWindowSettings();
   ASSERT_TRUE(Gfx_OpenWindow(false));
   ASSERT_TRUE(Gfx_CreateDevice());
   EXPECT_EQ(Window_GetMode(), kWindowWindowed);
