@@ -43,8 +43,3 @@ u32 Flm_Restart();
 bool Flm_PlayModal(const char* fileName, u32 fps, bool loop);
 // True while a movie is open and not stopped.
 bool Flm_IsPlaying();
-
-// ---- Not built yet: placeholders (movie/placeholders.cpp) -------------------------
-
-// Stops the looping menu background movie.
-void Flm_StopMenuMovie();

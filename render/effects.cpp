@@ -109,6 +109,10 @@ void Effects_ClearInstances() {
 
 int Effects_GetCount() { return g_instanceCount; }
 
+i32 Effects_HitBloodTemplate(i32 which) { return which ? kFxHitBlood2 : kFxHitBlood1; }
+
+i32 Effects_GasLandingTemplate() { return kFxGasLanding; }
+
 void Effects_ReleaseAll() {
   Effects_ClearInstances();
   Emitters_Clear();

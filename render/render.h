@@ -80,6 +80,33 @@ void Gfx_DrawLoadingProgress(const wchar_t* label, i32 percent, f32 seconds);
 // The same drawing into the open scene, without begin, end or present.
 void Gfx_DrawLoadingScreen(i32 percent);
 
+// ---- Device checks and display settings (render/gfx_device_state.cpp) --------
+
+// 0 the device is ready, 1 lost, 2 lost and ready to be reset.
+i32 Gfx_TestDevice();
+// Resets a lost device with the back-buffer size last asked for (by a
+// resize or an applied mode; the current size otherwise). The device draws
+// to its back buffer afterwards. False while it cannot be reset yet.
+bool Gfx_ResetDevice();
+// Device objects released on loss and made again after a reset. OpenGL
+// keeps textures, fonts and render targets through a loss, so what is
+// restored is the device's state: the default render states and the
+// current view and projection.
+void Gfx_ReleaseDeviceObjects();
+void Gfx_RestoreDeviceObjects();
+// Applies the requested display mode (g_VideoSettings.modes[modeIndex]),
+// the window style (g_DisplayMode: 0 full screen, 1 windowed, 2
+// borderless) and vsync to the window, and resizes the back buffer to the
+// mode. The applied values are written back to the pcini.txt fields so that
+// they are saved. Antialiasing needs a restart (it is the window's pixel
+// format): the setting is only kept. A bad mode index keeps the current
+// size with a log line.
+void Gfx_ApplyDisplaySettings();
+// The window's drawable area changed: the back buffer follows it (the
+// device is released, reset at the new size and restored). A zero size
+// (minimised) is ignored.
+void Gfx_OnWindowResized(i32 width, i32 height);
+
 // ---- Camera and frustum -----------------------------------------------------------
 
 // Sets the current camera matrices (the camera sets them every frame); the
@@ -261,6 +288,10 @@ int Effects_GetCount();
 void Effects_ReleaseAll();
 // Advances instances and emitters (emitters follow their owners).
 void Effects_Update(f32 dt);
+// The ids of the two hit-blood effect templates (which: 0 or 1) and of the
+// gas-bottle landing effect.
+i32 Effects_HitBloodTemplate(i32 which);
+i32 Effects_GasLandingTemplate();
 
 // The emitter templates the world uses.
 const EmitterTemplate* Emitter_GetTemplate(int which);  // 0 gib trail, 1 and 2 blood
@@ -456,24 +487,9 @@ void Sky_Render();
 
 // ---- Not built yet: placeholders (render/placeholders.cpp) ------------------------
 
-// The ids of the two hit-blood effect templates (which: 0 or 1).
-i32 Effects_HitBloodTemplate(i32 which);
-// ---- Device checks and frame passes (called by the engine frame) -------------
-
-// 0 the device is ready, 1 lost, 2 lost and ready to be reset.
-i32 Gfx_TestDevice();
-bool Gfx_ResetDevice();
-// Device objects released on loss and made again after a reset.
-void Gfx_ReleaseDeviceObjects();
-void Gfx_RestoreDeviceObjects();
-// Applies the requested display mode, window style, antialiasing and vsync.
-void Gfx_ApplyDisplaySettings();
-void Gfx_OnWindowResized(i32 width, i32 height);
 // The game frame's render passes.
 void Render_SetupFrameTargets();
 void Shadows_RenderMap();
 void Shadows_Draw();
 void PostProcess_Run(f32 dt);
 
-// The id of the gas-bottle landing effect template.
-i32 Effects_GasLandingTemplate();

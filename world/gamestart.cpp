@@ -19,7 +19,7 @@ void Game_StartWithTimeToBeat() {
     Hud_AddMessage(text, 3, 4.0f);
   }
   Level_Load(0);
-  Flm_StopMenuMovie();
+  Flm_Stop();  // the menu movie
   Menu_SetScreen(0);
   Game_SetPaused(false);
 }
@@ -33,7 +33,7 @@ void Game_StartWithScoreToBeat() {
     Hud_AddMessage(text, 3, 4.0f);
   }
   Level_Load(Game_IsCustomLevel() ? 1 : 0);
-  Flm_StopMenuMovie();
+  Flm_Stop();  // the menu movie
   g_GameMusicFlag = 1;
   Menu_SetScreen(0);
   Game_SetPaused(false);
@@ -44,7 +44,7 @@ void Game_StartTutorial() {
   Game_SetType(kGameTutorial);
   Menu_SetGameStartFlag(0);
   Level_Load(0);
-  Flm_StopMenuMovie();
+  Flm_Stop();  // the menu movie
   Menu_SetScreen(0);
   Game_SetPaused(false);
   Game_SetKingOfTheHill(0);

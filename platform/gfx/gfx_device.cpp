@@ -369,10 +369,14 @@ GfxResult GfxDevice::Clear(std::uint32_t flags, std::uint32_t argb, float z, std
   return kGfxOk;
 }
 
-GfxResult GfxDevice::TestCooperativeLevel() const { return lost_ ? kGfxDeviceNotReset : kGfxOk; }
+GfxResult GfxDevice::TestCooperativeLevel() const {
+  if (!lost_) return kGfxOk;
+  return canReset_ ? kGfxDeviceNotReset : kGfxDeviceLost;
+}
 
 GfxResult GfxDevice::Reset(int width, int height) {
   if (inScene_) return kGfxFailed;
+  if (lost_ && !canReset_) return kGfxDeviceLost;
   if (target_) {  // a reset draws to the back buffer again
     target_ = nullptr;
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);

@@ -229,8 +229,14 @@ class GfxDevice {
   // Device loss. OpenGL keeps its objects, so the device is only lost when
   // told to be (the lost-device path of the main loop stays testable);
   // Reset brings it back, with a new back-buffer size when one is given.
+  // A device lost without canReset reports kGfxDeviceLost and refuses a
+  // reset until it is set lost again with canReset (as a device does while
+  // its full-screen window is away).
   GfxResult TestCooperativeLevel() const;
-  void SetLost(bool lost) { lost_ = lost; }
+  void SetLost(bool lost, bool canReset = true) {
+    lost_ = lost;
+    canReset_ = canReset;
+  }
   GfxResult Reset(int width, int height);
 
   void GetBackBufferDesc(GfxSurfaceDesc* out) const;
@@ -305,6 +311,7 @@ class GfxDevice {
   int width_ = 0, height_ = 0;
   bool inScene_ = false;
   bool lost_ = false;
+  bool canReset_ = true;
   std::uint32_t presents_ = 0;
   std::vector<GfxTexture*> textures_;
   std::uint32_t rs_[kGfxRsCount] = {};

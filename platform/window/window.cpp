@@ -20,6 +20,7 @@ struct WindowState {
   bool sdlVideo = false;
   EGLDisplay eglDisplay = EGL_NO_DISPLAY;
   EGLContext eglContext = EGL_NO_CONTEXT;
+  bool vsync = false;
   bool cursorShown = true;
   bool cursorClipped = false;
   bool messageBoxes = true;
@@ -108,6 +109,7 @@ bool CreateSdlWindow(const WindowParams& p, bool hidden, std::string* error) {
   }
   SDL_GL_MakeCurrent(g_win.window, g_win.gl);
   SDL_GL_SetSwapInterval(p.vsync ? 1 : 0);
+  g_win.vsync = p.vsync;
   SDL_GL_GetDrawableSize(g_win.window, &g_win.width, &g_win.height);
   if (hidden) {
     // A hidden window still draws off screen into our own render target.
@@ -174,6 +176,7 @@ void Window_Destroy() {
   if (g_win.sdlVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   g_win.sdlVideo = false;
   g_win.open = false;
+  g_win.vsync = false;
   g_win.width = g_win.height = 0;
 }
 
@@ -184,9 +187,79 @@ bool Window_IsHeadless() { return g_win.headless; }
 SDL_Window* Window_GetSdlWindow() { return g_win.window; }
 
 void Window_GetDrawableSize(int* width, int* height) {
+  // A shown window can be resized by the user at any time.
+  if (g_win.window && !g_win.headless) SDL_GL_GetDrawableSize(g_win.window, &g_win.width, &g_win.height);
   if (width) *width = g_win.width;
   if (height) *height = g_win.height;
 }
+
+namespace {
+
+// The display the window is on (for centring and the borderless corner).
+int WindowDisplay() {
+  int d = SDL_GetWindowDisplayIndex(g_win.window);
+  return d < 0 ? 0 : d;
+}
+
+}  // namespace
+
+bool Window_Apply(const WindowParams& p, std::string* error) {
+  std::string dummy;
+  if (!error) error = &dummy;
+  if (!g_win.open) {
+    *error = "no window";
+    return false;
+  }
+  if (p.width <= 0 || p.height <= 0 || p.width > 16384 || p.height > 16384) {
+    *error = "bad window size";
+    return false;
+  }
+  if (!g_win.window || g_win.headless) {
+    g_win.width = p.width;
+    g_win.height = p.height;
+    return true;
+  }
+  SDL_Window* w = g_win.window;
+  bool ok = true;
+  auto fail = [&](const char* step) {
+    if (ok) *error = std::string(step) + ": " + SDL_GetError();
+    ok = false;
+  };
+  const int display = WindowDisplay();
+  if (p.mode == kWindowFullscreen) {
+    SDL_SetWindowSize(w, p.width, p.height);
+    SDL_DisplayMode want{}, got{};
+    want.w = p.width;
+    want.h = p.height;
+    want.refresh_rate = p.refresh;
+    if (SDL_GetClosestDisplayMode(display, &want, &got) && SDL_SetWindowDisplayMode(w, &got) != 0)
+      fail("SDL_SetWindowDisplayMode");
+    if (SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN) != 0) fail("SDL_SetWindowFullscreen");
+  } else {
+    if (SDL_SetWindowFullscreen(w, 0) != 0) fail("SDL_SetWindowFullscreen");
+    SDL_SetWindowBordered(w, p.mode == kWindowBorderless ? SDL_FALSE : SDL_TRUE);
+    SDL_SetWindowSize(w, p.width, p.height);
+    SDL_Rect r;
+    if (p.mode == kWindowBorderless && SDL_GetDisplayBounds(display, &r) == 0)
+      SDL_SetWindowPosition(w, r.x, r.y);
+    else
+      SDL_SetWindowPosition(w, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+  }
+  // A driver without swap control (Xvfb's) keeps its own; not a failure.
+  SDL_GL_SetSwapInterval(p.vsync ? 1 : 0);
+  g_win.vsync = p.vsync;
+  SDL_GL_GetDrawableSize(w, &g_win.width, &g_win.height);
+  return ok;
+}
+
+int Window_GetMode() {
+  if (!g_win.window || g_win.headless) return kWindowWindowed;
+  const Uint32 flags = SDL_GetWindowFlags(g_win.window);
+  if (flags & SDL_WINDOW_FULLSCREEN) return kWindowFullscreen;
+  return (flags & SDL_WINDOW_BORDERLESS) ? kWindowBorderless : kWindowWindowed;
+}
+
+bool Window_GetVsync() { return g_win.window && !g_win.headless && g_win.vsync; }
 
 void Window_SwapBuffers() {
   if (g_win.window && !g_win.headless) SDL_GL_SwapWindow(g_win.window);

@@ -42,6 +42,18 @@ bool Window_IsHeadless();
 SDL_Window* Window_GetSdlWindow();
 // Size of the drawable area in pixels (the off-screen size when headless).
 void Window_GetDrawableSize(int* width, int* height);
+// Changes the open window to the size, style (full screen at the closest
+// display mode with the refresh, windowed centred on its display, or
+// borderless at the display's corner) and vsync of params. Headless only
+// the size is kept (the off-screen size). Title, adapter changes of an open
+// window, cursor clipping and headless itself are not changed here. False
+// with a message when SDL refuses a step; the steps that worked stay.
+bool Window_Apply(const WindowParams& params, std::string* error);
+// The style the window has now (kWindowWindowed when headless), and the
+// vsync it was last given (false when headless; whether the driver can
+// sync is its own affair).
+int Window_GetMode();
+bool Window_GetVsync();
 // Shows the default framebuffer's contents (no-op without a window).
 void Window_SwapBuffers();
 // Looks up an OpenGL entry point of the current context.

@@ -221,10 +221,7 @@ TEST_F(RenderTest, BrightnessWithoutGammaIsStoredOnly) {
 // Under Xvfb a real window draws the same; skipped without a display.
 TEST(RenderWindow, VisibleWindowPresents) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-  g_VideoSettings.vid_width = 320;
-  g_VideoSettings.vid_height = 240;
-  g_VideoSettings.vid_windowed = 1;
-  g_VideoSettings.vid_borderless = 0;
+  SetVisibleWindowSettings();
   ASSERT_TRUE(Gfx_OpenWindow(false));
   EXPECT_FALSE(Window_IsHeadless());
   ASSERT_TRUE(Gfx_CreateDevice());

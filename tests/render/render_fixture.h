@@ -49,3 +49,12 @@ class RenderTest : public ::testing::Test {
 
   std::vector<u8> pixels_;
 };
+
+// Asks for a visible 320 x 240 window (tests that need one skip without a
+// display).
+inline void SetVisibleWindowSettings() {
+  g_VideoSettings.vid_width = 320;
+  g_VideoSettings.vid_height = 240;
+  g_VideoSettings.vid_windowed = 1;
+  g_VideoSettings.vid_borderless = 0;
+}
