@@ -117,6 +117,9 @@ struct GameSettings {
   u8 bind_selectmodifier_controller = 10, bind_cameraup_controller = 11;
   u8 bind_cameradown_controller = 12, bind_pushtotalk_controller = 15;
   u8 bind_radialmenu_controller = 16;
+
+  // Field by field: the record has padding that a byte compare would read.
+  bool operator==(const GameSettings&) const = default;
 };
 
 // One display mode of the video settings' list.

@@ -34,7 +34,7 @@ TEST(Settings, GameSettingsSurviveWriteAndRead) {
   g_GameSettings = GameSettings{};
   ASSERT_TRUE(Settings_LoadGame(path));
   GameSettings want = NonDefaultGame();
-  EXPECT_EQ(std::memcmp(&g_GameSettings, &want, sizeof want), 0);
+  EXPECT_TRUE(g_GameSettings == want);
   g_GameSettings = GameSettings{};
 }
 
