@@ -14,6 +14,7 @@
 #include "world/world.h"
 
 GameSettings g_GameSettings;
+u8& g_UseController = g_GameSettings.globalusecontroller;
 VideoSettings g_VideoSettings;
 i32 g_MaxChannels = 0;
 
