@@ -405,10 +405,12 @@ void LevelRender_ResetLight();
 void LevelRender_SetFogEnabled(u8 on);
 u8 LevelRender_IsFogEnabled();
 
-// Draws a level mesh with the current camera: textured from its materials
-// (textures are read through the texture cache on the first draw when the
-// mesh's loadMaterials flag is set; otherwise the materials' colours alone),
-// lit by the level light from the light vector, fogged while fog is on.
+// Draws a level mesh with the current camera, placed by its world matrix
+// (LevelMesh::world; the device's world transform is identity afterwards):
+// textured from its materials (textures are read through the texture cache
+// on the first draw when the mesh's loadMaterials flag is set; otherwise the
+// materials' colours alone), lit by the level light from the light vector,
+// fogged while fog is on.
 // The device buffers are made on the first draw and kept until
 // LevelMesh_Release.
 void LevelRender_Draw(LevelMesh* mesh);
@@ -454,9 +456,9 @@ i32 Cal3DRenderable_GetAltTechnique(const Cal3DRenderableActor* renderable);
 // The colour the actor pass pulses on pickups (r, g, b in 0..1, 0 at
 // creation): added to the lit colour as a glow.
 void Cal3DRenderable_SetColor(Cal3DRenderableActor* renderable, f32 r, f32 g, f32 b);
-// The fence drawing flag of a fence model (fences are drawn like any other
-// prop, but without back-face culling so thin fence panels show from both
-// sides).
+// The fence drawing flag of a fence model, kept on the renderable: fences
+// are drawn like any other prop (no model is back-face culled, so thin
+// fence panels show from both sides).
 void Cal3DRenderable_SetFenceFlag(Cal3DRenderableActor* renderable, u8 on);
 
 // Draws one actor through the skinned-model renderer with its world matrix,
