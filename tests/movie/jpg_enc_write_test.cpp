@@ -226,6 +226,22 @@ TEST(JpgEncWrite, RestartMarkers) {
       EXPECT_GE(Psnr(px, MakeRgb(w, h)), 36);
     }
   }
+  // The progressive scans carry no restart markers, so no DRI announces
+  // them: a DRI without its markers would make the stream unreadable.
+  EncodeSpec p;
+  p.restart = 3;
+  p.progressive = true;
+  std::vector<std::uint8_t> jpeg;
+  ASSERT_EQ(Encode(MakeRgb(w, h), w, h, p, &jpeg), 0);
+  EXPECT_EQ(CountMarker(jpeg, 0xDD), 0);
+  EXPECT_EQ(CountMarker(jpeg, 0xD0), 0);
+  if (HaveTool()) {
+    std::vector<std::uint8_t> px;
+    int dw, dh, dc;
+    ASSERT_TRUE(DecodeWithTool(jpeg, dir, &px, &dw, &dh, &dc));
+    EXPECT_EQ(testing_support::ReadFile(dir.path() + "/err.txt"), "");
+    EXPECT_GE(Psnr(px, MakeRgb(w, h)), 36);
+  }
 }
 
 // Quality 100 through our encoder and our decoder: close to the source
