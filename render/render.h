@@ -350,6 +350,7 @@ int Decals_GetMax();
 void Decals_SetLifetime(f32 seconds);
 void Decals_Add(const Vec3& position, f32 heading, f32 size, i32 kind, u32 color);
 void Decals_Clear();
+int Decals_GetCount();
 void Decals_Update(f32 dt);
 
 // Explosions. On an online client types 1, 256 and 1024 are refused while the
