@@ -241,6 +241,28 @@ TEST_F(EffectsTest, BlobShadowsIdsFadeAndDeletion) {
   EXPECT_EQ(BlobShadow_Create(nullptr, 1, 1, &p, 0), nullptr);  // pool full
 }
 
+TEST_F(EffectsTest, DamageIndicatorsFadeByThemselves) {
+  auto count = [] {
+    int n = 0;
+    for (DamageIndicator* d = DamageIndicators_GetList(); d; d = d->next) ++n;
+    return n;
+  };
+  DamageIndicator_Create(nullptr, 0, 0, 1.3f);
+  EXPECT_EQ(count(), 0);
+  const Vec3 at{39.370079f, 0, 0};
+  DamageIndicator_Create(&at, 1.5f, 1, 1.3f);
+  ASSERT_EQ(count(), 1);
+  EXPECT_EQ(DamageIndicators_GetList()->kind, 1);
+  DamageIndicators_Update(0.5f);
+  DamageIndicator_Create(&at, 0, 0, 1.3f);
+  DamageIndicators_Update(0.6f);
+  EXPECT_EQ(count(), 1) << "the first has faded";
+  for (int i = 0; i < 500; ++i) DamageIndicator_Create(&at, 0, 0, 1);
+  EXPECT_LT(count(), 500) << "bounded";
+  DamageIndicators_Clear();
+  EXPECT_EQ(count(), 0);
+}
+
 TEST_F(EffectsTest, ExplosionRadiiAndLifetime) {
   struct Case {
     u32 type;
@@ -327,6 +349,36 @@ TEST_F(EffectsTest, BillboardsShadowsAndEmittersFollowTheirOwners) {
   Emitters_RemoveByOwner(Actor(3));
   EXPECT_EQ(Emitters_GetCount(), 0);
   EXPECT_EQ(Billboard_FindByOwner(nullptr, nullptr), loose);
+}
+
+TEST_F(EffectsTest, ADestroyedActorTakesItsEffectsAlong) {
+  GfxTexture* tex = reinterpret_cast<GfxTexture*>(0x10);
+  auto* doomed = new CActor;
+  CActor* other = Actor(1);
+  for (CActor* a : {doomed, other}) {
+    Billboard_SetOwner(Billboard_Create(tex, 1, 1, nullptr, 0xFFFFFFFF, 0), a);
+    Emitter_SetOwner(Emitter_Create(Emitter_GetTemplate(1), &origin_, nullptr), a);
+    Effects_Spawn(kFxGlow, 0, &origin_, nullptr, nullptr, 1)->owner = a;
+    BlobShadow* s = BlobShadow_Create(nullptr, 19.685f, 1, &a->position, 0);
+    BlobShadow_SetOwner(s, a);
+    a->shadowId = s->id;
+  }
+  const u32 shadowId = doomed->shadowId;
+  Actor_Destroy(doomed);
+  delete doomed;
+  EXPECT_EQ(BlobShadow_FindById(shadowId), nullptr);
+  EXPECT_EQ(BlobShadows_GetCount(), 1);
+  EXPECT_EQ(Billboard_FindByOwner(other, nullptr), Billboards_GetList(1));
+  EXPECT_EQ(Billboards_GetList(1)->next, nullptr);
+  ASSERT_EQ(Emitters_GetCount(), 1);
+  EXPECT_EQ(Emitters_GetList()->owner, other);
+  ASSERT_EQ(Effects_GetCount(), 1);
+  EXPECT_EQ(Effects_GetInstances()->owner, other);
+  // What is left still follows its owner without touching the dead one.
+  Billboards_Update(0.1f);
+  BlobShadows_Update(0.1f);
+  Effects_Update(0.01f);
+  EXPECT_FLOAT_EQ(BlobShadow_FindById(other->shadowId)->position.x, other->position.x);
 }
 
 TEST_F(EffectsTest, BloodSplatTimerRationsTheFarSideOnMapsOneAndFour) {
