@@ -350,13 +350,15 @@ int Decals_GetMax();
 void Decals_SetLifetime(f32 seconds);
 void Decals_Add(const Vec3& position, f32 heading, f32 size, i32 kind, u32 color);
 void Decals_Clear();
+int Decals_GetCount();
 void Decals_Update(f32 dt);
 
 // Explosions. On an online client types 1, 256 and 1024 are refused while the
 // client throttle timer is below 0.025 s; every creation sets it to 0. The
 // online host posts game event 1. The first update of an authoritative
-// explosion deals its damage (World_AreaDamage to the enemies,
-// Actor_ApplyDamage to players in reach of an enemy's blast), and a type-32768
+// explosion deals its damage (World_AreaDamage, or for a fire blast
+// World_IgniteZombiesInRadius, to the enemies; Actor_ApplyDamage to players
+// in reach of an enemy's blast), and a type-32768
 // one destroys the nearest mine, thumper and turbine within 1.5 m; what the
 // creator changes in the record before that update counts.
 Explosion* Explosion_Create(CActor* owner, u32 type, const Vec3* position, const Vec3* direction);
