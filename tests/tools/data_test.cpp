@@ -1,6 +1,9 @@
 // Walks the generated sample data (build/data) against the list of what the
 // game loads (tools/mkdata/needs.txt): every sound, texture, object model and
-// level named there must exist and be well-formed.
+// level named there must exist and be well-formed. The list itself is held to
+// the code: every data file the sources name must be in it, the object names
+// of the game's tables must resolve, and the game must run on the data
+// without a missing file.
 #include <cal3d/cal3d.h>
 #include <gtest/gtest.h>
 
