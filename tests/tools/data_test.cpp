@@ -723,6 +723,101 @@ TEST_F(Data, EveryLevelMeshCarriesMissionSpawnPoints) {
         EXPECT_EQ(CheckMeshSpawnPoints("levels\\" + e->name + ".map"), "") << e->name;
 }
 
+// Where the game stands a level outside missions: turned a quarter about the
+// vertical axis, then moved 17 m along x; the mesh, the collision scene and
+// the named points alike.
+Vec3 PlaceInWorld(const LevelMesh& scene, Vec3 p) {
+    static const Mat4 pose = Mat4_Multiply(Mat4_RotationY(1.5707964f), Mat4_Translation(669.2913f, 0, 0));
+    return Vec3_TransformCoord(p + scene.origin, pose);
+}
+
+// The path grid of an image ('X' blocked, ' ' free; row r, column c at r * 64 + c).
+std::vector<char> ReadPathGrid(const std::string& gamePath) {
+    std::vector<uint8_t> b = Load(mkdata::HostPath(kDataDir, gamePath));
+    if (b.size() < 18 + 64 * 64 * 3) return {};
+    std::vector<char> grid(64 * 64);
+    for (int stored = 0; stored < 64; ++stored)
+        for (int c = 0; c < 64; ++c) {
+            size_t p = 18 + (size_t(stored) * 64 + c) * 3;
+            grid[size_t(63 - stored) * 64 + c] = (b[p] | b[p + 1] | b[p + 2]) ? 'X' : ' ';
+        }
+    return grid;
+}
+
+// Empty when the level, placed in the world as the game places it, lies on
+// its path map: every cell under an obstacle is blocked, every blocked cell
+// touches one, and the named points land on free cells inside the walls.
+std::string CheckPlacedLevel(const std::string& base, bool entities) {
+    Sys_SetDataDir(kDataDir);
+    std::vector<char> grid = ReadPathGrid(base + ".tga");
+    if (grid.empty()) return "no path map";
+    LevelMesh* col = LevelMesh_Load((base + "_col.map").c_str(), 0);
+    if (!col) return "no collision scene";
+    // The tops of the obstacles (and walls): every triangle above the ground.
+    struct Top {
+        Vec3 a, b, c;
+        float minX, maxX, minZ, maxZ;
+    };
+    std::vector<Top> tops;
+    for (size_t i = 0; i + 2 < col->indices.size(); i += 3) {
+        Vec3 v[3];
+        for (int k = 0; k < 3; ++k) v[k] = PlaceInWorld(*col, col->vertices.at(col->indices[i + k]).position);
+        if (std::min({v[0].y, v[1].y, v[2].y}) < 1.0f) continue;
+        tops.push_back({v[0], v[1], v[2], std::min({v[0].x, v[1].x, v[2].x}), std::max({v[0].x, v[1].x, v[2].x}),
+                        std::min({v[0].z, v[1].z, v[2].z}), std::max({v[0].z, v[1].z, v[2].z})});
+    }
+    LevelMesh_Release(col);
+    delete col;
+    if (tops.empty()) return "no obstacles in the collision scene";
+    auto side = [](const Vec3& p, const Vec3& a, const Vec3& b) {
+        return (b.x - a.x) * (p.z - a.z) - (b.z - a.z) * (p.x - a.x);
+    };
+    const float cs = 128.0f / 64.0f * 9.173228f;
+    for (int r = 0; r < 64; ++r)
+        for (int c = 0; c < 64; ++c) {
+            const Vec3 centre{(32.0f - float(r) + 0.5f) * cs, 0, (32.0f - float(c) + 0.5f) * cs};
+            bool under = false, touches = false;
+            for (const Top& t : tops) {
+                const float s1 = side(centre, t.a, t.b), s2 = side(centre, t.b, t.c), s3 = side(centre, t.c, t.a);
+                under = under || (s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0);
+                touches = touches || (centre.x + cs / 2 >= t.minX && centre.x - cs / 2 <= t.maxX &&
+                                      centre.z + cs / 2 >= t.minZ && centre.z - cs / 2 <= t.maxZ);
+            }
+            const bool blocked = grid[size_t(r) * 64 + c] == 'X';
+            if (under && !blocked)
+                return "cell " + std::to_string(c) + "," + std::to_string(r) + " lies under an obstacle but is free";
+            if (blocked && !touches)
+                return "cell " + std::to_string(c) + "," + std::to_string(r) + " is blocked with no obstacle near";
+        }
+    // The named points: the mesh's mission spawn points and the entity scene's.
+    std::vector<std::string> scenes = {base + ".map"};
+    if (entities) scenes.push_back(base + "_npc.map");
+    for (const std::string& path : scenes) {
+        LevelMesh* scene = LevelMesh_Load(path.c_str(), 0);
+        if (!scene) return path + " does not load";
+        std::string why;
+        for (const LevelHelper& h : scene->helpers) {
+            const Vec3 p = PlaceInWorld(*scene, h.position);
+            auto [col, row] = Cell(p.x, p.z);
+            if (std::fabs(p.x) > 600 || std::fabs(p.z) > 600) why = std::string(h.name) + " lies outside the walls";
+            else if (grid[size_t(row) * 64 + col] != ' ') why = std::string(h.name) + " lies on a blocked cell";
+        }
+        LevelMesh_Release(scene);
+        delete scene;
+        if (!why.empty()) return path + ": " + why;
+    }
+    return "";
+}
+
+TEST_F(Data, PlacedLevelsLieOnTheirPathMaps) {
+    for (const mkdata::Entry* e : manifest_->Of("level")) {
+        const bool builtin = std::find(e->args.begin(), e->args.end(), "builtin") != e->args.end();
+        EXPECT_EQ(CheckPlacedLevel("levels\\" + e->name, !builtin), "") << e->name;
+    }
+    for (const mkdata::Entry* e : manifest_->Of("custom"))
+        EXPECT_EQ(CheckPlacedLevel("custom\\" + e->name + "\\" + e->name, true), "") << e->name;
+}
+
 TEST_F(Data, CustomLevelHasItsSettingsAndPathMap) {
     std::vector<const mkdata::Entry*> custom = manifest_->Of("custom");
     ASSERT_FALSE(custom.empty());
