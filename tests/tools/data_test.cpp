@@ -583,19 +583,27 @@ std::pair<int, int> Cell(float x, float z) {
     return {clamp(32 - int((z - cs / 2) / cs)), clamp(32 - int((x - cs / 2) / cs))};  // column, row
 }
 
-// Empty when the path map is 64 x 64, 24-bit, and every default spawn point
-// is on a free cell from which the middle of the level can be reached.
-std::string CheckPathMap(const std::string& gamePath) {
+// The path grid of an image ('X' blocked, ' ' free; row r, column c at r * 64 + c).
+std::vector<char> ReadPathGrid(const std::string& gamePath) {
     std::vector<uint8_t> b = Load(mkdata::HostPath(kDataDir, gamePath));
-    if (b.size() < 18) return "missing";
-    if (U16(b, 12) != 64 || U16(b, 14) != 64 || b[16] != 24) return "not 64 x 64 x 24";
-    if (b.size() < 18 + 64 * 64 * 3) return "short";
+    if (b.size() < 18 + 64 * 64 * 3) return {};
     std::vector<char> grid(64 * 64);
     for (int stored = 0; stored < 64; ++stored)
         for (int c = 0; c < 64; ++c) {
             size_t p = 18 + (size_t(stored) * 64 + c) * 3;
             grid[size_t(63 - stored) * 64 + c] = (b[p] | b[p + 1] | b[p + 2]) ? 'X' : ' ';
         }
+    return grid;
+}
+
+// Empty when the path map is 64 x 64, 24-bit, and every default spawn point
+// is on a free cell from which the middle of the level can be reached.
+std::string CheckPathMap(const std::string& gamePath) {
+    std::vector<uint8_t> b = Load(mkdata::HostPath(kDataDir, gamePath));
+    if (b.size() < 18) return "missing";
+    if (U16(b, 12) != 64 || U16(b, 14) != 64 || b[16] != 24) return "not 64 x 64 x 24";
+    std::vector<char> grid = ReadPathGrid(gamePath);
+    if (grid.empty()) return "short";
     auto [c0, r0] = Cell(0, 0);
     std::vector<bool> seen(64 * 64, false);
     std::deque<int> open{r0 * 64 + c0};
@@ -729,19 +737,6 @@ TEST_F(Data, EveryLevelMeshCarriesMissionSpawnPoints) {
 Vec3 PlaceInWorld(const LevelMesh& scene, Vec3 p) {
     static const Mat4 pose = Mat4_Multiply(Mat4_RotationY(1.5707964f), Mat4_Translation(669.2913f, 0, 0));
     return Vec3_TransformCoord(p + scene.origin, pose);
-}
-
-// The path grid of an image ('X' blocked, ' ' free; row r, column c at r * 64 + c).
-std::vector<char> ReadPathGrid(const std::string& gamePath) {
-    std::vector<uint8_t> b = Load(mkdata::HostPath(kDataDir, gamePath));
-    if (b.size() < 18 + 64 * 64 * 3) return {};
-    std::vector<char> grid(64 * 64);
-    for (int stored = 0; stored < 64; ++stored)
-        for (int c = 0; c < 64; ++c) {
-            size_t p = 18 + (size_t(stored) * 64 + c) * 3;
-            grid[size_t(63 - stored) * 64 + c] = (b[p] | b[p + 1] | b[p + 2]) ? 'X' : ' ';
-        }
-    return grid;
 }
 
 // Empty when the level, placed in the world as the game places it, lies on
