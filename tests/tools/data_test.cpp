@@ -731,18 +731,18 @@ TEST_F(Data, EveryLevelMeshCarriesMissionSpawnPoints) {
         EXPECT_EQ(CheckMeshSpawnPoints("levels\\" + e->name + ".map"), "") << e->name;
 }
 
-// Where the game stands a level outside missions: turned a quarter about the
-// vertical axis, then moved 17 m along x; the mesh, the collision scene and
-// the named points alike.
-Vec3 PlaceInWorld(const LevelMesh& scene, Vec3 p) {
-    static const Mat4 pose = Mat4_Multiply(Mat4_RotationY(1.5707964f), Mat4_Translation(669.2913f, 0, 0));
+// Where the game stands a level: turned a quarter about the vertical axis,
+// then moved by its world offset; the mesh, the collision scene and the named
+// points alike.
+Vec3 PlaceInWorld(const LevelMesh& scene, Vec3 p, const mkdata::WorldOffset& o) {
+    const Mat4 pose = Mat4_Multiply(Mat4_RotationY(1.5707964f), Mat4_Translation(o.x, 0, o.z));
     return Vec3_TransformCoord(p + scene.origin, pose);
 }
 
 // Empty when the level, placed in the world as the game places it, lies on
 // its path map: every cell under an obstacle is blocked, every blocked cell
 // touches one, and the named points land on free cells inside the walls.
-std::string CheckPlacedLevel(const std::string& base, bool entities) {
+std::string CheckPlacedLevel(const std::string& base, bool entities, const mkdata::WorldOffset& offset) {
     Sys_SetDataDir(kDataDir);
     std::vector<char> grid = ReadPathGrid(base + ".tga");
     if (grid.empty()) return "no path map";
@@ -756,7 +756,7 @@ std::string CheckPlacedLevel(const std::string& base, bool entities) {
     std::vector<Top> tops;
     for (size_t i = 0; i + 2 < col->indices.size(); i += 3) {
         Vec3 v[3];
-        for (int k = 0; k < 3; ++k) v[k] = PlaceInWorld(*col, col->vertices.at(col->indices[i + k]).position);
+        for (int k = 0; k < 3; ++k) v[k] = PlaceInWorld(*col, col->vertices.at(col->indices[i + k]).position, offset);
         if (std::min({v[0].y, v[1].y, v[2].y}) < 1.0f) continue;
         tops.push_back({v[0], v[1], v[2], std::min({v[0].x, v[1].x, v[2].x}), std::max({v[0].x, v[1].x, v[2].x}),
                         std::min({v[0].z, v[1].z, v[2].z}), std::max({v[0].z, v[1].z, v[2].z})});
@@ -792,7 +792,7 @@ std::string CheckPlacedLevel(const std::string& base, bool entities) {
         if (!scene) return path + " does not load";
         std::string why;
         for (const LevelHelper& h : scene->helpers) {
-            const Vec3 p = PlaceInWorld(*scene, h.position);
+            const Vec3 p = PlaceInWorld(*scene, h.position, offset);
             auto [col, row] = Cell(p.x, p.z);
             if (std::fabs(p.x) > 600 || std::fabs(p.z) > 600) why = std::string(h.name) + " lies outside the walls";
             else if (grid[size_t(row) * 64 + col] != ' ') why = std::string(h.name) + " lies on a blocked cell";
@@ -807,10 +807,10 @@ std::string CheckPlacedLevel(const std::string& base, bool entities) {
 TEST_F(Data, PlacedLevelsLieOnTheirPathMaps) {
     for (const mkdata::Entry* e : manifest_->Of("level")) {
         const bool builtin = std::find(e->args.begin(), e->args.end(), "builtin") != e->args.end();
-        EXPECT_EQ(CheckPlacedLevel("levels\\" + e->name, !builtin), "") << e->name;
+        EXPECT_EQ(CheckPlacedLevel("levels\\" + e->name, !builtin, mkdata::LevelWorldOffset(*e)), "") << e->name;
     }
     for (const mkdata::Entry* e : manifest_->Of("custom"))
-        EXPECT_EQ(CheckPlacedLevel("custom\\" + e->name + "\\" + e->name, true), "") << e->name;
+        EXPECT_EQ(CheckPlacedLevel("custom\\" + e->name + "\\" + e->name, true, mkdata::LevelWorldOffset(*e)), "") << e->name;
 }
 
 TEST_F(Data, CustomLevelHasItsSettingsAndPathMap) {
