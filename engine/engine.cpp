@@ -66,6 +66,8 @@ bool Engine_Init() {
   g_WeaponCount = WeaponTable_Init();
 
   Level_ClearWallTable();
+  // The menus' background movies (the menu music comes with the menus).
+  MenuMovies_Load();
   // The tutorial preference is read (and written when missing) once here.
   Tutorial_IsEnabled();
   // No game in progress and not paused.
@@ -77,6 +79,27 @@ bool Engine_Init() {
 }
 
 }  // namespace
+
+MenuMovies g_MenuMovies;
+
+void MenuMovies_Load() {
+  // Loaded once: the movie player may hold on to an image.
+  if (!g_MenuMovies.menu) g_MenuMovies.menu = File_LoadA("menu.flm", &g_MenuMovies.menuSize);
+  if (!g_MenuMovies.guib) g_MenuMovies.guib = File_LoadA("guib.flm", &g_MenuMovies.guibSize);
+  if (!g_MenuMovies.menu) Console_Printf(L"menu.flm: cannot be read; the menus have no background movie");
+  if (!g_MenuMovies.guib) Console_Printf(L"guib.flm: cannot be read; the menus have no background movie");
+  // Flags 5: from memory, looping.
+  if (g_MenuMovies.menu && Flm_Open(g_MenuMovies.menu, 5, g_MenuMovies.menuSize)) Flm_SetFrameRate(24);
+}
+
+void MenuMovies_Free() {
+  // The player may be reading one of the images.
+  const u8* playing = Flm_GetMemoryData();
+  if (playing && (playing == g_MenuMovies.menu || playing == g_MenuMovies.guib)) Flm_Stop();
+  delete[] g_MenuMovies.menu;
+  delete[] g_MenuMovies.guib;
+  g_MenuMovies = {};
+}
 
 const std::wstring& Engine_GetAppDataFolder() { return g_appDataFolder; }
 
@@ -203,6 +226,7 @@ void Engine_Shutdown() {
   // and the window go last.
   Console_Clear();
   Flm_Release();
+  MenuMovies_Free();
   Gfx_Shutdown();
   Console_Printf(L"Engine_Shutdown(): OK");
   g_GameDataLoaded = 0;

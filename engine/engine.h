@@ -702,6 +702,20 @@ void SteamApp_Shutdown();
 // leaves g_SteamRunning clear.
 void SteamApp_Startup();
 
+// The two menu background movies, loaded whole at start-up and kept for the
+// life of the program; the menu screens switch between them.
+struct MenuMovies {
+  u8* menu = nullptr;  // "menu.flm"
+  u32 menuSize = 0;
+  u8* guib = nullptr;  // "guib.flm"
+  u32 guibSize = 0;
+};
+extern MenuMovies g_MenuMovies;
+// Loads both (once) and opens "menu.flm" looping at 24 frames per second.
+void MenuMovies_Load();
+// Stops the movie and frees both images.
+void MenuMovies_Free();
+
 // The lobby a "+connect" on the command line asked to join, for the menus.
 struct PendingConnect {
   u8 pending = 0;

@@ -268,3 +268,38 @@ TEST_F(Flm, ModalPlayEndsAtTheLastFrameOrOnSkip) {
   EXPECT_FALSE(Flm_IsPlaying());
   EXPECT_FALSE(Flm_PlayModal((dir.path() + "/missing.flm").c_str(), 24, false));
 }
+
+// Start-up keeps both menu movies in memory and loops "menu.flm" from its
+// image; a missing one is logged and leaves the menus without it.
+TEST_F(Flm, MenuMoviesAreLoadedOnceAndMenuLoops) {
+  testing_support::TempDir dir;
+  const std::string oldData = Sys_GetDataDir();
+  Sys_SetDataDir(dir.path());
+  ASSERT_TRUE(Flm_CreateDecompressTexture(64, 64));
+  Bytes movie = MakeFlm(64, 48, 2, 41, {"s420.jpg", "s444.jpg"});
+  dir.Write("MENU.FLM", std::string(movie.begin(), movie.end()));
+  Console_Clear();
+  MenuMovies_Load();
+  ASSERT_NE(g_MenuMovies.menu, nullptr);
+  EXPECT_EQ(g_MenuMovies.menuSize, movie.size());
+  EXPECT_EQ(g_MenuMovies.guib, nullptr);
+  EXPECT_TRUE(Console_Contains(L"guib.flm: cannot be read; the menus have no background movie"));
+  EXPECT_EQ(Flm_GetMemoryData(), g_MenuMovies.menu);
+  EXPECT_TRUE(Flm_IsPlaying());
+  // Looping from memory at 24 frames per second: the second frame is
+  // followed by the first again.
+  std::string shown;
+  for (int i = 0; i < 3; ++i) {
+    Flm_Advance();
+    shown += TextureShows("s420.jpg") ? "a" : TextureShows("s444.jpg") ? "b" : "?";
+    clock.AdvanceMs(42);
+  }
+  EXPECT_EQ(shown, "aba");
+  u8* first = g_MenuMovies.menu;
+  MenuMovies_Load();
+  EXPECT_EQ(g_MenuMovies.menu, first);
+  MenuMovies_Free();
+  EXPECT_EQ(g_MenuMovies.menu, nullptr);
+  EXPECT_FALSE(Flm_IsPlaying());
+  Sys_SetDataDir(oldData);
+}
