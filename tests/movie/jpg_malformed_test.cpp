@@ -67,6 +67,7 @@ TEST(JpgMalformed, HeaderFaultsAreRefused) {
       {"SOS shorter than its components", "s444.jpg", 0xDA, 3, 3, JPG_ERR_DATA},
       {"unknown scan component", "s444.jpg", 0xDA, 5, 9, JPG_ERR_DATA},
       {"DC table 4", "s444.jpg", 0xDA, 6, 0x40, JPG_ERR_DATA},
+      {"Ss 64", "s444.jpg", 0xDA, 11, 64, JPG_ERR_DATA},
       {"Se 64", "s444.jpg", 0xDA, 12, 64, JPG_ERR_DATA},
       {"Se 255", "s444.jpg", 0xDA, 12, 255, JPG_ERR_DATA},
       {"Ah 14", "s444.jpg", 0xDA, 13, 0xE0, JPG_ERR_DATA},
@@ -114,6 +115,22 @@ TEST(JpgMalformed, SecondFrameAfterTheCoefficientStoreIsRefused) {
   r->JpegBytes = jpeg.data(), r->JpegSizeBytes = std::uint32_t(jpeg.size());
   EXPECT_EQ(jpgRead(r.get(), JPG_IO_READ_IMAGE_MEM), JPG_ERR_MULTIPLE_FRAME);
   EXPECT_EQ(jpgFree(r.get()), 0);
+  // The same in a stream: a larger SOF0 between the scans of a progressive image.
+  Bytes prog = Fixture("progressive.jpg");
+  const int sof2 = FindMarker(prog, 0xC2);
+  ASSERT_GT(sof2, 0);
+  Bytes frame(prog.begin() + sof2, prog.begin() + sof2 + 2 + ((prog[std::size_t(sof2 + 2)] << 8) | prog[std::size_t(sof2 + 3)]));
+  frame[1] = 0xC0;
+  frame[5] = frame[7] = 0x7F;  // 32,000 and more rows and columns
+  int second = -1;
+  for (std::size_t i = std::size_t(FindMarker(prog, 0xDA)) + 2; i + 1 < prog.size(); ++i)
+    if (prog[i] == 0xFF && prog[i + 1] == 0xDA) {
+      second = int(i);
+      break;
+    }
+  ASSERT_GT(second, 0);
+  prog.insert(prog.begin() + second, frame.begin(), frame.end());
+  EXPECT_EQ(DecodeGuarded(prog), JPG_ERR_MULTIPLE_FRAME);
 }
 
 TEST(JpgMalformed, ImageLargerThanTheBufferIsClipped) {
