@@ -133,6 +133,32 @@ TEST(JpgMalformed, SecondFrameAfterTheCoefficientStoreIsRefused) {
   EXPECT_EQ(DecodeGuarded(prog), JPG_ERR_MULTIPLE_FRAME);
 }
 
+TEST(JpgMalformed, FailedFrameIsNotUsedByALaterRead) {
+  // One record: a good image, one whose last component has factor 0, then
+  // one without a frame header of its own and one whose SOF1 is honoured
+  // only while no frame is known.
+  const Bytes good = Fixture("s444.jpg");
+  Bytes bad = good, frameless = good, sof1 = good;
+  bad[std::size_t(FindMarker(bad, 0xC0) + 17)] = 0x01;
+  frameless[std::size_t(FindMarker(frameless, 0xC0) + 1)] = 0xEF;
+  sof1[std::size_t(FindMarker(sof1, 0xC0) + 1)] = 0xC1;
+  Bytes px(64 * 48 * 3 + 64, 0xA5);
+  auto r = std::make_unique<JPG_RECORD>();
+  ASSERT_EQ(jpgInit(r.get()), 0);
+  struct Step {
+    const Bytes* jpeg;
+    int expected;
+  } steps[] = {{&good, 0}, {&bad, JPG_ERR_SOF}, {&frameless, JPG_ERR_NO_FRAME}, {&bad, JPG_ERR_SOF}, {&sof1, 0}};
+  for (const Step& step : steps) {
+    r->DibPixels = px.data(), r->DibWidth = 64, r->DibHeight = 48, r->DibColor = JPG_COLOR_RGB;
+    r->JpegBytes = const_cast<std::uint8_t*>(step.jpeg->data());
+    r->JpegSizeBytes = std::uint32_t(step.jpeg->size());
+    EXPECT_EQ(jpgRead(r.get(), JPG_IO_READ_IMAGE_MEM), step.expected);
+  }
+  EXPECT_EQ(jpgFree(r.get()), 0);
+  for (std::size_t i = 64 * 48 * 3; i < px.size(); ++i) EXPECT_EQ(px[i], 0xA5);
+}
+
 TEST(JpgMalformed, ImageLargerThanTheBufferIsClipped) {
   // The DIB is smaller than the image: writes stay inside it.
   EXPECT_EQ(DecodeGuarded(Fixture("s420.jpg"), 20, 10), 0);
