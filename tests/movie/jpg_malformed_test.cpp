@@ -159,6 +159,14 @@ TEST(JpgMalformed, FailedFrameIsNotUsedByALaterRead) {
   for (std::size_t i = 64 * 48 * 3; i < px.size(); ++i) EXPECT_EQ(px[i], 0xA5);
 }
 
+TEST(JpgMalformed, CoefficientStoreBeyond32BitsIsRefused) {
+  // A progressive frame of 65535 x 65535 pixels would need a 12 GiB store.
+  Bytes prog = Fixture("progressive.jpg");
+  const int sof2 = FindMarker(prog, 0xC2);
+  for (int i = 5; i < 9; ++i) prog[std::size_t(sof2 + i)] = 0xFF;
+  EXPECT_EQ(DecodeGuarded(prog), JPG_ERR_MEMORY);
+}
+
 TEST(JpgMalformed, ImageLargerThanTheBufferIsClipped) {
   // The DIB is smaller than the image: writes stay inside it.
   EXPECT_EQ(DecodeGuarded(Fixture("s420.jpg"), 20, 10), 0);
