@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/engine.h"
+#include "platform/physics/physics.h"
 #include "world/world.h"
 
 namespace {
@@ -47,18 +48,32 @@ void BM_PhysicsStep4Controllers100Bodies(benchmark::State& state) {
     Vec3 at{static_cast<f32>(i * 60 - 90), 10, 0};
     players[i] = Physics_CreateCharacterController(&at, &half);
   }
+  NxActor* bodies[100];
   for (int i = 0; i < 100; ++i) {
     Vec3 at{static_cast<f32>((i % 10) * 30 - 135), 40.0f + (i / 10) * 25.0f, static_cast<f32>((i / 10) * 30 - 135)};
-    Physics_CreateActor(&at, nullptr, i % 3, 5.0f, 8, 12, 8, i % 4 == 0);
+    bodies[i] = Physics_CreateActor(&at, nullptr, i % 3, 5.0f, 8, 12, 8, i % 4 == 0);
   }
   int frame = 0;
+  double awake = 0;
   for (auto _ : state) {
+    // Settled bodies go to sleep and cost next to nothing: every second each
+    // is knocked along the ground (2 m/s, a little up) so that the step keeps
+    // paying for bodies that slide, tumble and touch.
+    if (frame % 60 == 0)
+      for (int i = 0; i < 100; ++i) {
+        f32 m = bodies[i]->getMass() * kInchesPerMeter;
+        f32 heading = frame * 0.01f + i * 2.4f;
+        Vec3 kick{std::cos(heading) * 2.0f * m, 0.5f * m, std::sin(heading) * 2.0f * m};
+        Physics_AddForceAtPos(bodies[i], &kick, nullptr);
+      }
     f32 a = frame++ * 0.05f;
     for (int i = 0; i < 4; ++i) Physics_MoveController(players[i], {std::cos(a + i) * 3, 0, std::sin(a + i) * 3});
     Physics_Step(kPhysicsStep);
     Physics_UpdateControllers();
+    for (NxActor* b : bodies) awake += b->isSleeping() ? 0 : 1;
   }
   state.counters["actors"] = Physics_GetSceneActorCount();
+  state.counters["awake"] = benchmark::Counter(awake, benchmark::Counter::kAvgIterations);
   for (NxController* c : players) Physics_ReleaseController(c);
   Physics_Shutdown();
 }

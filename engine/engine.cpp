@@ -171,6 +171,8 @@ void Engine_Shutdown() {
     return;
   }
   g_started = false;
+  // The movies stop before anything is saved.
+  Flm_Stop();
   std::string ini = Settings_VideoPath();
   if (!ini.empty()) Settings_SaveVideo(ini);
   // The world: queued game events, every actor (their loop sounds stop
@@ -192,10 +194,10 @@ void Engine_Shutdown() {
   InputScript_Clear();
   std::string cfg = Settings_GamePath();
   if (!cfg.empty()) Settings_SaveGame(cfg);
-  // The menu movie stops and its texture goes before the device.
-  Flm_Stop();
+  // The log is cleared; the movie texture, the device objects, the device
+  // and the window go last.
+  Console_Clear();
   Flm_Release();
-  // The device objects, the device and the window go last.
   Gfx_Shutdown();
   Console_Printf(L"Engine_Shutdown(): OK");
   g_GameDataLoaded = 0;

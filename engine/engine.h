@@ -154,6 +154,9 @@ struct VideoSettings {
 };
 
 extern GameSettings g_GameSettings;
+// The "globalusecontroller" setting under the name the menus use: the game
+// is driven by a pad.
+extern u8& g_UseController;
 extern VideoSettings g_VideoSettings;
 // The requested maximum number of sound channels ("maxchannels"), 0 = default.
 extern i32 g_MaxChannels;

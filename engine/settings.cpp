@@ -11,8 +11,10 @@
 
 #include "engine/engine.h"
 #include "platform/system/system.h"
+#include "world/world.h"
 
 GameSettings g_GameSettings;
+u8& g_UseController = g_GameSettings.globalusecontroller;
 VideoSettings g_VideoSettings;
 i32 g_MaxChannels = 0;
 
@@ -23,7 +25,8 @@ enum class Kind { U8, I32, U32 };
 constexpr long long kAny = -1;  // as hi: no range
 
 // lo..hi is what the options menus can set; values used as counts and loop
-// bounds (detail levels, bodies, volumes) are held inside it when read.
+// bounds (detail levels, bodies, volumes) are held inside it when read, and
+// weapon rows inside the weapon table.
 struct Key {
   const char* name;
   size_t offset;
@@ -42,15 +45,16 @@ const Key kGameKeys[] = {
     GKEY(fx_volume, I32, 0, 100), GKEY(music_volume, I32, 0, 100), GKEY(voice_volume, I32, 0, 100),
     GKEY(voiceenable, U8), GKEY(pushtotalkenable, U8), GKEY(randomizemusic, U8),
     GKEY(sound_3d, U8), GKEY(showplayerindicator, U8), GKEY(numpatches, I32, 0, 100),
-    GKEY(reloadiconatcursor, U8), GKEY(showsecondaryweapon, U8), GKEY(defaultmeleeweapon, I32),
+    GKEY(reloadiconatcursor, U8), GKEY(showsecondaryweapon, U8),
+    GKEY(defaultmeleeweapon, I32, 0, kWeaponRows - 1),
     GKEY(overheadcam, U8), GKEY(cameranudge, U8), GKEY(videogui, U8), GKEY(steamcloud, U8),
     GKEY(sensitivity, I32, 0, 100), GKEY(jumpinmovementdir, U8), GKEY(autofiremouse, U8),
     GKEY(enablecommsmenu, U8), GKEY(usecontroller, U8), GKEY(globalusecontroller, U8),
     GKEY(forcefeedback, U8), GKEY(autofire, U8), GKEY(showcrosshair, U8),
     GKEY(swapjoystickyaxis, U8), GKEY(perk_mode, I32, 0, 2), GKEY(minimalhud, U8), GKEY(sharedxp, U8),
     GKEY(localcoopusekb, U8), GKEY(config_flags, U32), GKEY(effectsdetail, I32, 0, 2),
-    GKEY(vibration1, U8), GKEY(vibration2, U8), GKEY(secondweapon, I32),
-    GKEY(survivalstartweapon, I32),
+    GKEY(vibration1, U8), GKEY(vibration2, U8), GKEY(secondweapon, I32, 0, kWeaponRows - 1),
+    GKEY(survivalstartweapon, I32, 0, kWeaponRows - 1),
 };
 
 const Key kVideoKeys[] = {

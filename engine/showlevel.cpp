@@ -19,6 +19,7 @@ namespace {
 LevelMesh* g_mesh = nullptr;
 std::vector<CActor*> g_actors;
 Vec3 g_centre;
+f32 g_sparkleTimer = 0;
 
 // The registry's characters tried in turn.
 const char* const kCharacters[] = {"hero", "zombiewhite", "medic", "zombiefat", "tyler", "scout"};
@@ -159,6 +160,42 @@ std::vector<Vec3> StandingPoints(const LevelMesh* mesh, const LevelMesh* entitie
   return out;
 }
 
+// The world effects the game lays around its characters: a blob shadow
+// under each, blood on the ground in front of them, and the item glow with
+// a puff of dust rising beside them, renewed as they fade.
+Vec3 BloodPoint() { return {g_centre.x - 60.0f, 0, g_centre.z - 50.0f}; }
+Vec3 GlowPoint() { return {g_centre.x - 170.0f, g_centre.y + 20.0f, g_centre.z - 50.0f}; }
+Vec3 DustPoint() { return {g_centre.x - 20.0f, g_centre.y, g_centre.z - 90.0f}; }
+// Bare ground beside them, and a point of the first one's shadow (which lies
+// 0.1 m up) just in front of its feet.
+Vec3 GroundPoint() { return {g_centre.x + 150.0f, 0, g_centre.z + 60.0f}; }
+Vec3 ShadowPoint() { return {g_actors[0]->position.x, 3.937008f, g_actors[0]->position.z - 10.0f}; }
+
+void AttachShadows() {
+  for (CActor* a : g_actors) BlobShadow_SetOwner(BlobShadow_Create(nullptr, 19.685f, 1.0f, &a->position, 0), a);
+}
+
+void LayEffects(f32 dt) {
+  if (g_actors.empty()) return;
+  if (Decals_GetCount() == 0) {
+    const Vec3 at = BloodPoint(), dir{1, 0, 0};
+    Decals_Add(at, 0.5f, 12.0f, 0, 0xFFFFFFFFu);
+    Fx_SpawnBloodSplats(&at, &dir, 8, 0.2f, 1, 60.0f);
+  }
+  g_sparkleTimer -= dt;
+  if (g_sparkleTimer > 0) return;
+  g_sparkleTimer = 0.3f;
+  const Vec3 glow = GlowPoint(), dust = DustPoint();
+  Fx_SpawnItemGlow(&glow);
+  Fx_SpawnDust(&dust, nullptr, 1);
+}
+
+void LogAtScreen(const char* what, const Vec3& p) {
+  Vec2 s;
+  if (Gfx_WorldToScreen(nullptr, p, &s))
+    Console_Printf(L"ShowLevel: %hs at screen %d %d", what, static_cast<i32>(s.x), static_cast<i32>(s.y));
+}
+
 void PlaceCamera() {
   const Vec3 eye{g_centre.x, g_centre.y + 260.0f, g_centre.z - 300.0f};
   const Vec3 at{g_centre.x, g_centre.y + 30.0f, g_centre.z};
@@ -209,15 +246,19 @@ bool ShowLevel_Start(const std::string& level) {
     Actor_UpdateAnimation(a, 0.01f);
     g_actors.push_back(a);
   }
+  AttachShadows();
+  g_sparkleTimer = 0;
+  LayEffects(0);
   if (Cal3DActor_FindByName("sky")) Sky_Create(false, false);
   LevelRender_ResetLight();
   PlaceCamera();
-  for (CActor* a : g_actors) {
-    Vec2 s;
-    const Vec3 chest{a->position.x, a->position.y + 30.0f, a->position.z};
-    if (Gfx_WorldToScreen(nullptr, chest, &s))
-      Console_Printf(L"ShowLevel: %hs at screen %d %d", a->modelTemplate->templateName.c_str(),
-                     static_cast<i32>(s.x), static_cast<i32>(s.y));
+  for (CActor* a : g_actors)
+    LogAtScreen(a->modelTemplate->templateName.c_str(), {a->position.x, a->position.y + 30.0f, a->position.z});
+  if (!g_actors.empty()) {
+    LogAtScreen("effect blood", BloodPoint());
+    LogAtScreen("effect glow", GlowPoint());
+    LogAtScreen("effect shadow", ShadowPoint());
+    LogAtScreen("effect ground", GroundPoint());
   }
   Console_Printf(L"ShowLevel: %hs with %d characters", base.c_str(), static_cast<i32>(g_actors.size()));
   return true;
@@ -229,14 +270,27 @@ void ShowLevel_RunFrame(f32 dt) {
   dev->Clear(kGfxClearTarget | kGfxClearZBuffer, 0xFF405060, 1.0f, 0);
   PlaceCamera();
   for (CActor* a : g_actors) Actor_UpdateAnimation(a, dt);
+  LayEffects(dt);
+  Effects_Update(dt);
   Sky_Render();
   LevelRender_Draw(g_mesh);
   for (CActor* a : g_actors) Actor_Render(a, 0, 0);
+  // The effects in the game frame's order: on the ground, then the
+  // particles over everything.
+  BlobShadows_Update(dt);
+  Decals_Update(dt);
+  BloodLayer_Draw();
+  Decals_Draw();
+  BlobShadows_Draw();
+  Explosions_Draw();
+  Effects_Draw();
   Gfx_SetDefaultRenderStates(dev);
   Gfx_EndScene();
 }
 
 void ShowLevel_Stop() {
+  // The effects follow the characters: they go first.
+  if (!g_actors.empty()) Effects_ReleaseAll();
   for (CActor* a : g_actors) {
     Actor_Destroy(a);
     delete a;

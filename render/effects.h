@@ -141,11 +141,12 @@ struct Explosion {
 // How much harm each explosion type does (see render/explosions.cpp).
 struct ExplosionDamage {
   u32 type;
-  f32 damage;       // hit points at the centre
+  f32 damage;       // to each enemy at the centre (0: spares them)
   f32 innerRadius;  // full damage inside, half out to twice this
   i32 maxCount;     // targets that stop the walk
   u32 damageFlags;
   f32 playerDamage;  // hit points to each player character in reach (0: spares them)
+  u8 ignites;        // sets the enemies within the blast radius alight instead
 };
 const ExplosionDamage* Explosion_GetDamage(u32 type);
 
@@ -160,7 +161,6 @@ Emitter* Emitters_GetList();
 Billboard* Billboards_GetList(int list);  // 1 or 2
 BlobShadow* BlobShadows_GetList();
 DamageIndicator* DamageIndicators_GetList();
-int Decals_GetCount();
 const Decal* Decals_Get(int i);  // 0 the oldest
 Explosion* Explosions_GetList();
 

@@ -34,29 +34,36 @@ const RadiusRow kRadii[] = {
     {2048, 393.7008f, 0},    {16384, 78.74016f, 0},      {0x10000, 88.58268f, 0},
 };
 
-// Harm by type. Damage is in hit points at the centre; inside the inner
-// radius a target takes all of it, out to twice the inner radius half.
-// A mine or strike kills what stands on it; a bouncing betty's centre blast
-// outdoes its side blasts; "Vengeance" clears a wide ring. Only the blasts
-// of the enemies' own making (a bomber's death, an enemy mine) hurt the
-// players.
+// Harm by type. Damage is in hit points at the centre (burn damage, flag
+// 0x1, is a percent of health for all but bosses); inside the inner radius a
+// target takes all of it, out to twice the inner radius half.
+// - The players' own blasts hurt only the enemies. A grenade burns what it
+//   catches, so its kills count as explosion kills; a mine or a strike
+//   (1500, above the 1485 hit points a scaled zombie can reach) kills what
+//   stands on it; a bouncing betty's centre blast outdoes its side blasts;
+//   "Vengeance" clears a ring of 10 m and half again beyond.
+// - The enemies' blasts (a thrown grenade, a bomber, an enemy mine) hurt only
+//   the players; "Friendly Fire" adds a blast of type 1 for the enemies.
+//   A defused bomber harms nobody.
+// - Blaze and the molotov set the enemies within the blast radius alight.
 const ExplosionDamage kDamage[] = {
-    {1, 150.0f, 59.05512f, 12, 0, 0},             // projectile and gas-bottle impacts
-    {4, 400.0f, 172.2441f, 12, 0x10, 0},          // a thumper's end
-    {8, 1000.0f, 196.8504f, 24, 0x10, 0},
-    {0x10, 60.0f, 39.37008f, 6, 0, 0},            // fragments of a detonatable projectile
-    {32, 500.0f, 78.74016f, 12, 0x10, 0},         // mines, homing shots, betty side blasts, strikes
-    {64, 800.0f, 98.4252f, 12, 0x10, 0},          // the betty's centre blast
-    {0x80, 250.0f, 29.52756f, 12, 0, 0},          // detonatable projectiles
-    {256, 200.0f, 78.74016f, 12, 0, 0},
-    {512, 300.0f, 127.95276f, 12, 0, 0},
-    {1024, 200.0f, 78.74016f, 12, 0, 0},
-    {2048, 5000.0f, 393.7008f, 64, 0x10, 0},      // "Vengeance"
-    {4096, 300.0f, 78.74016f, 12, 0x10, 40.0f},   // a bomber's death
-    {8192, 300.0f, 78.74016f, 12, 0x10, 0},       // a bomber's death, defused
-    {16384, 150.0f, 39.37008f, 12, 0, 0},
-    {32768, 500.0f, 59.05512f, 12, 0x10, 35.0f},  // an enemy mine's timed end
-    {0x10000, 250.0f, 44.29134f, 12, 0, 0},       // detonatable projectiles
+    // type   damage  inner       count flags  players ignites
+    {1, 150.0f, 59.05512f, 12, 0x1, 0, 0},         // grenades, gas bottles, remote detonation, "Friendly Fire"
+    {4, 400.0f, 172.2441f, 12, 0x10, 0, 0},        // a thumper's end
+    {8, 1000.0f, 196.8504f, 24, 0x10, 0, 0},
+    {0x10, 0, 59.05512f, 12, 0x10, 30.0f, 0},      // an enemy's grenade at the end of its fuse
+    {32, 1500.0f, 78.74016f, 12, 0x10, 0, 0},      // mines, homing shots, betty side blasts, strikes
+    {64, 2000.0f, 98.4252f, 12, 0x10, 0, 0},       // the betty's centre blast
+    {0x80, 250.0f, 29.52756f, 12, 0, 0, 0},        // detonatable projectiles
+    {256, 150.0f, 78.74016f, 12, 0x1, 0, 0},       // a grenade sent to the cursor
+    {512, 50.0f, 127.95276f, 12, 0x1, 0, 1},       // "blaze"
+    {1024, 60.0f, 78.74016f, 12, 0x1, 0, 1},       // a molotov sent to the cursor
+    {2048, 5000.0f, 393.7008f, 64, 0x10, 0, 0},    // "Vengeance"
+    {4096, 0, 78.74016f, 12, 0x10, 40.0f, 0},      // a bomber's death
+    {8192, 0, 78.74016f, 12, 0, 0, 0},             // a bomber's death, defused
+    {16384, 150.0f, 39.37008f, 12, 0, 0, 0},
+    {32768, 0, 59.05512f, 12, 0x10, 35.0f, 0},     // an enemy mine's timed end
+    {0x10000, 250.0f, 44.29134f, 12, 0, 0, 0},     // detonatable projectiles
 };
 
 // The type's own bit: the lowest one apart from the player's-shot mark 0x2000.
@@ -93,7 +100,12 @@ void Resolve(const Explosion& e) {
   if (PrimaryType(e.type) == 32768) DestroyNearestDevices(e.position);
   const ExplosionDamage* d = Explosion_GetDamage(e.type);
   if (!d) return;
-  World_AreaDamage(d->damage, &e.position, e.radius, e.radius2, e.owner, d->maxCount, d->damageFlags);
+  if (d->damage > 0) {
+    // Igniting deals the damage too, so a fire blast does not also go
+    // through the area walk.
+    if (d->ignites) World_IgniteZombiesInRadius(d->damage, &e.position, e.radius, e.owner, d->damageFlags);
+    else World_AreaDamage(d->damage, &e.position, e.radius, e.radius2, e.owner, d->maxCount, d->damageFlags);
+  }
   DamagePlayers(e, *d);
 }
 
@@ -150,6 +162,9 @@ void Explosions_Update(f32 dt) {
       // Decided here rather than at creation, so that what the creator set
       // afterwards (radii, the authoritative byte) counts.
       if (e->authoritative) Resolve(*e);
+      // The damage may have set off new explosions (a bomber's death), which
+      // went in at the head: find this one's link again.
+      while (*link != e) link = &(*link)->next;
     }
     e->age += dt;
     if (e->age >= kVisibleSeconds) {

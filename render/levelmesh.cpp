@@ -2,6 +2,7 @@
 #include "render/levelmesh.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <strings.h>
 
@@ -129,8 +130,19 @@ bool ReadHelpers(Reader& r, LevelMesh* m) {
   return true;
 }
 
-// Cross-chunk checks: every reference must point inside the mesh.
+bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// Cross-chunk checks: every reference must point inside the mesh, and every
+// place must be a number (the physics cooking and the entity placement
+// take them as they are).
 bool Validate(const LevelMesh& m, std::wstring* why) {
+  bool finite = Finite(m.origin);
+  for (const LevelVertex& v : m.vertices) finite = finite && Finite(v.position);
+  for (const LevelHelper& h : m.helpers) finite = finite && Finite(h.position) && Finite(h.rotation);
+  if (!finite) {
+    *why = L"position that is not a number";
+    return false;
+  }
   for (u16 i : m.indices)
     if (i >= m.vertices.size()) {
       *why = L"index past the vertex list";

@@ -50,6 +50,10 @@ struct LevelMesh {
   bool loadMaterials = false;  // the materials' textures are to be loaded
   u32 flags = 0;
   f32 farDistance = 0;
+  // Where the level stands in the world when drawn (identity: as stored).
+  // The level loader gives it the pose it gives the collision scene, so that
+  // what is seen and what is walked on agree.
+  Mat4 world;
   void* gpu = nullptr;  // the renderer's buffers for this mesh, made on first draw
 };
 

@@ -99,8 +99,8 @@ void LevelRender_Draw(LevelMesh* mesh) {
   if (!mesh->gpu) mesh->gpu = Build(*mesh);
   auto* gpu = static_cast<LevelMeshGpu*>(mesh->gpu);
 
-  GfxMatrix world{};
-  for (int i = 0; i < 4; ++i) world.m[i][i] = 1.0f;
+  GfxMatrix world;
+  std::memcpy(world.m, mesh->world.m, sizeof world.m);
   dev->SetTransform(kGfxWorld, world);
   dev->SetFVF(kDrawFvf);
   LevelRender_ApplyLight(dev, 1.0f);
@@ -130,6 +130,8 @@ void LevelRender_Draw(LevelMesh* mesh) {
   dev->SetRenderState(kGfxRsFogEnable, 0);
   dev->SetRenderState(kGfxRsLighting, 0);
   dev->LightEnable(0, false);
+  std::memcpy(world.m, Mat4{}.m, sizeof world.m);
+  dev->SetTransform(kGfxWorld, world);
 }
 
 void LevelRender_SetMesh(LevelMesh* mesh) { g_levelMesh = mesh; }

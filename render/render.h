@@ -350,13 +350,15 @@ int Decals_GetMax();
 void Decals_SetLifetime(f32 seconds);
 void Decals_Add(const Vec3& position, f32 heading, f32 size, i32 kind, u32 color);
 void Decals_Clear();
+int Decals_GetCount();
 void Decals_Update(f32 dt);
 
 // Explosions. On an online client types 1, 256 and 1024 are refused while the
 // client throttle timer is below 0.025 s; every creation sets it to 0. The
 // online host posts game event 1. The first update of an authoritative
-// explosion deals its damage (World_AreaDamage to the enemies,
-// Actor_ApplyDamage to players in reach of an enemy's blast), and a type-32768
+// explosion deals its damage (World_AreaDamage, or for a fire blast
+// World_IgniteZombiesInRadius, to the enemies; Actor_ApplyDamage to players
+// in reach of an enemy's blast), and a type-32768
 // one destroys the nearest mine, thumper and turbine within 1.5 m; what the
 // creator changes in the record before that update counts.
 Explosion* Explosion_Create(CActor* owner, u32 type, const Vec3* position, const Vec3* direction);
@@ -405,10 +407,12 @@ void LevelRender_ResetLight();
 void LevelRender_SetFogEnabled(u8 on);
 u8 LevelRender_IsFogEnabled();
 
-// Draws a level mesh with the current camera: textured from its materials
-// (textures are read through the texture cache on the first draw when the
-// mesh's loadMaterials flag is set; otherwise the materials' colours alone),
-// lit by the level light from the light vector, fogged while fog is on.
+// Draws a level mesh with the current camera, placed by its world matrix
+// (LevelMesh::world; the device's world transform is identity afterwards):
+// textured from its materials (textures are read through the texture cache
+// on the first draw when the mesh's loadMaterials flag is set; otherwise the
+// materials' colours alone), lit by the level light from the light vector,
+// fogged while fog is on.
 // The device buffers are made on the first draw and kept until
 // LevelMesh_Release.
 void LevelRender_Draw(LevelMesh* mesh);
@@ -454,9 +458,9 @@ i32 Cal3DRenderable_GetAltTechnique(const Cal3DRenderableActor* renderable);
 // The colour the actor pass pulses on pickups (r, g, b in 0..1, 0 at
 // creation): added to the lit colour as a glow.
 void Cal3DRenderable_SetColor(Cal3DRenderableActor* renderable, f32 r, f32 g, f32 b);
-// The fence drawing flag of a fence model (fences are drawn like any other
-// prop, but without back-face culling so thin fence panels show from both
-// sides).
+// The fence drawing flag of a fence model, kept on the renderable: fences
+// are drawn like any other prop (no model is back-face culled, so thin
+// fence panels show from both sides).
 void Cal3DRenderable_SetFenceFlag(Cal3DRenderableActor* renderable, u8 on);
 
 // Draws one actor through the skinned-model renderer with its world matrix,

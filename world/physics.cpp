@@ -199,6 +199,8 @@ void PhysicsInitialize(f32, i32 sceneCount, i32) {
     sd.userContactReport = &g_ContactReport;
     sd.hardware = false;
     g_PhysicsScene = g_PhysicsSdk->createScene(sd);
+  }
+  if (g_PhysicsScene) {
     Console_Printf(L"PhysX - using PhysX software emulation");
     g_PhysicsScene->setTiming(kPhysicsStep, 4, phys::TimeStepMethod::Fixed);
     g_PhysicsScene->setActorGroupPairFlags(0, 0, phys::kNotifyOnStartTouch);

@@ -59,6 +59,14 @@ void World_AreaDamage(f32 damage, const Vec3* point, f32 radius, f32 innerRadius
   ++g_AreaDamageCalls;
 }
 
+// Stands in for setting enemies alight in a radius: it only notes the call.
+WorldIgniteCall g_LastIgnite;
+u32 g_IgniteCalls = 0;
+void World_IgniteZombiesInRadius(f32 damage, const Vec3* point, f32 radius, CActor* attacker, u32 damageType) {
+  g_LastIgnite = {damage, point ? *point : Vec3{}, radius, attacker, damageType};
+  ++g_IgniteCalls;
+}
+
 // Stand in for the mine, thumper and turbine code: searches and deletions
 // over their lists (nothing places records in them yet).
 CMine* g_Mines = nullptr;

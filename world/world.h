@@ -929,6 +929,20 @@ struct WorldAreaDamageCall {
 extern WorldAreaDamageCall g_LastAreaDamage;
 extern u32 g_AreaDamageCalls;
 
+// Fire blasts: every living enemy within the ground radius takes the damage
+// and catches fire.
+void World_IgniteZombiesInRadius(f32 damage, const Vec3* point, f32 radius, CActor* attacker, u32 damageType);
+// What the stand-in above was last asked, and how often (tests read it).
+struct WorldIgniteCall {
+  f32 damage = 0;
+  Vec3 point;
+  f32 radius = 0;
+  CActor* attacker = nullptr;
+  u32 damageType = 0;
+};
+extern WorldIgniteCall g_LastIgnite;
+extern u32 g_IgniteCalls;
+
 // The world objects an explosion of a mine's own end destroys. Each record
 // begins with its list link and running id.
 struct CMine {

@@ -129,7 +129,7 @@ i32 Jpg_WriteDRI(JpgStreamBuffer* s, i32 interval);
 // Chooses the converter for the image from the DIB layout, the colours and
 // the frame's sampling factors; stores the case code in OutputCase and the
 // converter in the context's input-converter slot. Result 0 or -14; the slot
-// stays as it was when no converter suits the arrangement.
+// is left empty when no converter suits the arrangement.
 i32 Jpg_SelectInputConverter(JPG_STATE* st);
 
 // Input converters. MCU (x, y) is read from the image's top row
@@ -194,5 +194,5 @@ i32 Jpg_BuildScanScript(JPG_STATE* st, const void** script, i32* count);
 i32 Jpg_TransformImage(JPG_STATE* st);
 // Checks of a write that the property check leaves open: sizes that would
 // overflow 32-bit offsets, a JPEG size other than the pixel buffer's, more
-// components than one scan can carry. Result 0 or -8.
+// components than one scan can carry, a missing raw plane. Result 0 or -8.
 i32 Jpg_CheckWriteLayout(const JPG_STATE* st);

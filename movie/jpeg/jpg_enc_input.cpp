@@ -395,6 +395,9 @@ void Jpg_InGenericCopy(JPG_STATE* st, u32 x, u32 y) {
 
 i32 Jpg_SelectInputConverter(JPG_STATE* st) {
   st->OutputCase = CaseNone;
+  // An arrangement without a converter must not find one left from an
+  // earlier image: that one would read the pixels in its own layout.
+  if (st->stream.context) st->stream.context->kernels.input_converter = nullptr;
   if (st->NonInterleaved) return 0;
   const JpgEncInput input = InputOf(st);
   const JpgEncInput* in = &input;

@@ -93,7 +93,12 @@ i32 WriteBody(JPG_RECORD* rec, i32 ioType) {
 
 i32 Jpg_CheckWriteLayout(const JPG_STATE* st) {
   if (st->JpegChannels < 1 || st->JpegChannels > kJpgMaxComponents) return JPG_ERR_INVALID_STATE;
-  if (st->raw_data) return 0;
+  if (st->raw_data) {
+    // The caller's planes replace the pixels: every component needs its own.
+    for (i32 c = 0; c < st->JpegChannels; ++c)
+      if (!st->raw_data->planes[c]) return JPG_ERR_INVALID_STATE;
+    return 0;
+  }
   if (!st->DibPixels || st->DibWidth < 1) return JPG_ERR_INVALID_STATE;
   const i64 bpp = st->DibSubsampling == 2 ? 2 : st->DibChannels;
   const i64 rowBytes = static_cast<i64>(st->DibWidth) * bpp;

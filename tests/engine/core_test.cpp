@@ -146,6 +146,24 @@ TEST(CommandLine, OriginalOptions) {
     EXPECT_FALSE(CommandLine_Parse(bad, &cl, &err));
 }
 
+// The command line comes after pcini.txt and wins over it.
+TEST(CommandLine, AppliedOverTheVideoSettings) {
+  const VideoSettings saved = g_VideoSettings;
+  const i32 savedMode = g_DisplayMode;
+  Settings_ParseVideo("set vid_width \"1024\"\nset vid_height \"768\"\nset vid_windowed \"0\"\n", &g_VideoSettings);
+  CommandLine cl;
+  std::wstring err;
+  ASSERT_TRUE(CommandLine_Parse({L"-res", L"800", L"600", L"/b", L"-Hz", L"50"}, &cl, &err));
+  CommandLine_Apply(cl);
+  EXPECT_EQ(g_VideoSettings.vid_width, 800);
+  EXPECT_EQ(g_VideoSettings.vid_height, 600);
+  EXPECT_EQ(g_VideoSettings.vid_refresh, 50);
+  EXPECT_EQ(g_VideoSettings.vid_borderless, 1);
+  EXPECT_EQ(g_DisplayMode, 2);
+  g_VideoSettings = saved;
+  g_DisplayMode = savedMode;
+}
+
 TEST(CommandLine, DeveloperOptions) {
   const char* argv[] = {"korvane", "--headless", "--frames", "60", "--log", "-w"};
   RunOptions r;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "engine/engine.h"
 #include "platform/system/system.h"
 #include "support/test_support.h"
@@ -36,6 +40,47 @@ TEST(Settings, GameSettingsSurviveWriteAndRead) {
   GameSettings want = NonDefaultGame();
   EXPECT_TRUE(g_GameSettings == want);
   g_GameSettings = GameSettings{};
+}
+
+// Moves one statement of a settings file off its default value.
+std::string ChangedLine(const std::string& line) {
+  std::istringstream in(line);
+  std::string verb, first, second;
+  in >> verb >> first >> second;
+  if (verb == "bind") {
+    // Codes no default binding uses: F12 for keys, the guide button for pads.
+    bool pad = second.find("_controller") != std::string::npos;
+    return "bind " + std::string(pad ? "17" : "88") + " " + second;
+  }
+  return "set " + first + (second == "\"1\"" ? " \"0\"" : " \"1\"");
+}
+
+// Each key changed on its own comes back as exactly that change: no key is
+// dropped on the way, and no two keys share a field.
+TEST(Settings, EveryKeySurvivesWriteAndReadOnItsOwn) {
+  for (bool game : {true, false}) {
+    const std::string defaults = game ? Settings_FormatGame(GameSettings{}) : Settings_FormatVideo(VideoSettings{});
+    std::vector<std::string> lines;
+    std::istringstream in(defaults);
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    ASSERT_GT(lines.size(), 10u);
+    for (size_t i = 1; i < lines.size(); ++i) {
+      if (lines[i].rfind("set version ", 0) == 0) continue;
+      std::string text;
+      for (size_t j = 0; j < lines.size(); ++j) text += (j == i ? ChangedLine(lines[j]) : lines[j]) + "\n";
+      std::string again;
+      if (game) {
+        GameSettings s;
+        ASSERT_TRUE(Settings_ParseGame(text, &s)) << lines[i];
+        again = Settings_FormatGame(s);
+      } else {
+        VideoSettings v;
+        ASSERT_TRUE(Settings_ParseVideo(text, &v)) << lines[i];
+        again = Settings_FormatVideo(v);
+      }
+      EXPECT_EQ(again, text) << lines[i];
+    }
+  }
 }
 
 TEST(Settings, VideoSettingsSurviveWriteAndRead) {
@@ -88,6 +133,12 @@ TEST(Settings, DamagedFilesGiveDefaultsWithoutCrash) {
     EXPECT_EQ(v.vid_width, VideoSettings{}.vid_width);
   }
   EXPECT_FALSE(Settings_LoadGame("/nonexistent/config.cfg"));
+  // A file cut mid-line keeps what it had and says so.
+  Console_Clear();
+  GameSettings s;
+  EXPECT_TRUE(Settings_ParseGame("set version \"103\"\nset fx_volume \"7\"\nset brightness", &s));
+  EXPECT_EQ(s.fx_volume, 7);
+  EXPECT_TRUE(Console_Contains(L"config.cfg: 1 unreadable lines ignored"));
 }
 
 // Counts and detail levels drive loops elsewhere (dust per hit, bodies
@@ -96,12 +147,18 @@ TEST(Settings, ValuesOutsideTheMenusRangeAreHeldInside) {
   GameSettings s;
   ASSERT_TRUE(Settings_ParseGame("set version \"103\"\nset brightness \"2147483647\"\nset effectsdetail \"-5\"\n"
                                  "set numpatches \"1000\"\nset particledetail \"4294967295\"\n"
-                                 "set corpsesdetail \"2147483647\"\nset config_flags \"4294967295\"\n",
+                                 "set corpsesdetail \"2147483647\"\nset config_flags \"4294967295\"\n"
+                                 "set defaultmeleeweapon \"40\"\nset secondweapon \"-1\"\n"
+                                 "set survivalstartweapon \"32\"\n",
                                  &s));
   EXPECT_EQ(s.brightness, 100);
   EXPECT_EQ(s.effectsdetail, 0);
   EXPECT_EQ(s.numpatches, 100);
   EXPECT_EQ(s.config_flags, 0xFFFFFFFFu);  // a bit set, not a count
+  // Weapon rows index the 32-row weapon table.
+  EXPECT_EQ(s.defaultmeleeweapon, 31);
+  EXPECT_EQ(s.secondweapon, 0);
+  EXPECT_EQ(s.survivalstartweapon, 31);
   EXPECT_EQ(g_VideoSettings.particledetail, 2u);
   EXPECT_EQ(g_VideoSettings.corpsesdetail, 100);
   EXPECT_TRUE(Console_Contains(L"config.cfg: particledetail 4294967295 out of range 0..2, using 2"));

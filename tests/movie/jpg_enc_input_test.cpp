@@ -197,3 +197,17 @@ TEST(JpgEncInput, NeverReadsPastTheBufferAndBottomUpMatches) {
     }
   }
 }
+
+TEST(JpgEncInput, ArrangementWithoutConverterLeavesNoneFromAnEarlierImage) {
+  // A four-byte copy first, then (through a record the caller filled
+  // itself) three-byte pixels that no converter takes: the earlier
+  // converter would read four bytes a pixel, past the buffer.
+  Converter conv(Fill(8, 8, 4, {1, 2, 3, 4}), 8, 8, JPG_COLOR_RGBA, 4, JPG_COLOR_RGBA, 4, JPG_SUB_NONE);
+  ASSERT_EQ(conv.Case(), CaseRgba1111ToRgba);
+  JPG_STATE* st = &conv.r.Inner;
+  st->DibChannels = 3;
+  st->DibColor = JPG_COLOR_RGB;
+  ASSERT_EQ(Jpg_SelectInputConverter(st), 0);
+  EXPECT_EQ(conv.Case(), CaseNone);
+  EXPECT_EQ(st->stream.context->kernels.input_converter, nullptr);
+}

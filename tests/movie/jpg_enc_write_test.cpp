@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "tests/movie/jpg_enc_test_util.h"
+#include "tests/movie/jpg_test_util.h"
 
 using namespace jpgenc_test;
 
@@ -225,6 +226,22 @@ TEST(JpgEncWrite, RestartMarkers) {
       EXPECT_GE(Psnr(px, MakeRgb(w, h)), 36);
     }
   }
+  // The progressive scans carry no restart markers, so no DRI announces
+  // them: a DRI without its markers would make the stream unreadable.
+  EncodeSpec p;
+  p.restart = 3;
+  p.progressive = true;
+  std::vector<std::uint8_t> jpeg;
+  ASSERT_EQ(Encode(MakeRgb(w, h), w, h, p, &jpeg), 0);
+  EXPECT_EQ(CountMarker(jpeg, 0xDD), 0);
+  EXPECT_EQ(CountMarker(jpeg, 0xD0), 0);
+  if (HaveTool()) {
+    std::vector<std::uint8_t> px;
+    int dw, dh, dc;
+    ASSERT_TRUE(DecodeWithTool(jpeg, dir, &px, &dw, &dh, &dc));
+    EXPECT_EQ(testing_support::ReadFile(dir.path() + "/err.txt"), "");
+    EXPECT_GE(Psnr(px, MakeRgb(w, h)), 36);
+  }
 }
 
 // Quality 100 through our encoder and our decoder: close to the source
@@ -369,4 +386,84 @@ TEST(JpgEncWrite, InterruptedEncodeResumes) {
   out.resize(r.JpegSizeBytes);
   EXPECT_EQ(out, whole);
   jpgFree(&r);
+}
+
+namespace {
+
+// The planes of a decode into the caller's raw planes (kind 0 quantised
+// coefficients, else samples), each with room for the image's MCU grid.
+struct RawImage {
+  std::vector<std::vector<std::int16_t>> planes = std::vector<std::vector<std::int16_t>>(3);
+  JpgRawData raw{};
+};
+
+int DecodeRaw(const jpgtest::Bytes& jpeg, int kind, RawImage* out) {
+  out->raw.kind = kind;
+  for (int c = 0; c < 3; ++c) {
+    out->planes[c].assign(64 * 48 * 2, 0);
+    out->raw.planes[c] = out->planes[c].data();
+  }
+  JPG_RECORD r;
+  jpgInit(&r);
+  r.Inner.raw_data = &out->raw;
+  std::vector<std::uint8_t> copy = jpeg;
+  r.JpegBytes = copy.data();
+  r.JpegSizeBytes = static_cast<std::uint32_t>(copy.size());
+  const int rc = jpgRead(&r, JPG_IO_READ_IMAGE_MEM);
+  jpgFree(&r);
+  return rc;
+}
+
+int EncodeRaw(JpgRawData* raw, bool progressive, std::vector<std::uint8_t>* out) {
+  JPG_RECORD r;
+  jpgInit(&r);
+  r.Inner.raw_data = raw;
+  r.Inner.scan_counter = progressive ? 1 : 0;
+  r.JpegWidth = 64, r.JpegHeight = 48;
+  r.JpegChannels = 3, r.JpegColor = JPG_COLOR_YCBCR, r.JpegSubsampling = JPG_SUB_411;
+  r.Quality = 75;
+  out->assign(1 << 16, 0);
+  r.JpegBytes = out->data();
+  r.JpegSizeBytes = static_cast<std::uint32_t>(out->size());
+  const int rc = jpgWrite(&r, JPG_IO_WRITE_IMAGE_MEM);
+  out->resize(rc == 0 ? r.JpegSizeBytes : 0);
+  jpgFree(&r);
+  return rc;
+}
+
+}  // namespace
+
+// The caller's planes in place of pixels: a missing plane is refused, not
+// read; quantised coefficients go to the entropy coder as they are (the
+// fixture was made at the same quality, so re-encoding its coefficients is
+// lossless), and samples are transformed like converted pixels.
+TEST(JpgEncWrite, RawPlanesReplaceThePixels) {
+  const jpgtest::Bytes source = jpgtest::Fixture("s420.jpg");
+  jpgtest::Image reference;
+  ASSERT_EQ(jpgtest::Decode(source, &reference), 0);
+  for (int kind : {0, 1})
+    for (int missing : {0, 2}) {
+      RawImage img;
+      ASSERT_EQ(DecodeRaw(source, kind, &img), 0);
+      img.raw.planes[missing] = nullptr;
+      std::vector<std::uint8_t> jpeg;
+      EXPECT_EQ(EncodeRaw(&img.raw, false, &jpeg), JPG_ERR_INVALID_STATE) << kind << " " << missing;
+      EXPECT_EQ(EncodeRaw(&img.raw, true, &jpeg), JPG_ERR_INVALID_STATE) << kind << " " << missing;
+    }
+  for (bool progressive : {false, true}) {
+    SCOPED_TRACE(progressive);
+    RawImage coefficients;
+    ASSERT_EQ(DecodeRaw(source, 0, &coefficients), 0);
+    std::vector<std::uint8_t> jpeg;
+    ASSERT_EQ(EncodeRaw(&coefficients.raw, progressive, &jpeg), 0);
+    jpgtest::Image back;
+    ASSERT_EQ(jpgtest::Decode(jpeg, &back), 0);
+    EXPECT_EQ(back.pixels, reference.pixels);
+
+    RawImage samples;
+    ASSERT_EQ(DecodeRaw(source, 1, &samples), 0);
+    ASSERT_EQ(EncodeRaw(&samples.raw, progressive, &jpeg), 0);
+    ASSERT_EQ(jpgtest::Decode(jpeg, &back), 0);
+    EXPECT_GE(Psnr(back.pixels, reference.pixels), 36);
+  }
 }

@@ -649,3 +649,28 @@ TEST(JpgColour, PackedYcbycrFromInterleavedAndNonInterleavedScans) {
   ASSERT_EQ(b.rc, 0);
   EXPECT_EQ(a.image.pixels, b.image.pixels);
 }
+
+TEST(JpgColour, SubsampledImageIntoYcbcrPixelsOfOneThreeOrFourBytes) {
+  // No conversion: every pixel gets its own Y and the Cb and Cr that cover
+  // it, the same values the packed Y Cb Y Cr output carries.
+  for (const char* name : {"s422.jpg", "s422_prog.jpg"}) {
+    Options packed;
+    packed.dibColor = JPG_COLOR_YCBCR, packed.dibChannels = 2;
+    const Result ref = Read(Fixture(name), packed);
+    ASSERT_EQ(ref.rc, 0) << name;
+    for (int channels : {1, 3, 4}) {
+      Options o;
+      o.dibColor = JPG_COLOR_YCBCR, o.dibChannels = channels;
+      const Result got = Read(Fixture(name), o);
+      ASSERT_EQ(got.rc, 0) << name << " " << channels;
+      for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) {
+          const std::uint8_t* p = &ref.image.pixels[std::size_t(y * 64 + x) * 2];
+          const std::uint8_t want[3] = {p[0], p[x % 2 ? -1 : 1], p[x % 2 ? 1 : 3]};
+          for (int c = 0; c < std::min(channels, 3); ++c)
+            ASSERT_EQ(got.image.pixels[std::size_t(y * 64 + x) * channels + c], want[c])
+                << name << " " << channels << " at " << x << "," << y << " byte " << c;
+        }
+    }
+  }
+}

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <sstream>
 
 #include "levelrender_fixture.h"
@@ -261,7 +262,8 @@ bool ReadPng(const std::string& path, int* w, int* h, std::vector<u8>* rgba) {
 
 // The whole program: --show-level draws a level built by the converter with
 // box figures standing on it (no registry here), and the screenshot shows
-// each figure where the log says it stands.
+// each figure where the log says it stands, with blood on the ground, a glow
+// above it and a blob shadow under the first figure.
 TEST_F(Cal3DRenderTest, ShowLevelRunDrawsCharactersOnTheLevel) {
   testing_support::TempDir dir;
   Sys_SetDataDir(dir.path());
@@ -281,10 +283,16 @@ TEST_F(Cal3DRenderTest, ShowLevelRunDrawsCharactersOnTheLevel) {
   std::vector<u8> px;
   ASSERT_TRUE(ReadPng(shot, &w, &h, &px));
   int figures = 0;
+  std::map<std::string, const u8*> effects;
   std::istringstream lines(text);
   for (std::string l; std::getline(lines, l);) {
     char colour[32] = {};
     int x = -1, y = -1;
+    if (std::sscanf(l.c_str(), "ShowLevel: effect %31s at screen %d %d", colour, &x, &y) == 3) {
+      ASSERT_TRUE(x >= 0 && x < w && y >= 0 && y < h) << l;
+      effects[colour] = &px[(static_cast<size_t>(y) * w + x) * 4];
+      continue;
+    }
     if (std::sscanf(l.c_str(), "ShowLevel: showlevel_%31s at screen %d %d", colour, &x, &y) != 3) continue;
     ASSERT_TRUE(x >= 0 && x < w && y >= 0 && y < h) << x << " " << y;
     const u8* p = &px[(static_cast<size_t>(y) * w + x) * 4];
@@ -298,6 +306,16 @@ TEST_F(Cal3DRenderTest, ShowLevelRunDrawsCharactersOnTheLevel) {
     ++figures;
   }
   EXPECT_EQ(figures, 3) << text;
+  ASSERT_EQ(effects.size(), 4u) << text;
+  const u8* ground = effects["ground"];
+  const int g = ground[0] + ground[1] + ground[2];
+  EXPECT_GT(g, 150) << "the grey level";
+  const u8* blood = effects["blood"];
+  EXPECT_GT(blood[0], blood[1] + 30) << "blood lies red on the ground";
+  const u8* glow = effects["glow"];
+  EXPECT_GT(glow[0] + glow[1] + glow[2], g + 90) << "the glow brightens";
+  const u8* shadow = effects["shadow"];
+  EXPECT_LT(shadow[0] + shadow[1] + shadow[2], g * 3 / 4) << "the shadow darkens";
 }
 
 }  // namespace

@@ -241,6 +241,28 @@ TEST_F(EffectsTest, BlobShadowsIdsFadeAndDeletion) {
   EXPECT_EQ(BlobShadow_Create(nullptr, 1, 1, &p, 0), nullptr);  // pool full
 }
 
+TEST_F(EffectsTest, DamageIndicatorsFadeByThemselves) {
+  auto count = [] {
+    int n = 0;
+    for (DamageIndicator* d = DamageIndicators_GetList(); d; d = d->next) ++n;
+    return n;
+  };
+  DamageIndicator_Create(nullptr, 0, 0, 1.3f);
+  EXPECT_EQ(count(), 0);
+  const Vec3 at{39.370079f, 0, 0};
+  DamageIndicator_Create(&at, 1.5f, 1, 1.3f);
+  ASSERT_EQ(count(), 1);
+  EXPECT_EQ(DamageIndicators_GetList()->kind, 1);
+  DamageIndicators_Update(0.5f);
+  DamageIndicator_Create(&at, 0, 0, 1.3f);
+  DamageIndicators_Update(0.6f);
+  EXPECT_EQ(count(), 1) << "the first has faded";
+  for (int i = 0; i < 500; ++i) DamageIndicator_Create(&at, 0, 0, 1);
+  EXPECT_LT(count(), 500) << "bounded";
+  DamageIndicators_Clear();
+  EXPECT_EQ(count(), 0);
+}
+
 TEST_F(EffectsTest, ExplosionRadiiAndLifetime) {
   struct Case {
     u32 type;
@@ -265,11 +287,30 @@ TEST_F(EffectsTest, ExplosionRadiiAndLifetime) {
   Explosions_Update(1.0f);
   EXPECT_EQ(Explosions_GetList(), nullptr);
   EXPECT_EQ(g_ExplosionCount, 0u);
-  // Every type the world uses deals harm; the betty's centre outdoes its sides.
-  for (u32 t : {1u, 4u, 0x10u, 32u, 64u, 0x80u, 2048u, 4096u, 32768u, 0x10000u})
-    EXPECT_NE(Explosion_GetDamage(t), nullptr) << t;
+  // Every type the world uses harms someone: the players' blasts the
+  // enemies, the enemies' blasts the players.
+  struct Harm {
+    u32 type;
+    bool enemies, players;
+  } harms[] = {{1, true, false},     {4, true, false},     {0x10, false, true},  {32, true, false},
+               {64, true, false},    {0x80, true, false},  {256, true, false},   {512, true, false},
+               {1024, true, false},  {2048, true, false},  {4096, false, true},  {8192, false, false},
+               {32768, false, true}, {0x10000, true, false}};
+  for (const Harm& h : harms) {
+    const ExplosionDamage* d = Explosion_GetDamage(h.type);
+    ASSERT_NE(d, nullptr) << h.type;
+    EXPECT_EQ(d->damage > 0, h.enemies) << h.type;
+    EXPECT_EQ(d->playerDamage > 0, h.players) << h.type;
+  }
+  // A mine kills what stands on it (1 m sets it off; scaled zombies reach
+  // 1485 hit points); the betty's centre outdoes its sides; "Vengeance"
+  // reaches 10 m in full; a grenade's kills count as explosion kills.
+  EXPECT_GE(Explosion_GetDamage(32)->damage, 1485.0f);
+  EXPECT_GE(Explosion_GetDamage(32)->innerRadius, 39.37008f);
   EXPECT_GT(Explosion_GetDamage(64)->damage, Explosion_GetDamage(32)->damage);
   EXPECT_GE(Explosion_GetDamage(2048)->innerRadius, 393.0f);
+  EXPECT_EQ(Explosion_GetDamage(1)->damageFlags, 1u);
+  EXPECT_TRUE(Explosion_GetDamage(512)->ignites && Explosion_GetDamage(1024)->ignites);
 }
 
 TEST_F(EffectsTest, BillboardsShadowsAndEmittersFollowTheirOwners) {
@@ -308,6 +349,36 @@ TEST_F(EffectsTest, BillboardsShadowsAndEmittersFollowTheirOwners) {
   Emitters_RemoveByOwner(Actor(3));
   EXPECT_EQ(Emitters_GetCount(), 0);
   EXPECT_EQ(Billboard_FindByOwner(nullptr, nullptr), loose);
+}
+
+TEST_F(EffectsTest, ADestroyedActorTakesItsEffectsAlong) {
+  GfxTexture* tex = reinterpret_cast<GfxTexture*>(0x10);
+  auto* doomed = new CActor;
+  CActor* other = Actor(1);
+  for (CActor* a : {doomed, other}) {
+    Billboard_SetOwner(Billboard_Create(tex, 1, 1, nullptr, 0xFFFFFFFF, 0), a);
+    Emitter_SetOwner(Emitter_Create(Emitter_GetTemplate(1), &origin_, nullptr), a);
+    Effects_Spawn(kFxGlow, 0, &origin_, nullptr, nullptr, 1)->owner = a;
+    BlobShadow* s = BlobShadow_Create(nullptr, 19.685f, 1, &a->position, 0);
+    BlobShadow_SetOwner(s, a);
+    a->shadowId = s->id;
+  }
+  const u32 shadowId = doomed->shadowId;
+  Actor_Destroy(doomed);
+  delete doomed;
+  EXPECT_EQ(BlobShadow_FindById(shadowId), nullptr);
+  EXPECT_EQ(BlobShadows_GetCount(), 1);
+  EXPECT_EQ(Billboard_FindByOwner(other, nullptr), Billboards_GetList(1));
+  EXPECT_EQ(Billboards_GetList(1)->next, nullptr);
+  ASSERT_EQ(Emitters_GetCount(), 1);
+  EXPECT_EQ(Emitters_GetList()->owner, other);
+  ASSERT_EQ(Effects_GetCount(), 1);
+  EXPECT_EQ(Effects_GetInstances()->owner, other);
+  // What is left still follows its owner without touching the dead one.
+  Billboards_Update(0.1f);
+  BlobShadows_Update(0.1f);
+  Effects_Update(0.01f);
+  EXPECT_FLOAT_EQ(BlobShadow_FindById(other->shadowId)->position.x, other->position.x);
 }
 
 TEST_F(EffectsTest, BloodSplatTimerRationsTheFarSideOnMapsOneAndFour) {
@@ -463,19 +534,32 @@ TEST_F(EffectsTest, DamageTableReachesTheDamageEntryPoints) {
     ASSERT_NE(d, nullptr) << type;
     Explosion* e = Explosion_Create(owner, type, &at, nullptr);
     ASSERT_NE(e, nullptr);
-    const u32 before = g_AreaDamageCalls;
+    const u32 area = g_AreaDamageCalls, ignite = g_IgniteCalls;
     Explosions_Update(1.1754944e-38f);
-    ASSERT_EQ(g_AreaDamageCalls, before + 1) << type;
-    const WorldAreaDamageCall& c = g_LastAreaDamage;
-    EXPECT_FLOAT_EQ(c.damage, d->damage) << type;
-    EXPECT_FLOAT_EQ(c.radius, e->radius) << type;
-    EXPECT_FLOAT_EQ(c.innerRadius, type == 4 ? 172.2441f : d->innerRadius) << type;
-    EXPECT_EQ(c.maxCount, d->maxCount);
-    EXPECT_EQ(c.damageType, d->damageFlags);
-    EXPECT_EQ(c.attacker, owner);
-    EXPECT_FLOAT_EQ(c.point.z, 20);
+    const bool walks = d->damage > 0 && !d->ignites, burns = d->damage > 0 && d->ignites;
+    ASSERT_EQ(g_AreaDamageCalls, area + walks) << type;
+    ASSERT_EQ(g_IgniteCalls, ignite + burns) << type;
+    if (walks) {
+      const WorldAreaDamageCall& c = g_LastAreaDamage;
+      EXPECT_FLOAT_EQ(c.damage, d->damage) << type;
+      EXPECT_FLOAT_EQ(c.radius, e->radius) << type;
+      EXPECT_FLOAT_EQ(c.innerRadius, type == 4 ? 172.2441f : d->innerRadius) << type;
+      EXPECT_EQ(c.maxCount, d->maxCount);
+      EXPECT_EQ(c.damageType, d->damageFlags);
+      EXPECT_EQ(c.attacker, owner);
+      EXPECT_FLOAT_EQ(c.point.z, 20);
+    }
+    if (burns) {
+      // The fire reaches the whole blast radius.
+      const WorldIgniteCall& c = g_LastIgnite;
+      EXPECT_FLOAT_EQ(c.damage, d->damage) << type;
+      EXPECT_FLOAT_EQ(c.radius, e->radius) << type;
+      EXPECT_EQ(c.damageType, d->damageFlags);
+      EXPECT_EQ(c.attacker, owner);
+      EXPECT_FLOAT_EQ(c.point.x, 10);
+    }
     Explosions_Update(0.1f);
-    EXPECT_EQ(g_AreaDamageCalls, before + 1) << "an explosion deals its damage once";
+    EXPECT_EQ(g_AreaDamageCalls + g_IgniteCalls, area + ignite + walks + burns) << "damage is dealt once";
     Explosions_Clear();
   }
   EXPECT_EQ(Explosion_GetDamage(2), nullptr);
@@ -503,21 +587,33 @@ TEST_F(EffectsTest, DamageTableReachesTheDamageEntryPoints) {
   }
   g_Actors = Actor(3);
   u32 before = g_ApplyDamageCalls;
-  Explosion_Create(owner, 32, &at, nullptr);
-  Explosions_Update(0.01f);
-  EXPECT_EQ(g_ApplyDamageCalls, before) << "a player's mine spares the players";
-  Explosion_Create(nullptr, 4096, &at, nullptr);
-  Explosions_Update(0.01f);
-  ASSERT_EQ(g_ApplyDamageCalls, before + 2);
-  EXPECT_EQ(g_LastApplyDamage.victim, Actor(1));  // the list runs from Actor(3) down
-  EXPECT_FLOAT_EQ(g_LastApplyDamage.amount, Explosion_GetDamage(4096)->playerDamage);
-  EXPECT_EQ(g_LastApplyDamage.flags, Explosion_GetDamage(4096)->damageFlags);
-  Actor(1)->health = 0;  // the dead take no more
-  Explosion_Create(nullptr, 4096, &at, nullptr);
-  Explosions_Update(0.01f);
-  ASSERT_EQ(g_ApplyDamageCalls, before + 3);
-  EXPECT_EQ(g_LastApplyDamage.victim, Actor(2));
-  EXPECT_FLOAT_EQ(g_LastApplyDamage.amount, Explosion_GetDamage(4096)->playerDamage * 0.5f);
+  for (u32 type : {32u, 1u, 8192u}) {
+    Explosion_Create(owner, type, &at, nullptr);
+    Explosions_Update(0.01f);
+    EXPECT_EQ(g_ApplyDamageCalls, before) << type << ": the players' own blasts and a defused bomber spare them";
+  }
+  // The enemies' blasts: a bomber, a thrown grenade, an enemy mine.
+  for (u32 type : {4096u, 0x10u, 32768u}) {
+    Actor(1)->health = 100;
+    const ExplosionDamage* d = Explosion_GetDamage(type);
+    const f32 reach = Explosion_Create(nullptr, type, &at, nullptr)->radius2;
+    for (int i = 0; i < 3; ++i) Actor(i + 1)->position.x = at.x + reach * (0.5f + i);
+    const u32 area = g_AreaDamageCalls;
+    before = g_ApplyDamageCalls;
+    Explosions_Update(0.01f);
+    EXPECT_EQ(g_AreaDamageCalls, area) << type << ": the enemies are spared";
+    ASSERT_EQ(g_ApplyDamageCalls, before + 2) << type;
+    EXPECT_EQ(g_LastApplyDamage.victim, Actor(1));  // the list runs from Actor(3) down
+    EXPECT_FLOAT_EQ(g_LastApplyDamage.amount, d->playerDamage);
+    EXPECT_EQ(g_LastApplyDamage.flags, d->damageFlags);
+    Actor(1)->health = 0;  // the dead take no more
+    Explosion_Create(nullptr, type, &at, nullptr);
+    Explosions_Update(0.01f);
+    ASSERT_EQ(g_ApplyDamageCalls, before + 3);
+    EXPECT_EQ(g_LastApplyDamage.victim, Actor(2));
+    EXPECT_FLOAT_EQ(g_LastApplyDamage.amount, d->playerDamage * 0.5f);
+    Explosions_Clear();
+  }
   g_Actors = nullptr;
 }
 

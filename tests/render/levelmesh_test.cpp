@@ -9,6 +9,7 @@
 #include "render/levelmesh.h"
 #include "render/render.h"
 #include "support/test_support.h"
+#include "world/world.h"
 
 using testing_support::TempDir;
 
@@ -169,4 +170,69 @@ TEST_F(LevelMeshTest, DamagedFilesAreRefused) {
   put(badIndex);
   EXPECT_EQ(LevelMesh_Load("levels\\bad.map", 1), nullptr);
   EXPECT_TRUE(Console_Contains(L"index past the vertex list"));
+  // Places that are not numbers would reach the physics cooking and the
+  // entity placement: a vertex x, a named point's y, a rotation.
+  const u32 nan = 0x7FC00000u, inf = 0x7F800000u;
+  ASSERT_NE(good.find("VERT"), std::string::npos);
+  ASSERT_NE(good.find("NPTS"), std::string::npos);
+  const size_t vert = good.find("VERT") + 12 + 4, points = good.find("NPTS") + 12 + 4 + 256;
+  for (auto [offset, bits] : {std::pair<size_t, u32>{vert, nan}, {points + 4, inf}, {points + 16, nan}}) {
+    Console_Clear();
+    put(setU32(good, offset, bits));
+    EXPECT_EQ(LevelMesh_Load("levels\\bad.map", 1), nullptr) << offset;
+    EXPECT_TRUE(Console_Contains(L"not a number"));
+  }
+}
+
+// A collision scene made by the converter is cooked as the level loader does
+// it: a quarter turn about the vertical, moved by the world offset, group 1.
+// Controllers land on it where the turned platform lies and fall past where
+// it would lie unturned.
+TEST_F(LevelMeshTest, CollisionSceneFeedsThePhysicsCooking) {
+  LevelConvertOptions opt;
+  opt.collisionOnly = true;
+  LevelMesh built;
+  std::string err;
+  const char kPlatform[] = "v -200 40 -100\nv 200 40 -100\nv 200 40 100\nv -200 40 100\nf 4 3 2 1\n";
+  auto none = [](const std::string&, std::string*) { return false; };
+  ASSERT_TRUE(LevelConvert_ParseObj(kPlatform, opt, none, &built, &err)) << err;
+  ASSERT_TRUE(LevelMesh_Save(built, dir_.path() + "/levels/test_col.map", &err)) << err;
+  LevelMesh* scene = LevelMesh_Load("levels\\test_col.map", 1);
+  ASSERT_NE(scene, nullptr);
+  EXPECT_TRUE(scene->materials.empty());
+
+  const LevelCollisionView view = LevelMesh_GetCollisionView(scene);
+  CollisionMeshSource src;
+  src.vertices = view.positions;
+  src.vertexCount = view.vertexCount;
+  src.vertexStride = view.vertexStride;
+  src.indices = view.indices;
+  src.faceCount = view.faceCount;
+  src.attributeCount = view.attributeCount;
+  PhysicsInitialize(-9.8f, 1, 0);
+  const Vec3 offset{669.2913f, 0, 0};
+  const Mat4 pose = Mat4_Multiply(Mat4_RotationY(1.5707964f), Mat4_Translation(offset.x, offset.y, offset.z));
+  Console_Clear();
+  ASSERT_NE(Physics_CreateCollisionMeshFromCal3D(&pose, &src, kPhysicsGroupLevel), nullptr);
+  EXPECT_TRUE(Console_Contains(L"2 4 0"));
+  // The physics keeps its own copy: the scene goes at once, as the loader does.
+  LevelMesh_Release(scene);
+  delete scene;
+
+  // Turned, the 400 x 200 platform spans 200 in x and 400 in z.
+  const Vec3 half{8.858268f, 35.826775f, 8.858268f};
+  const Vec3 onTurned{offset.x, 100, 150}, offTurned{offset.x + 150, 100, 0};
+  NxController* on = Physics_CreateCharacterController(&onTurned, &half);
+  NxController* off = Physics_CreateCharacterController(&offTurned, &half);
+  ASSERT_TRUE(on && off);
+  for (int i = 0; i < 40; ++i) {
+    Physics_MoveController(on, Vec3{0, -5, 0});
+    Physics_MoveController(off, Vec3{0, -5, 0});
+  }
+  Vec3 foot;
+  EXPECT_NEAR(Physics_GetControllerPosition(&foot, on)->y, 40, 3);
+  EXPECT_LT(Physics_GetControllerPosition(&foot, off)->y, 1);
+  Physics_ReleaseController(on);
+  Physics_ReleaseController(off);
+  Physics_Shutdown();
 }

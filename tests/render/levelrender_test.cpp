@@ -74,6 +74,33 @@ TEST_F(LevelRenderTest, MaterialsShowTheirColourAndTexture) {
   Free(missing);
 }
 
+// The level's world pose (a quarter turn about the vertical and a shift, as
+// the level loader places a level) moves what is drawn to where
+// Gfx_WorldToScreen puts the placed points.
+TEST_F(LevelRenderTest, WorldPosePlacesTheLevel) {
+  LevelMesh* mesh = BuildLevel("placed", TwoSquares(), kMtl);
+  ASSERT_NE(mesh, nullptr);
+  mesh->world = Mat4_Multiply(Mat4_RotationY(kPi / 2), Mat4_Translation(50, 0, 0));
+  Draw(mesh);
+  auto at = [&](const Mat4* pose, const Vec3& p) {
+    Vec2 s;
+    EXPECT_TRUE(Gfx_WorldToScreen(pose, p, &s));
+    return Px(static_cast<int>(s.x), static_cast<int>(s.y));
+  };
+  const u8* red = at(&mesh->world, Vec3{-100, 0, 0});
+  const u8* green = at(&mesh->world, Vec3{100, 0, 0});
+  EXPECT_GT(red[0], 200);
+  EXPECT_LT(red[1], 40);
+  EXPECT_GT(green[1], 200);
+  EXPECT_LT(green[0], 40);
+  const u8* unplaced = at(nullptr, Vec3{-100, 0, 0});
+  EXPECT_EQ(unplaced[0] | unplaced[1] | unplaced[2], 0) << "nothing left where the unplaced red square lay";
+  GfxMatrix after;
+  Gfx_GetDevice()->GetTransform(kGfxWorld, &after);
+  EXPECT_EQ(after.m[3][0], 0.0f);
+  Free(mesh);
+}
+
 TEST_F(LevelRenderTest, TheLevelLightLightsTheGround) {
   LevelMesh* mesh = BuildLevel("lit", GroundObj(300, "grey"), kMtl);
   ASSERT_NE(mesh, nullptr);

@@ -144,6 +144,25 @@ TEST_F(ActorPass, AllyCopyFadesInAndOutAndSinksAtTheEnd) {
   EXPECT_NEAR(ally->position.y, -3 * kMetre * 0.1f, 1e-3);
 }
 
+TEST_F(ActorPass, ShadowlessItemFadesInItsLastThreeSecondsThenGoes) {
+  CActor* item = Make();
+  item->noShadow = 1;
+  item->pulseSpeed = 1;  // a pulsing item: the tint step leaves its alpha alone
+  item->tint[3] = 1;
+  Actor_SetPendingValue(item, 3.15f, 0);
+  Actors_UpdateAll(0.1f);  // 3.05 s left: not yet
+  EXPECT_EQ(item->tint[3], 1.0f);
+  Actors_UpdateAll(0.1f);  // 2.95 s left
+  EXPECT_NEAR(item->tint[3], 0.9f, 1e-5);
+  Actors_UpdateAll(0.1f);
+  EXPECT_NEAR(item->tint[3], 0.81f, 1e-5);
+  for (int i = 0; i < 28; ++i) Actors_UpdateAll(0.1f);  // 0.05 s left
+  ASSERT_EQ(List().size(), 1u);
+  EXPECT_NEAR(item->tint[3], std::pow(0.9f, 30), 1e-4);
+  Actors_UpdateAll(0.1f);
+  EXPECT_TRUE(List().empty());
+}
+
 TEST_F(ActorPass, TimersCountDownAndTheDeathTimerMarksTheBody) {
   CActor* a = Make();
   a->overheadValue = 0.15f;

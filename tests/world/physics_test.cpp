@@ -91,6 +91,11 @@ TEST_F(PhysicsGlue, AccumulatorRunsOneStepPerSixtiethAndNeverTwoInAFrame) {
   EXPECT_FLOAT_EQ(g_PhysicsStepAccumulator, kPhysicsStep);
   EXPECT_EQ(Frames(1.0f / 60.0f, 60), 60);
   EXPECT_LE(g_PhysicsStepAccumulator, kPhysicsStep + 1e-6f);
+  // At 120 frames a second the owed step is made up once, then every other
+  // frame steps: a second of play after the spell is 60 steps and that one.
+  g_PhysicsStepAccumulator = 0;
+  Physics_Step(0.5f);
+  EXPECT_EQ(Frames(1.0f / 120.0f, 120), 61);
   // Nonsense frame times add nothing.
   g_PhysicsStepAccumulator = 0;
   Physics_Step(NAN);

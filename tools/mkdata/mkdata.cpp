@@ -4,6 +4,7 @@
 //
 //   mkdata --manifest needs.txt --out build/data [--font DejaVuSans.ttf]
 //          [--levelc PATH --scratch DIR]   (level meshes through the level converter)
+//          [--jpgtool PATH]                (JPEG images and movie frames written by jpgtool)
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -74,12 +75,14 @@ int main(int argc, char** argv) {
     using namespace mkdata;
     std::string manifestPath, out, font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     LevelTools tools;
+    JpegTools jpegTools;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--manifest")) manifestPath = argv[i + 1];
         else if (!std::strcmp(argv[i], "--out")) out = argv[i + 1];
         else if (!std::strcmp(argv[i], "--font")) font = argv[i + 1];
         else if (!std::strcmp(argv[i], "--levelc")) tools.levelc = argv[i + 1];
         else if (!std::strcmp(argv[i], "--scratch")) tools.scratch = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--jpgtool")) jpegTools.jpgtool = argv[i + 1];
     }
     if (manifestPath.empty() || out.empty()) {
         std::fprintf(stderr, "usage: mkdata --manifest needs.txt --out DIR [--font FILE.ttf]\n");
@@ -92,6 +95,7 @@ int main(int argc, char** argv) {
     }
     if (!InitFont(font)) return 1;
     if (tools.scratch.empty()) tools.scratch = out + ".src";
+    jpegTools.scratch = tools.scratch + "/jpeg";
 
     // Start from an empty folder so that nothing stale survives a rename.
     std::error_code ec;
@@ -113,9 +117,9 @@ int main(int argc, char** argv) {
             auto it = m.rects.find(e.name);
             ok = MakeTexture(HostPath(out, e.name), e, it == m.rects.end() ? std::vector<Rect>{} : it->second);
         } else if (e.kind == "jpeg") {
-            ok = MakeJpeg(HostPath(out, e.name), e);
+            ok = MakeJpeg(HostPath(out, e.name), e, jpegTools);
         } else if (e.kind == "movie") {
-            ok = MakeMovie(HostPath(out, e.name), e);
+            ok = MakeMovie(HostPath(out, e.name), e, jpegTools);
         } else if (e.kind == "object") {
             std::string section;
             ok = MakeObject(out, e, section);

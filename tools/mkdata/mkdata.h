@@ -49,9 +49,14 @@ void DrawText(Image& img, const std::string& text, int cx, int cy, int pixelSize
 std::vector<uint8_t> EncodeTga(const Image& img, bool alpha);
 bool MakeTexture(const std::string& hostPath, const Entry& e, const std::vector<Rect>& rects);
 
-// movie.cpp: JPEG images and Flm movies through the game's own encoder.
-bool MakeJpeg(const std::string& hostPath, const Entry& e);
-bool MakeMovie(const std::string& hostPath, const Entry& e);
+// movie.cpp: JPEG images and Flm movies through the game's own encoder,
+// run as jpgtool when its path is given.
+struct JpegTools {
+    std::string jpgtool;  // path of the jpgtool program, or empty: the codec in-process
+    std::string scratch;  // folder for the pictures it encodes
+};
+bool MakeJpeg(const std::string& hostPath, const Entry& e, const JpegTools& tools);
+bool MakeMovie(const std::string& hostPath, const Entry& e, const JpegTools& tools);
 
 // models.cpp
 bool MakeObject(const std::string& dataRoot, const Entry& e, std::string& registrySection);

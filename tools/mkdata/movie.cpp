@@ -1,7 +1,12 @@
 // JPEG images and Flm movies, their frames written with the game's own JPEG
-// encoder: a 104-byte header (frame width, height, count and milliseconds a
-// frame in words 3 to 6), then for each frame a u32 size and one JPEG image.
+// encoder (through jpgtool, the way a developer makes them): a 104-byte
+// header (frame width, height, count and milliseconds a frame in words 3 to
+// 6), then for each frame a u32 size and one JPEG image.
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "mkdata.h"
 #include "movie/jpeg/jpg.h"
@@ -11,13 +16,35 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-bool EncodeJpeg(const Image& img, int quality, std::vector<uint8_t>& out) {
+// jpgtool encode of a PPM of the picture: baseline, no chroma subsampling.
+bool EncodeWithTool(const std::vector<uint8_t>& rgb, int w, int h, int quality, const JpegTools& tools,
+                    std::vector<uint8_t>& out) {
+    const std::string ppm = tools.scratch + "/frame.ppm", jpg = tools.scratch + "/frame.jpg";
+    std::string header = "P6\n" + std::to_string(w) + " " + std::to_string(h) + "\n255\n";
+    std::vector<uint8_t> file(header.begin(), header.end());
+    file.insert(file.end(), rgb.begin(), rgb.end());
+    if (!WriteFile(ppm, file)) return false;
+    const std::string cmd = "'" + tools.jpgtool + "' encode --sampling 444 --quality " + std::to_string(quality) +
+                            " '" + ppm + "' '" + jpg + "'";
+    if (std::system(cmd.c_str()) != 0) {
+        std::fprintf(stderr, "mkdata: jpgtool failed on %s\n", ppm.c_str());
+        return false;
+    }
+    std::ifstream in(jpg, std::ios::binary);
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::error_code ec;
+    std::filesystem::remove(jpg, ec);
+    return !out.empty();
+}
+
+bool EncodeJpeg(const Image& img, int quality, const JpegTools& tools, std::vector<uint8_t>& out) {
     std::vector<uint8_t> rgb(size_t(img.width) * img.height * 3);
     for (size_t i = 0; i < img.pixels.size(); ++i) {
         rgb[i * 3] = img.pixels[i].r;
         rgb[i * 3 + 1] = img.pixels[i].g;
         rgb[i * 3 + 2] = img.pixels[i].b;
     }
+    if (!tools.jpgtool.empty()) return EncodeWithTool(rgb, img.width, img.height, quality, tools, out);
     JPG_RECORD r;
     if (jpgInit(&r) < 0) return false;
     r.DibPixels = rgb.data();
@@ -68,7 +95,7 @@ Image MovieFrame(const std::string& name, int w, int h, int frame, int frames) {
 
 }  // namespace
 
-bool MakeJpeg(const std::string& hostPath, const Entry& e) {
+bool MakeJpeg(const std::string& hostPath, const Entry& e, const JpegTools& tools) {
     if (e.args.size() < 2) return false;
     int w = std::atoi(e.args[0].c_str()), h = std::atoi(e.args[1].c_str());
     if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return false;
@@ -81,10 +108,10 @@ bool MakeJpeg(const std::string& hostPath, const Entry& e) {
             img.At(x, y) = Colour{v, uint8_t(v * 0.9f), uint8_t(v * 0.8f), 255};
         }
     std::vector<uint8_t> jpeg;
-    return EncodeJpeg(img, 85, jpeg) && WriteFile(hostPath, jpeg);
+    return EncodeJpeg(img, 85, tools, jpeg) && WriteFile(hostPath, jpeg);
 }
 
-bool MakeMovie(const std::string& hostPath, const Entry& e) {
+bool MakeMovie(const std::string& hostPath, const Entry& e, const JpegTools& tools) {
     if (e.args.size() < 4) return false;
     int w = std::atoi(e.args[0].c_str()), h = std::atoi(e.args[1].c_str());
     int frames = std::atoi(e.args[2].c_str()), msPerFrame = std::atoi(e.args[3].c_str());
@@ -96,7 +123,7 @@ bool MakeMovie(const std::string& hostPath, const Entry& e) {
     Put32(movie, 24, uint32_t(msPerFrame));
     for (int f = 0; f < frames; ++f) {
         std::vector<uint8_t> jpeg;
-        if (!EncodeJpeg(MovieFrame(e.name, w, h, f, frames), 75, jpeg)) return false;
+        if (!EncodeJpeg(MovieFrame(e.name, w, h, f, frames), 75, tools, jpeg)) return false;
         if (jpeg.size() > 0x40000) return false;  // the player's frame buffer
         size_t at = movie.size();
         movie.resize(at + 4);

@@ -284,6 +284,10 @@ std::int32_t Jpg_OutputGenericProgressive(JPG_STATE* st, std::uint32_t x, std::u
   return OutputGeneric(st, x, y, true);
 }
 
+std::int32_t Jpg_OutputGenericFrame(JPG_STATE* st, std::uint32_t x, std::uint32_t y) {
+  return st->scan_counter ? Jpg_OutputGenericProgressive(st, x, y) : Jpg_OutputGenericSequential(st, x, y);
+}
+
 std::int32_t Jpg_OutputGenericThenConvert(JPG_STATE* st, std::uint32_t x, std::uint32_t y) {
   const bool progressive = st->scan_counter != 0;
   const std::int32_t rc = OutputGeneric(st, x, y, progressive);

@@ -225,6 +225,9 @@ std::int32_t Jpg_OutSingleChannel(JPG_STATE* st, std::uint32_t x, std::uint32_t 
 // ---- Plain copy converter -------------------------------------------------------------
 
 std::int32_t Jpg_OutPlainCopy(JPG_STATE* st, std::uint32_t x, std::uint32_t y) {
+  // One block per component on an 8 x 8 grid: a subsampled frame (behind a
+  // YCbCr DIB, which needs no up-sampling flag) goes the generic way.
+  if (Jpg_FrameSubsampled(st)) return Jpg_OutputGenericFrame(st, x, y);
   const JpgRect roi = {st->RoiLeft, st->RoiTop, st->RoiRight, st->RoiBottom};
   std::uint8_t* target = nullptr;
   JpgRect vis;

@@ -141,6 +141,9 @@ std::int32_t Jpg_OutCopy1111Rgba(JPG_STATE* st, std::uint32_t x, std::uint32_t y
   return Drive<CopyFour, 1, 1>(st, x, y, k111, 1, 2, 3, st->stream.context->kernels.out_copy_1111_rgba);
 }
 std::int32_t Jpg_OutCopy111(JPG_STATE* st, std::uint32_t x, std::uint32_t y) {
+  // Chosen as well for 4:2:2 YCbCr into 3-byte YCbCr pixels, whose MCU this
+  // case cannot lay out: such frames go the generic way.
+  if (Jpg_FrameSubsampled(st)) return Jpg_OutputGenericFrame(st, x, y);
   return Drive<CopyThree, 1, 1>(st, x, y, k111, 1, 2, -1, Jpg_OutCopy111Mcu);
 }
 std::int32_t Jpg_OutCopy411(JPG_STATE* st, std::uint32_t x, std::uint32_t y) {

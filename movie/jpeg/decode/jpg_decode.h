@@ -118,6 +118,15 @@ std::int32_t Jpg_OutputGenericSequential(JPG_STATE*, std::uint32_t, std::uint32_
 std::int32_t Jpg_OutputGenericProgressive(JPG_STATE*, std::uint32_t, std::uint32_t);
 std::int32_t Jpg_OutputGenericThenConvert(JPG_STATE*, std::uint32_t, std::uint32_t);
 std::int32_t Jpg_OutputYcbycrNonInterleaved(JPG_STATE*, std::uint32_t, std::uint32_t);
+// True when a frame component is sampled below the largest factors.
+inline bool Jpg_FrameSubsampled(const JPG_STATE* st) {
+  for (int i = 0; i < st->frame.ncomps && i < kJpgMaxComponents; ++i)
+    if (st->frame.comps[i].h != st->frame.max_h || st->frame.comps[i].v != st->frame.max_v) return true;
+  return false;
+}
+// The generic output of the moment: from the coefficient store once the
+// image is progressive, else from the scan.
+std::int32_t Jpg_OutputGenericFrame(JPG_STATE* st, std::uint32_t x, std::uint32_t y);
 // Whole-DIB colour conversion after a non-interleaved image.
 std::int32_t Jpg_ConvertDibInPlace(JPG_STATE* state);
 
