@@ -89,6 +89,8 @@ void Engine_CancelQuit() { g_quit = false; }
 bool Engine_Startup(const std::vector<std::wstring>& gameArgs) {
   g_quit = false;
   Sys_DebugOutput("Korvane: start-up");
+  // The online service first; the game runs offline without it.
+  SteamApp_Startup();
   Settings_SetVideoDefaults(&g_VideoSettings);
   LogBanner();
   FindAppDataFolder();
@@ -116,6 +118,8 @@ bool Engine_Startup(const std::vector<std::wstring>& gameArgs) {
   // without devices, so no pad or joystick is ever found there.
   if (!Input_Init(!g_RunOptions.headless)) return false;
   if (!g_RunOptions.inputScript.empty() && !InputScript_Load(g_RunOptions.inputScript)) return false;
+  // The engine object, then the game client over it.
+  SteamGame_InitializeGameEngine();
 
   // Start-up sequence: fonts and the gamma probe, the sound driver, then the
   // splash while the game data load, faded out at the end.
@@ -168,6 +172,7 @@ void Engine_Shutdown() {
     Input_Shutdown();
     Flm_Release();
     Gfx_Shutdown();
+    SteamApp_Shutdown();
     return;
   }
   g_started = false;
@@ -201,4 +206,7 @@ void Engine_Shutdown() {
   Gfx_Shutdown();
   Console_Printf(L"Engine_Shutdown(): OK");
   g_GameDataLoaded = 0;
+  // The game client and the engine object go after the window; the online
+  // service stops last.
+  SteamApp_Shutdown();
 }

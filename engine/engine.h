@@ -644,9 +644,72 @@ u32 MainLoop_GetFrameNumber();
 void MainLoop_RunFrame();
 // Applies the requested display settings to the device.
 void OnUserChangeSystemSettings();
-// The engine's lost-device and reset-device handlers.
+// The engine's lost-device and reset-device handlers (through the engine
+// object once it exists).
 void SteamEngine_OnLostDevice();
 void SteamEngine_OnResetDevice();
+// The host notification of the engine object: does nothing.
+void SteamEngine_HostNotify(i32 value);
+
+// ---- The engine object ---------------------------------------------------------
+
+// What the game client, voice chat, statistics and leaderboards use of the
+// engine.
+class IGameEngine {
+ public:
+  virtual ~IGameEngine() = default;
+  // Milliseconds since start-up, taken once per frame.
+  virtual u64 GetGameTickCount() = 0;
+  // Ends the main loop.
+  virtual void RequestQuit() = 0;
+  // True while the virtual key is in the held-key set.
+  virtual bool IsKeyHeld(u32 virtualKey) = 0;
+  virtual void SetUnused(i32 value) = 0;
+  virtual void OnLostDevice() = 0;
+  virtual void OnResetDevice() = 0;
+  virtual void HostNotify(i32 value) = 0;
+};
+
+class CGameEngineWin32 final : public IGameEngine {
+ public:
+  CGameEngineWin32();
+  u64 GetGameTickCount() override;
+  void RequestQuit() override;
+  bool IsKeyHeld(u32 virtualKey) override;
+  void SetUnused(i32) override {}
+  void OnLostDevice() override;
+  void OnResetDevice() override;
+  void HostNotify(i32) override {}
+
+ private:
+  // Nothing adds to it: the query always answers false.
+  std::vector<u32> heldKeys_;
+};
+
+// The engine object; null before start-up and after shut-down.
+IGameEngine* SteamGame_GetEngine();
+// Creates the engine object and then the game client; a "+connect" naming a
+// server ("a.b.c.d:port") connects to it, a lobby id is kept for the menus.
+void SteamGame_InitializeGameEngine();
+// The frame tick in milliseconds (64-bit) that every send rate is measured by.
+u64 SteamApp_GetTickMs();
+// Whether the game client's own menus run; only ever cleared.
+bool SteamApp_IsSampleUiActive();
+// Deletes the game client, then the engine object, then stops the online
+// service.
+void SteamApp_Shutdown();
+// Starts the online service first of all; a failure is tolerated and only
+// leaves g_SteamRunning clear.
+void SteamApp_Startup();
+
+// The lobby a "+connect" on the command line asked to join, for the menus.
+struct PendingConnect {
+  u8 pending = 0;
+  std::wstring lobbyId;
+};
+extern PendingConnect g_PendingConnect;
+// "a.b.c.d:port" -> address (a in the high byte) and port; false otherwise.
+bool Connect_ParseServerAddress(const std::wstring& text, u32* address, u16* port);
 // Console switches of the game frame: the spawn-point crosses, the frame rate.
 extern u8 g_ShowSpawnPoints;
 extern u8 g_ShowFrameRate;

@@ -48,7 +48,7 @@ bool SkillPanelOpen() { return g_FrameFlags[1] != 0; }
 
 // TAB opens and closes the skill panel, which pauses the game while open.
 void UpdateSkillPanel(f32 dt) {
-  bool allowed = !Menu_IsOpen() && !Game_IsPracticeMode() && Game_GetType() != kGameSurvival;
+  bool allowed = !Menu_IsOpen() && !Game_IsPractice() && Game_GetType() != kGameSurvival;
   if (!allowed) {
     if (SkillPanelOpen()) {
       Game_UpdateSkill(false);

@@ -115,10 +115,6 @@ void OnUserChangeSystemSettings() {
   Camera_UpdateProjection();
 }
 
-void SteamEngine_OnLostDevice() { Gfx_ReleaseDeviceObjects(); }
-
-void SteamEngine_OnResetDevice() { Gfx_RestoreDeviceObjects(); }
-
 void MainLoop_RunFrame() {
   // ---- The device ----
   i32 device = Gfx_TestDevice();

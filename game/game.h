@@ -156,7 +156,6 @@ extern u8 g_GameMusicFlag;
 const u8* Perks_GetCurrentRow();
 // ---- Game state --------------------------------------------------------------
 
-bool Game_IsPracticeMode();
 bool Game_IsGameOver();
 // 1.0 while the death view runs.
 f32 Game_GetDeathViewValue();

@@ -50,8 +50,6 @@ i32 Game_GetPerkLimitOption() { return 0; }
 // Stands in for the perk table: nothing owned.
 const u8* Perks_GetCurrentRow() { return g_perkRow; }
 
-// Stands in for the practice flag.
-bool Game_IsPracticeMode() { return false; }
 // Stands in for the game-over flag.
 bool Game_IsGameOver() { return false; }
 // Stands in for the death-view value.

@@ -6,6 +6,8 @@
 
 #include "engine/types.h"
 
+class IGameEngine;
+
 // True in an online game (network mode 2 while a game is in progress).
 bool Net_IsOnlineGame();
 // True without a game client (every game that is not online), else the
@@ -69,3 +71,16 @@ void Leaderboards_ShowForCurrentGame();
 void Net_OnDeviceLost();
 // The game client's state, 0..26; 3 while Steam is off.
 i32 Steam_GetClientState();
+
+// ---- The online service and the game client -------------------------------------
+
+// Starts the online service; false when it is not available.
+bool OnlineService_Start();
+void OnlineService_Shutdown();
+// The game client, made over the engine object once the engine is ready.
+void GameClient_Create(IGameEngine* engine);
+void GameClient_Delete();
+// Connects the game client to a server (address with a in the high byte).
+void GameClient_InitiateServerConnection(u32 address, u16 port);
+// Lets the statistics request go out once the engine runs.
+void Stats_SetEnabled(bool enabled);

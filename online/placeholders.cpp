@@ -17,3 +17,13 @@ void Leaderboards_ShowForCurrentGame() {}
 void Net_OnDeviceLost() {}
 // Stands in for the game client's state: Steam is off.
 i32 Steam_GetClientState() { return 3; }
+
+// Stands in for the online service: not available, so g_SteamRunning stays clear.
+bool OnlineService_Start() { return false; }
+void OnlineService_Shutdown() {}
+// Stands in for the game client: none is made.
+void GameClient_Create(IGameEngine*) {}
+void GameClient_Delete() {}
+void GameClient_InitiateServerConnection(u32, u16) {}
+// Stands in for the statistics switch.
+void Stats_SetEnabled(bool) {}

@@ -78,8 +78,15 @@ bool Gfx_CreateDevice() {
   }
   int w = 0, h = 0;
   Window_GetDrawableSize(&w, &h);
-  std::string error;
-  g_device = GfxDevice::Create(w, h, &error);
+  std::string error, programLog;
+  g_device = GfxDevice::Create(w, h, &error, &programLog);
+  // The shader compiler's and linker's messages, line by line.
+  for (size_t at = 0; !programLog.empty() && at <= programLog.size();) {
+    size_t end = programLog.find('\n', at);
+    if (end == std::string::npos) end = programLog.size();
+    Console_Printf(L"   %hs", programLog.substr(at, end - at).c_str());
+    at = end + 1;
+  }
   if (!g_device) {
     Console_Printf(L"Gfx_CreateDevice(): Failed (%hs)", error.c_str());
     Window_FatalError("Korvane", "Error: the graphics device could not be created: " + error);

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <string>
 
 #include "engine/engine.h"
@@ -28,6 +29,48 @@ void FreeAnimationTracks(CalCoreModel* core) {
       delete track;
     }
     anim->getListCoreTrack().clear();
+  }
+}
+
+// Every bone an animation track or a mesh influence names must be in the
+// skeleton: Cal3D indexes its bone table with them unchecked when it
+// animates and skins. (The files themselves were checked before reading.)
+bool FitsSkeleton(CalCoreModel* core) {
+  CalCoreSkeleton* skel = core->getCoreSkeleton();
+  const int bones = skel ? static_cast<int>(skel->getVectorCoreBone().size()) : 0;
+  auto badBone = [bones](int id) {
+    if (id >= 0 && id < bones) return false;
+    Console_Printf(L"   Model data names bone %d; the skeleton has %d", id, bones);
+    return true;
+  };
+  for (int i = 0; i < core->getCoreAnimationCount(); ++i) {
+    CalCoreAnimation* anim = core->getCoreAnimation(i);
+    if (!anim) continue;
+    for (CalCoreTrack* track : anim->getListCoreTrack())
+      if (track && badBone(track->getCoreBoneId())) return false;
+  }
+  for (int i = 0; i < core->getCoreMeshCount(); ++i) {
+    CalCoreMesh* mesh = core->getCoreMesh(i);
+    if (!mesh) continue;
+    for (CalCoreSubmesh* sub : mesh->getVectorCoreSubmesh()) {
+      if (!sub) continue;
+      for (const CalCoreSubmesh::Vertex& v : sub->getVectorVertex())
+        for (const CalCoreSubmesh::Influence& inf : v.vectorInfluence)
+          if (badBone(inf.boneId)) return false;
+    }
+  }
+  return true;
+}
+
+// Cal3D's readers size their tables from the counts in the file; a damaged
+// count asks for more memory than there is, and the refusal arrives as an
+// exception. It is a failed load like any other.
+template <typename Load>
+bool CalLoad(Load load) {
+  try {
+    return load();
+  } catch (const std::exception&) {
+    return false;
   }
 }
 
@@ -61,23 +104,28 @@ bool ParseLine(Cal3DActor* t, const std::string& raw) {
   if (key == "scale") {
     t->scale = static_cast<f32>(std::strtod(value.c_str(), nullptr));
   } else if (key == "skeleton") {
-    if (!core->loadCoreSkeleton(HostPath(value))) {
+    if (!ModelFile_Check(ModelFileKind::kSkeleton, value) ||
+        !CalLoad([&] { return core->loadCoreSkeleton(HostPath(value)); }) || !FitsSkeleton(core)) {
       Console_Printf(L"   loadCoreSkeleton(%hs) Failed", value.c_str());
       return false;
     }
   } else if (key == "animation") {
     // Animation tracks refer to bones: without a skeleton they cannot load.
-    if (!core->getCoreSkeleton() || core->loadCoreAnimation(HostPath(value)) < 0) {
+    if (!core->getCoreSkeleton() || !ModelFile_Check(ModelFileKind::kAnimation, value) ||
+        !CalLoad([&] { return core->loadCoreAnimation(HostPath(value)) >= 0; }) ||
+        !FitsSkeleton(core)) {
       Console_Printf(L"   loadCoreAnimation(%hs) Failed", value.c_str());
       return false;
     }
   } else if (key == "mesh") {
-    if (core->loadCoreMesh(HostPath(value)) < 0) {
+    if (!ModelFile_Check(ModelFileKind::kMesh, value) ||
+        !CalLoad([&] { return core->loadCoreMesh(HostPath(value)) >= 0; }) || !FitsSkeleton(core)) {
       Console_Printf(L"   loadCoreMesh() Failed");
       return false;
     }
   } else if (key == "material") {
-    if (core->loadCoreMaterial(HostPath(value)) < 0) {
+    if (!ModelFile_Check(ModelFileKind::kMaterial, value) ||
+        !CalLoad([&] { return core->loadCoreMaterial(HostPath(value)) >= 0; })) {
       Console_Printf(L"   loadCoreMaterial(%hs) Failed", value.c_str());
       return false;
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "engine/types.h"
 
@@ -11,3 +12,9 @@ bool World_EqualNoCase(const char* a, const char* b);
 bool World_WideEqualNoCase(const wchar_t* a, const wchar_t* b);
 // Bounded wide copy, always terminated (a null source gives "").
 void World_CopyWide(wchar_t* dst, size_t dstCount, const wchar_t* src);
+
+// Cal3D's binary model files, checked field by field before Cal3D reads
+// them; false (with a log line) for a file that is damaged or laid out
+// otherwise, and for one that cannot be read.
+enum class ModelFileKind { kSkeleton, kAnimation, kMesh, kMaterial };
+bool ModelFile_Check(ModelFileKind kind, const std::string& gamePath);

@@ -1,5 +1,6 @@
-// The device over OpenGL (compatibility profile: the fixed pipeline stands in
-// for the original's fixed-function states; later code may add programs).
+// The device over OpenGL. Every draw goes through the device's own GLSL
+// program (gfx_shaders.cpp); the render states become its uniforms. The
+// compatibility profile is kept for vertices drawn from user memory.
 #define GL_GLEXT_PROTOTYPES 1
 #include "platform/gfx/gfx_device.h"
 
@@ -7,6 +8,8 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/window/window.h"
@@ -53,42 +56,6 @@ GLenum CompareFunc(std::uint32_t c) {
   }
 }
 
-GLenum StageArg(std::uint32_t a) { return a == kGfxTaTexture ? GL_TEXTURE : GL_PRIMARY_COLOR; }
-
-// One combiner (colour or alpha) of stage 0.
-void SetCombiner(bool alpha, std::uint32_t op, std::uint32_t arg1, std::uint32_t arg2) {
-  GLenum combine = alpha ? GL_COMBINE_ALPHA : GL_COMBINE_RGB;
-  GLenum src0 = alpha ? GL_SRC0_ALPHA : GL_SRC0_RGB;
-  GLenum src1 = alpha ? GL_SRC1_ALPHA : GL_SRC1_RGB;
-  GLenum operand = alpha ? GL_SRC_ALPHA : GL_SRC_COLOR;
-  glTexEnvi(GL_TEXTURE_ENV, alpha ? GL_OPERAND0_ALPHA : GL_OPERAND0_RGB, operand);
-  glTexEnvi(GL_TEXTURE_ENV, alpha ? GL_OPERAND1_ALPHA : GL_OPERAND1_RGB, operand);
-  switch (op) {
-    case kGfxTopSelectArg1:
-      glTexEnvi(GL_TEXTURE_ENV, combine, GL_REPLACE);
-      glTexEnvi(GL_TEXTURE_ENV, src0, StageArg(arg1));
-      break;
-    case kGfxTopSelectArg2:
-      glTexEnvi(GL_TEXTURE_ENV, combine, GL_REPLACE);
-      glTexEnvi(GL_TEXTURE_ENV, src0, StageArg(arg2));
-      break;
-    case kGfxTopAdd:
-      glTexEnvi(GL_TEXTURE_ENV, combine, GL_ADD);
-      glTexEnvi(GL_TEXTURE_ENV, src0, StageArg(arg1));
-      glTexEnvi(GL_TEXTURE_ENV, src1, StageArg(arg2));
-      break;
-    case kGfxTopDisable:
-      glTexEnvi(GL_TEXTURE_ENV, combine, GL_REPLACE);
-      glTexEnvi(GL_TEXTURE_ENV, src0, GL_PRIMARY_COLOR);
-      break;
-    default:  // modulate
-      glTexEnvi(GL_TEXTURE_ENV, combine, GL_MODULATE);
-      glTexEnvi(GL_TEXTURE_ENV, src0, StageArg(arg1));
-      glTexEnvi(GL_TEXTURE_ENV, src1, StageArg(arg2));
-      break;
-  }
-}
-
 GfxMatrix Identity() {
   GfxMatrix m{};
   for (int i = 0; i < 4; ++i) m.m[i][i] = 1;
@@ -128,6 +95,83 @@ GLenum GlPrimitive(GfxPrimitive type) {
     case kGfxTriangleFan: return GL_TRIANGLE_FAN;
   }
   return GL_POINTS;
+}
+
+// Uniform slots of the program, named as in the shaders.
+enum Uniform {
+  kUMvp, kUModelView, kUNormalMatrix, kULighting, kUSceneAmbient, kUEmissive, kULightCount, kULightDir,
+  kULightDiffuse, kULightAmbient, kUFog, kUTexture, kUTextured, kUColourOp, kUColourArg1, kUColourArg2,
+  kUAlphaOp, kUAlphaArg1, kUAlphaArg2, kUAlphaFunc, kUAlphaRef, kUFogStart, kUFogEnd, kUFogColour,
+  kUCount
+};
+const char* const kUniformNames[kUCount] = {
+    "u_mvp", "u_modelView", "u_normalMatrix", "u_lighting", "u_sceneAmbient", "u_emissive", "u_lightCount",
+    "u_lightDir", "u_lightDiffuse", "u_lightAmbient", "u_fog", "u_texture", "u_textured", "u_colourOp",
+    "u_colourArg1", "u_colourArg2", "u_alphaOp", "u_alphaArg1", "u_alphaArg2", "u_alphaFunc", "u_alphaRef",
+    "u_fogStart", "u_fogEnd", "u_fogColour",
+};
+// Vertex attribute slots; the position is 0, as OpenGL wants.
+enum Attribute { kAPosition = 0, kANormal = 1, kAColour = 2, kATexcoord = 3 };
+
+void Rgb(std::uint32_t argb, GLfloat out[3]) {
+  out[0] = ((argb >> 16) & 255) / 255.0f;
+  out[1] = ((argb >> 8) & 255) / 255.0f;
+  out[2] = (argb & 255) / 255.0f;
+}
+
+// Appends a shader's or program's messages to the log, labelled.
+void AppendLog(std::string* log, const char* what, GLuint object, bool program) {
+  GLint length = 0;
+  if (program) glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+  else glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+  if (length <= 1) return;
+  std::string text(static_cast<std::size_t>(length), '\0');
+  if (program) glGetProgramInfoLog(object, length, nullptr, text.data());
+  else glGetShaderInfoLog(object, length, nullptr, text.data());
+  text.resize(std::strlen(text.c_str()));
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  if (text.empty()) return;
+  if (!log->empty()) log->push_back('\n');
+  *log += std::string(what) + ": " + text;
+}
+
+GLuint CompileShader(GLenum type, const char* source, const char* what, std::string* log) {
+  GLuint sh = glCreateShader(type);
+  if (!sh) return 0;
+  glShaderSource(sh, 1, &source, nullptr);
+  glCompileShader(sh);
+  GLint ok = GL_FALSE;
+  glGetShaderiv(sh, GL_COMPILE_STATUS, &ok);
+  AppendLog(log, what, sh, false);
+  if (!ok) {
+    glDeleteShader(sh);
+    return 0;
+  }
+  return sh;
+}
+
+// The 3x3 inverse of a row-major matrix's upper-left part, transposed into
+// OpenGL's column order: the normal matrix of a row-vector transform.
+void NormalMatrix(const GfxMatrix& m, GLfloat out[9]) {
+  const auto& a = m.m;
+  const float c00 = a[1][1] * a[2][2] - a[1][2] * a[2][1];
+  const float c01 = a[1][2] * a[2][0] - a[1][0] * a[2][2];
+  const float c02 = a[1][0] * a[2][1] - a[1][1] * a[2][0];
+  const float det = a[0][0] * c00 + a[0][1] * c01 + a[0][2] * c02;
+  if (std::fabs(det) < 1e-20f) {  // degenerate: the matrix itself will do
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) out[j * 3 + i] = a[j][i];
+    return;
+  }
+  const float inv[3][3] = {
+      {c00, a[0][2] * a[2][1] - a[0][1] * a[2][2], a[0][1] * a[1][2] - a[0][2] * a[1][1]},
+      {c01, a[0][0] * a[2][2] - a[0][2] * a[2][0], a[0][2] * a[1][0] - a[0][0] * a[1][2]},
+      {c02, a[0][1] * a[2][0] - a[0][0] * a[2][1], a[0][0] * a[1][1] - a[0][1] * a[1][0]},
+  };
+  // For column vectors the wanted matrix is the inverse itself, uploaded
+  // column by column.
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) out[j * 3 + i] = inv[i][j] / det;
 }
 
 }  // namespace
@@ -181,9 +225,11 @@ void GfxTexture::Release() {
 
 // ---- Device ----------------------------------------------------------------------
 
-GfxDevice* GfxDevice::Create(int width, int height, std::string* error) {
-  std::string dummy;
+GfxDevice* GfxDevice::Create(int width, int height, std::string* error, std::string* programLog) {
+  std::string dummy, dummyLog;
   if (!error) error = &dummy;
+  if (!programLog) programLog = &dummyLog;
+  programLog->clear();
   GLint major = 0, minor = 0;
   glGetIntegerv(GL_MAJOR_VERSION, &major);
   glGetIntegerv(GL_MINOR_VERSION, &minor);
@@ -197,7 +243,18 @@ GfxDevice* GfxDevice::Create(int width, int height, std::string* error) {
     *error = "the OpenGL context has no compatibility profile";
     return nullptr;
   }
+  const char* glsl = reinterpret_cast<const char*>(glGetString(GL_SHADING_LANGUAGE_VERSION));
+  int glslMajor = 0, glslMinor = 0;
+  if (!glsl || std::sscanf(glsl, "%d.%d", &glslMajor, &glslMinor) != 2 || glslMajor * 100 + glslMinor < 120) {
+    *error = std::string("GLSL 1.20 shaders are required (found ") + (glsl ? glsl : "none") + ")";
+    return nullptr;
+  }
   auto* dev = new GfxDevice();
+  if (!dev->CreateProgram(programLog)) {
+    delete dev;
+    *error = "the device's GLSL shaders do not compile or link (see the log)";
+    return nullptr;
+  }
   if (!dev->CreateBackBuffer(width, height)) {
     delete dev;
     *error = "cannot create the back buffer";
@@ -237,7 +294,45 @@ GfxDevice::~GfxDevice() {
   }
   textures_.clear();
   if (sampler_) glDeleteSamplers(1, &sampler_);
+  if (program_) {
+    glUseProgram(0);
+    glDeleteProgram(program_);
+  }
   DestroyBackBuffer();
+}
+
+bool GfxDevice::CreateProgram(std::string* log) {
+  GLuint vs = CompileShader(GL_VERTEX_SHADER, kGfxVertexShader, "vertex shader", log);
+  GLuint fs = CompileShader(GL_FRAGMENT_SHADER, kGfxFragmentShader, "fragment shader", log);
+  if (!vs || !fs) {
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    return false;
+  }
+  GLuint prog = glCreateProgram();
+  glAttachShader(prog, vs);
+  glAttachShader(prog, fs);
+  glBindAttribLocation(prog, kAPosition, "a_position");
+  glBindAttribLocation(prog, kANormal, "a_normal");
+  glBindAttribLocation(prog, kAColour, "a_colour");
+  glBindAttribLocation(prog, kATexcoord, "a_texcoord");
+  glLinkProgram(prog);
+  glDeleteShader(vs);  // flagged; they go with the program
+  glDeleteShader(fs);
+  GLint ok = GL_FALSE;
+  glGetProgramiv(prog, GL_LINK_STATUS, &ok);
+  AppendLog(log, "program", prog, true);
+  if (!ok) {
+    glDeleteProgram(prog);
+    return false;
+  }
+  program_ = prog;
+  static_assert(kUCount <= sizeof uniform_ / sizeof uniform_[0]);
+  for (int i = 0; i < kUCount; ++i) uniform_[i] = glGetUniformLocation(prog, kUniformNames[i]);
+  glUseProgram(prog);
+  glUniform1i(uniform_[kUTexture], 0);
+  glUseProgram(0);
+  return true;
 }
 
 bool GfxDevice::CreateBackBuffer(int width, int height) {
@@ -522,29 +617,27 @@ void GfxDevice::SetScissorRect(int left, int top, int right, int bottom) {
 void GfxDevice::ApplyStates(std::uint32_t fvf) {
   const bool screen = (fvf & kGfxFvfXyzRhw) != 0;
   const auto& rs = rs_;
+  const int* u = uniform_;
   glBindFramebuffer(GL_FRAMEBUFFER, CurrentFbo());
-  glUseProgram(0);
+  glUseProgram(program_);
   // A render target is drawn upside down in OpenGL's terms, so that its
   // first row is its top, as in every uploaded texture.
   const bool flip = target_ != nullptr;
   const int tw = TargetWidth(), th = TargetHeight();
 
+  GfxMatrix mvp, mv = Identity();
   if (screen) {
     // Pre-transformed vertices are in target pixels, (0, 0) top left.
     glViewport(0, 0, tw, th);
     glDepthRange(0, 1);
-    glMatrixMode(GL_PROJECTION);
-    GfxMatrix p{};
-    p.m[0][0] = 2.0f / tw;
-    p.m[1][1] = (flip ? 2.0f : -2.0f) / th;
-    p.m[2][2] = 2.0f;
-    p.m[3][0] = -1.0f;
-    p.m[3][1] = flip ? -1.0f : 1.0f;
-    p.m[3][2] = -1.0f;
-    p.m[3][3] = 1.0f;
-    glLoadMatrixf(&p.m[0][0]);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    mvp = GfxMatrix{};
+    mvp.m[0][0] = 2.0f / tw;
+    mvp.m[1][1] = (flip ? 2.0f : -2.0f) / th;
+    mvp.m[2][2] = 2.0f;
+    mvp.m[3][0] = -1.0f;
+    mvp.m[3][1] = flip ? -1.0f : 1.0f;
+    mvp.m[3][2] = -1.0f;
+    mvp.m[3][3] = 1.0f;
   } else {
     glViewport(viewport_.x, flip ? viewport_.y : th - (viewport_.y + viewport_.height), viewport_.width,
                viewport_.height);
@@ -554,14 +647,12 @@ void GfxDevice::ApplyStates(std::uint32_t fvf) {
     fix.m[2][2] = 2.0f;
     fix.m[3][2] = -1.0f;
     if (flip) fix.m[1][1] = -1.0f;
-    GfxMatrix p = Multiply(proj_, fix);
-    GfxMatrix mv = Multiply(world_, view_);
-    // Row-major for row vectors is column-major for column vectors.
-    glMatrixMode(GL_PROJECTION);
-    glLoadMatrixf(&p.m[0][0]);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadMatrixf(&mv.m[0][0]);
+    mv = Multiply(world_, view_);
+    mvp = Multiply(mv, Multiply(proj_, fix));
   }
+  // Row-major for row vectors is column-major for column vectors.
+  glUniformMatrix4fv(u[kUMvp], 1, GL_FALSE, &mvp.m[0][0]);
+  glUniformMatrix4fv(u[kUModelView], 1, GL_FALSE, &mv.m[0][0]);
 
   if (rs[kGfxRsZEnable]) glEnable(GL_DEPTH_TEST);
   else glDisable(GL_DEPTH_TEST);
@@ -579,12 +670,12 @@ void GfxDevice::ApplyStates(std::uint32_t fvf) {
     glDisable(GL_BLEND);
   }
 
-  if (rs[kGfxRsAlphaTestEnable]) {
-    glEnable(GL_ALPHA_TEST);
-    glAlphaFunc(CompareFunc(rs[kGfxRsAlphaFunc]), (rs[kGfxRsAlphaRef] & 255) / 255.0f);
-  } else {
-    glDisable(GL_ALPHA_TEST);
-  }
+  // The alpha test is the fragment shader's (0: none).
+  const std::uint32_t alphaFunc = rs[kGfxRsAlphaFunc];
+  glUniform1i(u[kUAlphaFunc], rs[kGfxRsAlphaTestEnable] && alphaFunc >= kGfxCmpNever && alphaFunc < kGfxCmpAlways
+                                  ? static_cast<GLint>(alphaFunc)
+                                  : 0);
+  glUniform1f(u[kUAlphaRef], (rs[kGfxRsAlphaRef] & 255) / 255.0f);
 
   switch (rs[kGfxRsCullMode]) {
     case kGfxCullCW:  // the flip of a render target turns the winding round
@@ -604,57 +695,29 @@ void GfxDevice::ApplyStates(std::uint32_t fvf) {
   else glDisable(GL_SCISSOR_TEST);
 
   // Lighting needs normals; without any lights only the ambient colour acts.
-  if (rs[kGfxRsLighting] && !screen && (fvf & kGfxFvfNormal)) {
-    glEnable(GL_LIGHTING);
-    std::uint32_t a = rs[kGfxRsAmbient];
-    GLfloat amb[4] = {((a >> 16) & 255) / 255.0f, ((a >> 8) & 255) / 255.0f, (a & 255) / 255.0f, 1.0f};
-    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, amb);
-    glEnable(GL_COLOR_MATERIAL);
-    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
-    glEnable(GL_NORMALIZE);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, material_.emissive);
-    const GLfloat black[4] = {0, 0, 0, 1};
-    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, black);
-    // Light directions are world vectors: they go through the view alone.
-    glPushMatrix();
-    glLoadMatrixf(&view_.m[0][0]);
-    for (std::uint32_t i = 0; i < kGfxMaxLights; ++i) {
-      const GLenum id = GL_LIGHT0 + i;
-      if (!lightOn_[i]) {
-        glDisable(id);
-        continue;
-      }
-      const GfxLight& l = lights_[i];
-      // OpenGL wants the direction toward the light.
-      GLfloat pos[4] = {-l.direction[0], -l.direction[1], -l.direction[2], 0};
-      glLightfv(id, GL_POSITION, pos);
-      glLightfv(id, GL_DIFFUSE, l.diffuse);
-      glLightfv(id, GL_AMBIENT, l.ambient);
-      glLightfv(id, GL_SPECULAR, black);
-      glEnable(id);
-    }
-    glPopMatrix();
-  } else {
-    glDisable(GL_LIGHTING);
-    glDisable(GL_NORMALIZE);
-    glDisable(GL_COLOR_MATERIAL);
+  const bool lighting = rs[kGfxRsLighting] && !screen && (fvf & kGfxFvfNormal);
+  glUniform1i(u[kULighting], lighting ? 1 : 0);
+  if (lighting) {
+    GLfloat normal[9];
+    NormalMatrix(mv, normal);
+    glUniformMatrix3fv(u[kUNormalMatrix], 1, GL_FALSE, normal);
+    ApplyLights();
   }
 
-  if (rs[kGfxRsFogEnable] && !screen) {
-    glEnable(GL_FOG);
-    glFogi(GL_FOG_MODE, GL_LINEAR);
-    glFogf(GL_FOG_START, BitsFloat(rs[kGfxRsFogStart]));
-    glFogf(GL_FOG_END, BitsFloat(rs[kGfxRsFogEnd]));
-    std::uint32_t c = rs[kGfxRsFogColor];
-    GLfloat col[4] = {((c >> 16) & 255) / 255.0f, ((c >> 8) & 255) / 255.0f, (c & 255) / 255.0f, 1.0f};
-    glFogfv(GL_FOG_COLOR, col);
-  } else {
-    glDisable(GL_FOG);
+  const bool fog = rs[kGfxRsFogEnable] && !screen;
+  glUniform1i(u[kUFog], fog ? 1 : 0);
+  if (fog) {
+    glUniform1f(u[kUFogStart], BitsFloat(rs[kGfxRsFogStart]));
+    glUniform1f(u[kUFogEnd], BitsFloat(rs[kGfxRsFogEnd]));
+    GLfloat col[3];
+    Rgb(rs[kGfxRsFogColor], col);
+    glUniform3fv(u[kUFogColour], 1, col);
   }
 
   glActiveTexture(GL_TEXTURE0);
-  if (texture_ && (fvf & kGfxFvfTex1)) {
-    glEnable(GL_TEXTURE_2D);
+  const bool textured = texture_ && (fvf & kGfxFvfTex1);
+  glUniform1i(u[kUTextured], textured ? 1 : 0);
+  if (textured) {
     glBindTexture(GL_TEXTURE_2D, texture_->gl_);
     glBindSampler(0, sampler_);
     auto wrap = [](std::uint32_t a) -> GLint {
@@ -668,15 +731,50 @@ void GfxDevice::ApplyStates(std::uint32_t fvf) {
                         samp_[kGfxSampMagFilter] == kGfxFilterLinear ? GL_LINEAR : GL_NEAREST);
     glSamplerParameteri(sampler_, GL_TEXTURE_MIN_FILTER,
                         samp_[kGfxSampMinFilter] == kGfxFilterLinear ? GL_LINEAR : GL_NEAREST);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
-    SetCombiner(false, tss_[kGfxTssColorOp], tss_[kGfxTssColorArg1], tss_[kGfxTssColorArg2]);
-    SetCombiner(true, tss_[kGfxTssAlphaOp], tss_[kGfxTssAlphaArg1], tss_[kGfxTssAlphaArg2]);
+    glUniform1i(u[kUColourOp], static_cast<GLint>(tss_[kGfxTssColorOp]));
+    glUniform1i(u[kUColourArg1], static_cast<GLint>(tss_[kGfxTssColorArg1]));
+    glUniform1i(u[kUColourArg2], static_cast<GLint>(tss_[kGfxTssColorArg2]));
+    glUniform1i(u[kUAlphaOp], static_cast<GLint>(tss_[kGfxTssAlphaOp]));
+    glUniform1i(u[kUAlphaArg1], static_cast<GLint>(tss_[kGfxTssAlphaArg1]));
+    glUniform1i(u[kUAlphaArg2], static_cast<GLint>(tss_[kGfxTssAlphaArg2]));
   } else {
     // No texture: the stage passes the vertex colour on.
     glBindTexture(GL_TEXTURE_2D, 0);
     glBindSampler(0, 0);
-    glDisable(GL_TEXTURE_2D);
   }
+}
+
+void GfxDevice::ApplyLights() {
+  const int* u = uniform_;
+  GLfloat ambient[3];
+  Rgb(rs_[kGfxRsAmbient], ambient);
+  glUniform3fv(u[kUSceneAmbient], 1, ambient);
+  glUniform3fv(u[kUEmissive], 1, material_.emissive);
+  // The enabled lights, packed. Directions are world vectors the light
+  // travels along: the shader wants them toward the light, in eye space
+  // (through the view alone).
+  GLfloat dir[kGfxMaxLights][3] = {}, diffuse[kGfxMaxLights][3] = {}, amb[kGfxMaxLights][3] = {};
+  GLint count = 0;
+  for (std::uint32_t i = 0; i < kGfxMaxLights; ++i) {
+    if (!lightOn_[i]) continue;
+    const GfxLight& l = lights_[i];
+    float e[3], len = 0;
+    for (int j = 0; j < 3; ++j) {
+      e[j] = -(l.direction[0] * view_.m[0][j] + l.direction[1] * view_.m[1][j] + l.direction[2] * view_.m[2][j]);
+      len += e[j] * e[j];
+    }
+    len = std::sqrt(len);
+    for (int j = 0; j < 3; ++j) {
+      dir[count][j] = len > 0 ? e[j] / len : 0.0f;
+      diffuse[count][j] = l.diffuse[j];
+      amb[count][j] = l.ambient[j];
+    }
+    ++count;
+  }
+  glUniform1i(u[kULightCount], count);
+  glUniform3fv(u[kULightDir], kGfxMaxLights, &dir[0][0]);
+  glUniform3fv(u[kULightDiffuse], kGfxMaxLights, &diffuse[0][0]);
+  glUniform3fv(u[kULightAmbient], kGfxMaxLights, &amb[0][0]);
 }
 
 GfxResult GfxDevice::Draw(GfxPrimitive type, std::uint32_t primitiveCount, std::uint32_t vertexCount,
@@ -692,50 +790,51 @@ GfxResult GfxDevice::Draw(GfxPrimitive type, std::uint32_t primitiveCount, std::
   std::uint32_t need = posSize * 4 + ((fvf & kGfxFvfNormal) ? 12 : 0) + ((fvf & kGfxFvfDiffuse) ? 4 : 0) +
                        ((fvf & kGfxFvfTex1) ? 8 : 0);
   if (stride < need) return kGfxFailed;
+  const std::uint32_t count = VertexCount(type, primitiveCount);
+  if (indices)
+    for (std::uint32_t i = 0; i < count; ++i)
+      if (indices[i] >= vertexCount) return kGfxFailed;
 
   ApplyStates(fvf);
   const auto* base = static_cast<const std::uint8_t*>(vertices);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
   glBindVertexArray(0);
-  glEnableClientState(GL_VERTEX_ARRAY);
-  glVertexPointer(3, GL_FLOAT, static_cast<GLsizei>(stride), base);  // rhw is not needed here
+  const auto gstride = static_cast<GLsizei>(stride);
+  glEnableVertexAttribArray(kAPosition);
+  glVertexAttribPointer(kAPosition, 3, GL_FLOAT, GL_FALSE, gstride, base);  // rhw is not needed here
   offset = posSize * 4;
   if (fvf & kGfxFvfNormal) {
-    glEnableClientState(GL_NORMAL_ARRAY);
-    glNormalPointer(GL_FLOAT, static_cast<GLsizei>(stride), base + offset);
+    glEnableVertexAttribArray(kANormal);
+    glVertexAttribPointer(kANormal, 3, GL_FLOAT, GL_FALSE, gstride, base + offset);
     offset += 12;
   } else {
-    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableVertexAttribArray(kANormal);
+    glVertexAttrib3f(kANormal, 0, 0, 1);
   }
   if (fvf & kGfxFvfDiffuse) {
-    glEnableClientState(GL_COLOR_ARRAY);
-    glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, static_cast<GLsizei>(stride), base + offset);
+    // ARGB words are B, G, R, A bytes in memory.
+    glEnableVertexAttribArray(kAColour);
+    glVertexAttribPointer(kAColour, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, gstride, base + offset);
     offset += 4;
   } else {
-    glDisableClientState(GL_COLOR_ARRAY);
-    glColor4f(1, 1, 1, 1);
+    glDisableVertexAttribArray(kAColour);
+    glVertexAttrib4f(kAColour, 1, 1, 1, 1);
   }
   if (fvf & kGfxFvfTex1) {
-    glClientActiveTexture(GL_TEXTURE0);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glTexCoordPointer(2, GL_FLOAT, static_cast<GLsizei>(stride), base + offset);
+    glEnableVertexAttribArray(kATexcoord);
+    glVertexAttribPointer(kATexcoord, 2, GL_FLOAT, GL_FALSE, gstride, base + offset);
   } else {
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableVertexAttribArray(kATexcoord);
+    glVertexAttrib2f(kATexcoord, 0, 0);
   }
 
-  std::uint32_t count = VertexCount(type, primitiveCount);
   if (indices) {
-    for (std::uint32_t i = 0; i < count; ++i)
-      if (indices[i] >= vertexCount) return kGfxFailed;
     glDrawElements(GlPrimitive(type), static_cast<GLsizei>(count), GL_UNSIGNED_SHORT, indices);
   } else {
     glDrawArrays(GlPrimitive(type), 0, static_cast<GLsizei>(count));
   }
-  glDisableClientState(GL_VERTEX_ARRAY);
-  glDisableClientState(GL_NORMAL_ARRAY);
-  glDisableClientState(GL_COLOR_ARRAY);
-  glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+  for (GLuint a : {kAPosition, kANormal, kAColour, kATexcoord}) glDisableVertexAttribArray(a);
   return kGfxOk;
 }
 

@@ -9,7 +9,8 @@
 // vectors (v' = v * M), clip-space depth runs 0..1, screen pixel (0, 0) is
 // the top-left corner, colours are 32-bit ARGB words, and a texture locked
 // in an ARGB format is B, G, R, A bytes per pixel. The OpenGL conversions
-// happen inside this layer.
+// happen inside this layer, and every draw goes through the layer's own
+// GLSL program, whose uniforms come from these states.
 //
 // The device needs the window layer's OpenGL context to be current.
 #pragma once
@@ -155,8 +156,8 @@ struct GfxLockedRect {
   void* bits = nullptr; // top row first
 };
 
-// A directional light (the only kind the game's fixed-function draws use):
-// the direction the light travels along in world space, and its colours.
+// A directional light (the only kind the game's draws use): the direction
+// the light travels along in world space, and its colours.
 struct GfxLight {
   float diffuse[4] = {1, 1, 1, 1};
   float ambient[4] = {0, 0, 0, 1};
@@ -208,9 +209,11 @@ class GfxDevice {
  public:
   // Creates the device over the current OpenGL context with a back buffer
   // of the given size. Null with a message when the context cannot do what
-  // the game needs (OpenGL 3.3 with the compatibility profile's fixed
-  // pipeline, standing in for the original's shader model 2.0 check).
-  static GfxDevice* Create(int width, int height, std::string* error);
+  // the game needs: OpenGL 3.3 in the compatibility profile (draws come from
+  // user memory) and the device's GLSL program compiled and linked, which
+  // stands in for the original's pixel shader 2.0 check. The compiler's and
+  // linker's messages, if any, go to programLog.
+  static GfxDevice* Create(int width, int height, std::string* error, std::string* programLog = nullptr);
   ~GfxDevice();
   GfxDevice(const GfxDevice&) = delete;
   GfxDevice& operator=(const GfxDevice&) = delete;
@@ -272,7 +275,8 @@ class GfxDevice {
   void SetScissorRect(int left, int top, int right, int bottom);
   // Lights (index 0..kGfxMaxLights - 1) and the material act while
   // lighting is on and the vertices carry normals; the vertex colour is the
-  // ambient and diffuse colour of the surface.
+  // ambient and diffuse colour of the surface. The program lights per
+  // vertex.
   static constexpr std::uint32_t kGfxMaxLights = 4;
   void SetLight(std::uint32_t index, const GfxLight& light);
   void LightEnable(std::uint32_t index, bool enable);
@@ -293,13 +297,17 @@ class GfxDevice {
   // Binds the back buffer as the draw target again (for later code that
   // renders into targets of its own).
   void BindBackBuffer();
+  // The OpenGL name of the program every draw goes through.
+  unsigned GlProgram() const { return program_; }
 
  private:
   friend class GfxTexture;
   GfxDevice() = default;
   bool CreateBackBuffer(int width, int height);
   void DestroyBackBuffer();
+  bool CreateProgram(std::string* log);
   void ApplyStates(std::uint32_t fvf);
+  void ApplyLights();
   GfxResult Draw(GfxPrimitive type, std::uint32_t primitiveCount, std::uint32_t vertexCount,
                  const std::uint16_t* indices, const void* vertices, std::uint32_t stride);
   void TextureReleased(GfxTexture* t);
@@ -308,6 +316,8 @@ class GfxDevice {
   int TargetHeight() const;
 
   unsigned fbo_ = 0, colour_ = 0, depth_ = 0, sampler_ = 0;
+  unsigned program_ = 0;
+  int uniform_[32] = {};  // locations, indexed as in gfx_device.cpp
   int width_ = 0, height_ = 0;
   bool inScene_ = false;
   bool lost_ = false;
@@ -326,6 +336,10 @@ class GfxDevice {
   GfxMaterial material_;
   std::uint32_t fvf_ = 0;
 };
+
+// The sources of the device's program (GLSL 1.20), in gfx_shaders.cpp.
+extern const char* const kGfxVertexShader;
+extern const char* const kGfxFragmentShader;
 
 // Writes R, G, B, A pixels (top row first) as an 8-bit RGB PNG file.
 bool GfxPng_Write(const std::string& hostPath, int width, int height, const std::uint8_t* rgba);

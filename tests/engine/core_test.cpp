@@ -179,3 +179,58 @@ TEST(CommandLine, DeveloperOptions) {
   const char* bad2[] = {"korvane", "--bogus"};
   EXPECT_FALSE(RunOptions_Parse(2, const_cast<char**>(bad2), &r, &rest, &err));
 }
+
+// "+connect" names either a server or a lobby; the engine object answers the
+// game client's questions and goes with the online service at shut-down.
+TEST(GameEngine, ConnectTargetAndLifetime) {
+  struct Case {
+    const wchar_t* text;
+    bool server;
+    u32 address;
+    u16 port;
+  } cases[] = {
+      {L"10.0.0.7:27015", true, 0x0A000007u, 27015}, {L"255.255.255.255:1", true, 0xFFFFFFFFu, 1},
+      {L"109775241234", false, 0, 0},                {L"1.2.3.256:80", false, 0, 0},
+      {L"1.2.3.4:0", false, 0, 0},                   {L"1.2.3.4:65536", false, 0, 0},
+      {L"1.2.3:80", false, 0, 0},                    {L"1..3.4:80", false, 0, 0},
+      {L"1.2.3.4:80x", false, 0, 0},                 {L"", false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << Sys_WideToUtf8(c.text));
+    u32 address = 0;
+    u16 port = 0;
+    EXPECT_EQ(Connect_ParseServerAddress(c.text, &address, &port), c.server);
+    if (c.server) {
+      EXPECT_EQ(address, c.address);
+      EXPECT_EQ(port, c.port);
+    }
+    g_CommandLine = CommandLine{};
+    g_CommandLine.hasConnect = true;
+    g_CommandLine.connectTarget = c.text;
+    SteamGame_InitializeGameEngine();
+    ASSERT_NE(SteamGame_GetEngine(), nullptr);
+    // A server is connected to at once; anything else waits for the menus.
+    EXPECT_EQ(g_PendingConnect.pending, c.server ? 0 : 1);
+    if (!c.server) {
+      EXPECT_EQ(g_PendingConnect.lobbyId, c.text);
+    }
+    SteamApp_Shutdown();
+    EXPECT_EQ(SteamGame_GetEngine(), nullptr);
+    EXPECT_EQ(g_PendingConnect.pending, 0);
+  }
+  g_CommandLine = CommandLine{};
+
+  SteamApp_Startup();
+  EXPECT_FALSE(Steam_IsRunning());  // no online service on this machine
+  EXPECT_FALSE(SteamApp_IsSampleUiActive());
+  SteamGame_InitializeGameEngine();
+  IGameEngine* engine = SteamGame_GetEngine();
+  ASSERT_NE(engine, nullptr);
+  EXPECT_EQ(engine->GetGameTickCount(), SteamApp_GetTickMs());
+  EXPECT_FALSE(engine->IsKeyHeld(0x10));
+  Engine_CancelQuit();
+  engine->RequestQuit();
+  EXPECT_TRUE(Engine_QuitRequested());
+  Engine_CancelQuit();
+  SteamApp_Shutdown();
+}

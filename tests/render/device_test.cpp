@@ -1,4 +1,8 @@
 // The device layer, the texture cache, the camera and the frustum tests.
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <GL/glext.h>
+
 #include <cmath>
 
 #include "platform/system/system.h"
@@ -202,6 +206,83 @@ TEST_F(RenderTest, WorldLinesAndAdditiveSegment) {
   // A cross in the x-z plane seen edge on: one horizontal line through the centre.
   EXPECT_EQ(Rgb(kW / 2, kH / 2), 0x00FF00u);
   EXPECT_TRUE(IsBlack(kW / 2, kH / 2 - 20));
+}
+
+// Draws go through the device's own linked program, and its lighting and
+// fog follow the light, material and fog states.
+TEST_F(RenderTest, DrawsGoThroughTheDevicesProgram) {
+  GfxDevice* dev = Gfx_GetDevice();
+  ASSERT_NE(dev->GlProgram(), 0u);
+  GLint linked = GL_FALSE;
+  glGetProgramiv(dev->GlProgram(), GL_LINK_STATUS, &linked);
+  EXPECT_EQ(linked, GL_TRUE);
+
+  LookDownZ();
+  struct V {
+    f32 x, y, z, nx, ny, nz;
+    u32 colour;
+  };
+  // A square at z 0 facing the camera, 100 units away.
+  const V quad[4] = {{-20, -20, 0, 0, 0, -1, 0xFF808080},
+                     {-20, 20, 0, 0, 0, -1, 0xFF808080},
+                     {20, 20, 0, 0, 0, -1, 0xFF808080},
+                     {20, -20, 0, 0, 0, -1, 0xFF808080}};
+  struct Case {
+    const char* what;
+    bool lighting, fog;
+    f32 lightZ;  // the direction the light travels along z
+    f32 scale;   // of the world transform; normals stay unit length
+    u32 want;
+  } cases[] = {
+      // colour 0.5 * (ambient 0.125 + light (1, 0.5, 0)), plus the glow (0, 0, 0.25)
+      {"unlit", false, false, 1, 1, 0x808080},
+      {"lit", true, false, 1, 1, 0x905050},
+      {"lit, scaled", true, false, 1, 3, 0x905050},
+      {"light from behind", true, false, -1, 1, 0x101050},
+      // half way from fog start 50 to end 150: half green
+      {"lit and fogged", true, true, 1, 1, 0x48A828},
+  };
+  dev->SetRenderState(kGfxRsZEnable, 0);
+  dev->SetRenderState(kGfxRsCullMode, kGfxCullNone);
+  dev->SetRenderState(kGfxRsAlphaBlendEnable, 0);
+  dev->SetRenderState(kGfxRsAmbient, 0xFF202020);
+  dev->SetRenderState(kGfxRsFogColor, 0xFF00FF00);
+  dev->SetRenderStateF(kGfxRsFogStart, 50);
+  dev->SetRenderStateF(kGfxRsFogEnd, 150);
+  GfxMaterial glow;
+  glow.emissive[2] = 0.25f;
+  dev->SetMaterial(glow);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GfxLight light;
+    light.diffuse[0] = 1;
+    light.diffuse[1] = 0.5f;
+    light.diffuse[2] = 0;
+    light.direction[1] = 0;
+    light.direction[2] = c.lightZ;
+    dev->SetLight(0, light);
+    dev->LightEnable(0, true);
+    dev->SetRenderState(kGfxRsLighting, c.lighting);
+    dev->SetRenderState(kGfxRsFogEnable, c.fog);
+    GfxMatrix world{};
+    for (int i = 0; i < 3; ++i) world.m[i][i] = c.scale;
+    world.m[3][3] = 1;
+    dev->SetTransform(kGfxWorld, world);
+    Frame([&] {
+      dev->SetTexture(0, nullptr);
+      dev->SetFVF(kGfxFvfXyz | kGfxFvfNormal | kGfxFvfDiffuse);
+      ASSERT_EQ(dev->DrawPrimitiveUP(kGfxTriangleFan, 2, quad, sizeof(V)), kGfxOk);
+      GLint current = 0;
+      glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+      EXPECT_EQ(static_cast<GLuint>(current), dev->GlProgram());
+    });
+    const u8* p = Px(kW / 2, kH / 2);
+    for (int k = 0; k < 3; ++k)
+      EXPECT_NEAR(p[k], static_cast<int>((c.want >> (16 - 8 * k)) & 255), 2) << "channel " << k;
+  }
+  dev->SetTransform(kGfxWorld, GfxMatrix{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}});
+  dev->SetMaterial(GfxMaterial{});
+  dev->LightEnable(0, false);
 }
 
 TEST_F(RenderTest, BrightnessWithoutGammaIsStoredOnly) {

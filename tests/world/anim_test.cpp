@@ -1,8 +1,11 @@
 // Animation changes with their fade rules, bones and submesh helpers.
 #include <cal3d/cal3d.h>
 
+#include <vector>
+
 #include "engine/engine.h"
 #include "model_fixture.h"
+#include "render/render.h"
 #include "world/world.h"
 
 namespace {
@@ -146,6 +149,58 @@ TEST_F(AnimTest, BonesAndBoundsChecks) {
   EXPECT_NEAR(m.x, expected.x, 1e-3f);
   EXPECT_NEAR(m.z, expected.z, 1e-3f);
   EXPECT_NEAR(m.x, 100.0f, 20.0f);
+}
+
+TEST_F(AnimTest, CarriedWeaponShowsItsSubmeshes) {
+  // A character model with the 8 body submeshes and one per weapon row.
+  world_test::ModelSpec spec;
+  spec.meshes = 4;
+  spec.submeshesPerMesh = 8;
+  WriteModel(data_, "m", "gunner", spec);
+  // The renderable is only built here, never drawn: the device is not used.
+  char notADevice = 0;
+  Cal3DActor* t = Cal3DActor_Create(reinterpret_cast<GfxDevice*>(&notADevice), "m\\gunner.cfg", "gunner", 1, 0);
+  ASSERT_NE(t, nullptr);
+  ASSERT_NE(t->renderable, nullptr);
+  CActor* a = Actor_Create(nullptr, t);
+  ASSERT_NE(a, nullptr);
+  auto shown = [&] {
+    std::vector<int> v;
+    for (int i = 0; i < 32; ++i)
+      if (Cal3DRenderer_IsSubmeshVisible(t->renderable, i)) v.push_back(i);
+    return v;
+  };
+  const std::vector<int> body{0, 1, 2, 3, 4, 5, 6, 7};
+  auto with = [&body](std::initializer_list<int> extra) {
+    std::vector<int> v = body;
+    v.insert(v.end(), extra);
+    return v;
+  };
+  struct Case {
+    i32 weapon;
+    std::vector<int> expected;
+  } cases[] = {
+      {11, with({8 + 10, 8 + 11})},  // Dual Uzi: the Uzi's submesh too
+      {17, with({8 + 6, 8 + 17})},   // Dual Glock: the Glock's too
+      {3, with({8 + 3})},
+      {23, with({8 + 23})},
+      {-1, body},  // no valid row: every weapon hidden
+  };
+  for (const Case& c : cases) {
+    a->weapon = c.weapon;
+    Actor_UpdateWeaponSubmeshes(a);
+    EXPECT_EQ(shown(), c.expected) << c.weapon;
+  }
+  // With a later base the last rows lie past the model: nothing is shown
+  // there, and nothing outside it is touched.
+  a->weaponSubmeshBase = 10;
+  a->weapon = 23;
+  Actor_UpdateWeaponSubmeshes(a);
+  EXPECT_EQ(shown(), body);
+  Actor_ShowSubmesh(a, 32, true);
+  Actor_ShowSubmesh(a, -1, true);
+  EXPECT_EQ(shown(), body);
+  Cal3DRenderableActor_FreeAll();
 }
 
 TEST_F(AnimTest, MeleePointWithoutBones) {

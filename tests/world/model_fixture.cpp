@@ -33,13 +33,13 @@ bool SaveSkeleton(const std::string& path, const ModelSpec& spec) {
   return CalSaver::saveCoreSkeleton(path, skel.get());
 }
 
-bool SaveAnimation(const std::string& path, float duration, int bones) {
+bool SaveAnimation(const std::string& path, float duration, int bones, int firstTrackBone) {
   CalCoreAnimationPtr anim = new CalCoreAnimation;
   anim->setDuration(duration);
   for (int b = 0; b < bones; ++b) {
     CalCoreTrack* track = new CalCoreTrack;
     track->create();
-    track->setCoreBoneId(b);
+    track->setCoreBoneId(b == 0 && firstTrackBone >= 0 ? firstTrackBone : b);
     for (int k = 0; k < 2; ++k) {
       CalCoreKeyframe* key = new CalCoreKeyframe;
       key->create();
@@ -60,7 +60,7 @@ bool SaveAnimation(const std::string& path, float duration, int bones) {
   return ok;
 }
 
-bool SaveMesh(const std::string& path, int submeshes) {
+bool SaveMesh(const std::string& path, int submeshes, int influenceBone, int faceCorner) {
   CalCoreMeshPtr mesh = new CalCoreMesh;
   for (int s = 0; s < submeshes; ++s) {
     CalCoreSubmesh* sub = new CalCoreSubmesh;
@@ -73,7 +73,7 @@ bool SaveMesh(const std::string& path, int submeshes) {
       vx.collapseId = -1;
       vx.faceCollapseCount = 0;
       CalCoreSubmesh::Influence inf;
-      inf.boneId = 0;
+      inf.boneId = influenceBone;
       inf.weight = 1.0f;
       vx.vectorInfluence.push_back(inf);
       sub->setVertex(v, vx);
@@ -81,7 +81,7 @@ bool SaveMesh(const std::string& path, int submeshes) {
     CalCoreSubmesh::Face f;
     f.vertexId[0] = 0;
     f.vertexId[1] = 1;
-    f.vertexId[2] = 2;
+    f.vertexId[2] = faceCorner;
     sub->setFace(0, f);
     mesh->addCoreSubmesh(sub);
   }
@@ -111,12 +111,13 @@ std::string WriteModel(const testing_support::TempDir& data, const std::string& 
   cfg += "skeleton=" + gameDir + name + ".csf\n";
   for (size_t i = 0; i < spec.animationDurations.size(); ++i) {
     std::string file = name + "_anim" + std::to_string(i) + ".caf";
-    EXPECT_TRUE(SaveAnimation(dir + "/" + file, spec.animationDurations[i], static_cast<int>(spec.bones.size())));
+    EXPECT_TRUE(SaveAnimation(dir + "/" + file, spec.animationDurations[i], static_cast<int>(spec.bones.size()),
+                              i == 0 ? spec.trackBone : -1));
     cfg += "animation=" + gameDir + file + "\n";
   }
   for (int m = 0; m < spec.meshes; ++m) {
     std::string file = name + "_mesh" + std::to_string(m) + ".cmf";
-    EXPECT_TRUE(SaveMesh(dir + "/" + file, spec.submeshesPerMesh));
+    EXPECT_TRUE(SaveMesh(dir + "/" + file, spec.submeshesPerMesh, spec.influenceBone, spec.faceCorner));
     cfg += "mesh=" + gameDir + file + "\n";
   }
   EXPECT_TRUE(SaveMaterial(dir + "/" + name + ".crf"));

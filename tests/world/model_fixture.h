@@ -16,6 +16,11 @@ struct ModelSpec {
   std::vector<float> animationDurations{1.0f, 2.0f, 0.5f};
   int meshes = 2;
   int submeshesPerMesh = 2;
+  // Damage for the loader tests: the bone the first animation track names
+  // (-1: its own), the bone of every influence, the last corner of every face.
+  int trackBone = -1;
+  int influenceBone = 0;
+  int faceCorner = 2;
 };
 
 // Writes "<folder>\<name>.cfg" and its Cal3D files below the data folder

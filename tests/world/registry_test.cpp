@@ -179,6 +179,110 @@ TEST_F(TemplateTest, DamagedModelFilesFailWithoutCrashing) {
   EXPECT_TRUE(Console_Contains(L"   loadCoreMesh() Failed"));
 }
 
+TEST_F(TemplateTest, ModelDataOutsideItsSkeletonIsRefused) {
+  // Cal3D reads these files without complaint and then indexes its bone and
+  // vertex tables with the numbers unchecked.
+  struct Case {
+    const char* folder;
+    int trackBone, influenceBone, faceCorner;
+    const wchar_t* failure;
+    const wchar_t* reason;
+  } cases[] = {
+      {"track", 50, 0, 2, L"   loadCoreAnimation(track\\m_anim0.caf) Failed", L"names bone 50; the skeleton has 4"},
+      {"influence", -1, 4, 2, L"   loadCoreMesh() Failed", L"names bone 4; the skeleton has 4"},
+      {"negative", -1, -1, 2, L"   loadCoreMesh() Failed", L"names bone -1; the skeleton has 4"},
+      {"face", -1, 0, 3, L"   loadCoreMesh() Failed", L"   face\\m_mesh0.cmf is not a sound Cal3D file"},
+  };
+  for (const Case& c : cases) {
+    world_test::ModelSpec spec;
+    spec.trackBone = c.trackBone;
+    spec.influenceBone = c.influenceBone;
+    spec.faceCorner = c.faceCorner;
+    std::string cfg = WriteModel(data_, c.folder, "m", spec);
+    Console_Clear();
+    EXPECT_EQ(Cal3DActor_Create(nullptr, cfg.c_str(), c.folder, 1, 0), nullptr) << c.folder;
+    EXPECT_TRUE(Console_Contains(c.failure)) << c.folder;
+    EXPECT_TRUE(Console_Contains(c.reason)) << c.folder;
+  }
+  // A later skeleton with fewer bones is checked against what came before.
+  world_test::ModelSpec two;
+  two.bones = {"root", "Bip01 Head"};
+  WriteModel(data_, "late", "small", two);
+  WriteModel(data_, "late", "m");
+  data_.Write("late/late.cfg", "skeleton=late\\m.csf\nanimation=late\\m_anim0.caf\nskeleton=late\\small.csf\n");
+  EXPECT_EQ(Cal3DActor_Create(nullptr, "late\\late.cfg", "late", 1, 0), nullptr);
+  EXPECT_TRUE(Console_Contains(L"names bone 2; the skeleton has 2"));
+  EXPECT_TRUE(Console_Contains(L"   loadCoreSkeleton(late\\small.csf) Failed"));
+  // The same files undamaged load.
+  EXPECT_NE(Cal3DActor_Create(nullptr, WriteModel(data_, "good", "m").c_str(), "good", 1, 0), nullptr);
+}
+
+TEST_F(TemplateTest, HugeCountInAModelFileIsRefused) {
+  WriteModel(data_, "m", "big");
+  // The first submesh's vertex count (3) follows the header, the submesh
+  // count and the material thread: make it ask for two billion vertices.
+  std::string mesh = testing_support::ReadFile(data_.path() + "/m/big_mesh0.cmf");
+  const std::string three("\x03\0\0\0", 4);
+  size_t at = mesh.find(three, 12);
+  ASSERT_NE(at, std::string::npos);
+  mesh.replace(at, 4, std::string("\xff\xff\xff\x7f", 4));
+  data_.Write("m/big_mesh0.cmf", mesh);
+  EXPECT_EQ(Cal3DActor_Create(nullptr, "m\\big.cfg", "big", 1, 0), nullptr);
+  EXPECT_TRUE(Console_Contains(L"   m\\big_mesh0.cmf is not a sound Cal3D file (version 1100)"));
+  EXPECT_TRUE(Console_Contains(L"   loadCoreMesh() Failed"));
+  EXPECT_TRUE(Console_Contains(L"parseModelConfiguration(m\\big.cfg): Failed"));
+}
+
+TEST_F(TemplateTest, NoSingleDamagedWordInAModelFileCrashes) {
+  // Every 32-bit word of every file of a small model, in turn, made huge,
+  // negative or large: the model then loads (and animates and skins) or is
+  // refused, and the next one is read as before.
+  world_test::ModelSpec spec;
+  spec.bones = {"root", "Bip01 Head"};
+  spec.animationDurations = {1.0f};
+  spec.meshes = 1;
+  spec.submeshesPerMesh = 1;
+  WriteModel(data_, "m", "w", spec);
+  int refused = 0, loaded = 0;
+  for (const char* file : {"m/w.csf", "m/w_anim0.caf", "m/w_mesh0.cmf", "m/w.crf"}) {
+    const std::string good = testing_support::ReadFile(data_.path() + "/" + file);
+    for (u32 value : {0x7FFFFFFFu, 0xFFFFFFFFu, 0x10000000u}) {
+      for (size_t at = 4; at + 4 <= good.size(); ++at) {
+        std::string bad = good;
+        for (int k = 0; k < 4; ++k) bad[at + k] = static_cast<char>(value >> (8 * k));
+        data_.Write(file, bad);
+        Cal3DActor* t = Cal3DActor_Create(nullptr, "m\\w.cfg", "w", 1, 0);
+        if (!t) {
+          ++refused;
+          continue;
+        }
+        ++loaded;
+        CActor* a = Actor_Create(nullptr, t);
+        ASSERT_NE(a, nullptr) << file << " at " << at;
+        Actor_PlayAnimation(a, 0, false, 0.0f, true, 1.0f);
+        Actor_UpdateAnimation(a, 0.05f);
+        CalRenderer* r = a->calModel->getRenderer();
+        if (r->beginRendering()) {
+          for (int m = 0; m < r->getMeshCount(); ++m) {
+            for (int sm = 0; sm < r->getSubmeshCount(m); ++sm) {
+              r->selectMeshSubmesh(m, sm);
+              std::vector<float> v(static_cast<size_t>(r->getVertexCount()) * 3 + 3);
+              r->getVertices(v.data());
+            }
+          }
+          r->endRendering();
+        }
+        Actor_DestroyAll();
+        Cal3DActor_FreeAll();
+      }
+    }
+    data_.Write(file, good);
+  }
+  EXPECT_GT(refused, 0);
+  EXPECT_GT(loaded, 0);
+  EXPECT_NE(Cal3DActor_Create(nullptr, "m\\w.cfg", "w", 1, 0), nullptr);
+}
+
 TEST_F(TemplateTest, ScaleAndAnimationOrder) {
   world_test::ModelSpec spec;
   spec.animationDurations = {1.0f, 3.0f, 0.25f};
