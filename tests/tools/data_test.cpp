@@ -1,6 +1,9 @@
 // Walks the generated sample data (build/data) against the list of what the
 // game loads (tools/mkdata/needs.txt): every sound, texture, object model and
-// level named there must exist and be well-formed.
+// level named there must exist and be well-formed. The list itself is held to
+// the code: every data file the sources name must be in it, the object names
+// of the game's tables must resolve, and the game must run on the data
+// without a missing file.
 #include <cal3d/cal3d.h>
 #include <gtest/gtest.h>
 
@@ -17,11 +20,17 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "../../tools/mkdata/manifest.h"
+#include "engine/engine.h"
+#include "game/game.h"
 #include "movie/jpeg/jpg.h"
 #include "platform/system/system.h"
+#include "render/image.h"
 #include "render/levelmesh.h"
 #include "render/render.h"
+#include "sound/waves.h"
 #include "world/world.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -115,6 +124,11 @@ TEST_F(Data, SoundsAndMusicAreSixteenBitPcm) {
             std::string path = std::string(kind) + "\\44\\" + e->name;
             std::string why = CheckWav(mkdata::HostPath(kDataDir, path));
             EXPECT_EQ(why, "") << path << " (needs.txt line " << e->line << ")";
+            // And the game's own reader takes it.
+            std::vector<uint8_t> b = Load(mkdata::HostPath(kDataDir, path));
+            WaveFormat f;
+            std::string error;
+            EXPECT_TRUE(CWaves::Parse(b.data(), uint32_t(b.size()), &f, &error)) << path << ": " << error;
             ++n;
         }
     EXPECT_GT(n, 100);
@@ -128,6 +142,12 @@ TEST_F(Data, TexturesCoverTheirSourceRectangles) {
         ASSERT_EQ(t.error, "") << e->name;
         EXPECT_EQ(t.width, std::atoi(e->args.at(0).c_str())) << e->name;
         EXPECT_EQ(t.height, std::atoi(e->args.at(1).c_str())) << e->name;
+        std::vector<uint8_t> b = Load(mkdata::HostPath(kDataDir, e->name));
+        DecodedImage img;
+        std::string error;
+        EXPECT_TRUE(Tga_Decode(b.data(), b.size(), &img, &error)) << e->name << ": " << error;
+        EXPECT_EQ(img.width, t.width) << e->name;
+        EXPECT_EQ(img.height, t.height) << e->name;
         auto it = manifest_->rects.find(e->name);
         if (it == manifest_->rects.end()) continue;
         for (const mkdata::Rect& r : it->second) {
@@ -563,19 +583,27 @@ std::pair<int, int> Cell(float x, float z) {
     return {clamp(32 - int((z - cs / 2) / cs)), clamp(32 - int((x - cs / 2) / cs))};  // column, row
 }
 
-// Empty when the path map is 64 x 64, 24-bit, and every default spawn point
-// is on a free cell from which the middle of the level can be reached.
-std::string CheckPathMap(const std::string& gamePath) {
+// The path grid of an image ('X' blocked, ' ' free; row r, column c at r * 64 + c).
+std::vector<char> ReadPathGrid(const std::string& gamePath) {
     std::vector<uint8_t> b = Load(mkdata::HostPath(kDataDir, gamePath));
-    if (b.size() < 18) return "missing";
-    if (U16(b, 12) != 64 || U16(b, 14) != 64 || b[16] != 24) return "not 64 x 64 x 24";
-    if (b.size() < 18 + 64 * 64 * 3) return "short";
+    if (b.size() < 18 + 64 * 64 * 3) return {};
     std::vector<char> grid(64 * 64);
     for (int stored = 0; stored < 64; ++stored)
         for (int c = 0; c < 64; ++c) {
             size_t p = 18 + (size_t(stored) * 64 + c) * 3;
             grid[size_t(63 - stored) * 64 + c] = (b[p] | b[p + 1] | b[p + 2]) ? 'X' : ' ';
         }
+    return grid;
+}
+
+// Empty when the path map is 64 x 64, 24-bit, and every default spawn point
+// is on a free cell from which the middle of the level can be reached.
+std::string CheckPathMap(const std::string& gamePath) {
+    std::vector<uint8_t> b = Load(mkdata::HostPath(kDataDir, gamePath));
+    if (b.size() < 18) return "missing";
+    if (U16(b, 12) != 64 || U16(b, 14) != 64 || b[16] != 24) return "not 64 x 64 x 24";
+    std::vector<char> grid = ReadPathGrid(gamePath);
+    if (grid.empty()) return "short";
     auto [c0, r0] = Cell(0, 0);
     std::vector<bool> seen(64 * 64, false);
     std::deque<int> open{r0 * 64 + c0};
@@ -671,12 +699,118 @@ TEST_F(Data, EntityScenesExceptForBuiltInLayouts) {
     }
     for (const mkdata::Entry* e : manifest_->Of("custom"))
         EXPECT_EQ(CheckEntityScene("custom\\" + e->name + "\\" + e->name + "_npc.map"), "") << e->name;
-    // Mission meshes carry their own spawn points, spawnN_K.
-    LevelMesh* mesh = LevelMesh_Load("levels\\highway.map", 0);
-    ASSERT_NE(mesh, nullptr);
+}
+
+// Empty when the drawn mesh carries the mission spawn points spawn1 to
+// spawn8, each with its opening group after the "_".
+std::string CheckMeshSpawnPoints(const std::string& path) {
+    Sys_SetDataDir(kDataDir);
+    LevelMesh* mesh = LevelMesh_Load(path.c_str(), 0);
+    if (!mesh) return path + " does not load";
+    std::string why;
     Vec3 p;
-    EXPECT_GE(LevelMesh_GetHelperPosition(mesh, "spawn1", &p, 6), 0);
+    for (int i = 1; i <= 8; ++i) {
+        std::string node = "spawn" + std::to_string(i);
+        if (LevelMesh_GetHelperPosition(mesh, node.c_str(), &p, 6) < 0) why = "no " + node;
+    }
+    const int n = LevelMesh_CollectHelpersByPrefix(mesh, "spawn");
+    for (int i = 0; i < n; ++i) {
+        const char* name = LevelMesh_GetCollectedName(i);
+        const char* group = name ? std::strchr(name, '_') : nullptr;
+        if (!group || std::atoi(group + 1) <= 0) why = std::string(name ? name : "?") + " has no opening group";
+    }
+    LevelMesh_Release(mesh);
     delete mesh;
+    return why;
+}
+
+// A mission may be played on any map of the list (the barricade map "bridge"
+// among them) and reads the spawn points of its drawn mesh.
+TEST_F(Data, EveryLevelMeshCarriesMissionSpawnPoints) {
+    for (const mkdata::Entry* e : manifest_->Of("level"))
+        EXPECT_EQ(CheckMeshSpawnPoints("levels\\" + e->name + ".map"), "") << e->name;
+}
+
+// Where the game stands a level: turned a quarter about the vertical axis,
+// then moved by its world offset; the mesh, the collision scene and the named
+// points alike.
+Vec3 PlaceInWorld(const LevelMesh& scene, Vec3 p, const mkdata::WorldOffset& o) {
+    const Mat4 pose = Mat4_Multiply(Mat4_RotationY(1.5707964f), Mat4_Translation(o.x, 0, o.z));
+    return Vec3_TransformCoord(p + scene.origin, pose);
+}
+
+// Empty when the level, placed in the world as the game places it, lies on
+// its path map: every cell under an obstacle is blocked, every blocked cell
+// touches one, and the named points land on free cells inside the walls.
+std::string CheckPlacedLevel(const std::string& base, bool entities, const mkdata::WorldOffset& offset) {
+    Sys_SetDataDir(kDataDir);
+    std::vector<char> grid = ReadPathGrid(base + ".tga");
+    if (grid.empty()) return "no path map";
+    LevelMesh* col = LevelMesh_Load((base + "_col.map").c_str(), 0);
+    if (!col) return "no collision scene";
+    // The tops of the obstacles (and walls): every triangle above the ground.
+    struct Top {
+        Vec3 a, b, c;
+        float minX, maxX, minZ, maxZ;
+    };
+    std::vector<Top> tops;
+    for (size_t i = 0; i + 2 < col->indices.size(); i += 3) {
+        Vec3 v[3];
+        for (int k = 0; k < 3; ++k) v[k] = PlaceInWorld(*col, col->vertices.at(col->indices[i + k]).position, offset);
+        if (std::min({v[0].y, v[1].y, v[2].y}) < 1.0f) continue;
+        tops.push_back({v[0], v[1], v[2], std::min({v[0].x, v[1].x, v[2].x}), std::max({v[0].x, v[1].x, v[2].x}),
+                        std::min({v[0].z, v[1].z, v[2].z}), std::max({v[0].z, v[1].z, v[2].z})});
+    }
+    LevelMesh_Release(col);
+    delete col;
+    if (tops.empty()) return "no obstacles in the collision scene";
+    auto side = [](const Vec3& p, const Vec3& a, const Vec3& b) {
+        return (b.x - a.x) * (p.z - a.z) - (b.z - a.z) * (p.x - a.x);
+    };
+    const float cs = 128.0f / 64.0f * 9.173228f;
+    for (int r = 0; r < 64; ++r)
+        for (int c = 0; c < 64; ++c) {
+            const Vec3 centre{(32.0f - float(r) + 0.5f) * cs, 0, (32.0f - float(c) + 0.5f) * cs};
+            bool under = false, touches = false;
+            for (const Top& t : tops) {
+                const float s1 = side(centre, t.a, t.b), s2 = side(centre, t.b, t.c), s3 = side(centre, t.c, t.a);
+                under = under || (s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0);
+                touches = touches || (centre.x + cs / 2 >= t.minX && centre.x - cs / 2 <= t.maxX &&
+                                      centre.z + cs / 2 >= t.minZ && centre.z - cs / 2 <= t.maxZ);
+            }
+            const bool blocked = grid[size_t(r) * 64 + c] == 'X';
+            if (under && !blocked)
+                return "cell " + std::to_string(c) + "," + std::to_string(r) + " lies under an obstacle but is free";
+            if (blocked && !touches)
+                return "cell " + std::to_string(c) + "," + std::to_string(r) + " is blocked with no obstacle near";
+        }
+    // The named points: the mesh's mission spawn points and the entity scene's.
+    std::vector<std::string> scenes = {base + ".map"};
+    if (entities) scenes.push_back(base + "_npc.map");
+    for (const std::string& path : scenes) {
+        LevelMesh* scene = LevelMesh_Load(path.c_str(), 0);
+        if (!scene) return path + " does not load";
+        std::string why;
+        for (const LevelHelper& h : scene->helpers) {
+            const Vec3 p = PlaceInWorld(*scene, h.position, offset);
+            auto [col, row] = Cell(p.x, p.z);
+            if (std::fabs(p.x) > 600 || std::fabs(p.z) > 600) why = std::string(h.name) + " lies outside the walls";
+            else if (grid[size_t(row) * 64 + col] != ' ') why = std::string(h.name) + " lies on a blocked cell";
+        }
+        LevelMesh_Release(scene);
+        delete scene;
+        if (!why.empty()) return path + ": " + why;
+    }
+    return "";
+}
+
+TEST_F(Data, PlacedLevelsLieOnTheirPathMaps) {
+    for (const mkdata::Entry* e : manifest_->Of("level")) {
+        const bool builtin = std::find(e->args.begin(), e->args.end(), "builtin") != e->args.end();
+        EXPECT_EQ(CheckPlacedLevel("levels\\" + e->name, !builtin, mkdata::LevelWorldOffset(*e)), "") << e->name;
+    }
+    for (const mkdata::Entry* e : manifest_->Of("custom"))
+        EXPECT_EQ(CheckPlacedLevel("custom\\" + e->name + "\\" + e->name, true, mkdata::LevelWorldOffset(*e)), "") << e->name;
 }
 
 TEST_F(Data, CustomLevelHasItsSettingsAndPathMap) {
@@ -685,6 +819,7 @@ TEST_F(Data, CustomLevelHasItsSettingsAndPathMap) {
     for (const mkdata::Entry* e : custom) {
         std::string folder = "custom\\" + e->name + "\\";
         EXPECT_EQ(CheckPathMap(folder + e->name + ".tga"), "") << e->name;
+        EXPECT_EQ(CheckPathMap("custom\\" + e->name + ".tga"), "") << e->name;
         std::ifstream in(mkdata::HostPath(kDataDir, folder + "map.txt"));
         ASSERT_TRUE(bool(in)) << folder << "map.txt";
         static const std::set<std::string> keys = {"AMBIENTR", "AMBIENTG", "AMBIENTB", "DIRECTIONALR",
@@ -702,6 +837,174 @@ TEST_F(Data, CustomLevelHasItsSettingsAndPathMap) {
         }
         EXPECT_EQ(statements, 7);
     }
+}
+
+// The object names the game's own tables look up resolve on the data through
+// the game's loaders: the registry read and every model template made, then
+// the gibs and shells, every zombie type, every weapon row's pickup and the
+// skies found by name.
+TEST_F(Placed, NamesTheGameLooksUpResolveThroughItsLoaders) {
+    Console_Clear();
+    const int registered = RegObject_RegisterObjects("registry.txt");
+    EXPECT_EQ(registered, int(manifest_->Of("object").size()));
+    EXPECT_EQ(RegObject_LoadAll(false), registered);
+    for (int i = 0; i < Console_GetLineCount(); ++i)
+        EXPECT_EQ(Console_GetLine(i).find(L"Failed"), std::wstring::npos) << std::string(
+            Console_GetLine(i).begin(), Console_GetLine(i).end());
+
+    Gibs_LoadModels();
+    for (Cal3DActor* gib : g_GibModels) EXPECT_NE(gib, nullptr);
+    for (u32 bit = 1; bit <= 0x2000000u; bit <<= 1) {
+        const char* name = Zombie_TypeName(bit);
+        EXPECT_NE(Cal3DActor_FindByName(name), nullptr) << "zombie type " << bit << " " << name;
+    }
+    ASSERT_EQ(WeaponTable_Init(), 24);
+    for (int row = 0; row < WeaponTable_Count(); ++row) {
+        const char* model = WeaponTable_Get(row)->modelName;
+        RegObject* def = RegObject_FindByName(model);
+        ASSERT_NE(def, nullptr) << "weapon row " << row << " " << model;
+        EXPECT_TRUE(def->flags & kRegWeapon) << model;
+        EXPECT_TRUE(def->flags & kRegCollectible) << model;
+        EXPECT_NE(Cal3DActor_FindByName(model), nullptr) << model;
+    }
+    for (const char* sky : {"sky", "skydusk", "skysea"}) EXPECT_NE(Cal3DActor_FindByName(sky), nullptr) << sky;
+    RegObject_FreeAll();
+}
+
+// The string literals of a source file, comments left out.
+std::vector<std::string> StringLiterals(const std::string& text) {
+    std::vector<std::string> out;
+    enum { kCode, kLine, kBlock, kString, kChar } state = kCode;
+    std::string cur;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i], next = i + 1 < text.size() ? text[i + 1] : '\0';
+        switch (state) {
+            case kCode:
+                if (c == '/' && next == '/') state = kLine;
+                else if (c == '/' && next == '*') state = kBlock, ++i;
+                else if (c == '"') state = kString, cur.clear();
+                else if (c == '\'') state = kChar;
+                break;
+            case kLine:
+                if (c == '\n') state = kCode;
+                break;
+            case kBlock:
+                if (c == '*' && next == '/') state = kCode, ++i;
+                break;
+            case kString:
+                if (c == '\\' && next) cur += next, ++i;  // "\\" is one backslash
+                else if (c == '"') out.push_back(cur), state = kCode;
+                else cur += c;
+                break;
+            case kChar:
+                if (c == '\\') ++i;
+                else if (c == '\'') state = kCode;
+                break;
+        }
+    }
+    return out;
+}
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// A data file name as the code writes one: a game path (letters, digits, "_",
+// "\" and the "%d" / "%s" of a format) with one of the data extensions.
+bool IsDataFileName(const std::string& name) {
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos || dot == 0) return false;
+    static const std::set<std::string> kExtensions = {".wav", ".tga", ".dds", ".jpg", ".flm", ".map"};
+    if (!kExtensions.count(name.substr(dot))) return false;
+    // Not a bare suffix such as "_npc.map".
+    if (!std::isalnum(static_cast<unsigned char>(name[0])) && name[0] != '%') return false;
+    if (name[dot - 1] == '\\') return false;
+    for (size_t i = 0; i < dot; ++i) {
+        const char c = name[i];
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '\\' && c != '%') return false;
+    }
+    return true;
+}
+
+// The name matches the pattern, where "%d" or "%s" stands for one or more
+// characters other than "\".
+bool FormatMatches(const char* pattern, const char* name) {
+    if (!*pattern) return !*name;
+    if (pattern[0] == '%' && pattern[1]) {
+        for (const char* p = name; *p && *p != '\\'; ++p)
+            if (FormatMatches(pattern + 2, p + 1)) return true;
+        return false;
+    }
+    return *pattern == *name && FormatMatches(pattern + 1, name + 1);
+}
+
+// Every data file the game's code names, from its sounds to its level files,
+// is in the list (and so generated and checked above). Format strings such as
+// "weapons\%d\spindown.wav" must match at least one listed file.
+TEST_F(Data, EveryFileTheCodeNamesIsListed) {
+    std::vector<std::string> sounds, others;
+    for (const mkdata::Entry& e : manifest_->entries) {
+        if (e.kind == "sound" || e.kind == "music") sounds.push_back(Lower(e.kind + "\\44\\" + e.name));
+        else if (e.kind == "texture" || e.kind == "jpeg" || e.kind == "movie") others.push_back(Lower(e.name));
+        else if (e.kind == "level")
+            for (const char* suffix : {".map", "_col.map", "_npc.map", ".tga"})
+                others.push_back(Lower("levels\\" + e.name + suffix));
+    }
+    int checked = 0;
+    for (const char* folder : {"app", "engine", "render", "sound", "world", "combat", "game", "hud", "menu", "online",
+                               "movie", "platform"}) {
+        const std::filesystem::path root = std::filesystem::path(KORVANE_SOURCE_DIR) / folder;
+        if (!std::filesystem::is_directory(root)) continue;
+        for (const auto& f : std::filesystem::recursive_directory_iterator(root)) {
+            const std::string ext = f.path().extension().string();
+            if (ext != ".cpp" && ext != ".h") continue;
+            std::vector<uint8_t> bytes = Load(f.path().string());
+            for (const std::string& literal : StringLiterals(std::string(bytes.begin(), bytes.end()))) {
+                const std::string name = Lower(literal);
+                if (!IsDataFileName(name)) continue;
+                bool found = false;
+                if (name.compare(name.size() - 4, 4, ".wav") == 0) {
+                    // Sounds are named below "sound\44\", music below "music\44\".
+                    for (const std::string& l : sounds)
+                        found = found || FormatMatches(("sound\\44\\" + name).c_str(), l.c_str()) ||
+                                FormatMatches(("music\\44\\" + name).c_str(), l.c_str());
+                } else {
+                    for (const std::string& l : others) found = found || FormatMatches(name.c_str(), l.c_str());
+                }
+                EXPECT_TRUE(found) << literal << " (" << f.path().lexically_relative(KORVANE_SOURCE_DIR).string()
+                                   << ") is not in needs.txt";
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 20) << "the source scan found too few file names";
+}
+
+// What the README's run command does on the generated data: the game starts,
+// runs 300 frames with sound on (OpenAL's null device) and shuts down, and
+// its log names no file it could not read.
+TEST_F(Data, GameRunsOnItWithoutAMissingFile) {
+    const std::string exe = std::string(KORVANE_BINARY_DIR) + "/korvane";
+    if (!std::filesystem::exists(exe)) GTEST_SKIP() << "korvane not built";
+    const std::string dir = std::string(KORVANE_BINARY_DIR) + "/test-tmp/data-run-" + std::to_string(getpid());
+    std::filesystem::create_directories(dir);
+    const std::string conf = dir + "/alsoft.conf", log = dir + "/log.txt";
+    std::ofstream(conf) << "[general]\ndrivers=null\n";
+    const std::string cmd = "ALSOFT_CONF='" + conf + "' ALSOFT_DRIVERS=null ASAN_OPTIONS=detect_leaks=0 '" + exe +
+                            "' --headless --frames 300 --log --frame-time 0.016 --data '" + kDataDir + "' --home '" +
+                            dir + "/home' >'" + log + "' 2>&1 </dev/null";
+    const int rc = std::system(cmd.c_str());
+    std::vector<uint8_t> bytes = Load(log);
+    const std::string out(bytes.begin(), bytes.end());
+    EXPECT_EQ(rc, 0) << out;
+    EXPECT_NE(out.find("Sound_Init(): OK"), std::string::npos) << out;
+    EXPECT_NE(out.find("NumRegistered: " + std::to_string(manifest_->Of("object").size())), std::string::npos) << out;
+    EXPECT_NE(out.find("Engine_Shutdown(): OK"), std::string::npos) << out;
+    for (const char* bad : {"cannot read", "cannot load", "cannot open", "refused", "Failed", "missing"})
+        EXPECT_EQ(out.find(bad), std::string::npos) << "\"" << bad << "\" in the log:\n" << out;
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
 }
 
 // Not a check: lists what the data set still lacks, so that it shows in the log.

@@ -113,6 +113,24 @@ inline bool ParseManifest(const std::string& path, Manifest& m) {
     return m.errors.empty();
 }
 
+// Where the game stands a level in the world: turned a quarter about the
+// vertical axis, then moved by the level's world offset, 17 m along x outside
+// missions, the mission record's own offset in a mission. A level entry may
+// give the offset it is made for as "offset=X" or "offset=X,Z" (inches).
+struct WorldOffset {
+    float x = 669.2913f, z = 0.0f;
+};
+inline WorldOffset LevelWorldOffset(const Entry& e) {
+    WorldOffset o;
+    for (const std::string& a : e.args)
+        if (a.rfind("offset=", 0) == 0) {
+            o.x = float(std::atof(a.c_str() + 7));
+            size_t comma = a.find(',');
+            if (comma != std::string::npos) o.z = float(std::atof(a.c_str() + comma + 1));
+        }
+    return o;
+}
+
 // Game paths use backslashes; on disk they are folders.
 inline std::string HostPath(const std::string& root, const std::string& gamePath) {
     std::string p = gamePath;
