@@ -257,7 +257,9 @@ i32 Flm_DecodeFrame() {
   if (!g_Flm.rgbBuffer || width == 0 || height == 0 || width > 65535 || height > 65535 ||
       rowBytes * height > g_Flm.rgbBufferBytes)
     return 1;
-  auto record = std::make_unique<JPG_RECORD>();
+  // The record is large for the stack; a failed allocation skips the frame.
+  std::unique_ptr<JPG_RECORD> record(new (std::nothrow) JPG_RECORD);
+  if (!record) return 1;
   if (jpgInit(record.get()) != 0) {
     Console_Printf(L"jpgInit(&jcpropsFlm): Failed");
     jpgFree(record.get());

@@ -1,9 +1,6 @@
 // The movie player's link to the renderer, input and sound: the movie
-// texture is a device texture, drawn with Quad_DrawRotated. The window's
-// message pump and the input poll are not built yet: until they are, the
-// modal loop handles no messages and cannot be skipped (it still ends with
-// the movie's last frame). Point those at the platform and engine layers
-// when they land.
+// texture is a device texture, drawn with Quad_DrawRotated; the modal loop
+// pumps the window's messages and polls input like the main loop.
 #include "engine/engine.h"
 #include "movie/flm_target.h"
 #include "platform/system/system.h"

@@ -249,6 +249,22 @@ TEST_F(Flm, PlaysFromAFile) {
   EXPECT_FALSE(Flm_Open((dir.path() + "/missing.flm").c_str(), 0));
 }
 
+TEST_F(Flm, LoopingFileMovieStartsAgainByName) {
+  testing_support::TempDir dir;
+  ASSERT_TRUE(Flm_CreateDecompressTexture(64, 64));
+  Bytes movie = MakeFlm(64, 48, 2, 41, {"s420.jpg", "s444.jpg"});
+  std::string path = dir.Write("loop.flm", std::string(movie.begin(), movie.end()));
+  ASSERT_TRUE(Flm_Open(path.c_str(), kFlmLoop));
+  std::vector<std::string> shown;
+  for (int i = 0; i < 5; ++i) {
+    Flm_Advance();
+    shown.push_back(TextureShows("s420.jpg") ? "a" : TextureShows("s444.jpg") ? "b" : "?");
+    clock.AdvanceMs(41);
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"a", "b", "a", "b", "a"}));
+  EXPECT_TRUE(Flm_IsPlaying());
+}
+
 TEST_F(Flm, ModalPlayEndsAtTheLastFrameOrOnSkip) {
   testing_support::TempDir dir;
   ASSERT_TRUE(Flm_CreateDecompressTexture(64, 64));

@@ -67,6 +67,7 @@ TEST(JpgMalformed, HeaderFaultsAreRefused) {
       {"SOS shorter than its components", "s444.jpg", 0xDA, 3, 3, JPG_ERR_DATA},
       {"unknown scan component", "s444.jpg", 0xDA, 5, 9, JPG_ERR_DATA},
       {"DC table 4", "s444.jpg", 0xDA, 6, 0x40, JPG_ERR_DATA},
+      {"Ss 64", "s444.jpg", 0xDA, 11, 64, JPG_ERR_DATA},
       {"Se 64", "s444.jpg", 0xDA, 12, 64, JPG_ERR_DATA},
       {"Se 255", "s444.jpg", 0xDA, 12, 255, JPG_ERR_DATA},
       {"Ah 14", "s444.jpg", 0xDA, 13, 0xE0, JPG_ERR_DATA},
@@ -114,6 +115,56 @@ TEST(JpgMalformed, SecondFrameAfterTheCoefficientStoreIsRefused) {
   r->JpegBytes = jpeg.data(), r->JpegSizeBytes = std::uint32_t(jpeg.size());
   EXPECT_EQ(jpgRead(r.get(), JPG_IO_READ_IMAGE_MEM), JPG_ERR_MULTIPLE_FRAME);
   EXPECT_EQ(jpgFree(r.get()), 0);
+  // The same in a stream: a larger SOF0 between the scans of a progressive image.
+  Bytes prog = Fixture("progressive.jpg");
+  const int sof2 = FindMarker(prog, 0xC2);
+  ASSERT_GT(sof2, 0);
+  Bytes frame(prog.begin() + sof2, prog.begin() + sof2 + 2 + ((prog[std::size_t(sof2 + 2)] << 8) | prog[std::size_t(sof2 + 3)]));
+  frame[1] = 0xC0;
+  frame[5] = frame[7] = 0x7F;  // 32,000 and more rows and columns
+  int second = -1;
+  for (std::size_t i = std::size_t(FindMarker(prog, 0xDA)) + 2; i + 1 < prog.size(); ++i)
+    if (prog[i] == 0xFF && prog[i + 1] == 0xDA) {
+      second = int(i);
+      break;
+    }
+  ASSERT_GT(second, 0);
+  prog.insert(prog.begin() + second, frame.begin(), frame.end());
+  EXPECT_EQ(DecodeGuarded(prog), JPG_ERR_MULTIPLE_FRAME);
+}
+
+TEST(JpgMalformed, FailedFrameIsNotUsedByALaterRead) {
+  // One record: a good image, one whose last component has factor 0, then
+  // one without a frame header of its own and one whose SOF1 is honoured
+  // only while no frame is known.
+  const Bytes good = Fixture("s444.jpg");
+  Bytes bad = good, frameless = good, sof1 = good;
+  bad[std::size_t(FindMarker(bad, 0xC0) + 17)] = 0x01;
+  frameless[std::size_t(FindMarker(frameless, 0xC0) + 1)] = 0xEF;
+  sof1[std::size_t(FindMarker(sof1, 0xC0) + 1)] = 0xC1;
+  Bytes px(64 * 48 * 3 + 64, 0xA5);
+  auto r = std::make_unique<JPG_RECORD>();
+  ASSERT_EQ(jpgInit(r.get()), 0);
+  struct Step {
+    const Bytes* jpeg;
+    int expected;
+  } steps[] = {{&good, 0}, {&bad, JPG_ERR_SOF}, {&frameless, JPG_ERR_NO_FRAME}, {&bad, JPG_ERR_SOF}, {&sof1, 0}};
+  for (const Step& step : steps) {
+    r->DibPixels = px.data(), r->DibWidth = 64, r->DibHeight = 48, r->DibColor = JPG_COLOR_RGB;
+    r->JpegBytes = const_cast<std::uint8_t*>(step.jpeg->data());
+    r->JpegSizeBytes = std::uint32_t(step.jpeg->size());
+    EXPECT_EQ(jpgRead(r.get(), JPG_IO_READ_IMAGE_MEM), step.expected);
+  }
+  EXPECT_EQ(jpgFree(r.get()), 0);
+  for (std::size_t i = 64 * 48 * 3; i < px.size(); ++i) EXPECT_EQ(px[i], 0xA5);
+}
+
+TEST(JpgMalformed, CoefficientStoreBeyond32BitsIsRefused) {
+  // A progressive frame of 65535 x 65535 pixels would need a 12 GiB store.
+  Bytes prog = Fixture("progressive.jpg");
+  const int sof2 = FindMarker(prog, 0xC2);
+  for (int i = 5; i < 9; ++i) prog[std::size_t(sof2 + i)] = 0xFF;
+  EXPECT_EQ(DecodeGuarded(prog), JPG_ERR_MEMORY);
 }
 
 TEST(JpgMalformed, ImageLargerThanTheBufferIsClipped) {

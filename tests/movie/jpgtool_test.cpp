@@ -30,7 +30,8 @@ std::string DataPath(const std::string& name) { return std::string(KORVANE_TEST_
 
 TEST(JpgTool, DecodeReproducesTheReferenceForEverySampling) {
   testing_support::TempDir dir;
-  for (const char* name : {"grey", "s444", "s422", "s420", "odd15x17_420", "odd33x7_444"}) {
+  for (const char* name : {"grey", "s444", "s422", "s420", "odd1x1_420", "odd15x17_420", "odd15x17_422", "odd33x7_444",
+                           "odd33x7_420"}) {
     for (const char* mode : {"", "--memory "}) {
       const std::string out = dir.path() + "/out.pnm";
       std::string text;
@@ -64,5 +65,12 @@ TEST(JpgTool, InfoAndFailures) {
   const std::string half = dir.Write("half.jpg", std::string(cut.begin(), cut.end()));
   EXPECT_NE(RunTool("decode --memory " + half + " " + dir.path() + "/h.ppm", &text), 0);
   EXPECT_NE(text.find("half.jpg: "), std::string::npos) << text;
+  // A header claiming 65535 x 65535 pixels is refused before any buffer is made.
+  Bytes huge = Fixture("s420.jpg");
+  const int sof = FindMarker(huge, 0xC0);
+  for (int i = 5; i < 9; ++i) huge[std::size_t(sof + i)] = 0xFF;
+  const std::string big = dir.Write("big.jpg", std::string(huge.begin(), huge.end()));
+  EXPECT_EQ(RunTool("decode " + big + " " + dir.path() + "/big.ppm", &text), 1);
+  EXPECT_NE(text.find("65535x65535"), std::string::npos) << text;
   EXPECT_EQ(RunTool("bogus", &text), 2);
 }

@@ -15,6 +15,9 @@
 
 namespace {
 
+// Largest output buffer a decode allocates.
+constexpr std::uint64_t kMaxDecodeBytes = std::uint64_t(1) << 30;
+
 int Usage() {
   std::fprintf(stderr,
                "usage: jpgtool info IN.jpg\n"
@@ -122,7 +125,14 @@ int Decode(const char* in, const char* out, const DecodeOptions& o) {
   const bool four = r.JpegChannels == 4;
   const int channels = grey ? 1 : (four ? 4 : 3);
   const int jpegColor = r.JpegColor;
-  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * channels);
+  // A header may claim up to 65535 x 65535 pixels whatever the file holds:
+  // such a buffer would take the machine's memory, so it is refused.
+  const std::uint64_t size = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * channels;
+  if (size > kMaxDecodeBytes) {
+    std::fprintf(stderr, "jpgtool: %s: a %dx%d image is larger than this tool decodes\n", in, width, height);
+    return 1;
+  }
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(size));
   rc = jpgInit(&r);
   if (rc == 0) {
     r.DibPixels = pixels.data();

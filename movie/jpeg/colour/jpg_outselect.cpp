@@ -33,11 +33,11 @@ std::int32_t Jpg_SelectOutputConverter(JPG_STATE* st) {
   std::int32_t maxH = 0, maxV = 0;
   for (int i = 0; i < n; ++i) {
     const JpgFrameComponent& c = f.comps[i];
+    if (c.h < 1 || c.h > 4 || c.v < 1 || c.v > 4) return JPG_ERR_SOF;
     if (c.h != 1 || c.v != 1) st->UpsamplingRequired = dc == 3 ? 0 : 1;
     if (c.h > maxH) maxH = c.h;
     if (c.v > maxV) maxV = c.v;
   }
-  if (maxH < 1 || maxV < 1 || maxH > 4 || maxV > 4) return JPG_ERR_SOF;
   f.max_h = maxH;
   f.max_v = maxV;
   if (st->NonInterleaved == 0) {

@@ -152,7 +152,11 @@ std::int32_t HandleFrame(JPG_STATE* st, bool* stop) {
   // A second frame once the coefficient store was sized for the first.
   if (st->coef_buffer) return JPG_ERR_MULTIPLE_FRAME;
   std::int32_t rc = Jpg_ReadSOF(s, st);
-  if (rc) return rc;
+  if (rc) {
+    // The frame is half overwritten: no later read on this record may use it.
+    st->frame_pending = 1;
+    return rc;
+  }
   st->frame_pending = 0;
   if (st->frame.ncomps < 1 || st->frame.ncomps > 255) return JPG_ERR_COMP;
   st->JpegChannels = st->frame.ncomps;
