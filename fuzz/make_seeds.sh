@@ -25,6 +25,22 @@ take fuzz_jpg 40 "$src"/tests/movie/data/*.jpg $(find "$data" -name '*.jpg')
 take fuzz_wav 30 $(find "$data" -name '*.wav')
 take fuzz_registry 1 "$data/registry.txt"
 take fuzz_modelcfg 20 $(find "$data/models" -name '*.cfg')
+# Cal3D model files behind a byte naming their kind: 0 skeleton, 1 animation,
+# 2 mesh, 3 material (the harness's first byte).
+mkdir -p "$out/fuzz_modelfile"
+kinded() {
+  kind=$1 max=$2
+  shift 2
+  [ "$#" -gt 0 ] || return 0
+  ls -S -r "$@" 2>/dev/null | head -n "$max" | while read -r f; do
+    { printf "\\$(printf '%03o' "$kind")"; cat "$f"; } > "$out/fuzz_modelfile/$kind$(echo "$f" | tr '/' '_')"
+  done
+}
+kinded 0 5 $(find "$data/models" -name '*.csf')
+kinded 1 8 $(find "$data/models" -name '*.caf')
+kinded 2 8 $(find "$data/models" -name '*.cmf')
+kinded 2 1 $(find "$data/models/brawler" -name "*.cmf")
+kinded 3 3 $(find "$data/models" -name '*.crf')
 take fuzz_levelmesh 30 "$data"/levels/*.map
 take fuzz_pathmap 10 "$data"/levels/*.tga
 take fuzz_settings 10 "$seeds"/settings/*

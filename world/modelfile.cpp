@@ -62,8 +62,13 @@ class Reader {
 
 constexpr size_t kTransformBytes = 56;  // translation, rotation, and both in bone space
 
+// Cal3D walks bone chains recursively, when it reads a skeleton and every
+// frame; real skeletons are a few dozen bones deep.
+constexpr i32 kMaxBoneDepth = 256;
+
 // Every parent and child names a bone, each child's parent is the bone that
-// lists it, and every chain of parents ends at a root.
+// lists it, and every chain of parents ends at a root within kMaxBoneDepth
+// bones (which also rules out loops).
 bool BonesFormForest(const std::vector<i32>& parent, const std::vector<std::vector<i32>>& children) {
   const i32 n = static_cast<i32>(parent.size());
   std::vector<u8> listed(parent.size(), 0);
@@ -75,9 +80,13 @@ bool BonesFormForest(const std::vector<i32>& parent, const std::vector<std::vect
     }
   }
   for (i32 b = 0; b < n; ++b) {
-    i32 steps = 0;
-    for (i32 at = parent[b]; at != -1; at = parent[at])
-      if (++steps > n) return false;
+    i32 depth = 1;
+    for (i32 at = parent[b]; at != -1; at = parent[at]) {
+      if (++depth > kMaxBoneDepth) {
+        Console_Printf(L"   Bone %d hangs more than %d bones deep (or in a loop)", b, kMaxBoneDepth);
+        return false;
+      }
+    }
   }
   return true;
 }
@@ -102,7 +111,10 @@ bool CheckAnimation(Reader& r) {
   if (!r.Header("CAF") || !r.Skip(4) || !r.Count(&tracks, 8)) return false;
   for (i32 t = 0; t < tracks; ++t) {
     i32 bone = 0, keys = 0;
-    if (!r.Int(&bone) || bone < 0 || !r.Count(&keys, 32) || !r.Skip(static_cast<size_t>(keys) * 32)) return false;
+    // Cal3D refuses a track without keyframes but leaks it, and every
+    // track read before it.
+    if (!r.Int(&bone) || bone < 0 || !r.Count(&keys, 32) || keys == 0 || !r.Skip(static_cast<size_t>(keys) * 32))
+      return false;
   }
   return r.AtEnd();
 }

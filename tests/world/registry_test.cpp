@@ -233,6 +233,77 @@ TEST_F(TemplateTest, HugeCountInAModelFileIsRefused) {
   EXPECT_TRUE(Console_Contains(L"parseModelConfiguration(m\\big.cfg): Failed"));
 }
 
+// A skeleton whose bones hang from each other in one chain.
+std::string ChainSkeleton(int bones) {
+  std::string s("CSF\0", 4);
+  auto put = [&s](i32 v) { s.append(reinterpret_cast<const char*>(&v), 4); };
+  put(1100);
+  put(bones);
+  for (int b = 0; b < bones; ++b) {
+    put(2);
+    s.append("b\0", 2);
+    std::string transform(56, '\0');
+    transform[27] = transform[55] = '\x3f';  // both rotations' w = 1.0f (0x3f800000)
+    transform[26] = transform[54] = '\x80';
+    s += transform;
+    put(b - 1);
+    put(b + 1 < bones ? 1 : 0);
+    if (b + 1 < bones) put(b + 1);
+  }
+  return s;
+}
+
+TEST_F(TemplateTest, SkeletonDepthIsBounded) {
+  // Cal3D walks bone chains recursively: one many thousands deep runs it
+  // out of stack. Real skeletons are a few dozen bones deep.
+  struct Case {
+    int bones;
+    bool ok;
+  } cases[] = {{64, true}, {256, true}, {257, false}, {200000, false}};
+  for (const Case& c : cases) {
+    data_.Write("m/chain.csf", ChainSkeleton(c.bones));
+    data_.Write("m/chain.cfg", "scale=2\nskeleton=m\\chain.csf\n");
+    Console_Clear();
+    Cal3DActor* t = Cal3DActor_Create(nullptr, "m\\chain.cfg", "chain", 1, 0);
+    EXPECT_EQ(t != nullptr, c.ok) << c.bones;
+    if (!c.ok) {
+      EXPECT_TRUE(Console_Contains(L"   Bone 256 hangs more than 256 bones deep (or in a loop)")) << c.bones;
+      EXPECT_TRUE(Console_Contains(L"   loadCoreSkeleton(m\\chain.csf) Failed")) << c.bones;
+    }
+    Cal3DActor_FreeAll();
+  }
+}
+
+TEST_F(TemplateTest, AnimationTrackWithoutKeyframesIsRefused) {
+  // Cal3D refuses such a track itself but leaks it and the tracks before it
+  // (the sanitizer build reports the leak).
+  world_test::ModelSpec spec;
+  spec.animationDurations = {1.0f};
+  WriteModel(data_, "m", "k", spec);
+  auto caf = [](const std::vector<std::pair<i32, i32>>& tracks) {
+    std::string s("CAF\0", 4);
+    auto put = [&s](i32 v) { s.append(reinterpret_cast<const char*>(&v), 4); };
+    put(1100);
+    put(0x3f800000);  // 1.0f seconds
+    put(static_cast<i32>(tracks.size()));
+    for (auto [bone, keys] : tracks) {
+      put(bone);
+      put(keys);
+      for (i32 k = 0; k < keys; ++k) s += std::string(30, '\0') + "\x80\x3f";  // w = 1.0f
+    }
+    return s;
+  };
+  for (const auto& tracks : {std::vector<std::pair<i32, i32>>{{0, 0}}, {{0, 2}, {1, 1}, {2, 0}}}) {
+    data_.Write("m/k_anim0.caf", caf(tracks));
+    Console_Clear();
+    EXPECT_EQ(Cal3DActor_Create(nullptr, "m\\k.cfg", "k", 1, 0), nullptr) << tracks.size();
+    EXPECT_TRUE(Console_Contains(L"   m\\k_anim0.caf is not a sound Cal3D file (version 1100)"));
+    EXPECT_TRUE(Console_Contains(L"   loadCoreAnimation(m\\k_anim0.caf) Failed"));
+  }
+  data_.Write("m/k_anim0.caf", caf({{0, 2}, {1, 1}, {2, 1}}));
+  EXPECT_NE(Cal3DActor_Create(nullptr, "m\\k.cfg", "k", 1, 0), nullptr);
+}
+
 TEST_F(TemplateTest, NoSingleDamagedWordInAModelFileCrashes) {
   // Every 32-bit word of every file of a small model, in turn, made huge,
   // negative or large: the model then loads (and animates and skins) or is
