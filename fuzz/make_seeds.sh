@@ -41,6 +41,9 @@ kinded 1 8 $(find "$data/models" -name '*.caf')
 kinded 2 8 $(find "$data/models" -name '*.cmf')
 kinded 2 1 $(find "$data/models/brawler" -name "*.cmf")
 kinded 3 3 $(find "$data/models" -name '*.crf')
+# Hand-made meshes with springs, level-of-detail collapses, several texture
+# maps and many influences, which the sample data lacks (kind byte included).
+cp "$seeds"/modelfile/* "$out/fuzz_modelfile/"
 take fuzz_levelmesh 30 "$data"/levels/*.map
 take fuzz_pathmap 10 "$data"/levels/*.tga
 take fuzz_settings 10 "$seeds"/settings/*
