@@ -61,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool prop = kind == 0;
   std::string cfg = "scale=1.5\n";
   cfg += "skeleton=" + (kind == 0 ? fuzzed : std::string("models\\humanoid\\humanoid.csf")) + "\n";
-  cfg += "animation=" + (kind == 1 ? fuzzed : std::string(prop ? "models\\prop\\anim00.caf" : "models\\humanoid\\anim00.caf")) + "\n";
+  const std::string anim = prop ? "models\\prop\\anim00.caf" : "models\\humanoid\\anim00.caf";
+  cfg += "animation=" + (kind == 1 ? fuzzed : anim) + "\n";
   cfg += "mesh=" + (kind == 2 ? fuzzed : std::string("models\\AK47\\AK47.cmf")) + "\n";
   cfg += "material=" + (kind == 3 ? fuzzed : std::string("models\\AK47\\mat0.crf")) + "\n";
   fuzz::WriteScratch("fuzzmodel/fuzz.cfg", reinterpret_cast<const uint8_t*>(cfg.data()), cfg.size());
