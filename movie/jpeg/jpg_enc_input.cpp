@@ -54,7 +54,7 @@ enum class Mode {
   Packed422,       // Y0 Cb Y1 Cr
 };
 
-struct ConvSpec {
+struct PixelFormat {
   Mode mode;
   i32 bpp;       // bytes per pixel (0: the DIB's channel count)
   u8 byteOf[4];  // byte of the pixel that feeds plane i
@@ -81,12 +81,12 @@ inline i32 CrOfSum(i32 r, i32 g, i32 b, i32 n) {
 
 // Reads the visible w x h pixels of one MCU into full-resolution planes and
 // pads them to W x H.
-void Gather(const JpgEncInput* in, const ConvSpec& spec, i32 bpp, i64 origin, i32 w, i32 h,
+void Gather(const JpgEncInput* in, const PixelFormat& fmt, i32 bpp, i64 origin, i32 w, i32 h,
             i32 W, i32 H, i32 firstX, Planes* pl) {
   const u8* base = in->pixels;
   for (i32 y = 0; y < h; ++y) {
     const u8* row = base + origin + y * in->line_bytes;
-    if (spec.mode == Mode::Packed422) {
+    if (fmt.mode == Mode::Packed422) {
       for (i32 x = 0; x < w; ++x) {
         const i32 X = firstX + x;  // pixel index within the image row
         const i32 pair = X & ~1;
@@ -104,17 +104,17 @@ void Gather(const JpgEncInput* in, const ConvSpec& spec, i32 bpp, i64 origin, i3
     } else {
       for (i32 x = 0; x < w; ++x) {
         const u8* px = row + static_cast<i64>(x) * bpp;
-        for (i32 c = 0; c < spec.planes; ++c) {
-          const i32 b = spec.byteOf[c];
+        for (i32 c = 0; c < fmt.planes; ++c) {
+          const i32 b = fmt.byteOf[c];
           pl->p[c][y * W + x] = b < bpp ? px[b] : 128;
         }
       }
     }
-    for (i32 c = 0; c < spec.planes; ++c) {
+    for (i32 c = 0; c < fmt.planes; ++c) {
       for (i32 x = w; x < W; ++x) pl->p[c][y * W + x] = pl->p[c][y * W + w - 1];
     }
   }
-  for (i32 c = 0; c < spec.planes; ++c) {
+  for (i32 c = 0; c < fmt.planes; ++c) {
     for (i32 y = h; y < H; ++y) {
       std::memcpy(&pl->p[c][y * W], &pl->p[c][(h - 1) * W], sizeof(i32) * static_cast<size_t>(W));
     }
@@ -133,12 +133,12 @@ inline i32 BoxAverage(const i32* plane, i32 W, i32 x0, i32 y0, i32 bw, i32 bh) {
   return sum >= 0 ? (sum + n / 2) / n : -((-sum + n / 2) / n);
 }
 
-void Convert(const JpgEncInput* in, i16* mcu, u32 col, u32 row, const ConvSpec& spec) {
-  const i32 mh = spec.fixedMcu8 ? 1 : in->max_h;
-  const i32 mv = spec.fixedMcu8 ? 1 : in->max_v;
+void Convert(const JpgEncInput* in, i16* mcu, u32 col, u32 row, const PixelFormat& fmt) {
+  const i32 mh = fmt.fixedMcu8 ? 1 : in->max_h;
+  const i32 mv = fmt.fixedMcu8 ? 1 : in->max_v;
   const i32 W = 8 * mh, H = 8 * mv;
-  const i32 ncomps = spec.mode == Mode::ColourToGrey ? 1 : in->ncomps;
-  const i32 bpp = spec.mode == Mode::Packed422 ? 2 : (spec.bpp ? spec.bpp : in->dib_channels);
+  const i32 ncomps = fmt.mode == Mode::ColourToGrey ? 1 : in->ncomps;
+  const i32 bpp = fmt.mode == Mode::Packed422 ? 2 : (fmt.bpp ? fmt.bpp : in->dib_channels);
   const i32 firstX = static_cast<i32>(col) * W;
   const i32 firstY = static_cast<i32>(row) * H;
   const i32 w = in->width - firstX < W ? in->width - firstX : W;
@@ -149,15 +149,15 @@ void Convert(const JpgEncInput* in, i16* mcu, u32 col, u32 row, const ConvSpec& 
   }
   const i64 origin = static_cast<i64>(firstY) * in->line_bytes + static_cast<i64>(firstX) * bpp;
   Planes pl;
-  Gather(in, spec, bpp, origin, w, h, W, H, firstX, &pl);
+  Gather(in, fmt, bpp, origin, w, h, W, H, firstX, &pl);
   const bool full = w == W && h == H;
 
   // Colour modes: per-pixel Y, Cb, Cr (and A) planes for the paths that need them.
   Planes conv;
-  const bool colour = spec.mode == Mode::Colour || spec.mode == Mode::ColourInverted ||
-                      spec.mode == Mode::ColourGeneric || spec.mode == Mode::ColourToGrey;
+  const bool colour = fmt.mode == Mode::Colour || fmt.mode == Mode::ColourInverted ||
+                      fmt.mode == Mode::ColourGeneric || fmt.mode == Mode::ColourToGrey;
   if (colour) {
-    const bool inv = spec.mode == Mode::ColourInverted;
+    const bool inv = fmt.mode == Mode::ColourInverted;
     for (i32 i = 0; i < W * H; ++i) {
       i32 r = pl.p[0][i], g = pl.p[1][i], b = pl.p[2][i];
       if (inv) {
@@ -171,15 +171,15 @@ void Convert(const JpgEncInput* in, i16* mcu, u32 col, u32 row, const ConvSpec& 
       conv.p[0][i] = YOf(r, g, b);
       conv.p[1][i] = CbOfSum(r, g, b, 1);
       conv.p[2][i] = CrOfSum(r, g, b, 1);
-      if (spec.planes > 3) conv.p[3][i] = pl.p[3][i] - 128;
+      if (fmt.planes > 3) conv.p[3][i] = pl.p[3][i] - 128;
     }
   }
 
   i16* out = mcu;
   i32 blocksWritten = 0;
   for (i32 c = 0; c < ncomps; ++c) {
-    const i32 hc = spec.fixedMcu8 ? 1 : in->h[c];
-    const i32 vc = spec.fixedMcu8 ? 1 : in->v[c];
+    const i32 hc = fmt.fixedMcu8 ? 1 : in->h[c];
+    const i32 vc = fmt.fixedMcu8 ? 1 : in->v[c];
     const i32 bw = mh / hc, bh = mv / vc;
     for (i32 by = 0; by < vc; ++by) {
       for (i32 bx = 0; bx < hc; ++bx) {
@@ -188,13 +188,13 @@ void Convert(const JpgEncInput* in, i16* mcu, u32 col, u32 row, const ConvSpec& 
           for (i32 x = 0; x < 8; ++x) {
             const i32 x0 = (bx * 8 + x) * bw, y0 = (by * 8 + y) * bh;
             i32 v = 0;
-            switch (spec.mode) {
+            switch (fmt.mode) {
               case Mode::Copy:
-                v = c < spec.planes ? BoxAverage(pl.p[c], W, x0, y0, bw, bh) - 128 : 0;
+                v = c < fmt.planes ? BoxAverage(pl.p[c], W, x0, y0, bw, bh) - 128 : 0;
                 break;
               case Mode::GreyToYcc:
               case Mode::Packed422:
-                if (spec.mode == Mode::GreyToYcc && c > 0) {
+                if (fmt.mode == Mode::GreyToYcc && c > 0) {
                   v = 0;
                 } else {
                   v = BoxAverage(pl.p[c], W, x0, y0, bw, bh) - 128;
@@ -243,13 +243,13 @@ void Convert(const JpgEncInput* in, i16* mcu, u32 col, u32 row, const ConvSpec& 
   }
 }
 
-constexpr ConvSpec kRgb{Mode::Colour, 3, {0, 1, 2, 3}, 3, false};
-constexpr ConvSpec kBgr{Mode::Colour, 3, {2, 1, 0, 3}, 3, false};
-constexpr ConvSpec kYcca{Mode::ColourInverted, 4, {0, 1, 2, 3}, 4, false};
-constexpr ConvSpec kCopy4{Mode::Copy, 4, {0, 1, 2, 3}, 4, false};
-constexpr ConvSpec kCopy3{Mode::Copy, 3, {0, 1, 2, 3}, 3, false};
-constexpr ConvSpec kPacked{Mode::Packed422, 2, {0, 1, 2, 3}, 3, false};
-constexpr ConvSpec kGrey{Mode::Copy, 1, {0, 0, 0, 0}, 1, true};
+constexpr PixelFormat kRgb{Mode::Colour, 3, {0, 1, 2, 3}, 3, false};
+constexpr PixelFormat kBgr{Mode::Colour, 3, {2, 1, 0, 3}, 3, false};
+constexpr PixelFormat kYcca{Mode::ColourInverted, 4, {0, 1, 2, 3}, 4, false};
+constexpr PixelFormat kCopy4{Mode::Copy, 4, {0, 1, 2, 3}, 4, false};
+constexpr PixelFormat kCopy3{Mode::Copy, 3, {0, 1, 2, 3}, 3, false};
+constexpr PixelFormat kPacked{Mode::Packed422, 2, {0, 1, 2, 3}, 3, false};
+constexpr PixelFormat kGrey{Mode::Copy, 1, {0, 0, 0, 0}, 1, true};
 
 enum class Layout { L1, L111, L422, L411, L1111, L4224, L4114 };
 
@@ -268,33 +268,33 @@ void SetLayout(JpgEncInput* in, Layout l) {
 }
 
 // A whole MCU of a fixed layout: the image is just this MCU.
-void Kernel(const u8* px, i32 line, i16* c0, Layout l, const ConvSpec& spec) {
+void Kernel(const u8* px, i32 line, i16* c0, Layout l, const PixelFormat& fmt) {
   JpgEncInput in;
   SetLayout(&in, l);
   in.pixels = px;
   in.line_bytes = line;
   in.width = 8 * in.max_h;
   in.height = 8 * in.max_v;
-  Convert(&in, c0, 0, 0, spec);
+  Convert(&in, c0, 0, 0, fmt);
 }
 
 // The driver of a specific case: whole MCUs go through the case's kernel
 // slot, MCUs cut by the image edge through the plain edge path.
-void Drive(JPG_STATE* st, u32 col, u32 row, Layout l, const ConvSpec& spec,
+void Drive(JPG_STATE* st, u32 col, u32 row, Layout l, const PixelFormat& fmt,
            JpgInKernelFn JpgKernelTable::*slot) {
   JpgEncInput in = InputOf(st);
   SetLayout(&in, l);
-  const i32 W = spec.fixedMcu8 ? 8 : 8 * in.max_h, H = spec.fixedMcu8 ? 8 : 8 * in.max_v;
+  const i32 W = fmt.fixedMcu8 ? 8 : 8 * in.max_h, H = fmt.fixedMcu8 ? 8 : 8 * in.max_v;
   const i64 x0 = static_cast<i64>(col) * W, y0 = static_cast<i64>(row) * H;
   const JpgInKernelFn kernel =
       st->stream.context ? st->stream.context->kernels.*slot : nullptr;
   if (kernel && x0 + W <= in.width && y0 + H <= in.height) {
-    const i64 bpp = spec.mode == Mode::Packed422 ? 2 : spec.bpp;
+    const i64 bpp = fmt.mode == Mode::Packed422 ? 2 : fmt.bpp;
     kernel(in.pixels + y0 * in.line_bytes + x0 * bpp, static_cast<i32>(in.line_bytes),
            st->mcu_buffer, nullptr, nullptr, nullptr);
     return;
   }
-  Convert(&in, st->mcu_buffer, col, row, spec);
+  Convert(&in, st->mcu_buffer, col, row, fmt);
 }
 
 bool Is411(const JpgEncInput* in) {
@@ -308,8 +308,8 @@ bool Is422(const JpgEncInput* in) {
 bool FourthLikeFirst(const JpgEncInput* in) { return in->h[3] == in->h[0] && in->v[3] == in->v[0]; }
 
 // The byte that feeds component c of a copy: a BGR DIB gives an RGB JPEG.
-ConvSpec CopySpec(const JpgEncInput* in) {
-  ConvSpec s{Mode::Copy, 0, {0, 1, 2, 3}, in->ncomps, false};
+PixelFormat CopyFormat(const JpgEncInput* in) {
+  PixelFormat s{Mode::Copy, 0, {0, 1, 2, 3}, in->ncomps, false};
   if (in->dib_color == 2 && in->jpeg_color == 1) {
     s.byteOf[0] = 2;
     s.byteOf[2] = 0;
@@ -323,9 +323,9 @@ ConvSpec CopySpec(const JpgEncInput* in) {
 
 }  // namespace
 
-#define JPG_IN_KERNEL(name, layout, spec)                                    \
+#define JPG_IN_KERNEL(name, layout, fmt)                                    \
   void name(const u8* px, i32 line, i16* c0, i16*, i16*, i16*) {             \
-    Kernel(px, line, c0, Layout::layout, spec);                              \
+    Kernel(px, line, c0, Layout::layout, fmt);                              \
   }
 JPG_IN_KERNEL(Jpg_InGreyMcu, L1, kGrey)
 JPG_IN_KERNEL(Jpg_In111RgbMcu, L111, kRgb)
@@ -344,9 +344,9 @@ JPG_IN_KERNEL(Jpg_In4114YccaMcu, L4114, kYcca)
 JPG_IN_KERNEL(Jpg_In1111CopyMcu, L1111, kCopy4)
 #undef JPG_IN_KERNEL
 
-#define JPG_IN_DRIVER(name, layout, spec, slot)                   \
+#define JPG_IN_DRIVER(name, layout, fmt, slot)                   \
   void name(JPG_STATE* st, u32 x, u32 y) {                        \
-    Drive(st, x, y, Layout::layout, spec, &JpgKernelTable::slot); \
+    Drive(st, x, y, Layout::layout, fmt, &JpgKernelTable::slot); \
   }
 JPG_IN_DRIVER(Jpg_InGrey, L1, kGrey, in_grey)
 JPG_IN_DRIVER(Jpg_In111Rgb, L111, kRgb, in_111_rgb)
@@ -367,13 +367,13 @@ JPG_IN_DRIVER(Jpg_In1111Copy, L1111, kCopy4, in_1111_copy)
 
 void Jpg_InGenericConvert(JPG_STATE* st, u32 x, u32 y) {
   const JpgEncInput in = InputOf(st);
-  const ConvSpec s{Mode::ColourGeneric, 0, {0, 1, 2, 3}, 3, false};
+  const PixelFormat s{Mode::ColourGeneric, 0, {0, 1, 2, 3}, 3, false};
   Convert(&in, st->mcu_buffer, x, y, s);
 }
 
 void Jpg_InColourToGrey(JPG_STATE* st, u32 x, u32 y) {
   const JpgEncInput in = InputOf(st);
-  ConvSpec s{Mode::ColourToGrey, 0, {0, 1, 2, 3}, 3, true};
+  PixelFormat s{Mode::ColourToGrey, 0, {0, 1, 2, 3}, 3, true};
   if (in.dib_color == 2) {
     s.byteOf[0] = 2;
     s.byteOf[2] = 0;
@@ -383,12 +383,12 @@ void Jpg_InColourToGrey(JPG_STATE* st, u32 x, u32 y) {
 
 void Jpg_InGenericDownsample(JPG_STATE* st, u32 x, u32 y) {
   const JpgEncInput in = InputOf(st);
-  Convert(&in, st->mcu_buffer, x, y, CopySpec(&in));
+  Convert(&in, st->mcu_buffer, x, y, CopyFormat(&in));
 }
 
 void Jpg_InGenericCopy(JPG_STATE* st, u32 x, u32 y) {
   const JpgEncInput in = InputOf(st);
-  ConvSpec s = CopySpec(&in);
+  PixelFormat s = CopyFormat(&in);
   s.fixedMcu8 = true;
   Convert(&in, st->mcu_buffer, x, y, s);
 }

@@ -37,7 +37,7 @@ inline std::vector<std::uint8_t> ToGrey(const std::vector<std::uint8_t>& rgb) {
   return g;
 }
 
-struct EncodeSpec {
+struct EncodeOptions {
   int dibColor = JPG_COLOR_RGB;
   int dibChannels = 3;
   int jpegColor = JPG_COLOR_YCBCR;
@@ -52,7 +52,7 @@ struct EncodeSpec {
 };
 
 // Encodes into memory; returns the result code and fills out.
-inline int Encode(const std::vector<std::uint8_t>& pixels, int w, int h, const EncodeSpec& s,
+inline int Encode(const std::vector<std::uint8_t>& pixels, int w, int h, const EncodeOptions& s,
                   std::vector<std::uint8_t>* out, size_t capacity = 0) {
   JPG_RECORD r;
   int rc = jpgInit(&r);

@@ -68,7 +68,7 @@ TEST(JpgEncWrite, StandardDecoderReadsEverySampling) {
     for (auto& sz : sizes) {
       for (int variant = 0; variant < 3; ++variant) {
         const int w = sz[0], h = sz[1];
-        EncodeSpec s;
+        EncodeOptions s;
         s.dibColor = c.dibColor;
         s.dibChannels = c.dibChannels;
         s.jpegColor = c.jpegColor;
@@ -104,7 +104,7 @@ TEST(JpgEncWrite, StandardDecoderReadsEverySampling) {
 TEST(JpgEncWrite, HeaderSegments) {
   const int w = 40, h = 24;
   std::vector<std::uint8_t> jpeg;
-  ASSERT_EQ(Encode(MakeRgb(w, h), w, h, EncodeSpec{}, &jpeg), 0);
+  ASSERT_EQ(Encode(MakeRgb(w, h), w, h, EncodeOptions{}, &jpeg), 0);
   const std::uint8_t head[] = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0x00, 0x01,
                                0x01, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0xFF, 0xFE, 0x00, 0x2E};
   ASSERT_GT(jpeg.size(), sizeof(head) + 44);
@@ -118,12 +118,12 @@ TEST(JpgEncWrite, HeaderSegments) {
   EXPECT_EQ(jpeg.back(), 0xD9);
 
   // RGB and YCbCrA JPEGs carry Adobe segments with their transforms.
-  EncodeSpec rgb;
+  EncodeOptions rgb;
   rgb.jpegColor = JPG_COLOR_RGB;
   ASSERT_EQ(Encode(MakeRgb(w, h), w, h, rgb, &jpeg), 0);
   const std::uint8_t adobe[] = {0xFF, 0xEE, 0x00, 0x0E, 'A', 'd', 'o', 'b', 'e', 0x00, 0x64, 0, 0, 0, 0, 0};
   EXPECT_EQ(std::memcmp(jpeg.data() + 2, adobe, sizeof(adobe)), 0);
-  EncodeSpec ycca;
+  EncodeOptions ycca;
   ycca.dibColor = JPG_COLOR_RGBA;
   ycca.dibChannels = 4;
   ycca.jpegColor = JPG_COLOR_YCBCRA;
@@ -133,7 +133,7 @@ TEST(JpgEncWrite, HeaderSegments) {
   EXPECT_EQ(jpeg[2 + 15], 2);
 
   // A grey frame: component id 0 with sampling 0x11; the scan's table byte 0.
-  EncodeSpec grey;
+  EncodeOptions grey;
   grey.jpegColor = JPG_COLOR_GREY;
   grey.jpegChannels = 1;
   ASSERT_EQ(Encode(MakeRgb(w, h), w, h, grey, &jpeg), 0);
@@ -201,7 +201,7 @@ TEST(JpgEncWrite, RestartMarkers) {
   } cases[] = {{1, 30}, {3, 10}, {7, 4}, {30, 1}};
   testing_support::TempDir dir;
   for (const Case& c : cases) {
-    EncodeSpec s;
+    EncodeOptions s;
     s.restart = c.interval;
     std::vector<std::uint8_t> jpeg;
     ASSERT_EQ(Encode(MakeRgb(w, h), w, h, s, &jpeg), 0);
@@ -228,7 +228,7 @@ TEST(JpgEncWrite, RestartMarkers) {
   }
   // The progressive scans carry no restart markers, so no DRI announces
   // them: a DRI without its markers would make the stream unreadable.
-  EncodeSpec p;
+  EncodeOptions p;
   p.restart = 3;
   p.progressive = true;
   std::vector<std::uint8_t> jpeg;
@@ -268,7 +268,7 @@ TEST(JpgEncWrite, RoundTripThroughOurDecoderAtQuality100) {
   };
   for (int sub : {JPG_SUB_NONE, JPG_SUB_422, JPG_SUB_411}) {
     SCOPED_TRACE(sub);
-    EncodeSpec s;
+    EncodeOptions s;
     s.quality = 100;
     s.subsampling = sub;
     std::vector<std::uint8_t> j1, j2, p1, p2;
@@ -319,10 +319,10 @@ TEST(JpgEncWrite, RefusesUnsafeLayouts) {
   }
   // Output buffers too small at every size up to the whole stream end in -28.
   std::vector<std::uint8_t> whole;
-  ASSERT_EQ(Encode(MakeRgb(16, 16), 16, 16, EncodeSpec{}, &whole), 0);
+  ASSERT_EQ(Encode(MakeRgb(16, 16), 16, 16, EncodeOptions{}, &whole), 0);
   for (size_t cap = 1; cap <= whole.size(); cap += 7) {
     std::vector<std::uint8_t> j;
-    EXPECT_EQ(Encode(MakeRgb(16, 16), 16, 16, EncodeSpec{}, &j, cap), JPG_ERR_OUTPUT_TOO_SMALL) << cap;
+    EXPECT_EQ(Encode(MakeRgb(16, 16), 16, 16, EncodeOptions{}, &j, cap), JPG_ERR_OUTPUT_TOO_SMALL) << cap;
   }
 }
 
@@ -332,7 +332,7 @@ TEST(JpgEncWrite, FileOutputMatchesMemory) {
   const int w = 200, h = 120;
   const std::vector<std::uint8_t> src = MakeRgb(w, h);
   std::vector<std::uint8_t> mem;
-  EncodeSpec s;
+  EncodeOptions s;
   s.quality = 98;
   ASSERT_EQ(Encode(src, w, h, s, &mem), 0);
   ASSERT_GT(mem.size(), 2 * 4096u);
@@ -358,7 +358,7 @@ TEST(JpgEncWrite, InterruptedEncodeResumes) {
   const int w = 40, h = 24;  // 5 x 3 MCUs
   const std::vector<std::uint8_t> src = MakeRgb(w, h);
   std::vector<std::uint8_t> whole;
-  ASSERT_EQ(Encode(src, w, h, EncodeSpec{}, &whole), 0);
+  ASSERT_EQ(Encode(src, w, h, EncodeOptions{}, &whole), 0);
   JPG_RECORD r;
   ASSERT_EQ(jpgInit(&r), 0);
   std::vector<std::uint8_t> px = src, out(1 << 16);

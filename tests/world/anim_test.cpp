@@ -15,18 +15,18 @@ using world_test::WriteModel;
 
 class AnimTest : public WorldTest {
  protected:
-  CActor* Make(const std::string& objectName, world_test::ModelSpec spec = {}) {
-    WriteModel(data_, "m", objectName, spec);
+  CActor* Make(const std::string& objectName, world_test::ModelShape shape = {}) {
+    WriteModel(data_, "m", objectName, shape);
     std::string reg = "[x]\nOBJECTNAME=" + objectName + ";\nFILENAME=m\\" + objectName + ";\n";
     RegObject_ParseBuffer(reg.data(), reg.size(), "t");
     RegObject_LoadAll(false);
     return Actor_Create(nullptr, Cal3DActor_FindByName(objectName.c_str()));
   }
-  static world_test::ModelSpec ManyAnimations() {
-    world_test::ModelSpec spec;
-    spec.animationDurations.assign(25, 1.0f);
-    spec.animationDurations[4] = 2.0f;
-    return spec;
+  static world_test::ModelShape ManyAnimations() {
+    world_test::ModelShape shape;
+    shape.animationDurations.assign(25, 1.0f);
+    shape.animationDurations[4] = 2.0f;
+    return shape;
   }
 };
 
@@ -102,9 +102,9 @@ TEST_F(AnimTest, DurationsTimersAndWindows) {
 }
 
 TEST_F(AnimTest, BonesAndBoundsChecks) {
-  world_test::ModelSpec spec;
-  spec.bones = {"Bip01", "BIP01 R HAND", "Bip01 L Foot", "Bip01 Head"};
-  CActor* a = Make("hero", spec);
+  world_test::ModelShape shape;
+  shape.bones = {"Bip01", "BIP01 R HAND", "Bip01 L Foot", "Bip01 Head"};
+  CActor* a = Make("hero", shape);
   ASSERT_NE(a, nullptr);
   Actor_BindBones(a);
   EXPECT_EQ(a->boneRightHand, 1);
@@ -153,10 +153,10 @@ TEST_F(AnimTest, BonesAndBoundsChecks) {
 
 TEST_F(AnimTest, CarriedWeaponShowsItsSubmeshes) {
   // A character model with the 8 body submeshes and one per weapon row.
-  world_test::ModelSpec spec;
-  spec.meshes = 4;
-  spec.submeshesPerMesh = 8;
-  WriteModel(data_, "m", "gunner", spec);
+  world_test::ModelShape shape;
+  shape.meshes = 4;
+  shape.submeshesPerMesh = 8;
+  WriteModel(data_, "m", "gunner", shape);
   // The renderable is only built here, never drawn: the device is not used.
   char notADevice = 0;
   Cal3DActor* t = Cal3DActor_Create(reinterpret_cast<GfxDevice*>(&notADevice), "m\\gunner.cfg", "gunner", 1, 0);
@@ -204,9 +204,9 @@ TEST_F(AnimTest, CarriedWeaponShowsItsSubmeshes) {
 }
 
 TEST_F(AnimTest, MeleePointWithoutBones) {
-  world_test::ModelSpec spec;
-  spec.bones = {"root"};
-  CActor* a = Make("crate", spec);
+  world_test::ModelShape shape;
+  shape.bones = {"root"};
+  CActor* a = Make("crate", shape);
   ASSERT_NE(a, nullptr);
   Actor_BindBones(a);
   a->position = Vec3{10, 0, 0};

@@ -16,10 +16,10 @@ namespace {
 
 std::string Join(const std::string& a, const std::string& b) { return a.empty() ? b : a + "/" + b; }
 
-bool SaveSkeleton(const std::string& path, const ModelSpec& spec) {
+bool SaveSkeleton(const std::string& path, const ModelShape& shape) {
   CalCoreSkeletonPtr skel = new CalCoreSkeleton;
-  for (size_t i = 0; i < spec.bones.size(); ++i) {
-    CalCoreBone* b = new CalCoreBone(spec.bones[i]);
+  for (size_t i = 0; i < shape.bones.size(); ++i) {
+    CalCoreBone* b = new CalCoreBone(shape.bones[i]);
     b->setParentId(i == 0 ? -1 : 0);
     b->setTranslation(CalVector(0, i == 0 ? 0.0f : 10.0f * static_cast<float>(i), 0));
     b->setRotation(CalQuaternion(0, 0, 0, 1));
@@ -102,22 +102,22 @@ bool SaveMaterial(const std::string& path) {
 }  // namespace
 
 std::string WriteModel(const testing_support::TempDir& data, const std::string& folder, const std::string& name,
-                       const ModelSpec& spec, float scale) {
+                       const ModelShape& shape, float scale) {
   const std::string dir = Join(data.path(), folder);
   Sys_CreateDirectories(dir);
   const std::string gameDir = folder.empty() ? "" : folder + "\\";
   std::string cfg = "# test model\nscale=" + std::to_string(scale) + "\n";
-  EXPECT_TRUE(SaveSkeleton(dir + "/" + name + ".csf", spec));
+  EXPECT_TRUE(SaveSkeleton(dir + "/" + name + ".csf", shape));
   cfg += "skeleton=" + gameDir + name + ".csf\n";
-  for (size_t i = 0; i < spec.animationDurations.size(); ++i) {
+  for (size_t i = 0; i < shape.animationDurations.size(); ++i) {
     std::string file = name + "_anim" + std::to_string(i) + ".caf";
-    EXPECT_TRUE(SaveAnimation(dir + "/" + file, spec.animationDurations[i], static_cast<int>(spec.bones.size()),
-                              i == 0 ? spec.trackBone : -1));
+    EXPECT_TRUE(SaveAnimation(dir + "/" + file, shape.animationDurations[i], static_cast<int>(shape.bones.size()),
+                              i == 0 ? shape.trackBone : -1));
     cfg += "animation=" + gameDir + file + "\n";
   }
-  for (int m = 0; m < spec.meshes; ++m) {
+  for (int m = 0; m < shape.meshes; ++m) {
     std::string file = name + "_mesh" + std::to_string(m) + ".cmf";
-    EXPECT_TRUE(SaveMesh(dir + "/" + file, spec.submeshesPerMesh, spec.influenceBone, spec.faceCorner));
+    EXPECT_TRUE(SaveMesh(dir + "/" + file, shape.submeshesPerMesh, shape.influenceBone, shape.faceCorner));
     cfg += "mesh=" + gameDir + file + "\n";
   }
   EXPECT_TRUE(SaveMaterial(dir + "/" + name + ".crf"));

@@ -11,7 +11,7 @@
 
 namespace world_test {
 
-struct ModelSpec {
+struct ModelShape {
   std::vector<std::string> bones{"Bip01", "Bip01 R Hand", "node_weapon", "Bip01 Head"};
   std::vector<float> animationDurations{1.0f, 2.0f, 0.5f};
   int meshes = 2;
@@ -26,7 +26,7 @@ struct ModelSpec {
 // Writes "<folder>\<name>.cfg" and its Cal3D files below the data folder
 // (the folder is relative to it); returns the configuration's game path.
 std::string WriteModel(const testing_support::TempDir& data, const std::string& folder, const std::string& name,
-                       const ModelSpec& spec = ModelSpec{}, float scale = 1.0f);
+                       const ModelShape& shape = ModelShape{}, float scale = 1.0f);
 
 // Empties every world list and resets the game state; points the data
 // folder at a fresh temporary folder.

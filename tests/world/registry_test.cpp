@@ -194,18 +194,18 @@ TEST_F(TemplateTest, ModelDataOutsideItsSkeletonIsRefused) {
       {"face", -1, 0, 3, L"   loadCoreMesh() Failed", L"   face\\m_mesh0.cmf is not a sound Cal3D file"},
   };
   for (const Case& c : cases) {
-    world_test::ModelSpec spec;
-    spec.trackBone = c.trackBone;
-    spec.influenceBone = c.influenceBone;
-    spec.faceCorner = c.faceCorner;
-    std::string cfg = WriteModel(data_, c.folder, "m", spec);
+    world_test::ModelShape shape;
+    shape.trackBone = c.trackBone;
+    shape.influenceBone = c.influenceBone;
+    shape.faceCorner = c.faceCorner;
+    std::string cfg = WriteModel(data_, c.folder, "m", shape);
     Console_Clear();
     EXPECT_EQ(Cal3DActor_Create(nullptr, cfg.c_str(), c.folder, 1, 0), nullptr) << c.folder;
     EXPECT_TRUE(Console_Contains(c.failure)) << c.folder;
     EXPECT_TRUE(Console_Contains(c.reason)) << c.folder;
   }
   // A later skeleton with fewer bones is checked against what came before.
-  world_test::ModelSpec two;
+  world_test::ModelShape two;
   two.bones = {"root", "Bip01 Head"};
   WriteModel(data_, "late", "small", two);
   WriteModel(data_, "late", "m");
@@ -277,9 +277,9 @@ TEST_F(TemplateTest, SkeletonDepthIsBounded) {
 TEST_F(TemplateTest, AnimationTrackWithoutKeyframesIsRefused) {
   // Cal3D refuses such a track itself but leaks it and the tracks before it
   // (the sanitizer build reports the leak).
-  world_test::ModelSpec spec;
-  spec.animationDurations = {1.0f};
-  WriteModel(data_, "m", "k", spec);
+  world_test::ModelShape shape;
+  shape.animationDurations = {1.0f};
+  WriteModel(data_, "m", "k", shape);
   auto caf = [](const std::vector<std::pair<i32, i32>>& tracks) {
     std::string s("CAF\0", 4);
     auto put = [&s](i32 v) { s.append(reinterpret_cast<const char*>(&v), 4); };
@@ -308,12 +308,12 @@ TEST_F(TemplateTest, NoSingleDamagedWordInAModelFileCrashes) {
   // Every 32-bit word of every file of a small model, in turn, made huge,
   // negative or large: the model then loads (and animates and skins) or is
   // refused, and the next one is read as before.
-  world_test::ModelSpec spec;
-  spec.bones = {"root", "Bip01 Head"};
-  spec.animationDurations = {1.0f};
-  spec.meshes = 1;
-  spec.submeshesPerMesh = 1;
-  WriteModel(data_, "m", "w", spec);
+  world_test::ModelShape shape;
+  shape.bones = {"root", "Bip01 Head"};
+  shape.animationDurations = {1.0f};
+  shape.meshes = 1;
+  shape.submeshesPerMesh = 1;
+  WriteModel(data_, "m", "w", shape);
   int refused = 0, loaded = 0;
   for (const char* file : {"m/w.csf", "m/w_anim0.caf", "m/w_mesh0.cmf", "m/w.crf"}) {
     const std::string good = testing_support::ReadFile(data_.path() + "/" + file);
@@ -355,10 +355,10 @@ TEST_F(TemplateTest, NoSingleDamagedWordInAModelFileCrashes) {
 }
 
 TEST_F(TemplateTest, ScaleAndAnimationOrder) {
-  world_test::ModelSpec spec;
-  spec.animationDurations = {1.0f, 3.0f, 0.25f};
-  WriteModel(data_, "m", "full", spec, 1.0f);
-  WriteModel(data_, "h", "half", spec, 0.5f);
+  world_test::ModelShape shape;
+  shape.animationDurations = {1.0f, 3.0f, 0.25f};
+  WriteModel(data_, "m", "full", shape, 1.0f);
+  WriteModel(data_, "h", "half", shape, 0.5f);
   Cal3DActor* full = Cal3DActor_Create(nullptr, "m\\full.cfg", "full", 1, 0);
   Cal3DActor* half = Cal3DActor_Create(nullptr, "h\\half.cfg", "half", 1, 0);
   ASSERT_NE(full, nullptr);
