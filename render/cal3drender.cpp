@@ -123,9 +123,7 @@ void Cal3DRenderer_Draw(Cal3DRenderableActor* r, CalModel* model, const Mat4& wo
   const f32 dark = r->altTechnique == 1 ? kAltDarkening : 1.0f;
   const f32 alpha = std::clamp(tint[3], 0.0f, 1.0f);
 
-  GfxMatrix m;
-  std::copy(&world.m[0][0], &world.m[0][0] + 16, &m.m[0][0]);
-  dev->SetTransform(kGfxWorld, m);
+  Gfx_SetTransform(dev, kGfxWorld, world);
   dev->SetFVF(kDrawFvf);
   if (p.lit) {
     LevelRender_ApplyLight(dev, 1.0f);
@@ -217,7 +215,5 @@ void Cal3DRenderer_Draw(Cal3DRenderableActor* r, CalModel* model, const Mat4& wo
   dev->SetRenderState(kGfxRsFogEnable, 0);
   dev->SetRenderState(kGfxRsLighting, 0);
   dev->LightEnable(0, false);
-  GfxMatrix identity{};
-  for (int i = 0; i < 4; ++i) identity.m[i][i] = 1.0f;
-  dev->SetTransform(kGfxWorld, identity);
+  Gfx_SetTransform(dev, kGfxWorld, Mat4_Identity());
 }

@@ -19,12 +19,6 @@ u32 g_presentCount = 0;
 bool g_gammaSupported = false;
 i32 g_brightness = 70;
 
-GfxMatrix ToGfx(const Mat4& m) {
-  GfxMatrix g;
-  std::memcpy(g.m, m.m, sizeof g.m);
-  return g;
-}
-
 struct LineVertex {
   f32 x, y, z;
   u32 colour;
@@ -33,7 +27,7 @@ struct LineVertex {
 void DrawWorldLines(const LineVertex* v, u32 lines) {
   GfxDevice* dev = g_device;
   if (!dev) return;
-  dev->SetTransform(kGfxWorld, ToGfx(Mat4_Identity()));
+  Gfx_SetTransform(dev, kGfxWorld, Mat4_Identity());
   dev->SetTexture(0, nullptr);
   dev->SetFVF(kGfxFvfXyz | kGfxFvfDiffuse);
   dev->DrawPrimitiveUP(kGfxLineList, lines, v, sizeof(LineVertex));
@@ -185,6 +179,12 @@ void Gfx_SetDefaultRenderStates(GfxDevice* dev) {
   dev->SetRenderState(kGfxRsLighting, 0);
   dev->SetRenderState(kGfxRsFogEnable, 0);
   dev->SetRenderState(kGfxRsScissorTestEnable, 0);
+}
+
+void Gfx_SetTransform(GfxDevice* dev, GfxTransformType type, const Mat4& m) {
+  GfxMatrix g;
+  std::memcpy(g.m, m.m, sizeof g.m);
+  dev->SetTransform(type, g);
 }
 
 bool Gfx_WorldToScreen(const Mat4* world, const Vec3& point, Vec2* out) {

@@ -1,7 +1,5 @@
 // Drawing the level mesh: per material one batch of lit, textured, fogged
 // triangles, built on the first draw and kept with the mesh.
-#include <cstring>
-
 #include "engine/engine.h"
 #include "render/levelmesh.h"
 #include "render/levelrender.h"
@@ -99,9 +97,7 @@ void LevelRender_Draw(LevelMesh* mesh) {
   if (!mesh->gpu) mesh->gpu = Build(*mesh);
   auto* gpu = static_cast<LevelMeshGpu*>(mesh->gpu);
 
-  GfxMatrix world;
-  std::memcpy(world.m, mesh->world.m, sizeof world.m);
-  dev->SetTransform(kGfxWorld, world);
+  Gfx_SetTransform(dev, kGfxWorld, mesh->world);
   dev->SetFVF(kDrawFvf);
   LevelRender_ApplyLight(dev, 1.0f);
   dev->SetRenderState(kGfxRsFogEnable, g_fogEnabled);
@@ -130,8 +126,7 @@ void LevelRender_Draw(LevelMesh* mesh) {
   dev->SetRenderState(kGfxRsFogEnable, 0);
   dev->SetRenderState(kGfxRsLighting, 0);
   dev->LightEnable(0, false);
-  std::memcpy(world.m, Mat4{}.m, sizeof world.m);
-  dev->SetTransform(kGfxWorld, world);
+  Gfx_SetTransform(dev, kGfxWorld, Mat4_Identity());
 }
 
 void LevelRender_SetMesh(LevelMesh* mesh) { g_levelMesh = mesh; }

@@ -51,6 +51,9 @@ u32 Gfx_GetPresentCount();
 // alpha, z test and writes on, no culling, no lighting, no fog.
 void Gfx_SetDefaultRenderStates(GfxDevice* device);
 
+// Sets one of the device's transforms from a game matrix.
+void Gfx_SetTransform(GfxDevice* device, GfxTransformType type, const Mat4& m);
+
 // Maps a world point (world may be null: identity) to the screen with the
 // current camera. False when the point is not in front of the camera.
 bool Gfx_WorldToScreen(const Mat4* world, const Vec3& point, Vec2* out);
