@@ -126,20 +126,12 @@ void Cal3DRenderer_Draw(Cal3DRenderableActor* r, CalModel* model, const Mat4& wo
   Gfx_SetTransform(dev, kGfxWorld, world);
   dev->SetFVF(kDrawFvf);
   if (p.lit) {
-    LevelRender_ApplyLight(dev, 1.0f);
     // The characters' own light: the first tint colour scales the level's
     // directional light, the second is their ambient light.
-    GfxLight light;
-    light.diffuse[0] = g_LevelLight.directional[0] * tint[0];
-    light.diffuse[1] = g_LevelLight.directional[1] * tint[1];
-    light.diffuse[2] = g_LevelLight.directional[2] * tint[2];
-    const Vec4& d = Render_GetLightVector();
-    light.direction[0] = d.x;
-    light.direction[1] = d.y;
-    light.direction[2] = d.z;
-    dev->SetLight(0, light);
-    dev->SetRenderState(kGfxRsAmbient, 0xFF000000u | (ToByte(tint[4]) << 16) | (ToByte(tint[5]) << 8) |
-                                           ToByte(tint[6]));
+    f32 diffuse[3];
+    for (int i = 0; i < 3; ++i) diffuse[i] = g_LevelLight.directional[i] * tint[i];
+    LevelRender_SetLight(dev, diffuse,
+                         0xFF000000u | (ToByte(tint[4]) << 16) | (ToByte(tint[5]) << 8) | ToByte(tint[6]));
   } else {
     dev->SetRenderState(kGfxRsLighting, 0);
   }

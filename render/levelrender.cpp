@@ -71,24 +71,30 @@ void LevelRender_SetFogEnabled(u8 on) { g_fogEnabled = on ? 1 : 0; }
 
 u8 LevelRender_IsFogEnabled() { return g_fogEnabled; }
 
-void LevelRender_ApplyLight(GfxDevice* dev, f32 scale) {
+void LevelRender_SetLight(GfxDevice* dev, const f32 diffuse[3], u32 ambientArgb) {
   if (!dev) return;
   const Vec4& d = Render_GetLightVector();
   GfxLight light;
-  for (int i = 0; i < 3; ++i) light.diffuse[i] = g_LevelLight.directional[i] * scale;
+  for (int i = 0; i < 3; ++i) light.diffuse[i] = diffuse[i];
   light.diffuse[3] = 1.0f;
   light.direction[0] = d.x;
   light.direction[1] = d.y;
   light.direction[2] = d.z;
   dev->SetLight(0, light);
   dev->LightEnable(0, true);
+  dev->SetRenderState(kGfxRsAmbient, ambientArgb);
+  dev->SetRenderState(kGfxRsLighting, 1);
+}
+
+void LevelRender_ApplyLight(GfxDevice* dev, f32 scale) {
+  f32 diffuse[3];
+  for (int i = 0; i < 3; ++i) diffuse[i] = g_LevelLight.directional[i] * scale;
   auto channel = [&](int i) {
     f32 c = g_LevelLight.ambient[i] * scale;
     c = c < 0 ? 0 : (c > 1 ? 1 : c);
     return static_cast<u32>(c * 255.0f + 0.5f);
   };
-  dev->SetRenderState(kGfxRsAmbient, 0xFF000000u | (channel(0) << 16) | (channel(1) << 8) | channel(2));
-  dev->SetRenderState(kGfxRsLighting, 1);
+  LevelRender_SetLight(dev, diffuse, 0xFF000000u | (channel(0) << 16) | (channel(1) << 8) | channel(2));
 }
 
 void LevelRender_Draw(LevelMesh* mesh) {
