@@ -82,8 +82,8 @@ void Gfx_ReleaseDeviceObjects() {
 void Gfx_RestoreDeviceObjects() {
   GfxDevice* dev = Gfx_GetDevice();
   if (!dev || dev->TestCooperativeLevel() != kGfxOk) return;
-  // A reset leaves the device's states at their defaults, as the original
-  // device did: the renderer's own defaults and the camera go back in.
+  // A reset leaves the device's states at their defaults: the renderer's
+  // own defaults and the camera go back in.
   Gfx_SetDefaultRenderStates(dev);
   Render_SetViewProjection(Render_GetView(), Render_GetProjection());
 }
