@@ -113,15 +113,15 @@ void LevelRender_Draw(LevelMesh* mesh) {
   dev->SetRenderState(kGfxRsCullMode, kGfxCullNone);
   dev->SetTextureStageState(0, kGfxTssColorOp, kGfxTopModulate);
   dev->SetTextureStageState(0, kGfxTssAlphaOp, kGfxTopModulate);
+  dev->SetRenderState(kGfxRsAlphaFunc, kGfxCmpGreaterEqual);
+  dev->SetRenderState(kGfxRsAlphaRef, 128);
+  dev->SetRenderState(kGfxRsSrcBlend, kGfxBlendSrcAlpha);
+  dev->SetRenderState(kGfxRsDestBlend, kGfxBlendInvSrcAlpha);
 
   for (const Batch& b : gpu->batches) {
     const bool alphaTest = (b.flags & 1) != 0;
     dev->SetRenderState(kGfxRsAlphaTestEnable, alphaTest ? 1 : 0);
-    dev->SetRenderState(kGfxRsAlphaFunc, kGfxCmpGreaterEqual);
-    dev->SetRenderState(kGfxRsAlphaRef, 128);
     dev->SetRenderState(kGfxRsAlphaBlendEnable, b.blended ? 1 : 0);
-    dev->SetRenderState(kGfxRsSrcBlend, kGfxBlendSrcAlpha);
-    dev->SetRenderState(kGfxRsDestBlend, kGfxBlendInvSrcAlpha);
     dev->SetTexture(0, b.texture);
     dev->DrawIndexedPrimitiveUP(kGfxTriangleList, static_cast<u32>(b.vertices.size()),
                                 static_cast<u32>(b.indices.size() / 3), b.indices.data(), b.vertices.data(),
