@@ -46,7 +46,7 @@ bool Gfx_OpenWindow(bool headless) {
   p.vsync = v.vid_vsync != 0;
   p.clipCursor = v.vid_clipcursor != 0;
   p.headless = headless;
-  if (p.width < 320 || p.height < 200 || p.width > 16384 || p.height > 16384) {
+  if (!Gfx_IsUsableScreenSize(p.width, p.height)) {
     Console_Printf(L"Window size %dx%d refused; using 1280x720", p.width, p.height);
     p.width = 1280;
     p.height = 720;
@@ -108,6 +108,8 @@ void Gfx_Shutdown() {
   g_gammaSupported = false;
   Window_Destroy();
 }
+
+bool Gfx_IsUsableScreenSize(i32 w, i32 h) { return w >= 320 && h >= 200 && w <= 16384 && h <= 16384; }
 
 GfxDevice* Gfx_GetDevice() { return g_device; }
 

@@ -29,6 +29,10 @@ bool Gfx_CreateDevice();
 // window, in that order.
 void Gfx_Shutdown();
 
+// The window and back-buffer sizes the renderer takes: 320 x 200 up to
+// 16384 on a side.
+bool Gfx_IsUsableScreenSize(i32 width, i32 height);
+
 // The device, null before start-up and after shut-down.
 GfxDevice* Gfx_GetDevice();
 i32 Gfx_GetScreenWidth();
