@@ -22,7 +22,7 @@ struct CFlmMovie {
   u32 textureWidth;
   u32 textureFormat;
   u32 textureHeight;
-  u32 header[26];
+  u32 header[kFlmHeaderBytes / 4];
   u8 playing;
   std::FILE* file;
   u8* frameBuffer;
@@ -69,6 +69,10 @@ void CloseFile() {
 }
 
 bool FromMemory() { return (g_Flm.flags & kFlmFromMemory) != 0; }
+
+void ReadHeader(const u8* head) {
+  for (u32 i = 0; i < kFlmHeaderBytes / 4; ++i) g_Flm.header[i] = ReadLe32(head + 4 * i);
+}
 
 // Takes the next frame record; false when it does not fit what remains or
 // the frame buffer (the cursor then stays at the end: no later frame either).
@@ -181,9 +185,9 @@ bool Flm_Open(const void* source, u32 flags, u32 length) {
     if (length < kFlmHeaderBytes) return false;
     if (source != g_Flm.memoryData) CloseFile();
     const u8* image = static_cast<const u8*>(source);
-    g_Flm.memoryData = g_Flm.memoryCursor = image;
+    g_Flm.memoryData = image;
     g_Flm.memoryLength = length;
-    for (int i = 0; i < 26; ++i) g_Flm.header[i] = ReadLe32(image + 4 * i);
+    ReadHeader(image);
     g_Flm.memoryCursor = image + kFlmHeaderBytes;
   } else {
     CloseFile();
@@ -195,7 +199,7 @@ bool Flm_Open(const void* source, u32 flags, u32 length) {
       CloseFile();
       return false;
     }
-    for (int i = 0; i < 26; ++i) g_Flm.header[i] = ReadLe32(head + 4 * i);
+    ReadHeader(head);
     if (name != g_Flm.fileName) std::snprintf(g_Flm.fileName, sizeof(g_Flm.fileName), "%s", name);
   }
   g_Flm.loopFlags = flags;
@@ -232,12 +236,10 @@ u32 Flm_Advance() {
   bool restarted = false;
   if (g_Flm.frameNumber >= HeaderFrameCount()) {
     if (!(g_Flm.loopFlags & kFlmLoop)) {
-      g_Flm.playing = 0;
-      if (!FromMemory()) CloseFile();
+      Flm_Stop();
       return 1;
     }
-    result = FromMemory() ? (Flm_Open(g_Flm.memoryData, g_Flm.flags, g_Flm.memoryLength) ? 1 : 0)
-                          : (Flm_Restart() == 0 ? 1 : 0);
+    result = Flm_Restart() == 0 ? 1 : 0;
     restarted = true;
   }
   g_Flm.timeToNextFrame += static_cast<i32>(interval);
@@ -332,8 +334,7 @@ bool Flm_PlayModal(const char* fileName, u32 fps, bool loop) {
       break;
     }
   }
-  g_Flm.playing = 0;
-  if (!FromMemory()) CloseFile();
+  Flm_Stop();
   delete[] image;
   // The image is gone: nothing may point into it any more.
   g_Flm.memoryData = g_Flm.memoryCursor = nullptr;
