@@ -2,20 +2,13 @@
 // each value, with the sample models reachable beside the fuzzed file so
 // that real skeleton, animation, mesh and material files can be named.
 // Cal3D's own file readers are not the target here.
-#include <unistd.h>
-
 #include <string>
 
 #include "fuzz_support.h"
 #include "world/world.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  const std::string& dir = fuzz::ScratchDataDir();
-  const std::string sample = fuzz::SampleDataDir();
-  if (!sample.empty()) {
-    std::string link = dir + "/models";
-    if (symlink((sample + "/models").c_str(), link.c_str()) != 0) std::perror("symlink");
-  }
+  fuzz::LinkSampleModels();
   return 0;
 }
 

@@ -5,7 +5,6 @@
 // from the sample data: the one-bone prop set when the skeleton is fuzzed,
 // the humanoid skeleton otherwise (every sample file fits it).
 #include <cal3d/cal3d.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -14,12 +13,7 @@
 #include "world/world.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  const std::string& dir = fuzz::ScratchDataDir();
-  const std::string sample = fuzz::SampleDataDir();
-  if (!sample.empty()) {
-    std::string link = dir + "/models";
-    if (symlink((sample + "/models").c_str(), link.c_str()) != 0) std::perror("symlink");
-  }
+  fuzz::LinkSampleModels();
   return 0;
 }
 

@@ -2,6 +2,8 @@
 // that take a game path, and a quiet start-up.
 #pragma once
 
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -41,10 +43,6 @@ inline std::string WriteScratch(const std::string& relative, const uint8_t* data
   return path;
 }
 
-}  // namespace fuzz
-
-namespace fuzz {
-
 // The sample data folder (build/data from mkdata), for harnesses that need
 // real files beside the fuzzed one; KORVANE_FUZZ_DATA overrides it.
 inline std::string SampleDataDir() {
@@ -55,6 +53,16 @@ inline std::string SampleDataDir() {
 #else
   return std::string();
 #endif
+}
+
+// Links the sample models into the scratch folder, so that a fuzzed model
+// file can name real skeleton, animation, mesh and material files.
+inline void LinkSampleModels() {
+  const std::string& dir = ScratchDataDir();
+  const std::string sample = SampleDataDir();
+  if (sample.empty()) return;
+  const std::string link = dir + "/models";
+  if (symlink((sample + "/models").c_str(), link.c_str()) != 0) std::perror("symlink");
 }
 
 }  // namespace fuzz
