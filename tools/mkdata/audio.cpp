@@ -7,8 +7,6 @@
 namespace mkdata {
 namespace {
 
-constexpr float kPi = 3.14159265f;
-
 void Put16(std::vector<uint8_t>& b, uint32_t v) {
     b.push_back(uint8_t(v));
     b.push_back(uint8_t(v >> 8));

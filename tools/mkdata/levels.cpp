@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kGrid = 64;
 constexpr float kCell = 128.0f / 64.0f * 9.173228f;  // the cell size every level uses, inches
-constexpr float kMetre = 39.37008f;
+constexpr float kMetre = kInchesPerMeter;
 
 // The game stands a level in the world turned a quarter about the vertical
 // axis and moved by its world offset, its mesh, collision scene and named

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/types.h"
 #include "manifest.h"
 
 namespace mkdata {

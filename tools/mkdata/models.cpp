@@ -17,7 +17,6 @@
 namespace mkdata {
 namespace {
 
-constexpr float kPi = 3.14159265f;
 constexpr float kHumanHeight = 70.0f;  // the humanoid skeleton's height in inches
 
 // Bone ids of the humanoid skeleton (see HumanoidBones).

@@ -10,11 +10,10 @@
 
 #include "mkdata.h"
 #include "movie/jpeg/jpg.h"
+#include "movie/movie.h"
 
 namespace mkdata {
 namespace {
-
-constexpr float kPi = 3.14159265f;
 
 // jpgtool encode of a PPM of the picture: baseline, no chroma subsampling.
 bool EncodeWithTool(const std::vector<uint8_t>& rgb, int w, int h, int quality, const JpegTools& tools,
@@ -116,7 +115,7 @@ bool MakeMovie(const std::string& hostPath, const Entry& e, const JpegTools& too
     int w = std::atoi(e.args[0].c_str()), h = std::atoi(e.args[1].c_str());
     int frames = std::atoi(e.args[2].c_str()), msPerFrame = std::atoi(e.args[3].c_str());
     if (w <= 0 || h <= 0 || w > 1024 || h > 512 || frames <= 0 || frames > 65535 || msPerFrame <= 0) return false;
-    std::vector<uint8_t> movie(104, 0);
+    std::vector<uint8_t> movie(kFlmHeaderBytes, 0);
     Put32(movie, 12, uint32_t(w));
     Put32(movie, 16, uint32_t(h));
     Put32(movie, 20, uint32_t(frames));
@@ -124,7 +123,7 @@ bool MakeMovie(const std::string& hostPath, const Entry& e, const JpegTools& too
     for (int f = 0; f < frames; ++f) {
         std::vector<uint8_t> jpeg;
         if (!EncodeJpeg(MovieFrame(e.name, w, h, f, frames), 75, tools, jpeg)) return false;
-        if (jpeg.size() > 0x40000) return false;  // the player's frame buffer
+        if (jpeg.size() > kFlmFrameBufferBytes) return false;  // the player's frame buffer
         size_t at = movie.size();
         movie.resize(at + 4);
         Put32(movie, at, uint32_t(jpeg.size()));
