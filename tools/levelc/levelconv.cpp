@@ -15,6 +15,13 @@ std::string Trim(const std::string& s) {
   return s.substr(a, b - a + 1);
 }
 
+// The rest of a statement's line, trimmed (names may hold spaces).
+std::string RestOfLine(std::istringstream& ls) {
+  std::string rest;
+  std::getline(ls, rest);
+  return Trim(rest);
+}
+
 std::string LineError(int line, const std::string& what) { return "line " + std::to_string(line) + ": " + what; }
 
 // OBJ indices are 1-based; negative ones count back from the end.
@@ -50,11 +57,9 @@ bool LevelConvert_ParseMtl(const std::string& text, LevelMesh* mesh, std::string
     std::string kw;
     if (!(ls >> kw) || kw[0] == '#') continue;
     if (kw == "newmtl") {
-      std::string name;
-      std::getline(ls, name);
       mesh->materials.push_back({});
       cur = &mesh->materials.back();
-      cur->name = Trim(name);
+      cur->name = RestOfLine(ls);
     } else if (!cur) {
       continue;  // statements before the first material carry nothing for us
     } else if (kw == "Kd") {
@@ -65,9 +70,7 @@ bool LevelConvert_ParseMtl(const std::string& text, LevelMesh* mesh, std::string
       }
       cur->diffuse = ColorFromKd(r, g, b);
     } else if (kw == "map_Kd") {
-      std::string tex;
-      std::getline(ls, tex);
-      cur->texture = Trim(tex);
+      cur->texture = RestOfLine(ls);
     }
   }
   return true;
@@ -124,11 +127,10 @@ bool LevelConvert_ParseObj(const std::string& text, const LevelConvertOptions& o
       ls >> v;
       uvs.push_back({u, v});
     } else if (kw == "mtllib") {
-      std::string name;
-      std::getline(ls, name);
+      const std::string name = RestOfLine(ls);
       std::string body;
-      if (!loadFile(Trim(name), &body)) {
-        *error = LineError(line, "cannot read material library " + Trim(name));
+      if (!loadFile(name, &body)) {
+        *error = LineError(line, "cannot read material library " + name);
         return false;
       }
       size_t before = mesh->materials.size();
@@ -136,9 +138,7 @@ bool LevelConvert_ParseObj(const std::string& text, const LevelConvertOptions& o
       for (size_t i = before; i < mesh->materials.size(); ++i)
         materialOf[mesh->materials[i].name] = static_cast<u32>(i);
     } else if (kw == "usemtl") {
-      std::string name;
-      std::getline(ls, name);
-      name = Trim(name);
+      const std::string name = RestOfLine(ls);
       auto it = materialOf.find(name);
       if (it == materialOf.end()) {
         mesh->materials.push_back({name, "", 0xFFFFFFFFu, 0});
