@@ -118,16 +118,8 @@ void Music_Update() {
 
 void Sound_StopMusic() {
   MusicStream& m = g_music;
-  if (m.source) {
-    alSourceStop(m.source);
-    alSourcei(m.source, AL_BUFFER, 0);
-    alDeleteSources(1, &m.source);
-    m.source = 0;
-  }
-  for (ALuint& b : m.buffers) {
-    if (b) alDeleteBuffers(1, &b);
-    b = 0;
-  }
+  Sound_DeleteSource(&m.source);
+  Sound_DeleteBuffers(m.buffers, kMusicBuffers);
   m.wave.Close();
   m.chunk.clear();
   m.atEnd = false;

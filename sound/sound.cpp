@@ -80,13 +80,8 @@ Voice* FindVoice(SoundHandle h) {
 }
 
 void ReleaseVoice(Voice& v) {
-  if (v.source) {
-    alSourceStop(v.source);
-    alSourcei(v.source, AL_BUFFER, 0);
-    alDeleteSources(1, &v.source);
-  }
+  Sound_DeleteSource(&v.source);
   if (v.buffer) v.buffer->users--;
-  v.source = 0;
   v.buffer = nullptr;
   v.handle = kNoSound;
 }
@@ -224,6 +219,21 @@ void Sound_SetListener(const Vec3& eye, const Vec3& forward, const Vec3& up) {
   alListenerfv(AL_ORIENTATION, ori);
 }
 
+void Sound_DeleteSource(ALuint* source) {
+  if (!*source) return;
+  alSourceStop(*source);
+  alSourcei(*source, AL_BUFFER, 0);
+  alDeleteSources(1, source);
+  *source = 0;
+}
+
+void Sound_DeleteBuffers(ALuint* buffers, int count) {
+  for (int i = 0; i < count; ++i) {
+    if (buffers[i]) alDeleteBuffers(1, &buffers[i]);
+    buffers[i] = 0;
+  }
+}
+
 void Sound_PlaceSource(ALuint source, const Vec3* position) {
   // Sounds keep their level over any distance.
   alSourcef(source, AL_ROLLOFF_FACTOR, 0.0f);
@@ -262,8 +272,7 @@ SoundHandle Sound_PlayFile(const char* name, const Vec3* position, u8 loop) {
   Sound_PlaceSource(source, position);
   alSourcePlay(source);
   if (alGetError() != AL_NO_ERROR) {
-    alSourcei(source, AL_BUFFER, 0);
-    alDeleteSources(1, &source);
+    Sound_DeleteSource(&source);
     return kNoSound;
   }
   buf->users++;

@@ -43,6 +43,12 @@ ALuint Music_GetSource();
 // The voice-playback source of a sender, 0 when it has none.
 ALuint Voice_GetSource(u32 senderLow, u32 senderHigh);
 
+// Stops a source, detaches its buffers and deletes it; *source becomes 0.
+// Does nothing for 0.
+void Sound_DeleteSource(ALuint* source);
+// Deletes the non-zero buffers of an array and zeroes them.
+void Sound_DeleteBuffers(ALuint* buffers, int count);
+
 // Sets the common 2D/3D parameters of a new source: at the listener
 // (relative, origin) without a position, else at the point in inches.
 void Sound_PlaceSource(ALuint source, const Vec3* position);

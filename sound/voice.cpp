@@ -25,6 +25,8 @@ struct VoiceQueue {
 };
 
 VoiceQueue g_queues[kVoiceSenders];
+
+u64 SenderId(u32 low, u32 high) { return (static_cast<u64>(high) << 32) | low; }
 bool g_voiceReady = false;
 bool g_voiceStarted = false;
 u32 g_voiceRate = 11025;
@@ -120,15 +122,8 @@ void Sound_VoiceChatStart(i32 volume) {
 
 void Sound_VoiceChatStop() {
   for (VoiceQueue& q : g_queues) {
-    if (q.source) {
-      alSourceStop(q.source);
-      alSourcei(q.source, AL_BUFFER, 0);
-      alDeleteSources(1, &q.source);
-    }
-    for (ALuint& b : q.buffers) {
-      if (b) alDeleteBuffers(1, &b);
-      b = 0;
-    }
+    Sound_DeleteSource(&q.source);
+    Sound_DeleteBuffers(q.buffers, kVoiceBuffersPerSender);
     q = VoiceQueue{};
   }
   g_voiceReady = false;
@@ -139,7 +134,7 @@ void Sound_VoiceChatSubmit(u32 senderLow, u32 senderHigh, const void* pcm, u32 b
   if (!g_voiceReady || !pcm) return;
   bytes &= ~1u;  // whole 16-bit samples
   if (bytes == 0) return;
-  VoiceQueue* q = QueueFor((static_cast<u64>(senderHigh) << 32) | senderLow);
+  VoiceQueue* q = QueueFor(SenderId(senderLow, senderHigh));
   if (!q) return;
   ReclaimProcessed(*q);
   if (q->free.empty()) return;  // too far behind: drop this packet
@@ -159,7 +154,7 @@ void Voice_Update() {
 }
 
 ALuint Voice_GetSource(u32 senderLow, u32 senderHigh) {
-  u64 sender = (static_cast<u64>(senderHigh) << 32) | senderLow;
+  const u64 sender = SenderId(senderLow, senderHigh);
   for (const VoiceQueue& q : g_queues)
     if (q.assigned && q.sender == sender) return q.source;
   return 0;
