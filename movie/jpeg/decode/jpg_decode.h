@@ -16,6 +16,27 @@ std::int32_t Jpg_ReadAPP0(JPG_STATE* state);
 std::int32_t Jpg_ReadAPP14(JPG_STATE* state);
 std::int32_t Jpg_ReadCOM(JPG_STATE* state);
 
+// A segment's payload as one run of bytes: a window on the stream, or a copy
+// when it spans file buffers, released with the record.
+struct JpgPayload {
+  std::uint8_t* data = nullptr;
+  std::uint8_t* temp = nullptr;
+  std::uint32_t isTemp = 0;
+  std::uint32_t size = 0;
+  JpgPayload() = default;
+  JpgPayload(const JpgPayload&) = delete;
+  JpgPayload& operator=(const JpgPayload&) = delete;
+  ~JpgPayload() {
+    if (isTemp) Jpg_Release(temp);
+  }
+};
+// The length word (also to *length): size = length - 2; -21 below 2.
+std::int32_t Jpg_ReadSegmentLength(JpgStreamBuffer* stream, JpgPayload* payload, std::uint32_t* length = nullptr);
+// The payload bytes after the length word.
+std::int32_t Jpg_TakePayload(JpgStreamBuffer* stream, JpgPayload* payload);
+// Length word and payload.
+std::int32_t Jpg_ReadPayload(JpgStreamBuffer* stream, JpgPayload* payload, std::uint32_t* length = nullptr);
+
 // ---- Tables --------------------------------------------------------------------
 
 std::int32_t Jpg_ReadDQT(JPG_STATE* state, JpgStreamBuffer* stream, std::uint32_t dctMethod);
