@@ -52,15 +52,7 @@ void ReleaseOwned(JPG_STATE* s) {
   s->frame.ncomps = 0;
   Jpg_Release(s->coef_buffer);
   s->coef_buffer = nullptr;
-  if (s->row_ring) {
-    std::int16_t** rows = s->row_ring->rows;
-    std::int16_t* lowest = rows[0];
-    for (int i = 1; i < 4; ++i)
-      if (rows[i] && (!lowest || rows[i] < lowest)) lowest = rows[i];
-    Jpg_Release(lowest);
-    Jpg_Release(s->row_ring);
-    s->row_ring = nullptr;
-  }
+  Jpg_ReleaseRowRing(s);
   Jpg_Release(s->region_cache);
   s->region_cache = nullptr;
   Jpg_FreeScan(s->current_scan);

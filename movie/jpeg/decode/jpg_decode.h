@@ -195,6 +195,8 @@ bool Jpg_RowStateKnown(const JPG_STATE* state, std::int32_t r);
 
 // Interpolation row ring (created or regrown for the frame); 0 or -5.
 std::int32_t Jpg_PrepareRowRing(JPG_STATE* state);
+// Frees the ring and its rows; none is fine.
+void Jpg_ReleaseRowRing(JPG_STATE* state);
 // The one-MCU output delay of interpolating up-sampling. False when nothing
 // is to be output yet; otherwise the MCU to output is in the MCU buffer and
 // *x, *y name it.
