@@ -229,10 +229,7 @@ std::int32_t ReadBody(JPG_RECORD* r, std::int32_t ioType) {
 
   rc = Jpg_DecodeMarkers(s);
   if (rc == JPG_INTERRUPT_SUCCESS) {
-    std::int64_t right = (static_cast<std::int64_t>(s->RoiRight) * 8 + 8) * s->frame.max_h;
-    std::int64_t bottom = (static_cast<std::int64_t>(s->RoiBottom) * 8 + 8) * s->frame.max_v;
-    s->RoiRight = static_cast<std::int32_t>(right < s->JpegWidth ? right : s->JpegWidth);
-    s->RoiBottom = static_cast<std::int32_t>(bottom < s->JpegHeight ? bottom : s->JpegHeight);
+    Jpg_McuEdgeToPixels(s);
     return rc;
   }
   if (rc < 0) {
@@ -284,6 +281,13 @@ std::int32_t ReadBody(JPG_RECORD* r, std::int32_t ioType) {
 }
 
 }  // namespace
+
+void Jpg_McuEdgeToPixels(JPG_STATE* s) {
+  const std::int64_t right = (static_cast<std::int64_t>(s->RoiRight) * 8 + 8) * s->frame.max_h;
+  const std::int64_t bottom = (static_cast<std::int64_t>(s->RoiBottom) * 8 + 8) * s->frame.max_v;
+  s->RoiRight = static_cast<std::int32_t>(right < s->JpegWidth ? right : s->JpegWidth);
+  s->RoiBottom = static_cast<std::int32_t>(bottom < s->JpegHeight ? bottom : s->JpegHeight);
+}
 
 void Jpg_FreeScan(JpgScan* scan) {
   if (!scan) return;

@@ -7,12 +7,6 @@
 
 namespace {
 
-std::int32_t BlocksPerMcu(const JpgFrame& f) {
-  std::int32_t s = 0;
-  for (int i = 0; i < f.ncomps; ++i) s += f.comps[i].h * f.comps[i].v;
-  return s;
-}
-
 // Calls fn(first block, block count, h, v) for each component whose blocks
 // the MCU buffer holds, in buffer order.
 template <typename Fn>
@@ -80,7 +74,7 @@ void Jpg_DelayFlags(const JPG_STATE* st, bool, std::int32_t* dX, std::int32_t* d
 
 std::int32_t Jpg_PrepareRowRing(JPG_STATE* st) {
   const std::int64_t perRow =
-      static_cast<std::int64_t>(BlocksPerMcu(st->frame)) * 64 * (static_cast<std::int64_t>(st->McusPerRow) + 2);
+      static_cast<std::int64_t>(Jpg_BlocksPerMcu(st->frame)) * 64 * (static_cast<std::int64_t>(st->McusPerRow) + 2);
   if (perRow <= 0 || perRow > (static_cast<std::int64_t>(1) << 28)) return JPG_ERR_MEMORY;
   // A ring sized for a narrower image is regrown, never overrun.
   if (st->row_ring && st->row_ring->row_values >= perRow) return JPG_SUCCESS;
