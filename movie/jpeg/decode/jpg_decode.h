@@ -192,6 +192,14 @@ std::int32_t Jpg_RestoreRowState(std::int32_t r, JpgStreamBuffer* stream, JpgSca
 // the one that filled it. 0 or -5.
 std::int32_t Jpg_PrepareRegionCache(JPG_STATE* state, JpgStreamBuffer* stream);
 bool Jpg_RowStateKnown(const JPG_STATE* state, std::int32_t r);
+// The MCUs [x0, x1) x [y0, y1) of an X x Y grid of mw x mh-pixel MCUs that
+// the region of interest touches, one more on each side where the
+// interpolation delay (dX, dY) needs the neighbour.
+struct JpgMcuRange {
+  std::uint32_t x0, x1, y0, y1;
+};
+JpgMcuRange Jpg_RegionMcus(const JPG_STATE* state, std::int64_t mw, std::int64_t mh, std::uint32_t X,
+                           std::uint32_t Y, std::int32_t dX, std::int32_t dY);
 
 // Interpolation row ring (created or regrown for the frame); 0 or -5.
 std::int32_t Jpg_PrepareRowRing(JPG_STATE* state);

@@ -119,6 +119,22 @@ std::int32_t Jpg_RestoreRowState(std::int32_t r, JpgStreamBuffer* s, JpgScan* sc
   return JPG_SUCCESS;
 }
 
+JpgMcuRange Jpg_RegionMcus(const JPG_STATE* st, std::int64_t mw, std::int64_t mh, std::uint32_t X, std::uint32_t Y,
+                           std::int32_t dX, std::int32_t dY) {
+  JpgMcuRange r;
+  r.x0 = static_cast<std::uint32_t>(st->RoiLeft / mw);
+  r.x1 = static_cast<std::uint32_t>((st->RoiRight + mw - 1) / mw);
+  r.y0 = static_cast<std::uint32_t>(st->RoiTop / mh);
+  r.y1 = static_cast<std::uint32_t>((st->RoiBottom + mh - 1) / mh);
+  if (st->RoiRight == 0 || r.x1 > X) r.x1 = X;
+  if (st->RoiBottom == 0 || r.y1 > Y) r.y1 = Y;
+  if (r.x0 && dX) --r.x0;
+  if (r.y0 && dY) --r.y0;
+  if (r.x1 < X && dX) ++r.x1;
+  if (r.y1 < Y && dY) ++r.y1;
+  return r;
+}
+
 namespace {
 
 // Passes over MCUs [from, to) of row y with the DC-only decoder.
@@ -147,16 +163,8 @@ std::int32_t Jpg_DecodeSequentialScanRegion(JpgStreamBuffer* s, JpgScan* scan, J
   std::int64_t mh = interleaved ? 8 * f.max_v : 8 * f.max_v / scan->comps[0].v;
   mw = mw / d > 0 ? mw / d : 1;
   mh = mh / d > 0 ? mh / d : 1;
-  std::uint32_t x0 = static_cast<std::uint32_t>(st->RoiLeft / mw);
-  std::uint32_t x1 = static_cast<std::uint32_t>((st->RoiRight + mw - 1) / mw);
-  std::uint32_t y0 = static_cast<std::uint32_t>(st->RoiTop / mh);
-  std::uint32_t y1 = static_cast<std::uint32_t>((st->RoiBottom + mh - 1) / mh);
-  if (st->RoiRight == 0 || x1 > X) x1 = X;
-  if (st->RoiBottom == 0 || y1 > Y) y1 = Y;
-  if (x0 && dX) --x0;
-  if (y0 && dY) --y0;
-  if (x1 < X && dX) ++x1;
-  if (y1 < Y && dY) ++y1;
+  const JpgMcuRange range = Jpg_RegionMcus(st, mw, mh, X, Y, dX, dY);
+  const std::uint32_t x0 = range.x0, x1 = range.x1, y0 = range.y0, y1 = range.y1;
   const bool laterScan = st->NonInterleaved == 1 && s->out_components != 0;
   std::uint32_t startCol = static_cast<std::uint32_t>(scan->resume[0]);
   const std::uint32_t first = std::max(static_cast<std::uint32_t>(scan->resume[1]), y0);
