@@ -102,11 +102,9 @@ std::int32_t Drive(JPG_STATE* st, std::uint32_t x, std::uint32_t y, const Luma (
                    JpgOutKernelFn kernel) {
   constexpr std::int32_t mcuW = 8 * SX, mcuH = 8 * SY;
   if (st->DibChannels != W::kBytes) return JPG_ERR_NOT_SUPPORTED;
-  const JpgRect roi = {st->RoiLeft, st->RoiTop, st->RoiRight, st->RoiBottom};
   std::uint8_t* target = nullptr;
   JpgRect vis;
-  std::int32_t rc = Jpg_LocateMcu(roi, mcuW, mcuH, x, y, W::kBytes, st->DibLineBytes, st->stream.output_row,
-                                  st->DibWidth, st->DibHeight, &target, &vis);
+  std::int32_t rc = Jpg_LocateDibMcu(st, mcuW, mcuH, x, y, W::kBytes, &target, &vis);
   if (rc) return rc;
   st->mcu_target = target;
   const std::int16_t* m = st->mcu_buffer;

@@ -119,11 +119,9 @@ void Jpg_OutSingleChannelMcu(const std::int16_t* block, const std::int16_t*, con
 }
 
 std::int32_t Jpg_OutSingleChannel(JPG_STATE* st, std::uint32_t x, std::uint32_t y) {
-  const JpgRect roi = {st->RoiLeft, st->RoiTop, st->RoiRight, st->RoiBottom};
   std::uint8_t* target = nullptr;
   JpgRect vis;
-  std::int32_t rc = Jpg_LocateMcu(roi, 8, 8, x, y, st->DibChannels, st->DibLineBytes, st->stream.output_row,
-                                  st->DibWidth, st->DibHeight, &target, &vis);
+  std::int32_t rc = Jpg_LocateDibMcu(st, 8, 8, x, y, st->DibChannels, &target, &vis);
   if (rc) return rc;
   st->mcu_target = target;
   JpgKernelTable& k = st->stream.context->kernels;
@@ -143,11 +141,9 @@ std::int32_t Jpg_OutPlainCopy(JPG_STATE* st, std::uint32_t x, std::uint32_t y) {
   // One block per component on an 8 x 8 grid: a subsampled frame (behind a
   // YCbCr DIB, which needs no up-sampling flag) goes the generic way.
   if (Jpg_FrameSubsampled(st)) return Jpg_OutputGenericFrame(st, x, y);
-  const JpgRect roi = {st->RoiLeft, st->RoiTop, st->RoiRight, st->RoiBottom};
   std::uint8_t* target = nullptr;
   JpgRect vis;
-  std::int32_t rc = Jpg_LocateMcu(roi, 8, 8, x, y, st->DibChannels, st->DibLineBytes, st->stream.output_row,
-                                  st->DibWidth, st->DibHeight, &target, &vis);
+  std::int32_t rc = Jpg_LocateDibMcu(st, 8, 8, x, y, st->DibChannels, &target, &vis);
   if (rc) return rc;
   st->mcu_target = target;
   const std::int32_t channels = st->DibChannels;

@@ -109,6 +109,13 @@ std::int32_t Jpg_SelectOutputConverter(JPG_STATE* state);
 std::int32_t Jpg_LocateMcu(const JpgRect& roi, std::int32_t mcuW, std::int32_t mcuH, std::uint32_t x,
                            std::uint32_t y, std::int32_t bytesPerPixel, std::int32_t stride, std::uint8_t* pixels,
                            std::int32_t dibW, std::int32_t dibH, std::uint8_t** target, JpgRect* rect);
+// Jpg_LocateMcu in the record's DIB, output row and region of interest.
+inline std::int32_t Jpg_LocateDibMcu(const JPG_STATE* st, std::int32_t mcuW, std::int32_t mcuH, std::uint32_t x,
+                                     std::uint32_t y, std::int32_t bytesPerPixel, std::uint8_t** target,
+                                     JpgRect* rect) {
+  return Jpg_LocateMcu({st->RoiLeft, st->RoiTop, st->RoiRight, st->RoiBottom}, mcuW, mcuH, x, y, bytesPerPixel,
+                       st->DibLineBytes, st->stream.output_row, st->DibWidth, st->DibHeight, target, rect);
+}
 void Jpg_IntersectRect(const JpgRect& a, const JpgRect& b, JpgRect* out);
 bool Jpg_RectEqual(const JpgRect& a, const JpgRect& b);
 bool Jpg_RectDiffers(const JpgRect& a, const JpgRect& b);
