@@ -50,6 +50,15 @@ bool StreamKey(const JPG_STATE* st, const JpgStreamBuffer* s, std::uint64_t* key
   return true;
 }
 
+// Records where the stream stands: the next byte and the bit accumulator.
+void CaptureStream(const JpgStreamBuffer* s, JpgRowState* e) {
+  e->bit_low = static_cast<std::uint32_t>(s->bit_acc);
+  e->bit_high = static_cast<std::uint32_t>(s->bit_acc >> 32);
+  e->bit_count = s->bit_count;
+  e->pending_marker = static_cast<std::uint8_t>(s->pending_marker);
+  e->position = FileStream(s) ? static_cast<std::intptr_t>(FilePosition(s)) : reinterpret_cast<std::intptr_t>(s->cur);
+}
+
 }  // namespace
 
 std::int32_t Jpg_PrepareRegionCache(JPG_STATE* st, JpgStreamBuffer* s) {
@@ -67,12 +76,7 @@ std::int32_t Jpg_PrepareRegionCache(JPG_STATE* st, JpgStreamBuffer* s) {
   // start of this scan; every other entry is unknown.
   std::memset(cache, 0, sizeof(*cache));
   for (int r = 1; r < kJpgRegionCacheRows; ++r) cache->rows[r].position = -1;
-  JpgRowState& e0 = cache->rows[0];
-  e0.position = FileStream(s) ? static_cast<std::intptr_t>(FilePosition(s)) : reinterpret_cast<std::intptr_t>(s->cur);
-  e0.bit_low = static_cast<std::uint32_t>(s->bit_acc);
-  e0.bit_high = static_cast<std::uint32_t>(s->bit_acc >> 32);
-  e0.bit_count = s->bit_count;
-  e0.pending_marker = static_cast<std::uint8_t>(s->pending_marker);
+  CaptureStream(s, &cache->rows[0]);
   // An unreadable file cannot be told apart from the next one: never trusted.
   cache->stream_key = known ? key : 0;
   cache->stream_size = known ? size : 0xFFFFFFFFu;
@@ -87,11 +91,7 @@ void Jpg_SaveRowState(std::int32_t r, JpgStreamBuffer* s, JpgScan* scan, JPG_STA
   if (!st->region_cache || r < 0 || r >= kJpgRegionCacheRows) return;
   JpgRowState& e = st->region_cache->rows[r];
   for (int i = 0; i < 4; ++i) e.predictors[i] = scan->resume[2 + i];
-  e.bit_low = static_cast<std::uint32_t>(s->bit_acc);
-  e.bit_high = static_cast<std::uint32_t>(s->bit_acc >> 32);
-  e.bit_count = s->bit_count;
-  e.pending_marker = static_cast<std::uint8_t>(s->pending_marker);
-  e.position = FileStream(s) ? static_cast<std::intptr_t>(FilePosition(s)) : reinterpret_cast<std::intptr_t>(s->cur);
+  CaptureStream(s, &e);
 }
 
 std::int32_t Jpg_RestoreRowState(std::int32_t r, JpgStreamBuffer* s, JpgScan* scan, JPG_STATE* st) {
