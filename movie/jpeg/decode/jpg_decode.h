@@ -223,6 +223,12 @@ void Jpg_DelayFlags(const JPG_STATE* state, bool region, std::int32_t* dX, std::
 void Jpg_BeginImage(JPG_STATE* state);
 // Interrupt step of the scan decoders: 1 when the call is to return
 // "Interrupt Success", -1 when the scan is complete, 0 to go on.
+// An interrupted scan reports the last MCU it output (column x, row y) in
+// both corners of the region of interest.
+inline void Jpg_ReportInterruptedMcu(JPG_STATE* st, std::int32_t x, std::int32_t y) {
+  st->RoiLeft = st->RoiRight = x;
+  st->RoiTop = st->RoiBottom = y;
+}
 std::int32_t Jpg_InterruptStep(JPG_STATE* state, JpgScan* scan, std::uint32_t x, std::uint32_t y, std::uint32_t X,
                                std::uint32_t Y, std::int32_t dX, std::int32_t dY, bool rowException);
 

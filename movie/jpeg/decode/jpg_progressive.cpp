@@ -222,8 +222,7 @@ std::int32_t Jpg_DecodeProgressiveScan(JpgStreamBuffer* s, JpgScan* scan, JPG_ST
         scan->resume[1] = 0;
         return JPG_SUCCESS;
       }
-      st->RoiLeft = st->RoiRight = static_cast<std::int32_t>(X) - 1;
-      st->RoiTop = st->RoiBottom = static_cast<std::int32_t>(y) - dY;
+      Jpg_ReportInterruptedMcu(st, static_cast<std::int32_t>(X) - 1, static_cast<std::int32_t>(y) - dY);
       return JPG_INTERRUPT_SUCCESS;
     }
   }
@@ -267,8 +266,7 @@ std::int32_t Jpg_DecodeProgressiveScanRegion(JpgStreamBuffer* s, JpgScan* scan, 
         if (st->Interrupt && !(dX && x == r.x0) && !(dY && y == r.y0) && !(x + 1 == X && y + 1 == Y)) {
           scan->resume[0] = static_cast<std::int32_t>((x + 1) % X);
           scan->resume[1] = static_cast<std::int32_t>(scan->resume[0] == 0 ? y + 1 : y);
-          st->RoiLeft = st->RoiRight = static_cast<std::int32_t>(x) - dX;
-          st->RoiTop = st->RoiBottom = static_cast<std::int32_t>(y) - dY;
+          Jpg_ReportInterruptedMcu(st, static_cast<std::int32_t>(x) - dX, static_cast<std::int32_t>(y) - dY);
           return JPG_INTERRUPT_SUCCESS;
         }
       }
@@ -300,8 +298,7 @@ std::int32_t Jpg_DecodeProgressiveScanRegion(JpgStreamBuffer* s, JpgScan* scan, 
           scan->resume[1] = 0;
           break;
         }
-        st->RoiLeft = st->RoiRight = static_cast<std::int32_t>(X) - 1;
-        st->RoiTop = st->RoiBottom = static_cast<std::int32_t>(y) - dY;
+        Jpg_ReportInterruptedMcu(st, static_cast<std::int32_t>(X) - 1, static_cast<std::int32_t>(y) - dY);
         return JPG_INTERRUPT_SUCCESS;
       }
     }

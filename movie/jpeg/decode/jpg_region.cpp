@@ -206,8 +206,7 @@ std::int32_t Jpg_DecodeSequentialScanRegion(JpgStreamBuffer* s, JpgScan* scan, J
         if (x != x1 - 1) {
           scan->resume[0] = static_cast<std::int32_t>(x + 1);
           scan->resume[1] = static_cast<std::int32_t>(y);
-          st->RoiLeft = st->RoiRight = static_cast<std::int32_t>(x) - dX;
-          st->RoiTop = st->RoiBottom = static_cast<std::int32_t>(y) - dY;
+          Jpg_ReportInterruptedMcu(st, static_cast<std::int32_t>(x) - dX, static_cast<std::int32_t>(y) - dY);
           return JPG_INTERRUPT_SUCCESS;
         }
         scan->resume[0] = scan->resume[1] = 0;

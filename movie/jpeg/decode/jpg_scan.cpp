@@ -216,8 +216,7 @@ std::int32_t Jpg_InterruptStep(JPG_STATE* st, JpgScan* scan, std::uint32_t x, st
   } else {
     scan->resume[1] = static_cast<std::int32_t>(y);
   }
-  st->RoiLeft = st->RoiRight = static_cast<std::int32_t>(x) - dX;
-  st->RoiTop = st->RoiBottom = static_cast<std::int32_t>(y) - dY;
+  Jpg_ReportInterruptedMcu(st, static_cast<std::int32_t>(x) - dX, static_cast<std::int32_t>(y) - dY);
   return 1;
 }
 
