@@ -59,6 +59,21 @@ std::int32_t Jpg_DecodeHuffmanLong(JpgStreamBuffer* stream, const JpgHuffDecodeT
 std::int32_t Jpg_TakeBits(JpgStreamBuffer* stream, std::int32_t n, std::uint32_t* v);
 // T.81 EXTEND: the signed value of an s-bit difference.
 std::int32_t Jpg_Extend(std::uint32_t v, std::int32_t s);
+// Decodes one DC difference and adds it to *predictor; the bit reader's
+// result as it is (JPG_MARKER_REACHED for a marker met).
+inline std::int32_t Jpg_DecodeDcDifference(JpgStreamBuffer* stream, const JpgHuffDecodeTable* dc,
+                                           std::int16_t* predictor) {
+  std::uint32_t symbol = 0, bits = 0;
+  std::int32_t rc = Jpg_DecodeHuffman(stream, &symbol, dc);
+  if (rc) return rc;
+  const std::int32_t size = symbol & 15;
+  if (size) {
+    rc = Jpg_TakeBits(stream, size, &bits);
+    if (rc) return rc;
+    *predictor = static_cast<std::int16_t>(*predictor + Jpg_Extend(bits, size));
+  }
+  return 0;
+}
 std::int32_t Jpg_DecodeBlock(JpgStreamBuffer* stream, const JpgHuffDecodeTable* dc, const JpgHuffDecodeTable* ac,
                              std::int16_t* predictor, std::int16_t* block);
 std::int32_t Jpg_DecodeBlockDcOnly(JpgStreamBuffer* stream, const JpgHuffDecodeTable* dc,
