@@ -66,6 +66,13 @@ void CloseFile(JPG_STATE* s) {
   }
 }
 
+// Closes the file of a finished read; false when the close fails.
+bool CloseFinishedFile(JPG_STATE* s) {
+  const bool ok = Jpg_FileClose(s->stream.file);
+  s->stream.file = nullptr;
+  return ok;
+}
+
 std::int32_t InitBody(JPG_RECORD* r) {
   std::memset(r, 0, sizeof(*r));
   JPG_STATE* s = &r->Inner;
@@ -240,9 +247,7 @@ std::int32_t ReadBody(JPG_RECORD* r, std::int32_t ioType) {
   if (rc == JPG_ROI_SUCCESS && (ioType == 2 || ioType == 4 || ioType == 6)) {
     // A finished region read closes its file like a whole one: the next
     // read opens the file anew, whatever it holds by then.
-    bool ok = Jpg_FileClose(s->stream.file);
-    s->stream.file = nullptr;
-    if (!ok) return JPG_ERR_CLOSE_FILE;
+    if (!CloseFinishedFile(s)) return JPG_ERR_CLOSE_FILE;
   }
   if (rc) return rc;
   DecideColour(s);
@@ -272,11 +277,7 @@ std::int32_t ReadBody(JPG_RECORD* r, std::int32_t ioType) {
   s->JpegSubsampling = SubsamplingCode(s->frame);
   r->JpegSubsampling = s->JpegSubsampling;
 
-  if (ioType == 2 || ioType == 4 || ioType == 6) {
-    bool ok = Jpg_FileClose(s->stream.file);
-    s->stream.file = nullptr;
-    if (!ok) return JPG_ERR_CLOSE_FILE;
-  }
+  if ((ioType == 2 || ioType == 4 || ioType == 6) && !CloseFinishedFile(s)) return JPG_ERR_CLOSE_FILE;
   return JPG_SUCCESS;
 }
 
