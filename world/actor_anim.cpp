@@ -24,10 +24,6 @@ CalBone* BoneOf(CActor* a, i32 bone) {
   return bones[static_cast<size_t>(bone)];
 }
 
-bool IsDeathOrReaction(i32 n) {
-  return n == 1 || n == 2 || n == 6 || n == 9 || n == 15 || n == 21 || n == 22 || n == 23;
-}
-
 bool Within(f32 t, f32 a, f32 b) { return a < t && t < b; }
 
 CalQuaternion AxisQuat(const Vec3& axis, f32 radians) {
@@ -125,7 +121,7 @@ Mat4 Actor_GetWorldMatrix(CActor* a) {
 
 bool Actor_PlayAnimation(CActor* a, i32 n, bool asAction, f32 delay, bool replace, f32 timeFactor) {
   if (!a || n < 0) return false;
-  if (a->health <= 0 && !IsDeathOrReaction(n)) return false;
+  if (a->health <= 0 && !Anim_IsReactionOrDeath(n)) return false;
   const i32 count = Actor_GetAnimationCount(a);
   if (n != 0 && n >= count) return false;
   if (n >= count || !a->calModel || !a->calModel->getMixer()) return false;  // no model: nothing to play
