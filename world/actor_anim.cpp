@@ -123,7 +123,6 @@ bool Actor_PlayAnimation(CActor* a, i32 n, bool asAction, f32 delay, bool replac
   if (!a || n < 0) return false;
   if (a->health <= 0 && !Anim_IsReactionOrDeath(n)) return false;
   const i32 count = Actor_GetAnimationCount(a);
-  if (n != 0 && n >= count) return false;
   if (n >= count || !a->calModel || !a->calModel->getMixer()) return false;  // no model: nothing to play
   CalMixer* mixer = a->calModel->getMixer();
   if (asAction) {
