@@ -217,19 +217,29 @@ i32 Actor_GetSubmeshCount(CActor* a) {
   return n;
 }
 
-void Actor_ShowSubmesh(CActor* a, i32 submesh, bool show) {
-  if (!a || !a->modelTemplate || submesh < 0 || submesh >= Actor_GetSubmeshCount(a)) return;
+namespace {
+// count: the actor's submesh count, asked once by the caller.
+void ShowSubmeshOf(CActor* a, i32 count, i32 submesh, bool show) {
+  if (submesh < 0 || submesh >= count) return;
   Cal3DRenderer_SetSubmeshVisible(a->modelTemplate->renderable, submesh, show);
+}
+}  // namespace
+
+void Actor_ShowSubmesh(CActor* a, i32 submesh, bool show) {
+  if (!a || !a->modelTemplate) return;
+  ShowSubmeshOf(a, Actor_GetSubmeshCount(a), submesh, show);
 }
 
 void Actor_UpdateWeaponSubmeshes(CActor* a) {
-  if (!a) return;
+  if (!a || !a->modelTemplate) return;
+  // Every player, every frame: the submesh count is walked once, not per row.
+  const i32 count = Actor_GetSubmeshCount(a);
   const i32 base = a->weaponSubmeshBase;
-  for (i32 i = 0; i < WeaponTable_Count(); ++i) Actor_ShowSubmesh(a, base + i, false);
+  for (i32 i = 0; i < WeaponTable_Count(); ++i) ShowSubmeshOf(a, count, base + i, false);
   if (!WeaponTable_IsValidIndex(a->weapon)) return;
-  Actor_ShowSubmesh(a, base + a->weapon, true);
-  if (a->weapon == 11) Actor_ShowSubmesh(a, base + 10, true);
-  if (a->weapon == 17) Actor_ShowSubmesh(a, base + 6, true);
+  ShowSubmeshOf(a, count, base + a->weapon, true);
+  if (a->weapon == 11) ShowSubmeshOf(a, count, base + 10, true);
+  if (a->weapon == 17) ShowSubmeshOf(a, count, base + 6, true);
 }
 
 Vec3* Actor_GetMeleePoint(CActor* a, Vec3* out) {
