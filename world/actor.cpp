@@ -132,8 +132,6 @@ CActor* Actor_Create(GfxDevice*, Cal3DActor* tmpl) {
     for (int i = 0; i < meshes; ++i) a->calModel->attachMesh(i);
   }
   a->calModel->setMaterialSet(0);
-  Mat4 rot = Mat4_RotationX(-1.5707964f);
-  std::memcpy(a->modelMatrix, rot.m, sizeof(a->modelMatrix));
   if (tmpl->morphCount > 0) Console_Printf(L"getMorphTargetCount(): %d", tmpl->morphCount);
 
   if (RegObject* def = tmpl->regObject) {
