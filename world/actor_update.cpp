@@ -21,8 +21,6 @@ f32 g_AimBlend = 0;
 
 namespace {
 
-constexpr f32 kMetre = 39.37008f;
-
 bool IsOnlineClient() { return Game_GetNetMode() == kNetOnline && !Net_IsHost(); }
 
 bool DefinitionHas(const CActor* a, u32 flag) {
@@ -95,7 +93,7 @@ void Dispatch(CActor* a, u32 nowMs, f32 dt) {
     if (kind == kKindPickup) {
       // Turns at a radian a second and bobs between 0.6 m and 0.85 m.
       a->yaw += dt;
-      a->position.y = std::fabs(std::cos(2.0f * a->yaw)) * kMetre * 0.25f + 23.622047f;
+      a->position.y = std::fabs(std::cos(2.0f * a->yaw)) * kInchesPerMeter * 0.25f + 23.622047f;
     }
     if (kind == kKindSaw && g_SawSoundCountdown <= 0) {
       Sound_PlayAt("ambient\\buzzsaw.wav", nullptr, 0);
@@ -210,7 +208,7 @@ void Actor_PostUpdate(CActor* a, f32 dt) {
     if (pending && a->removalTimer <= 1.0f) {
       a->tint[3] = std::max(a->tint[3] * (1.0f - 3.0f * dt), 0.0f);
       Vec3 p = a->position;
-      p.y -= 3.0f * kMetre * dt;
+      p.y -= 3.0f * kInchesPerMeter * dt;
       Actor_SetPosition(a, p);
     }
   } else if (a->objectKind == kKindMedicNpc || a->objectKind == kKindVictimNpc) {
@@ -221,7 +219,7 @@ void Actor_PostUpdate(CActor* a, f32 dt) {
     // A body sinks into the ground during its last 10 s.
     if (pending && a->removalTimer < 10.0f) {
       Vec3 p = a->position;
-      p.y -= 0.25f * kMetre * dt;
+      p.y -= 0.25f * kInchesPerMeter * dt;
       Actor_SetPosition(a, p);
     }
   }
