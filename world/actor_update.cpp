@@ -23,16 +23,11 @@ namespace {
 
 bool IsOnlineClient() { return Game_GetNetMode() == kNetOnline && !Net_IsHost(); }
 
-bool DefinitionHas(const CActor* a, u32 flag) {
-  const RegObject* def = Actor_GetDefinition(a);
-  return def && (def->flags & flag);
-}
-
 // Online clients move what the host drives towards its last reported pose.
 void InterpolateFromNetwork(CActor* a, f32 dt) {
-  bool collectible = DefinitionHas(a, kRegCollectible);
+  bool collectible = Actor_IsCollectible(a);
   bool weapon = Actor_IsWeaponObject(a);
-  bool bodyPart = DefinitionHas(a, kRegBodyPart);
+  bool bodyPart = Actor_IsBodyPartObject(a);
   i32 kind = a->objectKind;
   bool driven = ((a->isEnemy || bodyPart) && a->deathTime == 0) || kind == kKindAllyCopy ||
                 kind == kKindProjectile || kind == kKindSaw || kind == 18 || kind == kKindHomingShot ||
@@ -99,7 +94,7 @@ void Dispatch(CActor* a, u32 nowMs, f32 dt) {
       Sound_PlayAt("ambient\\buzzsaw.wav", nullptr, 0);
       g_SawSoundCountdown = 8.0f;
     }
-    if (DefinitionHas(a, kRegCollectible)) {
+    if (Actor_IsCollectible(a)) {
       Actor_UpdatePickup(a, nowMs, dt);
     } else if (!a->isEnemy || a->noShadow) {
       UpdateProp(a, nowMs);
@@ -215,7 +210,7 @@ void Actor_PostUpdate(CActor* a, f32 dt) {
     // They leave by their own behaviour.
   } else if (a->noShadow) {
     if (pending && a->removalTimer <= 3.0f) a->tint[3] = std::max(a->tint[3] * (1.0f - dt), 0.0f);
-  } else if (a->health <= 0 && !(a->flags & kActorFlagPlayer) && !DefinitionHas(a, kRegCollectible)) {
+  } else if (a->health <= 0 && !(a->flags & kActorFlagPlayer) && !Actor_IsCollectible(a)) {
     // A body sinks into the ground during its last 10 s.
     if (pending && a->removalTimer < 10.0f) {
       Vec3 p = a->position;
@@ -225,7 +220,7 @@ void Actor_PostUpdate(CActor* a, f32 dt) {
   }
   if (pending && a->removalTimer < 0) {
     a->removeFlag = 1;
-    if (!a->noShadow && DefinitionHas(a, kRegCollectible)) Fx_SpawnItemGlow(&a->position);
+    if (!a->noShadow && Actor_IsCollectible(a)) Fx_SpawnItemGlow(&a->position);
   }
 }
 
