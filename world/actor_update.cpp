@@ -292,12 +292,8 @@ void Actors_UpdateVisibility() {
   for (CActor* a = g_Actors; a; a = a->next) {
     a->onScreen = 1;
     if (!a->isEnemy) continue;
-    Vec3 point = a->position;
-    if (a->physicsActor && a->objectKind != kKindBarricade && a->objectKind != kKindFence) {
-      Mat4 m;
-      Physics_GetActorWorldMatrix(&m, a->physicsActor);
-      point = {m.m[3][0], m.m[3][1], m.m[3][2]};
-    }
+    Vec3 point;
+    Actor_GetPosition(a, &point);
     a->onScreen = Frustum_IsSphereVisible(point, a->health > 0 ? 59.05512f : 98.4252f) ? 1 : 0;
   }
 }
