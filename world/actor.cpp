@@ -235,7 +235,7 @@ Vec3* Actor_GetPosition(CActor* a, Vec3* out) {
     *out = Vec3{};
     return out;
   }
-  if (a->physicsActor && a->objectKind != kKindBarricade && a->objectKind != kKindFence) {
+  if (a->physicsActor && !Actor_IsIntactBarricade(a)) {
     Mat4 m;
     Physics_GetActorWorldMatrix(&m, a->physicsActor);
     *out = Vec3{m.m[3][0], m.m[3][1], m.m[3][2]};

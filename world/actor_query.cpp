@@ -253,7 +253,7 @@ i32 Actor_PickRandomWeapon(const CActor*) {
 }
 
 f32 Actor_GetBarricadeIntegrity(const CActor* a) {
-  if (!a || !(a->objectKind == kKindBarricade || a->objectKind == kKindFence)) return 0;
+  if (!Actor_IsIntactBarricade(a)) return 0;
   f32 base = 0;
   if (Actor_IsNamed(a, "bblock1") || Actor_IsNamed(a, "fence1") || Actor_IsNamed(a, "woodb1")) base = 75;
   else if (Actor_IsNamed(a, "bblock2") || Actor_IsNamed(a, "fence2") || Actor_IsNamed(a, "woodb2")) base = 50;
