@@ -30,8 +30,6 @@ bool InList(i32 v, std::initializer_list<i32> list) {
   return false;
 }
 
-const WeaponDef* RowOf(i32 row) { return WeaponTable_Get(row); }
-
 }  // namespace
 
 bool Actor_IsEnemy(const CActor* a) { return a && a->isEnemy; }
@@ -213,7 +211,7 @@ f32 Actor_GetWeaponSpread(const CActor* a) {
   if (!a) return 0;
   if (a->weapon == 16) return 16;
   if (a->weapon == 19) return 8;
-  const WeaponDef* w = RowOf(a->weapon);
+  const WeaponDef* w = WeaponTable_Get(a->weapon);
   if (w && w->pellets > 1) return static_cast<f32>(w->pellets) / 3.0f;
   if (a->sustainedFire == 0) return 0;
   f32 s = 0.5f * a->sustainedFire;
@@ -222,7 +220,7 @@ f32 Actor_GetWeaponSpread(const CActor* a) {
 
 i32 Actor_GetClipSize(const CActor* a, bool previous) {
   if (!a) return 0;
-  const WeaponDef* w = RowOf(previous ? a->previousWeapon : a->weapon);
+  const WeaponDef* w = WeaponTable_Get(previous ? a->previousWeapon : a->weapon);
   if (!w) return 0;
   i32 n = w->magazineSize;
   if (n >= 2 && HasPerk(a, 28)) n = static_cast<i32>(std::ceil(static_cast<f32>(n) * 1.25f));
@@ -232,7 +230,7 @@ i32 Actor_GetClipSize(const CActor* a, bool previous) {
 namespace {
 // A row may be handed out in this game: a filled row, unlocked, with a model.
 bool WeaponAllowed(i32 row) {
-  const WeaponDef* w = RowOf(row);
+  const WeaponDef* w = WeaponTable_Get(row);
   if (!w || row >= WeaponTable_Count() || !w->modelName[0]) return false;
   if (Game_GetType() == kGameMissions) return true;
   return w->unlocked != 0;
@@ -391,7 +389,7 @@ f32 Actor_GetMoveSpeed(CActor* a, u8* backwards) {
   if (HasPerk(a, 34)) s *= 1.075f;
   if (HasPerk(a, 40)) s *= 1.125f;
   if (HasPerk(a, 0)) s *= 0.9f;
-  const WeaponDef* w = RowOf(a->weapon);
+  const WeaponDef* w = WeaponTable_Get(a->weapon);
   const f32 weight = w && w->weight != 0 ? w->weight : 5.0f;
   s = ((Class_GetSpeedFactor(a->playerClass) + 1.0f) * 0.5f * s * 0.825f) / weight;
   const bool melee = w && w->isMelee;
@@ -557,7 +555,7 @@ void Actor_SummonAllyCopy(CActor* owner, const Vec3* point, f32 value) {
 
 void Actor_PlayReloadSound(CActor* a) {
   if (!a) return;
-  const WeaponDef* w = RowOf(a->weapon);
+  const WeaponDef* w = WeaponTable_Get(a->weapon);
   if (!w) return;
   const bool quiet = Net_IsOnlineGame() && (a->flags & kActorFlagRemote);
   auto play = [quiet](const char* file) {
