@@ -24,12 +24,6 @@ bool TypeIs(const CActor* a, u32 t) { return a && a->enemyType == t; }
 
 bool HasPerk(const CActor* a, i32 p) { return a && p >= 0 && p < kPerkCount && a->perks[p]; }
 
-bool InList(i32 v, std::initializer_list<i32> list) {
-  for (i32 x : list)
-    if (x == v) return true;
-  return false;
-}
-
 }  // namespace
 
 bool Actor_IsEnemy(const CActor* a) { return a && a->isEnemy; }
@@ -313,11 +307,11 @@ bool Actor_IsPerkAvailable(const CActor* a, i32 p) {
   const i32 mode = Game_GetNetMode();
   const bool networked = mode == kNetLocalCoop || mode == kNetOnline;
   if (p <= 4) return networked && Game_IsKingOfTheHill();
-  if (mode == kNetOnline && InList(p, {43, 39, 37, 75})) return false;
-  if (networked && InList(p, {9, 14, 18, 24, 32, 41, 43, 52, 58, 69, 74}) && Players_AnyHasPerk(p)) return false;
+  if (mode == kNetOnline && World_InList(p, {43, 39, 37, 75})) return false;
+  if (networked && World_InList(p, {9, 14, 18, 24, 32, 41, 43, 52, 58, 69, 74}) && Players_AnyHasPerk(p)) return false;
   if (Game_IsBarricade() && (p == 45 || p == 15)) return false;
   if (p == 37 && !a->perk37Eligible) return false;
-  if (HasPerk(a, 40) && InList(p, {26, 66, 31, 65, 76, 20, 78, 23, 70, 9, 49, 74, 77})) return false;
+  if (HasPerk(a, 40) && World_InList(p, {26, 66, 31, 65, 76, 20, 78, 23, 70, 9, 49, 74, 77})) return false;
   const i32 level = Xp_LevelFromXp(a->xp);
   switch (p) {
     case 44: return HasPerk(a, 21) && level >= 30;
@@ -606,7 +600,7 @@ bool Actor_FillStatsRecord(CActor* a, u8* r, bool timed, i32 board) {
     if (board == 12) score *= 1000u;
   }
   if (board != 16 && Game_GetNetMode() != kNetSingle && Lobby_GetSharedXp()) score = g_LocalPlayerXp;
-  if (InList(board, {2, 4, 5, 6, 13, 14})) score += Actor_GetBankedXp(a);
+  if (World_InList(board, {2, 4, 5, 6, 13, 14})) score += Actor_GetBankedXp(a);
   PutU32(r + 0, score);
   PutU32(r + 4, static_cast<u32>(a->shotsFired));
   PutU32(r + 8, static_cast<u32>(a->kills));
