@@ -182,8 +182,6 @@ NxActor* Physics_CreateCollisionMeshFromCal3D(const Mat4* transform, const Colli
   desc.convexEdgeThreshold = 0.001f;
   MemoryWriteBuffer cooked;
   bool ok = Cooking_CookTriangleMesh(desc, cooked);
-  points.clear();
-  indices.clear();
   if (!ok) {
     Console_Printf(L"   Physics_CreateCollisionMeshFromCal3D(): CookTriangleMesh failed");
     return nullptr;
