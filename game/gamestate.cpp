@@ -108,8 +108,7 @@ f32 Game_GetDifficulty() {
   f32 s = Game_GetSkillFactor();
   f32 d = (s - 0.5f) * 0.8f + 0.1f;
   if (g_Game.netMode == kNetOnline || g_Game.type == kGameSurvival) d = 0.5f;
-  f32 c = g_Game.clock - 3.0f;
-  d += (c > 0 ? c : 0.0f) / 1500.0f;
+  d += Game_GetClock() / 1500.0f;
   if (g_Game.type == kGameMissions) {
     i32 stars = Mission_GetStars(static_cast<i32>(Mission_GetIndex()));
     if (stars > 0) d += static_cast<f32>(stars) / 30.0f;
