@@ -159,10 +159,8 @@ void Actor_Destroy(CActor* a) {
   }
   if (g_ActorCount > 0) --g_ActorCount;
   Hud_ForgetActor(a);
-  if (a->loopVoice != static_cast<SoundHandle>(-1)) {
-    if (Sound_IsPlaying(a->loopVoice)) Sound_Stop(a->loopVoice);
-    a->loopVoice = static_cast<SoundHandle>(-1);
-  }
+  Actor_StopLoopSound(a);
+  a->loopVoice = static_cast<SoundHandle>(-1);  // also a loop that already ended
   Physics_ReleaseController(a->controller);
   a->controller = nullptr;
   Physics_ReleaseActor(a->physicsActor);
