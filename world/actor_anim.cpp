@@ -154,9 +154,10 @@ void Actor_UpdateAnimation(CActor* a, f32 step) {
   if (step > 0.06666667f) step = 0.06666667f;
   if (a->animSlowdown != 0) step *= 0.05f;
   if (a->animCountdown > 0) a->animCountdown -= step;
-  if (Actor_GetAnimationCount(a) > 0) {
+  const i32 count = Actor_GetAnimationCount(a);
+  if (count > 0) {
     a->animationTime -= step;
-    if (a->animationTime < 0.3f && a->animationId >= 0 && a->animationId < Actor_GetAnimationCount(a))
+    if (a->animationTime < 0.3f && a->animationId >= 0 && a->animationId < count)
       a->animationTime = Actor_GetAnimationDuration(a, a->animationId) - 0.3f;
   }
   if (a->calModel) a->calModel->update(step);
