@@ -97,10 +97,7 @@ bool OpenDevice(int deviceIndex) {
   }
   SDL_JoystickID id = SDL_JoystickInstanceID(p.joystick);
   if (PadSlotOf(id) >= 0) {  // already open (controller and joystick events both arrive)
-    if (p.haptic) SDL_HapticClose(p.haptic);
-    if (p.controller) SDL_GameControllerClose(p.controller);
-    else SDL_JoystickClose(p.joystick);
-    p = PadSlot{};
+    ClosePad(slot);
     return false;
   }
   p.used = true;
