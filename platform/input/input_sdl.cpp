@@ -156,6 +156,20 @@ void ReadDevice(PadSlot& p) {
   }
 }
 
+// A key went down or up: the key state, and for a press the window
+// procedure's message. A window also reports Backspace and Enter as
+// characters.
+InEvent KeyEvent(uint8_t code, bool down) {
+  InEvent out;
+  g_keys[code] = down ? 0x80 : 0;
+  if (!down) return out;
+  out.type = InMessage::KeyDown;
+  out.scanCode = code;
+  out.virtualKey = In_VirtualKeyFromScanCode(code);
+  if (out.virtualKey == 0x08 || out.virtualKey == 0x0D) g_pendingChars.push_back(out.virtualKey);
+  return out;
+}
+
 int16_t StickValue(float f) {
   f = std::clamp(f, -1.0f, 1.0f);
   return static_cast<int16_t>(f * 32767.0f);
@@ -167,16 +181,7 @@ InEvent ApplySynthetic(const InSynthEvent& e) {
   auto padOk = [&] { return e.pad >= 0 && e.pad < kInPadSlots; };
   switch (e.kind) {
     case InSynthKind::Key:
-      if (e.code > 0 && e.code < 240) {
-        g_keys[e.code] = e.down ? 0x80 : 0;
-        if (e.down) {
-          out.type = InMessage::KeyDown;
-          out.scanCode = static_cast<uint8_t>(e.code);
-          out.virtualKey = In_VirtualKeyFromScanCode(out.scanCode);
-          // A window would also report Backspace and Enter as characters.
-          if (out.virtualKey == 0x08 || out.virtualKey == 0x0D) g_pendingChars.push_back(out.virtualKey);
-        }
-      }
+      if (e.code > 0 && e.code < 240) out = KeyEvent(static_cast<uint8_t>(e.code), e.down);
       break;
     case InSynthKind::MouseMove:
       g_mouse.dx += e.x - g_mouse.x;
@@ -268,15 +273,7 @@ InEvent ApplySdl(const SDL_Event& ev) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       uint8_t code = In_ScanCodeFromSdl(ev.key.keysym.scancode);
-      if (!code) break;
-      bool down = ev.type == SDL_KEYDOWN;
-      g_keys[code] = down ? 0x80 : 0;
-      if (down) {
-        out.type = InMessage::KeyDown;
-        out.scanCode = code;
-        out.virtualKey = In_VirtualKeyFromScanCode(code);
-        if (out.virtualKey == 0x08 || out.virtualKey == 0x0D) g_pendingChars.push_back(out.virtualKey);
-      }
+      if (code) out = KeyEvent(code, ev.type == SDL_KEYDOWN);
       break;
     }
     case SDL_TEXTINPUT:
