@@ -7,6 +7,7 @@
 #include <deque>
 
 #include "platform/input/input.h"
+#include "platform/system/system.h"
 
 namespace {
 
@@ -36,25 +37,11 @@ void ReleaseAll() {
   std::memset(g_mouse.buttons, 0, sizeof g_mouse.buttons);
 }
 
-// UTF-8 text of an SDL text event into code points.
+// UTF-8 text of an SDL text event into code points; bytes that are no
+// character and control characters are dropped.
 void QueueText(const char* s) {
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(s);
-  while (*p) {
-    uint32_t c = *p;
-    int extra = 0;
-    if (c >= 0xF0) { c &= 0x07; extra = 3; }
-    else if (c >= 0xE0) { c &= 0x0F; extra = 2; }
-    else if (c >= 0xC0) { c &= 0x1F; extra = 1; }
-    else if (c >= 0x80) { ++p; continue; }  // stray continuation byte
-    ++p;
-    bool ok = true;
-    for (int i = 0; i < extra; ++i) {
-      if ((*p & 0xC0) != 0x80) { ok = false; break; }
-      c = (c << 6) | (*p & 0x3F);
-      ++p;
-    }
-    if (ok && c >= 0x20) g_pendingChars.push_back(c);
-  }
+  for (wchar_t c : Sys_Utf8ToWide(s))
+    if (c >= 0x20 && c != L'\xFFFD') g_pendingChars.push_back(static_cast<uint32_t>(c));
 }
 
 int FreePadSlot() {
