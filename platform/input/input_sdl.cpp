@@ -95,8 +95,6 @@ bool OpenDevice(int deviceIndex) {
   return true;
 }
 
-int16_t FlipY(int16_t v) { return v == -32768 ? 32767 : static_cast<int16_t>(-v); }
-
 void ReadDevice(PadSlot& p) {
   InPad& s = p.state;
   if (p.controller) {
@@ -119,9 +117,9 @@ void ReadDevice(PadSlot& p) {
     s.leftTrigger = static_cast<uint8_t>(std::clamp<int>(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_TRIGGERLEFT), 0, 32767) * 255 / 32767);
     s.rightTrigger = static_cast<uint8_t>(std::clamp<int>(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_TRIGGERRIGHT), 0, 32767) * 255 / 32767);
     s.thumbLX = SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX);
-    s.thumbLY = FlipY(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY));
+    s.thumbLY = In_FlipAxis(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY));
     s.thumbRX = SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_RIGHTX);
-    s.thumbRY = FlipY(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_RIGHTY));
+    s.thumbRY = In_FlipAxis(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_RIGHTY));
     s.canRumble = SDL_GameControllerHasRumble(c) == SDL_TRUE;
   } else if (p.joystick) {
     SDL_Joystick* j = p.joystick;
