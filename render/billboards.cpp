@@ -61,7 +61,7 @@ int Billboard_RemoveByOwner(const CActor* owner, GfxTexture* texture) {
 }
 
 void Billboards_Clear() {
-  FxList_RemoveIf(&g_list1, &g_count1, [](Billboard*) { return true; });
+  FxList_Clear(&g_list1, &g_count1);
 }
 
 Billboard* Billboard2_Create(GfxTexture* texture, f32 size, const Vec3* offset, u32 color) {
@@ -81,7 +81,7 @@ bool Billboard2_RemoveById(u32 id) {
 }
 
 void Billboards2_Clear() {
-  FxList_RemoveIf(&g_list2, &g_count2, [](Billboard*) { return true; });
+  FxList_Clear(&g_list2, &g_count2);
 }
 
 Billboard* Billboards_GetList(int list) { return list == 2 ? g_list2 : g_list1; }

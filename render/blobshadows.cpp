@@ -51,7 +51,7 @@ int BlobShadows_DeleteFirst(int n) {
 }
 
 void BlobShadows_Clear() {
-  FxList_RemoveIf(&g_shadows, &g_count, [](BlobShadow*) { return true; });
+  FxList_Clear(&g_shadows, &g_count);
 }
 
 int BlobShadows_GetCount() { return g_count; }

@@ -123,25 +123,15 @@ void Cal3DRenderer_Draw(Cal3DRenderableActor* r, CalModel* model, const Mat4& wo
   const f32 dark = r->altTechnique == 1 ? kAltDarkening : 1.0f;
   const f32 alpha = std::clamp(tint[3], 0.0f, 1.0f);
 
-  GfxMatrix m;
-  std::copy(&world.m[0][0], &world.m[0][0] + 16, &m.m[0][0]);
-  dev->SetTransform(kGfxWorld, m);
+  Gfx_SetTransform(dev, kGfxWorld, world);
   dev->SetFVF(kDrawFvf);
   if (p.lit) {
-    LevelRender_ApplyLight(dev, 1.0f);
     // The characters' own light: the first tint colour scales the level's
     // directional light, the second is their ambient light.
-    GfxLight light;
-    light.diffuse[0] = g_LevelLight.directional[0] * tint[0];
-    light.diffuse[1] = g_LevelLight.directional[1] * tint[1];
-    light.diffuse[2] = g_LevelLight.directional[2] * tint[2];
-    const Vec4& d = Render_GetLightVector();
-    light.direction[0] = d.x;
-    light.direction[1] = d.y;
-    light.direction[2] = d.z;
-    dev->SetLight(0, light);
-    dev->SetRenderState(kGfxRsAmbient, 0xFF000000u | (ToByte(tint[4]) << 16) | (ToByte(tint[5]) << 8) |
-                                           ToByte(tint[6]));
+    f32 diffuse[3];
+    for (int i = 0; i < 3; ++i) diffuse[i] = g_LevelLight.directional[i] * tint[i];
+    LevelRender_SetLight(dev, diffuse,
+                         0xFF000000u | (ToByte(tint[4]) << 16) | (ToByte(tint[5]) << 8) | ToByte(tint[6]));
   } else {
     dev->SetRenderState(kGfxRsLighting, 0);
   }
@@ -217,7 +207,5 @@ void Cal3DRenderer_Draw(Cal3DRenderableActor* r, CalModel* model, const Mat4& wo
   dev->SetRenderState(kGfxRsFogEnable, 0);
   dev->SetRenderState(kGfxRsLighting, 0);
   dev->LightEnable(0, false);
-  GfxMatrix identity{};
-  for (int i = 0; i < 4; ++i) identity.m[i][i] = 1.0f;
-  dev->SetTransform(kGfxWorld, identity);
+  Gfx_SetTransform(dev, kGfxWorld, Mat4_Identity());
 }

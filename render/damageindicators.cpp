@@ -30,7 +30,7 @@ void DamageIndicator_Create(const Vec3* position, f32 angle, i32 kind, f32 scale
 }
 
 void DamageIndicators_Clear() {
-  FxList_RemoveIf(&g_list, &g_count, [](DamageIndicator*) { return true; });
+  FxList_Clear(&g_list, &g_count);
 }
 
 void DamageIndicators_Update(f32 dt) {

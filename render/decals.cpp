@@ -45,10 +45,8 @@ void Decals_Clear() { g_decals.clear(); }
 
 void Decals_Update(f32 dt) {
   for (Decal& d : g_decals) d.age += dt;
-  while (!g_decals.empty() && g_decals.front().age >= g_decals.front().life) g_decals.pop_front();
-  // Lifetimes can differ (the setting changes), so sweep the rest too.
-  for (auto it = g_decals.begin(); it != g_decals.end();)
-    it = it->age >= it->life ? g_decals.erase(it) : it + 1;
+  // Lifetimes can differ (the setting changes), so any decal may be done.
+  std::erase_if(g_decals, [](const Decal& d) { return d.age >= d.life; });
 }
 
 int Decals_GetCount() { return static_cast<int>(g_decals.size()); }

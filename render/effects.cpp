@@ -104,7 +104,7 @@ void Effects_RemoveByOwner(const CActor* owner) {
 }
 
 void Effects_ClearInstances() {
-  FxList_RemoveIf(&g_instances, &g_instanceCount, [](EffectInstance*) { return true; });
+  FxList_Clear(&g_instances, &g_instanceCount);
 }
 
 int Effects_GetCount() { return g_instanceCount; }
@@ -160,7 +160,7 @@ void Emitters_RemoveByOwner(const CActor* owner) {
 }
 
 void Emitters_Clear() {
-  FxList_RemoveIf(&g_emitters, &g_emitterCount, [](Emitter*) { return true; });
+  FxList_Clear(&g_emitters, &g_emitterCount);
 }
 
 int Emitters_GetCount() { return g_emitterCount; }

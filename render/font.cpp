@@ -10,7 +10,7 @@
 
 namespace {
 
-// The game names no font file; a font from Debian's font packages stands in.
+// No font comes with the game data; one from Debian's font packages is used.
 const char* const kFontFiles[] = {
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
     "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",

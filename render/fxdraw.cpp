@@ -81,10 +81,7 @@ GfxTexture* MakeGenerated(FxGeneratedTexture which) {
 
 void SetEffectStates(GfxDevice* dev) {
   Gfx_SetDefaultRenderStates(dev);
-  Mat4 identity = Mat4_Identity();
-  GfxMatrix m;
-  std::memcpy(m.m, identity.m, sizeof m.m);
-  dev->SetTransform(kGfxWorld, m);
+  Gfx_SetTransform(dev, kGfxWorld, Mat4_Identity());
   dev->SetRenderState(kGfxRsZWriteEnable, 0);
   dev->SetSamplerState(0, kGfxSampAddressU, kGfxAddrClamp);
   dev->SetSamplerState(0, kGfxSampAddressV, kGfxAddrClamp);

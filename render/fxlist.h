@@ -21,3 +21,9 @@ int FxList_RemoveIf(T** head, int* count, Pred pred, int limit = -1) {
   }
   return removed;
 }
+
+// Deletes every node of the list.
+template <typename T>
+void FxList_Clear(T** head, int* count) {
+  FxList_RemoveIf(head, count, [](T*) { return true; });
+}

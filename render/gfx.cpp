@@ -19,12 +19,6 @@ u32 g_presentCount = 0;
 bool g_gammaSupported = false;
 i32 g_brightness = 70;
 
-GfxMatrix ToGfx(const Mat4& m) {
-  GfxMatrix g;
-  std::memcpy(g.m, m.m, sizeof g.m);
-  return g;
-}
-
 struct LineVertex {
   f32 x, y, z;
   u32 colour;
@@ -33,7 +27,7 @@ struct LineVertex {
 void DrawWorldLines(const LineVertex* v, u32 lines) {
   GfxDevice* dev = g_device;
   if (!dev) return;
-  dev->SetTransform(kGfxWorld, ToGfx(Mat4_Identity()));
+  Gfx_SetTransform(dev, kGfxWorld, Mat4_Identity());
   dev->SetTexture(0, nullptr);
   dev->SetFVF(kGfxFvfXyz | kGfxFvfDiffuse);
   dev->DrawPrimitiveUP(kGfxLineList, lines, v, sizeof(LineVertex));
@@ -52,7 +46,7 @@ bool Gfx_OpenWindow(bool headless) {
   p.vsync = v.vid_vsync != 0;
   p.clipCursor = v.vid_clipcursor != 0;
   p.headless = headless;
-  if (p.width < 320 || p.height < 200 || p.width > 16384 || p.height > 16384) {
+  if (!Gfx_IsUsableScreenSize(p.width, p.height)) {
     Console_Printf(L"Window size %dx%d refused; using 1280x720", p.width, p.height);
     p.width = 1280;
     p.height = 720;
@@ -114,6 +108,8 @@ void Gfx_Shutdown() {
   g_gammaSupported = false;
   Window_Destroy();
 }
+
+bool Gfx_IsUsableScreenSize(i32 w, i32 h) { return w >= 320 && h >= 200 && w <= 16384 && h <= 16384; }
 
 GfxDevice* Gfx_GetDevice() { return g_device; }
 
@@ -185,6 +181,12 @@ void Gfx_SetDefaultRenderStates(GfxDevice* dev) {
   dev->SetRenderState(kGfxRsLighting, 0);
   dev->SetRenderState(kGfxRsFogEnable, 0);
   dev->SetRenderState(kGfxRsScissorTestEnable, 0);
+}
+
+void Gfx_SetTransform(GfxDevice* dev, GfxTransformType type, const Mat4& m) {
+  GfxMatrix g;
+  std::memcpy(g.m, m.m, sizeof g.m);
+  dev->SetTransform(type, g);
 }
 
 bool Gfx_WorldToScreen(const Mat4* world, const Vec3& point, Vec2* out) {

@@ -10,8 +10,6 @@ namespace {
 // The back-buffer size the next reset makes (0: keep the current one).
 i32 g_wantWidth = 0, g_wantHeight = 0;
 
-bool IsSaneSize(i32 w, i32 h) { return w >= 320 && h >= 200 && w <= 16384 && h <= 16384; }
-
 // Gives the back buffer a new size now when the device can take it, else
 // leaves the size for the reset the main loop makes once the device is back.
 void ResizeBackBuffer(i32 w, i32 h) {
@@ -82,8 +80,8 @@ void Gfx_ReleaseDeviceObjects() {
 void Gfx_RestoreDeviceObjects() {
   GfxDevice* dev = Gfx_GetDevice();
   if (!dev || dev->TestCooperativeLevel() != kGfxOk) return;
-  // A reset leaves the device's states at their defaults, as the original
-  // device did: the renderer's own defaults and the camera go back in.
+  // A reset leaves the device's states at their defaults: the renderer's
+  // own defaults and the camera go back in.
   Gfx_SetDefaultRenderStates(dev);
   Render_SetViewProjection(Render_GetView(), Render_GetProjection());
 }
@@ -102,7 +100,7 @@ void Gfx_ApplyDisplaySettings() {
     if (i < 0 || static_cast<size_t>(i) >= v.modes.size()) {
       Console_Printf(L"Display mode %d is not in the list of %d; keeping %dx%d", i, static_cast<int>(v.modes.size()),
                      p.width, p.height);
-    } else if (!IsSaneSize(v.modes[i].width, v.modes[i].height)) {
+    } else if (!Gfx_IsUsableScreenSize(v.modes[i].width, v.modes[i].height)) {
       Console_Printf(L"Display mode %dx%d refused; keeping %dx%d", v.modes[i].width, v.modes[i].height, p.width,
                      p.height);
     } else {
@@ -140,7 +138,7 @@ void Gfx_ApplyDisplaySettings() {
 
 void Gfx_OnWindowResized(i32 width, i32 height) {
   if (width <= 0 || height <= 0) return;  // minimised
-  if (!IsSaneSize(width, height)) {
+  if (!Gfx_IsUsableScreenSize(width, height)) {
     Console_Printf(L"Window size %dx%d: the back buffer keeps %dx%d", width, height, Gfx_GetScreenWidth(),
                    Gfx_GetScreenHeight());
     return;

@@ -1,7 +1,5 @@
 // Drawing the level mesh: per material one batch of lit, textured, fogged
 // triangles, built on the first draw and kept with the mesh.
-#include <cstring>
-
 #include "engine/engine.h"
 #include "render/levelmesh.h"
 #include "render/levelrender.h"
@@ -73,24 +71,30 @@ void LevelRender_SetFogEnabled(u8 on) { g_fogEnabled = on ? 1 : 0; }
 
 u8 LevelRender_IsFogEnabled() { return g_fogEnabled; }
 
-void LevelRender_ApplyLight(GfxDevice* dev, f32 scale) {
+void LevelRender_SetLight(GfxDevice* dev, const f32 diffuse[3], u32 ambientArgb) {
   if (!dev) return;
   const Vec4& d = Render_GetLightVector();
   GfxLight light;
-  for (int i = 0; i < 3; ++i) light.diffuse[i] = g_LevelLight.directional[i] * scale;
+  for (int i = 0; i < 3; ++i) light.diffuse[i] = diffuse[i];
   light.diffuse[3] = 1.0f;
   light.direction[0] = d.x;
   light.direction[1] = d.y;
   light.direction[2] = d.z;
   dev->SetLight(0, light);
   dev->LightEnable(0, true);
+  dev->SetRenderState(kGfxRsAmbient, ambientArgb);
+  dev->SetRenderState(kGfxRsLighting, 1);
+}
+
+void LevelRender_ApplyLight(GfxDevice* dev, f32 scale) {
+  f32 diffuse[3];
+  for (int i = 0; i < 3; ++i) diffuse[i] = g_LevelLight.directional[i] * scale;
   auto channel = [&](int i) {
     f32 c = g_LevelLight.ambient[i] * scale;
     c = c < 0 ? 0 : (c > 1 ? 1 : c);
     return static_cast<u32>(c * 255.0f + 0.5f);
   };
-  dev->SetRenderState(kGfxRsAmbient, 0xFF000000u | (channel(0) << 16) | (channel(1) << 8) | channel(2));
-  dev->SetRenderState(kGfxRsLighting, 1);
+  LevelRender_SetLight(dev, diffuse, 0xFF000000u | (channel(0) << 16) | (channel(1) << 8) | channel(2));
 }
 
 void LevelRender_Draw(LevelMesh* mesh) {
@@ -99,9 +103,7 @@ void LevelRender_Draw(LevelMesh* mesh) {
   if (!mesh->gpu) mesh->gpu = Build(*mesh);
   auto* gpu = static_cast<LevelMeshGpu*>(mesh->gpu);
 
-  GfxMatrix world;
-  std::memcpy(world.m, mesh->world.m, sizeof world.m);
-  dev->SetTransform(kGfxWorld, world);
+  Gfx_SetTransform(dev, kGfxWorld, mesh->world);
   dev->SetFVF(kDrawFvf);
   LevelRender_ApplyLight(dev, 1.0f);
   dev->SetRenderState(kGfxRsFogEnable, g_fogEnabled);
@@ -111,15 +113,15 @@ void LevelRender_Draw(LevelMesh* mesh) {
   dev->SetRenderState(kGfxRsCullMode, kGfxCullNone);
   dev->SetTextureStageState(0, kGfxTssColorOp, kGfxTopModulate);
   dev->SetTextureStageState(0, kGfxTssAlphaOp, kGfxTopModulate);
+  dev->SetRenderState(kGfxRsAlphaFunc, kGfxCmpGreaterEqual);
+  dev->SetRenderState(kGfxRsAlphaRef, 128);
+  dev->SetRenderState(kGfxRsSrcBlend, kGfxBlendSrcAlpha);
+  dev->SetRenderState(kGfxRsDestBlend, kGfxBlendInvSrcAlpha);
 
   for (const Batch& b : gpu->batches) {
     const bool alphaTest = (b.flags & 1) != 0;
     dev->SetRenderState(kGfxRsAlphaTestEnable, alphaTest ? 1 : 0);
-    dev->SetRenderState(kGfxRsAlphaFunc, kGfxCmpGreaterEqual);
-    dev->SetRenderState(kGfxRsAlphaRef, 128);
     dev->SetRenderState(kGfxRsAlphaBlendEnable, b.blended ? 1 : 0);
-    dev->SetRenderState(kGfxRsSrcBlend, kGfxBlendSrcAlpha);
-    dev->SetRenderState(kGfxRsDestBlend, kGfxBlendInvSrcAlpha);
     dev->SetTexture(0, b.texture);
     dev->DrawIndexedPrimitiveUP(kGfxTriangleList, static_cast<u32>(b.vertices.size()),
                                 static_cast<u32>(b.indices.size() / 3), b.indices.data(), b.vertices.data(),
@@ -130,8 +132,7 @@ void LevelRender_Draw(LevelMesh* mesh) {
   dev->SetRenderState(kGfxRsFogEnable, 0);
   dev->SetRenderState(kGfxRsLighting, 0);
   dev->LightEnable(0, false);
-  std::memcpy(world.m, Mat4{}.m, sizeof world.m);
-  dev->SetTransform(kGfxWorld, world);
+  Gfx_SetTransform(dev, kGfxWorld, Mat4_Identity());
 }
 
 void LevelRender_SetMesh(LevelMesh* mesh) { g_levelMesh = mesh; }

@@ -14,7 +14,9 @@ struct DrawVertex {
 static_assert(sizeof(DrawVertex) == 36, "xyz normal diffuse tex1");
 constexpr u32 kDrawFvf = kGfxFvfXyz | kGfxFvfNormal | kGfxFvfDiffuse | kGfxFvfTex1;
 
-// Light 0 from the light vector with the level's directional colour, and the
-// ambient render state from the level's ambient colour, both times scale;
-// lighting on.
+// Light 0 along the light vector in the diffuse colour (r, g, b), the
+// ambient render state, lighting on.
+void LevelRender_SetLight(GfxDevice* dev, const f32 diffuse[3], u32 ambientArgb);
+// The level light: the level's directional and ambient colours, both times
+// scale.
 void LevelRender_ApplyLight(GfxDevice* dev, f32 scale);

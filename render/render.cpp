@@ -1,6 +1,4 @@
 // The current camera matrices.
-#include <cstring>
-
 #include "render/render.h"
 
 namespace {
@@ -12,11 +10,8 @@ void Render_SetViewProjection(const Mat4& view, const Mat4& proj) {
   g_view = view;
   g_proj = proj;
   if (GfxDevice* dev = Gfx_GetDevice()) {
-    GfxMatrix v, p;
-    std::memcpy(v.m, view.m, sizeof v.m);
-    std::memcpy(p.m, proj.m, sizeof p.m);
-    dev->SetTransform(kGfxView, v);
-    dev->SetTransform(kGfxProjection, p);
+    Gfx_SetTransform(dev, kGfxView, view);
+    Gfx_SetTransform(dev, kGfxProjection, proj);
   }
 }
 

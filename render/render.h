@@ -29,6 +29,10 @@ bool Gfx_CreateDevice();
 // window, in that order.
 void Gfx_Shutdown();
 
+// The window and back-buffer sizes the renderer takes: 320 x 200 up to
+// 16384 on a side.
+bool Gfx_IsUsableScreenSize(i32 width, i32 height);
+
 // The device, null before start-up and after shut-down.
 GfxDevice* Gfx_GetDevice();
 i32 Gfx_GetScreenWidth();
@@ -50,6 +54,9 @@ u32 Gfx_GetPresentCount();
 // with wrapping, texture times vertex colour, alpha blending with source
 // alpha, z test and writes on, no culling, no lighting, no fog.
 void Gfx_SetDefaultRenderStates(GfxDevice* device);
+
+// Sets one of the device's transforms from a game matrix.
+void Gfx_SetTransform(GfxDevice* device, GfxTransformType type, const Mat4& m);
 
 // Maps a world point (world may be null: identity) to the screen with the
 // current camera. False when the point is not in front of the camera.

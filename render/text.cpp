@@ -24,6 +24,18 @@ f32 LineWidth(const wchar_t* s, size_t n) {
   return w;
 }
 
+// Calls line(start, length) for each "\n"-separated line of the text.
+template <typename F>
+void ForEachLine(const wchar_t* text, F line) {
+  for (const wchar_t* start = text;;) {
+    const wchar_t* end = start;
+    while (*end && *end != L'\n') ++end;
+    line(start, static_cast<size_t>(end - start));
+    if (!*end) return;
+    start = end + 1;
+  }
+}
+
 void AddQuads(std::vector<Vertex2D>* out, const wchar_t* s, size_t n, f32 x, f32 baseline, f32 sx, f32 sy,
               u32 argb) {
   f32 pen = x;
@@ -56,11 +68,7 @@ f32 Text_Draw(f32 x, f32 y, u32 argb, f32 sx, f32 sy, u32 flags, const wchar_t* 
   std::vector<Vertex2D> shadowQuads, quads;
   f32 widest = 0;
   f32 lineTop = y;
-  const wchar_t* line = text;
-  while (true) {
-    const wchar_t* end = line;
-    while (*end && *end != L'\n') ++end;
-    const size_t n = static_cast<size_t>(end - line);
+  ForEachLine(text, [&](const wchar_t* line, size_t n) {
     const f32 w = LineWidth(line, n) * sx;
     if (w > widest) widest = w;
     f32 left = x;
@@ -69,10 +77,8 @@ f32 Text_Draw(f32 x, f32 y, u32 argb, f32 sx, f32 sy, u32 flags, const wchar_t* 
     const f32 baseline = lineTop + Font_GetAscender() * sy;
     if (shadow) AddQuads(&shadowQuads, line, n, left + 2 * sx, baseline + 2 * sy, sx, sy, shadowColour);
     AddQuads(&quads, line, n, left, baseline, sx, sy, argb);
-    if (!*end) break;
-    line = end + 1;
     lineTop += lineStep;
-  }
+  });
   GfxDevice* dev = Gfx_GetDevice();
   if (dev && dev->InScene()) {
     quads.insert(quads.begin(), shadowQuads.begin(), shadowQuads.end());
@@ -96,15 +102,10 @@ f32 Text_DrawF(f32 x, f32 y, u32 argb, f32 sx, f32 sy, u32 flags, const wchar_t*
 f32 Text_GetWidth(f32 sx, const wchar_t* text) {
   if (!text || !Font_IsLoaded()) return 0;
   f32 widest = 0;
-  const wchar_t* line = text;
-  while (true) {
-    const wchar_t* end = line;
-    while (*end && *end != L'\n') ++end;
-    f32 w = LineWidth(line, static_cast<size_t>(end - line)) * sx;
+  ForEachLine(text, [&](const wchar_t* line, size_t n) {
+    const f32 w = LineWidth(line, n) * sx;
     if (w > widest) widest = w;
-    if (!*end) break;
-    line = end + 1;
-  }
+  });
   Font_Flush();
   return widest;
 }
