@@ -139,25 +139,24 @@ i32 Input_GetFirstPressedKey() {
 
 // ---- Bindings ------------------------------------------------------------------
 
-u8* Input_FindButtonBinding(u8 code) {
-  if (code == kUnboundKey) return nullptr;
+namespace {
+
+// The binding byte of a keyboard (or pad) action that holds the value.
+u8* FindBindingHolding(u8 value, bool pad) {
+  if (value == (pad ? kUnboundPad : kUnboundKey)) return nullptr;
   for (const std::string& a : Settings_BindingActions()) {
-    if (Settings_IsControllerAction(a)) continue;
+    if (Settings_IsControllerAction(a) != pad) continue;
     u8* b = Settings_FindBinding(a);
-    if (b && *b == code) return b;
+    if (b && *b == value) return b;
   }
   return nullptr;
 }
 
-u8* Input_FindControllerBinding(u8 button) {
-  if (button == kUnboundPad) return nullptr;
-  for (const std::string& a : Settings_BindingActions()) {
-    if (!Settings_IsControllerAction(a)) continue;
-    u8* b = Settings_FindBinding(a);
-    if (b && *b == button) return b;
-  }
-  return nullptr;
-}
+}  // namespace
+
+u8* Input_FindButtonBinding(u8 code) { return FindBindingHolding(code, false); }
+
+u8* Input_FindControllerBinding(u8 button) { return FindBindingHolding(button, true); }
 
 bool Input_Bind(std::string_view action, u8 value) {
   u8* slot = Settings_FindBinding(action);
@@ -165,7 +164,7 @@ bool Input_Bind(std::string_view action, u8 value) {
   bool pad = Settings_IsControllerAction(action);
   u8 unbound = pad ? kUnboundPad : kUnboundKey;
   if (value != unbound) {
-    u8* other = pad ? Input_FindControllerBinding(value) : Input_FindButtonBinding(value);
+    u8* other = FindBindingHolding(value, pad);
     if (other && other != slot) *other = unbound;
   }
   *slot = value;

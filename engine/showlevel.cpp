@@ -139,22 +139,25 @@ std::vector<Cal3DActor*> PickTemplates() {
   return out;
 }
 
-// Where the characters stand: the level's (or its entity scene's) player
-// spawn and spawn points, else a row through the origin.
-std::vector<Vec3> StandingPoints(const LevelMesh* mesh, const LevelMesh* entities, size_t count) {
-  std::vector<Vec3> out;
+// The first spawn point of the level's entity scene, else of the level
+// itself, else the origin.
+Vec3 FirstSpawnPoint(const LevelMesh* mesh, const LevelMesh* entities) {
   for (const LevelMesh* scene : {entities, mesh}) {
     if (!scene) continue;
     const int n = LevelMesh_CollectHelpersByPrefix(scene, "spawn");
-    for (int i = 0; i < n && out.size() < count; ++i) {
+    for (int i = 0; i < n; ++i) {
       Vec3 p;
-      if (LevelMesh_GetHelperPosition(scene, LevelMesh_GetCollectedName(i), &p, -1) >= 0) out.push_back(p);
+      if (LevelMesh_GetHelperPosition(scene, LevelMesh_GetCollectedName(i), &p, -1) >= 0) return p;
     }
   }
-  // Spawn points can lie far apart; the characters stand together near the
-  // first one (or the origin) so that one view shows them all.
-  const Vec3 base = out.empty() ? Vec3{} : out.front();
-  out.clear();
+  return Vec3{};
+}
+
+// Where the characters stand: spawn points can lie far apart, so they stand
+// together in a row near the first one, where one view shows them all.
+std::vector<Vec3> StandingPoints(const LevelMesh* mesh, const LevelMesh* entities, size_t count) {
+  const Vec3 base = FirstSpawnPoint(mesh, entities);
+  std::vector<Vec3> out;
   for (size_t i = 0; i < count; ++i)
     out.push_back(Vec3{base.x + (static_cast<f32>(i) - (count - 1) * 0.5f) * 50.0f, base.y, base.z});
   return out;

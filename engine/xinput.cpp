@@ -76,11 +76,10 @@ void ReadJoystick(const InPad& raw, PadState* p, u32 rawDown) {
   if (raw.hat & 4) p->buttons |= kPadDown;
   if (raw.hat & 8) p->buttons |= kPadLeft;
   auto axis = [&](int i) -> i16 { return i < raw.numAxes ? raw.axes[i] : 0; };
-  auto flip = [](i16 v) -> i16 { return v == -32768 ? 32767 : static_cast<i16>(-v); };
   p->thumbLX = axis(0);
-  p->thumbLY = flip(axis(1));
+  p->thumbLY = In_FlipAxis(axis(1));
   p->thumbRX = axis(2);
-  p->thumbRY = flip(axis(3));
+  p->thumbRY = In_FlipAxis(axis(3));
 }
 
 bool TriggerOn(u8 v) { return v > kTriggerThreshold; }

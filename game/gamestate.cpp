@@ -1,4 +1,6 @@
 // The game state and the queries the whole program asks of it.
+#include <strings.h>
+
 #include <cmath>
 
 #include "engine/engine.h"
@@ -28,16 +30,6 @@ constexpr TypeName kTypeNames[] = {
     {0x200000, "bossaxe"},        {0x400000, "zombiechainsaw"}, {0x800000, "zombiegun"},
     {0x1000000, "zombieminigun"}, {0x2000000, "brawler"},
 };
-
-bool EqualNoCase(const char* a, const char* b) {
-  for (;; ++a, ++b) {
-    unsigned char ca = static_cast<unsigned char>(*a), cb = static_cast<unsigned char>(*b);
-    if (ca >= 'A' && ca <= 'Z') ca = static_cast<unsigned char>(ca + 32);
-    if (cb >= 'A' && cb <= 'Z') cb = static_cast<unsigned char>(cb + 32);
-    if (ca != cb) return false;
-    if (!ca) return true;
-  }
-}
 
 f32 Clampf(f32 v, f32 lo, f32 hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
@@ -108,8 +100,7 @@ f32 Game_GetDifficulty() {
   f32 s = Game_GetSkillFactor();
   f32 d = (s - 0.5f) * 0.8f + 0.1f;
   if (g_Game.netMode == kNetOnline || g_Game.type == kGameSurvival) d = 0.5f;
-  f32 c = g_Game.clock - 3.0f;
-  d += (c > 0 ? c : 0.0f) / 1500.0f;
+  d += Game_GetClock() / 1500.0f;
   if (g_Game.type == kGameMissions) {
     i32 stars = Mission_GetStars(static_cast<i32>(Mission_GetIndex()));
     if (stars > 0) d += static_cast<f32>(stars) / 30.0f;
@@ -280,7 +271,7 @@ const char* Zombie_TypeName(u32 bit) {
 u32 Zombie_TypeFromName(const char* name) {
   if (!name) return 1;
   for (const TypeName& t : kTypeNames)
-    if (EqualNoCase(t.name, name)) return t.bit;
+    if (strcasecmp(t.name, name) == 0) return t.bit;
   return 1;
 }
 

@@ -4,6 +4,16 @@
 #include "engine/types.h"
 
 struct CActor;
+class GfxTexture;
+
+// ---- Score-panel digits --------------------------------------------------------------
+
+void Hud_DrawDigits(const char* text, f32 x, f32 y, u32 colour);
+void Hud_DrawDigitString(const char* text, f32 x, f32 y, u32 colour, bool icon, bool turned);
+void Hud_DrawDigitStringLarge(const char* text, f32 x, f32 y, u32 colour);
+// The two digit sprite sheets (texture-cache handles).
+extern GfxTexture* g_DigitSheetSmall;
+extern GfxTexture* g_DigitSheetLarge;
 
 // ---- Not built yet: placeholders (hud/placeholders.cpp) ---------------------------
 

@@ -1,5 +1,6 @@
 // Stand-ins for menu functions that are not built yet.
 #include "menu/menu.h"
+#include "render/render.h"
 
 namespace {
 i32 g_screen = 0;
@@ -16,7 +17,6 @@ void Gui_GetScale(f32* sx, f32* sy) {
   if (sx) *sx = 1.0f;
   if (sy) *sy = 1.0f;
 }
-#include "render/render.h"
 
 // Defined here until the chat input owns it.
 u8 g_ChatState[4] = {0, 0, 0, 0};

@@ -132,8 +132,6 @@ CActor* Actor_Create(GfxDevice*, Cal3DActor* tmpl) {
     for (int i = 0; i < meshes; ++i) a->calModel->attachMesh(i);
   }
   a->calModel->setMaterialSet(0);
-  Mat4 rot = Mat4_RotationX(-1.5707964f);
-  std::memcpy(a->modelMatrix, rot.m, sizeof(a->modelMatrix));
   if (tmpl->morphCount > 0) Console_Printf(L"getMorphTargetCount(): %d", tmpl->morphCount);
 
   if (RegObject* def = tmpl->regObject) {
@@ -161,10 +159,8 @@ void Actor_Destroy(CActor* a) {
   }
   if (g_ActorCount > 0) --g_ActorCount;
   Hud_ForgetActor(a);
-  if (a->loopVoice != static_cast<SoundHandle>(-1)) {
-    if (Sound_IsPlaying(a->loopVoice)) Sound_Stop(a->loopVoice);
-    a->loopVoice = static_cast<SoundHandle>(-1);
-  }
+  Actor_StopLoopSound(a);
+  a->loopVoice = static_cast<SoundHandle>(-1);  // also a loop that already ended
   Physics_ReleaseController(a->controller);
   a->controller = nullptr;
   Physics_ReleaseActor(a->physicsActor);
@@ -237,7 +233,7 @@ Vec3* Actor_GetPosition(CActor* a, Vec3* out) {
     *out = Vec3{};
     return out;
   }
-  if (a->physicsActor && a->objectKind != kKindBarricade && a->objectKind != kKindFence) {
+  if (a->physicsActor && !Actor_IsIntactBarricade(a)) {
     Mat4 m;
     Physics_GetActorWorldMatrix(&m, a->physicsActor);
     *out = Vec3{m.m[3][0], m.m[3][1], m.m[3][2]};

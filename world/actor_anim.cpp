@@ -24,10 +24,6 @@ CalBone* BoneOf(CActor* a, i32 bone) {
   return bones[static_cast<size_t>(bone)];
 }
 
-bool IsDeathOrReaction(i32 n) {
-  return n == 1 || n == 2 || n == 6 || n == 9 || n == 15 || n == 21 || n == 22 || n == 23;
-}
-
 bool Within(f32 t, f32 a, f32 b) { return a < t && t < b; }
 
 CalQuaternion AxisQuat(const Vec3& axis, f32 radians) {
@@ -125,9 +121,8 @@ Mat4 Actor_GetWorldMatrix(CActor* a) {
 
 bool Actor_PlayAnimation(CActor* a, i32 n, bool asAction, f32 delay, bool replace, f32 timeFactor) {
   if (!a || n < 0) return false;
-  if (a->health <= 0 && !IsDeathOrReaction(n)) return false;
+  if (a->health <= 0 && !Anim_IsReactionOrDeath(n)) return false;
   const i32 count = Actor_GetAnimationCount(a);
-  if (n != 0 && n >= count) return false;
   if (n >= count || !a->calModel || !a->calModel->getMixer()) return false;  // no model: nothing to play
   CalMixer* mixer = a->calModel->getMixer();
   if (asAction) {
@@ -159,9 +154,10 @@ void Actor_UpdateAnimation(CActor* a, f32 step) {
   if (step > 0.06666667f) step = 0.06666667f;
   if (a->animSlowdown != 0) step *= 0.05f;
   if (a->animCountdown > 0) a->animCountdown -= step;
-  if (Actor_GetAnimationCount(a) > 0) {
+  const i32 count = Actor_GetAnimationCount(a);
+  if (count > 0) {
     a->animationTime -= step;
-    if (a->animationTime < 0.3f && a->animationId >= 0 && a->animationId < Actor_GetAnimationCount(a))
+    if (a->animationTime < 0.3f && a->animationId >= 0 && a->animationId < count)
       a->animationTime = Actor_GetAnimationDuration(a, a->animationId) - 0.3f;
   }
   if (a->calModel) a->calModel->update(step);
@@ -222,19 +218,29 @@ i32 Actor_GetSubmeshCount(CActor* a) {
   return n;
 }
 
-void Actor_ShowSubmesh(CActor* a, i32 submesh, bool show) {
-  if (!a || !a->modelTemplate || submesh < 0 || submesh >= Actor_GetSubmeshCount(a)) return;
+namespace {
+// count: the actor's submesh count, asked once by the caller.
+void ShowSubmeshOf(CActor* a, i32 count, i32 submesh, bool show) {
+  if (submesh < 0 || submesh >= count) return;
   Cal3DRenderer_SetSubmeshVisible(a->modelTemplate->renderable, submesh, show);
+}
+}  // namespace
+
+void Actor_ShowSubmesh(CActor* a, i32 submesh, bool show) {
+  if (!a || !a->modelTemplate) return;
+  ShowSubmeshOf(a, Actor_GetSubmeshCount(a), submesh, show);
 }
 
 void Actor_UpdateWeaponSubmeshes(CActor* a) {
-  if (!a) return;
+  if (!a || !a->modelTemplate) return;
+  // Every player, every frame: the submesh count is walked once, not per row.
+  const i32 count = Actor_GetSubmeshCount(a);
   const i32 base = a->weaponSubmeshBase;
-  for (i32 i = 0; i < WeaponTable_Count(); ++i) Actor_ShowSubmesh(a, base + i, false);
+  for (i32 i = 0; i < WeaponTable_Count(); ++i) ShowSubmeshOf(a, count, base + i, false);
   if (!WeaponTable_IsValidIndex(a->weapon)) return;
-  Actor_ShowSubmesh(a, base + a->weapon, true);
-  if (a->weapon == 11) Actor_ShowSubmesh(a, base + 10, true);
-  if (a->weapon == 17) Actor_ShowSubmesh(a, base + 6, true);
+  ShowSubmeshOf(a, count, base + a->weapon, true);
+  if (a->weapon == 11) ShowSubmeshOf(a, count, base + 10, true);
+  if (a->weapon == 17) ShowSubmeshOf(a, count, base + 6, true);
 }
 
 Vec3* Actor_GetMeleePoint(CActor* a, Vec3* out) {

@@ -24,14 +24,6 @@ bool TypeIs(const CActor* a, u32 t) { return a && a->enemyType == t; }
 
 bool HasPerk(const CActor* a, i32 p) { return a && p >= 0 && p < kPerkCount && a->perks[p]; }
 
-bool InList(i32 v, std::initializer_list<i32> list) {
-  for (i32 x : list)
-    if (x == v) return true;
-  return false;
-}
-
-const WeaponDef* RowOf(i32 row) { return WeaponTable_Get(row); }
-
 }  // namespace
 
 bool Actor_IsEnemy(const CActor* a) { return a && a->isEnemy; }
@@ -213,7 +205,7 @@ f32 Actor_GetWeaponSpread(const CActor* a) {
   if (!a) return 0;
   if (a->weapon == 16) return 16;
   if (a->weapon == 19) return 8;
-  const WeaponDef* w = RowOf(a->weapon);
+  const WeaponDef* w = WeaponTable_Get(a->weapon);
   if (w && w->pellets > 1) return static_cast<f32>(w->pellets) / 3.0f;
   if (a->sustainedFire == 0) return 0;
   f32 s = 0.5f * a->sustainedFire;
@@ -222,7 +214,7 @@ f32 Actor_GetWeaponSpread(const CActor* a) {
 
 i32 Actor_GetClipSize(const CActor* a, bool previous) {
   if (!a) return 0;
-  const WeaponDef* w = RowOf(previous ? a->previousWeapon : a->weapon);
+  const WeaponDef* w = WeaponTable_Get(previous ? a->previousWeapon : a->weapon);
   if (!w) return 0;
   i32 n = w->magazineSize;
   if (n >= 2 && HasPerk(a, 28)) n = static_cast<i32>(std::ceil(static_cast<f32>(n) * 1.25f));
@@ -232,7 +224,7 @@ i32 Actor_GetClipSize(const CActor* a, bool previous) {
 namespace {
 // A row may be handed out in this game: a filled row, unlocked, with a model.
 bool WeaponAllowed(i32 row) {
-  const WeaponDef* w = RowOf(row);
+  const WeaponDef* w = WeaponTable_Get(row);
   if (!w || row >= WeaponTable_Count() || !w->modelName[0]) return false;
   if (Game_GetType() == kGameMissions) return true;
   return w->unlocked != 0;
@@ -253,7 +245,7 @@ i32 Actor_PickRandomWeapon(const CActor*) {
 }
 
 f32 Actor_GetBarricadeIntegrity(const CActor* a) {
-  if (!a || !(a->objectKind == kKindBarricade || a->objectKind == kKindFence)) return 0;
+  if (!Actor_IsIntactBarricade(a)) return 0;
   f32 base = 0;
   if (Actor_IsNamed(a, "bblock1") || Actor_IsNamed(a, "fence1") || Actor_IsNamed(a, "woodb1")) base = 75;
   else if (Actor_IsNamed(a, "bblock2") || Actor_IsNamed(a, "fence2") || Actor_IsNamed(a, "woodb2")) base = 50;
@@ -315,11 +307,11 @@ bool Actor_IsPerkAvailable(const CActor* a, i32 p) {
   const i32 mode = Game_GetNetMode();
   const bool networked = mode == kNetLocalCoop || mode == kNetOnline;
   if (p <= 4) return networked && Game_IsKingOfTheHill();
-  if (mode == kNetOnline && InList(p, {43, 39, 37, 75})) return false;
-  if (networked && InList(p, {9, 14, 18, 24, 32, 41, 43, 52, 58, 69, 74}) && Players_AnyHasPerk(p)) return false;
+  if (mode == kNetOnline && World_InList(p, {43, 39, 37, 75})) return false;
+  if (networked && World_InList(p, {9, 14, 18, 24, 32, 41, 43, 52, 58, 69, 74}) && Players_AnyHasPerk(p)) return false;
   if (Game_IsBarricade() && (p == 45 || p == 15)) return false;
   if (p == 37 && !a->perk37Eligible) return false;
-  if (HasPerk(a, 40) && InList(p, {26, 66, 31, 65, 76, 20, 78, 23, 70, 9, 49, 74, 77})) return false;
+  if (HasPerk(a, 40) && World_InList(p, {26, 66, 31, 65, 76, 20, 78, 23, 70, 9, 49, 74, 77})) return false;
   const i32 level = Xp_LevelFromXp(a->xp);
   switch (p) {
     case 44: return HasPerk(a, 21) && level >= 30;
@@ -391,7 +383,7 @@ f32 Actor_GetMoveSpeed(CActor* a, u8* backwards) {
   if (HasPerk(a, 34)) s *= 1.075f;
   if (HasPerk(a, 40)) s *= 1.125f;
   if (HasPerk(a, 0)) s *= 0.9f;
-  const WeaponDef* w = RowOf(a->weapon);
+  const WeaponDef* w = WeaponTable_Get(a->weapon);
   const f32 weight = w && w->weight != 0 ? w->weight : 5.0f;
   s = ((Class_GetSpeedFactor(a->playerClass) + 1.0f) * 0.5f * s * 0.825f) / weight;
   const bool melee = w && w->isMelee;
@@ -557,7 +549,7 @@ void Actor_SummonAllyCopy(CActor* owner, const Vec3* point, f32 value) {
 
 void Actor_PlayReloadSound(CActor* a) {
   if (!a) return;
-  const WeaponDef* w = RowOf(a->weapon);
+  const WeaponDef* w = WeaponTable_Get(a->weapon);
   if (!w) return;
   const bool quiet = Net_IsOnlineGame() && (a->flags & kActorFlagRemote);
   auto play = [quiet](const char* file) {
@@ -608,7 +600,7 @@ bool Actor_FillStatsRecord(CActor* a, u8* r, bool timed, i32 board) {
     if (board == 12) score *= 1000u;
   }
   if (board != 16 && Game_GetNetMode() != kNetSingle && Lobby_GetSharedXp()) score = g_LocalPlayerXp;
-  if (InList(board, {2, 4, 5, 6, 13, 14})) score += Actor_GetBankedXp(a);
+  if (World_InList(board, {2, 4, 5, 6, 13, 14})) score += Actor_GetBankedXp(a);
   PutU32(r + 0, score);
   PutU32(r + 4, static_cast<u32>(a->shotsFired));
   PutU32(r + 8, static_cast<u32>(a->kills));

@@ -21,20 +21,13 @@ f32 g_AimBlend = 0;
 
 namespace {
 
-constexpr f32 kMetre = 39.37008f;
-
 bool IsOnlineClient() { return Game_GetNetMode() == kNetOnline && !Net_IsHost(); }
-
-bool DefinitionHas(const CActor* a, u32 flag) {
-  const RegObject* def = Actor_GetDefinition(a);
-  return def && (def->flags & flag);
-}
 
 // Online clients move what the host drives towards its last reported pose.
 void InterpolateFromNetwork(CActor* a, f32 dt) {
-  bool collectible = DefinitionHas(a, kRegCollectible);
+  bool collectible = Actor_IsCollectible(a);
   bool weapon = Actor_IsWeaponObject(a);
-  bool bodyPart = DefinitionHas(a, kRegBodyPart);
+  bool bodyPart = Actor_IsBodyPartObject(a);
   i32 kind = a->objectKind;
   bool driven = ((a->isEnemy || bodyPart) && a->deathTime == 0) || kind == kKindAllyCopy ||
                 kind == kKindProjectile || kind == kKindSaw || kind == 18 || kind == kKindHomingShot ||
@@ -95,13 +88,13 @@ void Dispatch(CActor* a, u32 nowMs, f32 dt) {
     if (kind == kKindPickup) {
       // Turns at a radian a second and bobs between 0.6 m and 0.85 m.
       a->yaw += dt;
-      a->position.y = std::fabs(std::cos(2.0f * a->yaw)) * kMetre * 0.25f + 23.622047f;
+      a->position.y = std::fabs(std::cos(2.0f * a->yaw)) * kInchesPerMeter * 0.25f + 23.622047f;
     }
     if (kind == kKindSaw && g_SawSoundCountdown <= 0) {
       Sound_PlayAt("ambient\\buzzsaw.wav", nullptr, 0);
       g_SawSoundCountdown = 8.0f;
     }
-    if (DefinitionHas(a, kRegCollectible)) {
+    if (Actor_IsCollectible(a)) {
       Actor_UpdatePickup(a, nowMs, dt);
     } else if (!a->isEnemy || a->noShadow) {
       UpdateProp(a, nowMs);
@@ -210,24 +203,24 @@ void Actor_PostUpdate(CActor* a, f32 dt) {
     if (pending && a->removalTimer <= 1.0f) {
       a->tint[3] = std::max(a->tint[3] * (1.0f - 3.0f * dt), 0.0f);
       Vec3 p = a->position;
-      p.y -= 3.0f * kMetre * dt;
+      p.y -= 3.0f * kInchesPerMeter * dt;
       Actor_SetPosition(a, p);
     }
   } else if (a->objectKind == kKindMedicNpc || a->objectKind == kKindVictimNpc) {
     // They leave by their own behaviour.
   } else if (a->noShadow) {
     if (pending && a->removalTimer <= 3.0f) a->tint[3] = std::max(a->tint[3] * (1.0f - dt), 0.0f);
-  } else if (a->health <= 0 && !(a->flags & kActorFlagPlayer) && !DefinitionHas(a, kRegCollectible)) {
+  } else if (a->health <= 0 && !(a->flags & kActorFlagPlayer) && !Actor_IsCollectible(a)) {
     // A body sinks into the ground during its last 10 s.
     if (pending && a->removalTimer < 10.0f) {
       Vec3 p = a->position;
-      p.y -= 0.25f * kMetre * dt;
+      p.y -= 0.25f * kInchesPerMeter * dt;
       Actor_SetPosition(a, p);
     }
   }
   if (pending && a->removalTimer < 0) {
     a->removeFlag = 1;
-    if (!a->noShadow && DefinitionHas(a, kRegCollectible)) Fx_SpawnItemGlow(&a->position);
+    if (!a->noShadow && Actor_IsCollectible(a)) Fx_SpawnItemGlow(&a->position);
   }
 }
 
@@ -299,12 +292,8 @@ void Actors_UpdateVisibility() {
   for (CActor* a = g_Actors; a; a = a->next) {
     a->onScreen = 1;
     if (!a->isEnemy) continue;
-    Vec3 point = a->position;
-    if (a->physicsActor && a->objectKind != kKindBarricade && a->objectKind != kKindFence) {
-      Mat4 m;
-      Physics_GetActorWorldMatrix(&m, a->physicsActor);
-      point = {m.m[3][0], m.m[3][1], m.m[3][2]};
-    }
+    Vec3 point;
+    Actor_GetPosition(a, &point);
     a->onScreen = Frustum_IsSphereVisible(point, a->health > 0 ? 59.05512f : 98.4252f) ? 1 : 0;
   }
 }

@@ -3,12 +3,11 @@
 // damaged one makes it reserve more memory than there is, read past its own
 // buffers or follow a bone that does not exist. This walk takes every field
 // with bounds checks, so only files laid out as Cal3D writes them go on.
-#include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "engine/engine.h"
-#include "platform/system/system.h"
 #include "world/world_internal.h"
 
 namespace {
@@ -158,18 +157,11 @@ bool CheckMaterial(Reader& r) {
 }  // namespace
 
 bool ModelFile_Check(ModelFileKind kind, const std::string& gamePath) {
-  std::vector<u8> bytes;
-  if (std::FILE* f = Sys_OpenFile(gamePath, "rb")) {
-    u8 buf[4096];
-    size_t got;
-    while ((got = std::fread(buf, 1, sizeof(buf), f)) > 0) bytes.insert(bytes.end(), buf, buf + got);
-    const bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) return false;
-  } else {
-    return false;  // Cal3D reports the missing file itself
-  }
-  Reader r(bytes.data(), bytes.size());
+  u32 size = 0;
+  // Missing, unreadable and empty files: the caller logs the failed load.
+  std::unique_ptr<u8[]> bytes(File_LoadA(gamePath.c_str(), &size));
+  if (!bytes) return false;
+  Reader r(bytes.get(), size);
   bool ok = false;
   switch (kind) {
     case ModelFileKind::kSkeleton: ok = CheckSkeleton(r); break;

@@ -212,20 +212,15 @@ int MicroPather::Solve(u32 startState, u32 endState, std::vector<u32>* path, f32
       if (nc.cost == kMaxCost) continue;
       f32 newCost = node->costFromStart + nc.cost;
       PathNode* child = nc.node;
-      if (child->inOpen || child->inClosed) {
-        if (child->costFromStart <= newCost) continue;
-        child->parent = node;
-        child->costFromStart = newCost;
-        child->estToGoal = graph_->LeastCostEstimate(child->state, endState);
-        child->CalcTotalCost();
-        if (child->inOpen) open.Update(child);
-      } else {
-        child->parent = node;
-        child->costFromStart = newCost;
-        child->estToGoal = graph_->LeastCostEstimate(child->state, endState);
-        child->CalcTotalCost();
-        open.Push(child);
-      }
+      const bool seen = child->inOpen || child->inClosed;
+      if (seen && child->costFromStart <= newCost) continue;
+      child->parent = node;
+      child->costFromStart = newCost;
+      child->estToGoal = graph_->LeastCostEstimate(child->state, endState);
+      child->CalcTotalCost();
+      // A cheaper way to a closed node is kept but not searched again.
+      if (child->inOpen) open.Update(child);
+      else if (!seen) open.Push(child);
     }
   }
   return NO_SOLUTION;

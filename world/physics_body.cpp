@@ -11,12 +11,10 @@ ControllerHitReport g_ControllerHitReport;
 
 namespace {
 
-constexpr f32 kToMetres = 0.0254f;
-constexpr f32 kToWorld = 39.370079f;
 // The lowest a controller's foot may be put, in metres.
 constexpr f32 kMinFootMetres = 0.01f;
 
-phys::Vec3 Metres(const Vec3& v) { return {v.x * kToMetres, v.y * kToMetres, v.z * kToMetres}; }
+phys::Vec3 Metres(const Vec3& v) { return {v.x * kMetersPerInch, v.y * kMetersPerInch, v.z * kMetersPerInch}; }
 
 // The SDK's rotation is the transposed upper 3x3 of a row-vector matrix.
 phys::Mat33 RotationOf(const Mat4* m) {
@@ -39,7 +37,7 @@ phys::ControllerAction ControllerHitReport::onShapeHit(const phys::ControllerSha
   if (!actor.isDynamic()) return phys::ControllerAction::None;
   // Only a level push: a hit with any vertical part pushes nothing.
   if (hit.dir.y == 0.0f) {
-    f32 k = actor.getMass() * hit.length * 5.0f * kToWorld;
+    f32 k = actor.getMass() * hit.length * 5.0f * kInchesPerMeter;
     actor.addForceAtLocalPos({hit.dir.x * k, hit.dir.y * k, hit.dir.z * k}, {0, 0, 0}, phys::ForceMode::Impulse, true);
   }
   return phys::ControllerAction::None;
@@ -51,7 +49,7 @@ NxController* Physics_CreateCharacterController(const Vec3* position, const Vec3
   if (!position || !halfExtents || !g_PhysicsScene || !g_ControllerManager) return nullptr;
   phys::Vec3 half = Metres(*halfExtents);
   phys::BoxControllerDesc desc;
-  desc.position = {position->x * kToMetres, position->y * kToMetres + half.y, position->z * kToMetres};
+  desc.position = {position->x * kMetersPerInch, position->y * kMetersPerInch + half.y, position->z * kMetersPerInch};
   desc.upDirection = 1;
   desc.slopeLimit = std::cos(60.0f * kDegToRad);
   desc.skinWidth = 0.05f;
@@ -79,7 +77,7 @@ u32 Physics_MoveControllerMasked(NxController* controller, const Vec3& displacem
 }
 
 u32 Physics_MoveController(NxController* controller, const Vec3& displacement) {
-  return Physics_MoveControllerMasked(controller, displacement * kToMetres,
+  return Physics_MoveControllerMasked(controller, displacement * kMetersPerInch,
                                       (1u << kPhysicsGroupLevel) | (1u << kPhysicsGroupBlocks), 0);
 }
 
@@ -97,8 +95,9 @@ Vec3* Physics_GetControllerPosition(Vec3* out, NxController* controller) {
     return out;
   }
   const phys::DVec3& c = controller->getPosition();
-  *out = {static_cast<f32>(c.x * kToWorld), static_cast<f32>((c.y - controller->getExtents().y) * kToWorld),
-          static_cast<f32>(c.z * kToWorld)};
+  *out = {static_cast<f32>(c.x * kInchesPerMeter),
+          static_cast<f32>((c.y - controller->getExtents().y) * kInchesPerMeter),
+          static_cast<f32>(c.z * kInchesPerMeter)};
   return out;
 }
 
@@ -114,7 +113,7 @@ NxActor* Physics_CreateActor(const Vec3* position, const Mat4* rotation, i32 sha
   phys::ActorDesc desc;
   desc.globalPose.R = RotationOf(rotation);
   desc.globalPose.t = Metres(*position);
-  f32 sx = sizeX * kToMetres, sy = sizeY * kToMetres, sz = sizeZ * kToMetres;
+  f32 sx = sizeX * kMetersPerInch, sy = sizeY * kMetersPerInch, sz = sizeZ * kMetersPerInch;
   phys::ShapeDesc shape;
   bool hasShape = true;
   switch (shapeKind) {
@@ -167,7 +166,7 @@ NxActor* Physics_CreateCollisionMeshFromCal3D(const Mat4* transform, const Colli
   for (u32 i = 0; i < mesh->vertexCount; ++i) {
     f32 p[3];
     std::memcpy(p, src + static_cast<size_t>(i) * mesh->vertexStride, sizeof(p));
-    for (int k = 0; k < 3; ++k) points[i * 3 + k] = p[k] * kToMetres;
+    for (int k = 0; k < 3; ++k) points[i * 3 + k] = p[k] * kMetersPerInch;
   }
   std::vector<u32> indices(static_cast<size_t>(mesh->faceCount) * 3);
   for (size_t i = 0; i < indices.size(); ++i) indices[i] = mesh->indices[i];
@@ -183,8 +182,6 @@ NxActor* Physics_CreateCollisionMeshFromCal3D(const Mat4* transform, const Colli
   desc.convexEdgeThreshold = 0.001f;
   MemoryWriteBuffer cooked;
   bool ok = Cooking_CookTriangleMesh(desc, cooked);
-  points.clear();
-  indices.clear();
   if (!ok) {
     Console_Printf(L"   Physics_CreateCollisionMeshFromCal3D(): CookTriangleMesh failed");
     return nullptr;
@@ -197,8 +194,8 @@ NxActor* Physics_CreateCollisionMeshFromCal3D(const Mat4* transform, const Colli
     phys::ActorDesc ad;
     ad.shapes.push_back(phys::ShapeDesc::MeshShape(triangles));
     ad.globalPose.R = RotationOf(transform);
-    if (transform) ad.globalPose.t = {transform->m[3][0] * kToMetres, transform->m[3][1] * kToMetres,
-                                      transform->m[3][2] * kToMetres};
+    if (transform) ad.globalPose.t = {transform->m[3][0] * kMetersPerInch, transform->m[3][1] * kMetersPerInch,
+                                      transform->m[3][2] * kMetersPerInch};
     actor = g_PhysicsScene->createActor(ad);
     g_PhysicsSdk->releaseTriangleMesh(*triangles);  // the shape keeps it while the actor lives
   }
@@ -228,9 +225,9 @@ void Physics_GetActorWorldMatrix(Mat4* out, NxActor* body) {
     for (int j = 0; j < 3; ++j) rot.m[i][j] = pose.R.m[j][i];
   // Stand the Z-up models upright: the turn about x comes first.
   *out = Mat4_Multiply(Mat4_RotationX(1.5707964f), rot);
-  out->m[3][0] = pose.t.x * kToWorld;
-  out->m[3][1] = pose.t.y * kToWorld;
-  out->m[3][2] = pose.t.z * kToWorld;
+  out->m[3][0] = pose.t.x * kInchesPerMeter;
+  out->m[3][1] = pose.t.y * kInchesPerMeter;
+  out->m[3][2] = pose.t.z * kInchesPerMeter;
 }
 
 void Physics_ReleaseActor(NxActor* body) {

@@ -702,13 +702,6 @@ void Time_SplitSeconds(f32 seconds, i32* hours, i32* minutes, i32* secs, i32* hu
 // characters with the terminator).
 void Text_FormatThousands(wchar_t* out, size_t outSize, i32 value, bool comma);
 
-void Hud_DrawDigits(const char* text, f32 x, f32 y, u32 colour);
-void Hud_DrawDigitString(const char* text, f32 x, f32 y, u32 colour, bool icon, bool turned);
-void Hud_DrawDigitStringLarge(const char* text, f32 x, f32 y, u32 colour);
-// The two digit sprite sheets (texture-cache handles).
-extern GfxTexture* g_DigitSheetSmall;
-extern GfxTexture* g_DigitSheetLarge;
-
 bool Tutorial_IsEnabled();
 
 // ---- World-wide state named by the start-up ---------------------------------------

@@ -2,9 +2,17 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 
 #include "engine/types.h"
+
+// True when the value is one of the list.
+inline bool World_InList(i32 v, std::initializer_list<i32> list) {
+  for (i32 x : list)
+    if (x == v) return true;
+  return false;
+}
 
 // Case-insensitive 8-bit comparison; a null string equals nothing.
 bool World_EqualNoCase(const char* a, const char* b);

@@ -11,12 +11,6 @@ inline JpgKernelTable* Kernels(JPG_STATE* st) { return &st->stream.context->kern
 
 u8* Mut(const u8* p) { return const_cast<u8*>(p); }
 
-i32 BlocksPerMcu(const JPG_STATE* st) {
-  i32 n = 0;
-  for (i32 c = 0; c < st->frame.ncomps; ++c) n += st->frame.comps[c].h * st->frame.comps[c].v;
-  return n;
-}
-
 // Copies one 8x8 block out of a caller's raw plane.
 void CopyRawBlock(const JPG_STATE* st, i32 c, i32 mcuX, i32 mcuY, i32 bx, i32 by, i16* out) {
   const JpgFrameComponent& fc = st->frame.comps[c];
@@ -385,7 +379,7 @@ i32 Pick(const ScanDef (&s)[N], const ScanDef** out) {
 template <typename F>
 i32 ForEachScanBlock(JPG_STATE* st, const ScanDef& d, F&& fn) {
   const JpgFrame& f = st->frame;
-  const i32 bpm = BlocksPerMcu(st);
+  const i32 bpm = Jpg_BlocksPerMcu(st->frame);
   const i32 cols = st->McusPerRow, rows = st->McuRows;
   i32 first[4];
   for (i32 c = 0, o = 0; c < f.ncomps; ++c) {
@@ -454,7 +448,7 @@ i32 Jpg_TransformImage(JPG_STATE* st) {
     const i32 r = QuantTablesOf(st, quant);
     if (r) return r;
   }
-  const i32 bpm = BlocksPerMcu(st);
+  const i32 bpm = Jpg_BlocksPerMcu(st->frame);
   i16* out = st->coef_buffer;
   for (i32 y = 0; y < st->McuRows; ++y) {
     for (i32 x = 0; x < st->McusPerRow; ++x) {
@@ -470,7 +464,7 @@ i32 Jpg_TransformImage(JPG_STATE* st) {
 i32 Jpg_EncodeProgressive(JPG_STATE* st) {
   JpgStreamBuffer* s = &st->stream;
   const JpgFrame& f = st->frame;
-  const i32 bpm = BlocksPerMcu(st);
+  const i32 bpm = Jpg_BlocksPerMcu(st->frame);
   if (bpm > kJpgMaxBlocksInMcu) return JPG_ERR_INVALID_STATE;
   const size_t values = static_cast<size_t>(bpm) * 64 * static_cast<size_t>(f.mcu_count);
   // A buffer left by an earlier image of the record is released first.

@@ -6,10 +6,6 @@
 
 namespace {
 
-constexpr i32 kOutputTooSmall = -28;
-constexpr i32 kFileError = -23;
-constexpr i32 kBadHuffTable = -6;
-
 struct BitLengthTable {
   u8 v[256];
   constexpr BitLengthTable() : v() {
@@ -25,7 +21,7 @@ constexpr BitLengthTable kBitLength;
 inline i32 Abs(i32 v) { return v < 0 ? -v : v; }
 
 i32 PutByteMemory(JpgStreamBuffer* s, u8 b) {
-  if (s->cur >= s->end) return kOutputTooSmall;
+  if (s->cur >= s->end) return JPG_ERR_OUTPUT_TOO_SMALL;
   *s->cur++ = b;
   ++s->byte_count;
   return 0;
@@ -69,7 +65,7 @@ i32 PutBitsImpl(JpgStreamBuffer* s, u32 value, i32 n, bool file) {
 // A Huffman symbol; a symbol the table lacks would leave an undecodable stream.
 inline i32 PutSymbol(JpgStreamBuffer* s, const JpgHuffEncodeTable* t, i32 sym) {
   const u32 len = t->lengths[sym];
-  if (len == 0) return kBadHuffTable;
+  if (len == 0) return JPG_ERR_BAD_HUFFMAN_TABLE;
   return Jpg_PutBits(s, t->codes[sym], static_cast<i32>(len));
 }
 
@@ -105,7 +101,7 @@ i32 Jpg_FlushFullBuffer(JpgStreamBuffer* s) {
   u32 written = 0;
   if (!Jpg_FileWrite(s->file, s->start, kJpgFileBufferSize, &written) ||
       written != kJpgFileBufferSize) {
-    return kFileError;
+    return JPG_ERR_FILE;
   }
   s->cur = s->start;
   return 0;
@@ -117,7 +113,7 @@ i32 Jpg_EmitBytes(const u8* bytes, u32 n, JpgStreamBuffer* s) {
   if (!s->file) {
     const size_t need = n + (partial ? (last == 0xFF ? 2u : 1u) : 0u);
     const size_t avail = static_cast<size_t>(s->end - s->cur);
-    if (need >= avail) return kOutputTooSmall;
+    if (need >= avail) return JPG_ERR_OUTPUT_TOO_SMALL;
     if (partial) {
       *s->cur++ = last;
       if (last == 0xFF) *s->cur++ = 0;
@@ -148,7 +144,7 @@ i32 Jpg_FlushOutput(JpgStreamBuffer* s) {
   if (r || !s->file) return r;
   const u32 n = static_cast<u32>(s->cur - s->start);
   u32 written = 0;
-  if (n && (!Jpg_FileWrite(s->file, s->start, n, &written) || written != n)) return kFileError;
+  if (n && (!Jpg_FileWrite(s->file, s->start, n, &written) || written != n)) return JPG_ERR_FILE;
   s->cur = s->start;
   return 0;
 }
@@ -166,13 +162,13 @@ i32 Jpg_BuildHuffEncodeTable(const u8* bits, const u8* vals, JpgHuffEncodeTable*
   i32 total = 0;
   for (int i = 0; i < 16; ++i) total += bits[i];
   // More codes than symbols cannot be a table of this codec.
-  if (total > 256) return kBadHuffTable;
+  if (total > 256) return JPG_ERR_BAD_HUFFMAN_TABLE;
   u32 code = 0;
   i32 k = 0;
   for (int len = 1; len <= 16; ++len) {
     for (int i = 0; i < bits[len - 1]; ++i, ++k) {
       // A code that does not fit its length would make an undecodable stream.
-      if (code >= (1u << len)) return kBadHuffTable;
+      if (code >= (1u << len)) return JPG_ERR_BAD_HUFFMAN_TABLE;
       table->lengths[vals[k]] = static_cast<u32>(len);
       table->codes[vals[k]] = static_cast<u16>(code);
       ++code;

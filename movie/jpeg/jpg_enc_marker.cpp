@@ -1,5 +1,5 @@
 // Marker writer: every marker and segment of an encoded stream. Each segment
-// is assembled locally and handed to the byte emitter in one piece.
+// is assembled locally and handed to the byte emitter whole.
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -7,10 +7,6 @@
 #include "movie/jpeg/jpg_enc.h"
 
 namespace {
-
-constexpr i32 kBadHuffTable = -6;
-constexpr i32 kMemoryError = -5;
-constexpr i32 kBadRst = -25;
 
 u8* PutMarker(u8 code, u8* p) {
   *p++ = 0xFF;
@@ -48,7 +44,7 @@ i32 Jpg_WriteEOI(JpgStreamBuffer* s) {
 }
 
 i32 Jpg_WriteRST(JpgStreamBuffer* s, i32 n) {
-  if (n < 0 || n > 7) return kBadRst;
+  if (n < 0 || n > 7) return JPG_ERR_BAD_RST;
   u8 b[2];
   return Emit(s, b, PutMarker(static_cast<u8>(0xD0 + n), b));
 }
@@ -99,7 +95,7 @@ i32 Jpg_WriteComMarker(JpgStreamBuffer* s, const u8* comment, u16* size) {
   try {
     b.resize(static_cast<size_t>(*size) + 4);
   } catch (...) {
-    return kMemoryError;
+    return JPG_ERR_MEMORY;
   }
   u8* p = PutMarker(0xFE, b.data());
   p = PutWord(*size + 2u, p);
@@ -125,7 +121,7 @@ i32 Jpg_WriteDQT(JpgStreamBuffer* s, i32 precision, i32 ident, const u16* zigzag
 i32 Jpg_WriteSOF(JpgStreamBuffer* s, bool progressive, i32 width, i32 height, i32 ncomps,
                  const JpgEncFrameComp* comps) {
   u8 b[4 + 6 + 3 * 4];
-  if (ncomps < 1 || ncomps > 4) return -8;
+  if (ncomps < 1 || ncomps > 4) return JPG_ERR_INVALID_STATE;
   u8* p = PutMarker(progressive ? 0xC2 : 0xC0, b);
   p = PutWord(static_cast<u32>(8 + 3 * ncomps), p);
   *p++ = 8;
@@ -156,7 +152,7 @@ i32 Jpg_WriteAllDHT(JpgStreamBuffer* s, const JpgEncRawHuff* tables, i32 count) 
   if (r) return r;
   for (i32 t = 0; t < count; ++t) {
     const i32 n = TableCodeCount(tables[t].bits);
-    if (17 + n > 324) return kBadHuffTable;
+    if (17 + n > 324) return JPG_ERR_BAD_HUFFMAN_TABLE;
     u8 b[17 + 307];
     b[0] = static_cast<u8>((tables[t].hclass << 4) + tables[t].ident);
     std::memcpy(b + 1, tables[t].bits, 16);
@@ -169,7 +165,7 @@ i32 Jpg_WriteAllDHT(JpgStreamBuffer* s, const JpgEncRawHuff* tables, i32 count) 
 i32 Jpg_WriteDHT(JpgStreamBuffer* s, const u8* bits, const u8* vals, i32 hclass, i32 ident) {
   const i32 n = TableCodeCount(bits);
   const i32 len = 19 + n;
-  if (len >= 325) return kBadHuffTable;
+  if (len >= 325) return JPG_ERR_BAD_HUFFMAN_TABLE;
   u8 b[4 + 17 + 307];
   u8* p = PutMarker(0xC4, b);
   p = PutWord(static_cast<u32>(len), p);
@@ -182,7 +178,7 @@ i32 Jpg_WriteDHT(JpgStreamBuffer* s, const u8* bits, const u8* vals, i32 hclass,
 
 i32 Jpg_WriteSOS(JpgStreamBuffer* s, i32 ncomps, const u8* dcSel, const u8* acSel) {
   u8 b[4 + 1 + 8 + 3];
-  if (ncomps < 1 || ncomps > 4) return -8;
+  if (ncomps < 1 || ncomps > 4) return JPG_ERR_INVALID_STATE;
   u8* p = PutMarker(0xDA, b);
   p = PutWord(static_cast<u32>(6 + 2 * ncomps), p);
   *p++ = static_cast<u8>(ncomps);
@@ -204,7 +200,7 @@ i32 Jpg_WriteSOS(JpgStreamBuffer* s, i32 ncomps, const u8* dcSel, const u8* acSe
 i32 Jpg_WriteSOSProgressive(JpgStreamBuffer* s, i32 ncomps, const i32* compIndex, const u8* dcSel,
                             const u8* acSel, i32 ss, i32 se, i32 ah, i32 al) {
   u8 b[4 + 1 + 8 + 3];
-  if (ncomps < 1 || ncomps > 4) return -8;
+  if (ncomps < 1 || ncomps > 4) return JPG_ERR_INVALID_STATE;
   u8* p = PutMarker(0xDA, b);
   p = PutWord(static_cast<u32>(6 + 2 * ncomps), p);
   *p++ = static_cast<u8>(ncomps);

@@ -14,13 +14,6 @@ void CloseFile(JPG_STATE* st, i32* result) {
   st->stream.file = nullptr;
 }
 
-void ToPixels(JPG_STATE* st) {
-  const i64 right = (static_cast<i64>(st->RoiRight) * 8 + 8) * st->frame.max_h;
-  const i64 bottom = (static_cast<i64>(st->RoiBottom) * 8 + 8) * st->frame.max_v;
-  st->RoiRight = static_cast<i32>(right < st->JpegWidth ? right : st->JpegWidth);
-  st->RoiBottom = static_cast<i32>(bottom < st->JpegHeight ? bottom : st->JpegHeight);
-}
-
 i32 WriteBody(JPG_RECORD* rec, i32 ioType) {
   JPG_STATE* st = &rec->Inner;
   st->IoType = ioType;
@@ -82,7 +75,7 @@ i32 WriteBody(JPG_RECORD* rec, i32 ioType) {
     st->JpegSizeBytes = rec->JpegSizeBytes = st->stream.byte_count;
   }
   if (r == JPG_INTERRUPT_SUCCESS || r == JPG_ROI_SUCCESS) {
-    ToPixels(st);
+    Jpg_McuEdgeToPixels(st);
     return r;
   }
   CloseFile(st, &r);

@@ -52,15 +52,7 @@ void ReleaseOwned(JPG_STATE* s) {
   s->frame.ncomps = 0;
   Jpg_Release(s->coef_buffer);
   s->coef_buffer = nullptr;
-  if (s->row_ring) {
-    std::int16_t** rows = s->row_ring->rows;
-    std::int16_t* lowest = rows[0];
-    for (int i = 1; i < 4; ++i)
-      if (rows[i] && (!lowest || rows[i] < lowest)) lowest = rows[i];
-    Jpg_Release(lowest);
-    Jpg_Release(s->row_ring);
-    s->row_ring = nullptr;
-  }
+  Jpg_ReleaseRowRing(s);
   Jpg_Release(s->region_cache);
   s->region_cache = nullptr;
   Jpg_FreeScan(s->current_scan);
@@ -72,6 +64,13 @@ void CloseFile(JPG_STATE* s) {
     Jpg_FileClose(s->stream.file);
     s->stream.file = nullptr;
   }
+}
+
+// Closes the file of a finished read; false when the close fails.
+bool CloseFinishedFile(JPG_STATE* s) {
+  const bool ok = Jpg_FileClose(s->stream.file);
+  s->stream.file = nullptr;
+  return ok;
 }
 
 std::int32_t InitBody(JPG_RECORD* r) {
@@ -237,10 +236,7 @@ std::int32_t ReadBody(JPG_RECORD* r, std::int32_t ioType) {
 
   rc = Jpg_DecodeMarkers(s);
   if (rc == JPG_INTERRUPT_SUCCESS) {
-    std::int64_t right = (static_cast<std::int64_t>(s->RoiRight) * 8 + 8) * s->frame.max_h;
-    std::int64_t bottom = (static_cast<std::int64_t>(s->RoiBottom) * 8 + 8) * s->frame.max_v;
-    s->RoiRight = static_cast<std::int32_t>(right < s->JpegWidth ? right : s->JpegWidth);
-    s->RoiBottom = static_cast<std::int32_t>(bottom < s->JpegHeight ? bottom : s->JpegHeight);
+    Jpg_McuEdgeToPixels(s);
     return rc;
   }
   if (rc < 0) {
@@ -251,9 +247,7 @@ std::int32_t ReadBody(JPG_RECORD* r, std::int32_t ioType) {
   if (rc == JPG_ROI_SUCCESS && (ioType == 2 || ioType == 4 || ioType == 6)) {
     // A finished region read closes its file like a whole one: the next
     // read opens the file anew, whatever it holds by then.
-    bool ok = Jpg_FileClose(s->stream.file);
-    s->stream.file = nullptr;
-    if (!ok) return JPG_ERR_CLOSE_FILE;
+    if (!CloseFinishedFile(s)) return JPG_ERR_CLOSE_FILE;
   }
   if (rc) return rc;
   DecideColour(s);
@@ -283,15 +277,18 @@ std::int32_t ReadBody(JPG_RECORD* r, std::int32_t ioType) {
   s->JpegSubsampling = SubsamplingCode(s->frame);
   r->JpegSubsampling = s->JpegSubsampling;
 
-  if (ioType == 2 || ioType == 4 || ioType == 6) {
-    bool ok = Jpg_FileClose(s->stream.file);
-    s->stream.file = nullptr;
-    if (!ok) return JPG_ERR_CLOSE_FILE;
-  }
+  if ((ioType == 2 || ioType == 4 || ioType == 6) && !CloseFinishedFile(s)) return JPG_ERR_CLOSE_FILE;
   return JPG_SUCCESS;
 }
 
 }  // namespace
+
+void Jpg_McuEdgeToPixels(JPG_STATE* s) {
+  const std::int64_t right = (static_cast<std::int64_t>(s->RoiRight) * 8 + 8) * s->frame.max_h;
+  const std::int64_t bottom = (static_cast<std::int64_t>(s->RoiBottom) * 8 + 8) * s->frame.max_v;
+  s->RoiRight = static_cast<std::int32_t>(right < s->JpegWidth ? right : s->JpegWidth);
+  s->RoiBottom = static_cast<std::int32_t>(bottom < s->JpegHeight ? bottom : s->JpegHeight);
+}
 
 void Jpg_FreeScan(JpgScan* scan) {
   if (!scan) return;

@@ -173,6 +173,15 @@ std::int32_t Jpg_ZeroBytes(void* pointer, std::uint32_t count);
 // ---- Entry-point helpers (jpg_entry.cpp) ---------------------------------------
 
 std::int32_t Jpg_CheckProperties(JPG_RECORD* record);
+// An interrupted read or write reports its last MCU in RoiRight and
+// RoiBottom; this turns them into the pixel edge of the part done.
+void Jpg_McuEdgeToPixels(JPG_STATE* state);
+// Blocks in one MCU that interleaves every frame component.
+inline std::int32_t Jpg_BlocksPerMcu(const JpgFrame& frame) {
+  std::int32_t n = 0;
+  for (int c = 0; c < frame.ncomps; ++c) n += frame.comps[c].h * frame.comps[c].v;
+  return n;
+}
 // Frees a scan record and its components; null is fine.
 void Jpg_FreeScan(JpgScan* scan);
 

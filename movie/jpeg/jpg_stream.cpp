@@ -88,12 +88,12 @@ std::int32_t Jpg_GetBytes(JpgStreamBuffer* s, std::uint32_t n, std::uint8_t** te
   while (have < n) {
     std::uint32_t step = n - have;
     if (step > kJpgFileBufferSize) step = kJpgFileBufferSize;
-    std::uint8_t* piece = nullptr;
-    if (Jpg_TakeBytes(s, step, &piece) != JPG_SUCCESS) {
+    std::uint8_t* chunk = nullptr;
+    if (Jpg_TakeBytes(s, step, &chunk) != JPG_SUCCESS) {
       Jpg_Release(copy);
       return JPG_ERR_DATA;
     }
-    std::memcpy(copy + have, piece, step);
+    std::memcpy(copy + have, chunk, step);
     have += step;
   }
   *temporary = copy;

@@ -393,12 +393,18 @@ GfxTexture* GfxDevice::CreateRenderTarget(std::uint32_t width, std::uint32_t hei
   return t;
 }
 
-GfxResult GfxDevice::SetRenderTarget(GfxTexture* target) {
-  if (lost_) return kGfxDeviceLost;
-  if (target && (!target->fbo_ || target->device_ != this)) return kGfxFailed;
+void GfxDevice::UseTarget(GfxTexture* target) {
   target_ = target;
   glBindFramebuffer(GL_FRAMEBUFFER, CurrentFbo());
   viewport_ = GfxViewport{0, 0, TargetWidth(), TargetHeight(), 0, 1};
+}
+
+int GfxDevice::GlRowY(int y, int height) const { return target_ ? y : TargetHeight() - (y + height); }
+
+GfxResult GfxDevice::SetRenderTarget(GfxTexture* target) {
+  if (lost_) return kGfxDeviceLost;
+  if (target && (!target->fbo_ || target->device_ != this)) return kGfxFailed;
+  UseTarget(target);
   return kGfxOk;
 }
 
@@ -453,9 +459,7 @@ GfxResult GfxDevice::Clear(std::uint32_t flags, std::uint32_t argb, float z, std
   glClearStencil(static_cast<GLint>(stencil));
   // Clears cover the viewport, as the original's did.
   glEnable(GL_SCISSOR_TEST);
-  // A render target's rows run top first, the back buffer's bottom first.
-  const int sy = target_ ? viewport_.y : height_ - (viewport_.y + viewport_.height);
-  glScissor(viewport_.x, sy, viewport_.width, viewport_.height);
+  glScissor(viewport_.x, GlRowY(viewport_.y, viewport_.height), viewport_.width, viewport_.height);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_TRUE);
   glClear(mask);
@@ -472,11 +476,7 @@ GfxResult GfxDevice::TestCooperativeLevel() const {
 GfxResult GfxDevice::Reset(int width, int height) {
   if (inScene_) return kGfxFailed;
   if (lost_ && !canReset_) return kGfxDeviceLost;
-  if (target_) {  // a reset draws to the back buffer again
-    target_ = nullptr;
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    viewport_ = GfxViewport{0, 0, width_, height_, 0, 1};
-  }
+  if (target_) UseTarget(nullptr);  // a reset draws to the back buffer again
   if (width > 0 && height > 0 && (width != width_ || height != height_)) {
     DestroyBackBuffer();
     if (!CreateBackBuffer(width, height)) {
@@ -541,11 +541,7 @@ GfxTexture* GfxDevice::CreateTexture(std::uint32_t width, std::uint32_t height, 
 
 void GfxDevice::TextureReleased(GfxTexture* t) {
   if (texture_ == t) texture_ = nullptr;
-  if (target_ == t) {
-    target_ = nullptr;
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    viewport_ = GfxViewport{0, 0, width_, height_, 0, 1};
-  }
+  if (target_ == t) UseTarget(nullptr);
   textures_.erase(std::remove(textures_.begin(), textures_.end(), t), textures_.end());
 }
 
@@ -611,7 +607,7 @@ void GfxDevice::LightEnable(std::uint32_t index, bool enable) {
 }
 
 void GfxDevice::SetScissorRect(int left, int top, int right, int bottom) {
-  glScissor(left, target_ ? top : TargetHeight() - bottom, std::max(0, right - left), std::max(0, bottom - top));
+  glScissor(left, GlRowY(top, bottom - top), std::max(0, right - left), std::max(0, bottom - top));
 }
 
 void GfxDevice::ApplyStates(std::uint32_t fvf) {
@@ -639,8 +635,7 @@ void GfxDevice::ApplyStates(std::uint32_t fvf) {
     mvp.m[3][2] = -1.0f;
     mvp.m[3][3] = 1.0f;
   } else {
-    glViewport(viewport_.x, flip ? viewport_.y : th - (viewport_.y + viewport_.height), viewport_.width,
-               viewport_.height);
+    glViewport(viewport_.x, GlRowY(viewport_.y, viewport_.height), viewport_.width, viewport_.height);
     glDepthRange(viewport_.minZ, viewport_.maxZ);
     // Clip-space depth 0..1 becomes OpenGL's -1..1: z' = 2z - w.
     GfxMatrix fix = Identity();

@@ -312,6 +312,11 @@ class GfxDevice {
                  const std::uint16_t* indices, const void* vertices, std::uint32_t stride);
   void TextureReleased(GfxTexture* t);
   unsigned CurrentFbo() const;
+  // Draws go to the target (null: the back buffer) over the whole of it.
+  void UseTarget(GfxTexture* target);
+  // OpenGL's row of a rectangle's top edge in the current target: a render
+  // target's rows run top first, the back buffer's bottom first.
+  int GlRowY(int y, int height) const;
   int TargetWidth() const;
   int TargetHeight() const;
 

@@ -26,6 +26,10 @@ constexpr uint16_t kPadStart = 0x0010, kPadBack = 0x0020, kPadLeftThumb = 0x0040
 constexpr uint16_t kPadLeftShoulder = 0x0100, kPadRightShoulder = 0x0200, kPadGuide = 0x0400;
 constexpr uint16_t kPadA = 0x1000, kPadB = 0x2000, kPadX = 0x4000, kPadY = 0x8000;
 
+// A y axis turned round (down-positive devices to the pads' up-positive
+// convention); -32768 has no opposite and becomes 32767.
+inline int16_t In_FlipAxis(int16_t v) { return v == -32768 ? 32767 : static_cast<int16_t>(-v); }
+
 // What the pump hands back.
 enum class InMessage : uint8_t {
   None,            // an input event, already applied to the state here

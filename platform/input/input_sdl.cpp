@@ -7,6 +7,7 @@
 #include <deque>
 
 #include "platform/input/input.h"
+#include "platform/system/system.h"
 
 namespace {
 
@@ -36,25 +37,11 @@ void ReleaseAll() {
   std::memset(g_mouse.buttons, 0, sizeof g_mouse.buttons);
 }
 
-// UTF-8 text of an SDL text event into code points.
+// UTF-8 text of an SDL text event into code points; bytes that are no
+// character and control characters are dropped.
 void QueueText(const char* s) {
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(s);
-  while (*p) {
-    uint32_t c = *p;
-    int extra = 0;
-    if (c >= 0xF0) { c &= 0x07; extra = 3; }
-    else if (c >= 0xE0) { c &= 0x0F; extra = 2; }
-    else if (c >= 0xC0) { c &= 0x1F; extra = 1; }
-    else if (c >= 0x80) { ++p; continue; }  // stray continuation byte
-    ++p;
-    bool ok = true;
-    for (int i = 0; i < extra; ++i) {
-      if ((*p & 0xC0) != 0x80) { ok = false; break; }
-      c = (c << 6) | (*p & 0x3F);
-      ++p;
-    }
-    if (ok && c >= 0x20) g_pendingChars.push_back(c);
-  }
+  for (wchar_t c : Sys_Utf8ToWide(s))
+    if (c >= 0x20 && c != L'\xFFFD') g_pendingChars.push_back(static_cast<uint32_t>(c));
 }
 
 int FreePadSlot() {
@@ -97,10 +84,7 @@ bool OpenDevice(int deviceIndex) {
   }
   SDL_JoystickID id = SDL_JoystickInstanceID(p.joystick);
   if (PadSlotOf(id) >= 0) {  // already open (controller and joystick events both arrive)
-    if (p.haptic) SDL_HapticClose(p.haptic);
-    if (p.controller) SDL_GameControllerClose(p.controller);
-    else SDL_JoystickClose(p.joystick);
-    p = PadSlot{};
+    ClosePad(slot);
     return false;
   }
   p.used = true;
@@ -110,8 +94,6 @@ bool OpenDevice(int deviceIndex) {
   p.state.isController = p.controller != nullptr;
   return true;
 }
-
-int16_t FlipY(int16_t v) { return v == -32768 ? 32767 : static_cast<int16_t>(-v); }
 
 void ReadDevice(PadSlot& p) {
   InPad& s = p.state;
@@ -135,9 +117,9 @@ void ReadDevice(PadSlot& p) {
     s.leftTrigger = static_cast<uint8_t>(std::clamp<int>(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_TRIGGERLEFT), 0, 32767) * 255 / 32767);
     s.rightTrigger = static_cast<uint8_t>(std::clamp<int>(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_TRIGGERRIGHT), 0, 32767) * 255 / 32767);
     s.thumbLX = SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX);
-    s.thumbLY = FlipY(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY));
+    s.thumbLY = In_FlipAxis(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY));
     s.thumbRX = SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_RIGHTX);
-    s.thumbRY = FlipY(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_RIGHTY));
+    s.thumbRY = In_FlipAxis(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_RIGHTY));
     s.canRumble = SDL_GameControllerHasRumble(c) == SDL_TRUE;
   } else if (p.joystick) {
     SDL_Joystick* j = p.joystick;
@@ -159,6 +141,20 @@ void ReadDevice(PadSlot& p) {
   }
 }
 
+// A key went down or up: the key state, and for a press the window
+// procedure's message. A window also reports Backspace and Enter as
+// characters.
+InEvent KeyEvent(uint8_t code, bool down) {
+  InEvent out;
+  g_keys[code] = down ? 0x80 : 0;
+  if (!down) return out;
+  out.type = InMessage::KeyDown;
+  out.scanCode = code;
+  out.virtualKey = In_VirtualKeyFromScanCode(code);
+  if (out.virtualKey == 0x08 || out.virtualKey == 0x0D) g_pendingChars.push_back(out.virtualKey);
+  return out;
+}
+
 int16_t StickValue(float f) {
   f = std::clamp(f, -1.0f, 1.0f);
   return static_cast<int16_t>(f * 32767.0f);
@@ -170,16 +166,7 @@ InEvent ApplySynthetic(const InSynthEvent& e) {
   auto padOk = [&] { return e.pad >= 0 && e.pad < kInPadSlots; };
   switch (e.kind) {
     case InSynthKind::Key:
-      if (e.code > 0 && e.code < 240) {
-        g_keys[e.code] = e.down ? 0x80 : 0;
-        if (e.down) {
-          out.type = InMessage::KeyDown;
-          out.scanCode = static_cast<uint8_t>(e.code);
-          out.virtualKey = In_VirtualKeyFromScanCode(out.scanCode);
-          // A window would also report Backspace and Enter as characters.
-          if (out.virtualKey == 0x08 || out.virtualKey == 0x0D) g_pendingChars.push_back(out.virtualKey);
-        }
-      }
+      if (e.code > 0 && e.code < 240) out = KeyEvent(static_cast<uint8_t>(e.code), e.down);
       break;
     case InSynthKind::MouseMove:
       g_mouse.dx += e.x - g_mouse.x;
@@ -271,15 +258,7 @@ InEvent ApplySdl(const SDL_Event& ev) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       uint8_t code = In_ScanCodeFromSdl(ev.key.keysym.scancode);
-      if (!code) break;
-      bool down = ev.type == SDL_KEYDOWN;
-      g_keys[code] = down ? 0x80 : 0;
-      if (down) {
-        out.type = InMessage::KeyDown;
-        out.scanCode = code;
-        out.virtualKey = In_VirtualKeyFromScanCode(code);
-        if (out.virtualKey == 0x08 || out.virtualKey == 0x0D) g_pendingChars.push_back(out.virtualKey);
-      }
+      if (code) out = KeyEvent(code, ev.type == SDL_KEYDOWN);
       break;
     }
     case SDL_TEXTINPUT:

@@ -57,6 +57,9 @@ class BtController final : public Controller {
   // One try of a move from the current position; returns the ground normal
   // of the down pass (y = -2 when nothing was landed on).
   btScalar MoveOnce(const btVector3& disp, std::uint32_t groups, btScalar minDist, btScalar lift, std::uint32_t* flags);
+  // Moves pos up or down (dir) by amount, stopping short of what it meets
+  // (the hit in *h); returns the distance moved.
+  btScalar MoveVertical(btVector3* pos, const btVector3& dir, btScalar amount, std::uint32_t groups, SweepHit* h);
 
   BtControllerManager* manager_;
   BtScene* scene_;
@@ -275,6 +278,19 @@ void BtController::Report(const SweepHit& h, const btVector3& motion) {
   callback_->onShapeHit(hit);
 }
 
+btScalar BtController::MoveVertical(btVector3* pos, const btVector3& dir, btScalar amount, std::uint32_t groups,
+                                    SweepHit* h) {
+  const btVector3 m = dir * amount;
+  *h = Sweep(*pos, m, groups);
+  btScalar moved = amount;
+  if (h->hit) {
+    moved = std::max<btScalar>(0, h->fraction * amount - kContactGap);
+    Report(*h, m);
+  }
+  *pos += dir * moved;
+  return moved;
+}
+
 btScalar BtController::MoveOnce(const btVector3& disp, std::uint32_t groups, btScalar minDist, btScalar lift,
                                 std::uint32_t* flags) {
   const btVector3 up(0, 1, 0);
@@ -287,15 +303,9 @@ btScalar BtController::MoveOnce(const btVector3& disp, std::uint32_t groups, btS
   btScalar lifted = 0;
   btScalar upAmount = vUp + lift;
   if (upAmount > 0) {
-    btVector3 m = up * upAmount;
-    SweepHit h = Sweep(pos, m, groups);
-    btScalar moved = upAmount;
-    if (h.hit) {
-      moved = std::max<btScalar>(0, h.fraction * upAmount - kContactGap);
-      if (vUp > 0 && moved < vUp) *flags |= kCollisionUp;
-      Report(h, m);
-    }
-    pos += up * moved;
+    SweepHit h;
+    btScalar moved = MoveVertical(&pos, up, upAmount, groups, &h);
+    if (h.hit && vUp > 0 && moved < vUp) *flags |= kCollisionUp;
     lifted = std::max<btScalar>(0, moved - vUp);
   }
 
@@ -328,16 +338,12 @@ btScalar BtController::MoveOnce(const btVector3& disp, std::uint32_t groups, btS
   btScalar groundY = -2;
   btScalar downAmount = lifted + vDown;
   if (downAmount > 0) {
-    btVector3 m = -up * downAmount;
-    SweepHit h = Sweep(pos, m, groups);
-    btScalar moved = downAmount;
+    SweepHit h;
+    MoveVertical(&pos, -up, downAmount, groups, &h);
     if (h.hit) {
-      moved = std::max<btScalar>(0, h.fraction * downAmount - kContactGap);
       *flags |= kCollisionDown;
       groundY = h.normal.y();
-      Report(h, m);
     }
-    pos -= up * moved;
   }
   SetCentre(pos);
   return groundY;

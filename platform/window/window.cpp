@@ -27,6 +27,17 @@ struct WindowState {
 };
 WindowState g_win;
 
+bool SizeOk(const WindowParams& p) { return p.width > 0 && p.height > 0 && p.width <= 16384 && p.height <= 16384; }
+
+// Full screen: the display's mode closest to the asked size and refresh.
+bool SetClosestDisplayMode(SDL_Window* w, int display, const WindowParams& p) {
+  SDL_DisplayMode want{}, got{};
+  want.w = p.width;
+  want.h = p.height;
+  want.refresh_rate = p.refresh;
+  return !SDL_GetClosestDisplayMode(display, &want, &got) || SDL_SetWindowDisplayMode(w, &got) == 0;
+}
+
 bool CreateSurfaceless(const WindowParams& p, std::string* error) {
   auto getPlatformDisplay =
       reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
@@ -95,13 +106,7 @@ bool CreateSdlWindow(const WindowParams& p, bool hidden, std::string* error) {
     *error = std::string("SDL_CreateWindow: ") + SDL_GetError();
     return false;
   }
-  if (flags & SDL_WINDOW_FULLSCREEN) {
-    SDL_DisplayMode want{}, got{};
-    want.w = p.width;
-    want.h = p.height;
-    want.refresh_rate = p.refresh;
-    if (SDL_GetClosestDisplayMode(adapter, &want, &got)) SDL_SetWindowDisplayMode(g_win.window, &got);
-  }
+  if (flags & SDL_WINDOW_FULLSCREEN) SetClosestDisplayMode(g_win.window, adapter, p);
   g_win.gl = SDL_GL_CreateContext(g_win.window);
   if (!g_win.gl) {
     *error = std::string("SDL_GL_CreateContext: ") + SDL_GetError();
@@ -125,7 +130,7 @@ bool Window_Create(const WindowParams& params, std::string* error) {
   std::string dummy;
   if (!error) error = &dummy;
   if (g_win.open) Window_Destroy();
-  if (params.width <= 0 || params.height <= 0 || params.width > 16384 || params.height > 16384) {
+  if (!SizeOk(params)) {
     *error = "bad window size";
     return false;
   }
@@ -210,7 +215,7 @@ bool Window_Apply(const WindowParams& p, std::string* error) {
     *error = "no window";
     return false;
   }
-  if (p.width <= 0 || p.height <= 0 || p.width > 16384 || p.height > 16384) {
+  if (!SizeOk(p)) {
     *error = "bad window size";
     return false;
   }
@@ -228,12 +233,7 @@ bool Window_Apply(const WindowParams& p, std::string* error) {
   const int display = WindowDisplay();
   if (p.mode == kWindowFullscreen) {
     SDL_SetWindowSize(w, p.width, p.height);
-    SDL_DisplayMode want{}, got{};
-    want.w = p.width;
-    want.h = p.height;
-    want.refresh_rate = p.refresh;
-    if (SDL_GetClosestDisplayMode(display, &want, &got) && SDL_SetWindowDisplayMode(w, &got) != 0)
-      fail("SDL_SetWindowDisplayMode");
+    if (!SetClosestDisplayMode(w, display, p)) fail("SDL_SetWindowDisplayMode");
     if (SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN) != 0) fail("SDL_SetWindowFullscreen");
   } else {
     if (SDL_SetWindowFullscreen(w, 0) != 0) fail("SDL_SetWindowFullscreen");

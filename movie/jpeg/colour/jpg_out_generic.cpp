@@ -12,8 +12,6 @@ namespace {
 inline std::uint8_t Clamp8(std::int32_t v) { return static_cast<std::uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v)); }
 inline std::int32_t S(const std::int16_t* b, int row, int col) { return b[8 * row + col]; }
 
-JpgRect RoiOf(const JPG_STATE* st) { return {st->RoiLeft, st->RoiTop, st->RoiRight, st->RoiBottom}; }
-
 // YCbCr to RGB in place on one pixel's first three bytes (8 fractional
 // bits; the green term rounds the negated sum).
 void ConvertPixel(std::uint8_t* p, std::int32_t channels, std::int32_t dibColor, std::int32_t jpegColor,
@@ -185,8 +183,7 @@ void Jpg_ConvertYccRectInPlace(JPG_STATE* st, std::int32_t mcuW, std::int32_t mc
   if (!ConvertibleDib(st)) return;
   std::uint8_t* target = nullptr;
   JpgRect r;
-  if (Jpg_LocateMcu(RoiOf(st), mcuW, mcuH, x, y, st->DibChannels, st->DibLineBytes, st->stream.output_row,
-                    st->DibWidth, st->DibHeight, &target, &r))
+  if (Jpg_LocateDibMcu(st, mcuW, mcuH, x, y, st->DibChannels, &target, &r))
     return;
   for (int yy = r.top; yy < r.bottom; ++yy)
     for (int xx = r.left; xx < r.right; ++xx)
@@ -232,8 +229,7 @@ std::int32_t OutputGeneric(JPG_STATE* st, std::uint32_t x, std::uint32_t y, bool
 
   std::uint8_t* target = nullptr;
   JpgRect vis;
-  std::int32_t rc = Jpg_LocateMcu(RoiOf(st), mcuW, mcuH, x, y, st->DibChannels, st->DibLineBytes,
-                                  st->stream.output_row, st->DibWidth, st->DibHeight, &target, &vis);
+  std::int32_t rc = Jpg_LocateDibMcu(st, mcuW, mcuH, x, y, st->DibChannels, &target, &vis);
   if (rc) return rc;
   st->mcu_target = target;
   const bool reverse = st->DibColor == JPG_COLOR_BGR && st->JpegColor == JPG_COLOR_RGB;
@@ -305,8 +301,7 @@ std::int32_t Jpg_OutputYcbycrNonInterleaved(JPG_STATE* st, std::uint32_t x, std:
   std::uint8_t* target = nullptr;
   JpgRect r;
   if (ci == 0) {
-    std::int32_t rc = Jpg_LocateMcu(RoiOf(st), 8, 8, x, y, st->DibChannels, st->DibLineBytes, st->stream.output_row,
-                                    st->DibWidth, st->DibHeight, &target, &r);
+    std::int32_t rc = Jpg_LocateDibMcu(st, 8, 8, x, y, st->DibChannels, &target, &r);
     if (rc) return rc;
     if (st->DibChannels < 1) return JPG_SUCCESS;
     for (int yy = r.top; yy < r.bottom; ++yy)
@@ -316,8 +311,7 @@ std::int32_t Jpg_OutputYcbycrNonInterleaved(JPG_STATE* st, std::uint32_t x, std:
     return JPG_SUCCESS;
   }
   if (ci > 2) return JPG_SUCCESS;
-  std::int32_t rc = Jpg_LocateMcu(RoiOf(st), 16, 8, x, y, 2, st->DibLineBytes, st->stream.output_row, st->DibWidth,
-                                  st->DibHeight, &target, &r);
+  std::int32_t rc = Jpg_LocateDibMcu(st, 16, 8, x, y, 2, &target, &r);
   if (rc) return rc;
   if (st->DibChannels != 2) return JPG_SUCCESS;
   // Cb sits in byte 1 of the even pixel of a pair, Cr in byte 3.

@@ -3,7 +3,9 @@
 // the plain copy converter; with the rectangle helpers and Jpg_LocateMcu.
 #include <algorithm>
 
-#include "movie/jpeg/decode/jpg_decode.h"
+#include "movie/jpeg/colour/jpg_mcu_writer.h"
+
+using namespace jpg_mcu;
 
 // ---- Rectangles -------------------------------------------------------------
 
@@ -58,132 +60,45 @@ std::int32_t Jpg_LocateMcu(const JpgRect& roi, std::int32_t mcuW, std::int32_t m
 
 namespace {
 
-enum class Px { Rgb, Bgr, Rgba, InvRgba };
-
-inline std::uint8_t Clamp8(std::int32_t v) { return static_cast<std::uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v)); }
-
-constexpr int BytesPer(Px p) { return (p == Px::Rgb || p == Px::Bgr) ? 3 : 4; }
-
-// One luma block with its chroma part (pitch 8); SX, SY: pixels per chroma
-// sample across and down. Writes only the pixels inside r.
-template <Px P, int SX, int SY>
-void YccBlock(const std::int16_t* Y, const std::int16_t* Cb, const std::int16_t* Cr, const std::int16_t* A,
-              std::uint8_t* target, std::int32_t stride, const JpgRect& r) {
-  constexpr int bpp = BytesPer(P);
-  for (int y = r.top; y < r.bottom; ++y) {
-    std::uint8_t* row = target + static_cast<std::ptrdiff_t>(y) * stride;
-    for (int x = r.left; x < r.right; ++x) {
-      const int ci = x / SX + 8 * (y / SY);
-      const std::int32_t cb = Cb[ci], cr = Cr[ci], yy = Y[8 * y + x];
-      const std::int32_t rt = (359 * cr - 45813) >> 8;
-      const std::int32_t gt = (88 * cb + 183 * cr - 34806) >> 8;
-      const std::int32_t bt = (454 * cb - 57937) >> 8;
-      const std::uint8_t R = Clamp8(yy + rt), G = Clamp8(yy - gt), B = Clamp8(yy + bt);
-      std::uint8_t* p = row + x * bpp;
-      if constexpr (P == Px::Rgb) {
-        p[0] = R, p[1] = G, p[2] = B;
-      } else if constexpr (P == Px::Bgr) {
-        p[0] = B, p[1] = G, p[2] = R;
-      } else if constexpr (P == Px::Rgba) {
-        p[0] = R, p[1] = G, p[2] = B, p[3] = 255;
-      } else {
-        p[0] = static_cast<std::uint8_t>(255 - R), p[1] = static_cast<std::uint8_t>(255 - G);
-        p[2] = static_cast<std::uint8_t>(255 - B), p[3] = static_cast<std::uint8_t>(A[8 * y + x]);
-      }
-    }
-  }
-}
-
 constexpr JpgRect kBlock = {0, 0, 8, 8};
-
-// Luma blocks of an MCU: block index, chroma offset, origin.
-struct LumaBlock {
-  int y, chroma, ox, oy;
-};
-constexpr LumaBlock k111[] = {{0, 0, 0, 0}};
-constexpr LumaBlock k422[] = {{0, 0, 0, 0}, {1, 4, 8, 0}};
-constexpr LumaBlock k411[] = {{0, 0, 0, 0}, {1, 4, 8, 0}, {2, 32, 0, 8}, {3, 36, 8, 8}};
-
-template <Px P, int SX, int SY, std::size_t N>
-void FullMcu(const LumaBlock (&layout)[N], const std::int16_t* Y, const std::int16_t* Cb, const std::int16_t* Cr,
-             const std::int16_t* A, std::uint8_t* target, std::int32_t stride) {
-  for (const LumaBlock& lb : layout)
-    YccBlock<P, SX, SY>(Y + 64 * lb.y, Cb + lb.chroma, Cr + lb.chroma, A ? A + 64 * lb.y : nullptr,
-                        target + lb.ox * BytesPer(P) + static_cast<std::ptrdiff_t>(lb.oy) * stride, stride, kBlock);
-}
-
-// The driver every fixed case shares.
-template <Px P, int SX, int SY, std::size_t N>
-std::int32_t Drive(JPG_STATE* st, std::uint32_t x, std::uint32_t y, const LumaBlock (&layout)[N], int cbBlock,
-                   int crBlock, int aBlock, JpgOutKernelFn kernel) {
-  const std::int32_t mcuW = SX * 8, mcuH = SY * 8;
-  const JpgRect roi = {st->RoiLeft, st->RoiTop, st->RoiRight, st->RoiBottom};
-  std::uint8_t* target = nullptr;
-  JpgRect vis;
-  if (st->DibChannels != BytesPer(P)) return JPG_ERR_NOT_SUPPORTED;
-  std::int32_t rc = Jpg_LocateMcu(roi, mcuW, mcuH, x, y, st->DibChannels, st->DibLineBytes, st->stream.output_row,
-                                  st->DibWidth, st->DibHeight, &target, &vis);
-  if (rc) return rc;
-  st->mcu_target = target;
-  const std::int16_t* m = st->mcu_buffer;
-  const std::int16_t* Y = m;
-  const std::int16_t* Cb = m + 64 * cbBlock;
-  const std::int16_t* Cr = m + 64 * crBlock;
-  const std::int16_t* A = aBlock >= 0 ? m + 64 * aBlock : nullptr;
-  if (Jpg_RectEqual(vis, {0, 0, mcuW, mcuH}) && kernel) {
-    kernel(Y, Cb, Cr, A, target, st->DibLineBytes);
-    return JPG_SUCCESS;
-  }
-  for (const LumaBlock& lb : layout) {
-    JpgRect part, local;
-    Jpg_IntersectRect(vis, {lb.ox, lb.oy, lb.ox + 8, lb.oy + 8}, &part);
-    Jpg_OffsetRect(part, lb.ox, lb.oy, &local);
-    if (local.right <= local.left || local.bottom <= local.top) continue;
-    std::uint8_t* t = target + static_cast<std::ptrdiff_t>(lb.ox) * st->DibChannels +
-                      static_cast<std::ptrdiff_t>(lb.oy) * st->DibLineBytes;
-    YccBlock<P, SX, SY>(Y + 64 * lb.y, Cb + lb.chroma, Cr + lb.chroma, A ? A + 64 * lb.y : nullptr, t,
-                        st->DibLineBytes, local);
-  }
-  return JPG_SUCCESS;
-}
 
 }  // namespace
 
 // ---- Full-MCU kernels ----------------------------------------------------------
 
-#define JPG_KERNEL(name, P, SX, SY, layout)                                                                 \
+#define JPG_KERNEL(name, W, SX, SY, layout)                                                                 \
   void name(const std::int16_t* y, const std::int16_t* cb, const std::int16_t* cr, const std::int16_t* a, \
             std::uint8_t* t, std::int32_t stride) {                                                         \
-    FullMcu<P, SX, SY>(layout, y, cb, cr, a, t, stride);                                                    \
+    Mcu<W, SX, SY>(layout, y, cb, cr, a, t, stride, nullptr);                                               \
   }
-JPG_KERNEL(Jpg_Out111RgbMcu, Px::Rgb, 1, 1, k111)
-JPG_KERNEL(Jpg_Out111BgrMcu, Px::Bgr, 1, 1, k111)
-JPG_KERNEL(Jpg_Out411RgbMcu, Px::Rgb, 2, 2, k411)
-JPG_KERNEL(Jpg_Out411BgrMcu, Px::Bgr, 2, 2, k411)
-JPG_KERNEL(Jpg_Out422RgbMcu, Px::Rgb, 2, 1, k422)
-JPG_KERNEL(Jpg_Out422BgrMcu, Px::Bgr, 2, 1, k422)
-JPG_KERNEL(Jpg_Out111RgbaMcu, Px::Rgba, 1, 1, k111)
-JPG_KERNEL(Jpg_Out411RgbaMcu, Px::Rgba, 2, 2, k411)
-JPG_KERNEL(Jpg_Out422RgbaMcu, Px::Rgba, 2, 1, k422)
-JPG_KERNEL(Jpg_Out1111RgbaMcu, Px::InvRgba, 1, 1, k111)
+JPG_KERNEL(Jpg_Out111RgbMcu, YccToRgbPixel, 1, 1, k111)
+JPG_KERNEL(Jpg_Out111BgrMcu, YccToBgrPixel, 1, 1, k111)
+JPG_KERNEL(Jpg_Out411RgbMcu, YccToRgbPixel, 2, 2, k411)
+JPG_KERNEL(Jpg_Out411BgrMcu, YccToBgrPixel, 2, 2, k411)
+JPG_KERNEL(Jpg_Out422RgbMcu, YccToRgbPixel, 2, 1, k422)
+JPG_KERNEL(Jpg_Out422BgrMcu, YccToBgrPixel, 2, 1, k422)
+JPG_KERNEL(Jpg_Out111RgbaMcu, YccToRgbaPixel, 1, 1, k111)
+JPG_KERNEL(Jpg_Out411RgbaMcu, YccToRgbaPixel, 2, 2, k411)
+JPG_KERNEL(Jpg_Out422RgbaMcu, YccToRgbaPixel, 2, 1, k422)
+JPG_KERNEL(Jpg_Out1111RgbaMcu, YccaToInvRgbaPixel, 1, 1, k111)
 #undef JPG_KERNEL
 
 // ---- Drivers ----------------------------------------------------------------------
 
-#define JPG_DRIVER(name, P, SX, SY, layout, cb, cr, a, slot)               \
-  std::int32_t name(JPG_STATE* st, std::uint32_t x, std::uint32_t y) {         \
-    return Drive<P, SX, SY>(st, x, y, layout, cb, cr, a, st->stream.context->kernels.slot); \
+#define JPG_DRIVER(name, W, SX, SY, layout, cb, cr, a, slot)                                  \
+  std::int32_t name(JPG_STATE* st, std::uint32_t x, std::uint32_t y) {                          \
+    return Drive<W, SX, SY>(st, x, y, layout, cb, cr, a, st->stream.context->kernels.slot); \
   }
-JPG_DRIVER(Jpg_Out111Rgb, Px::Rgb, 1, 1, k111, 1, 2, -1, out_111_rgb)
-JPG_DRIVER(Jpg_Out111Bgr, Px::Bgr, 1, 1, k111, 1, 2, -1, out_111_bgr)
-JPG_DRIVER(Jpg_Out411Rgb, Px::Rgb, 2, 2, k411, 4, 5, -1, out_411_rgb)
-JPG_DRIVER(Jpg_Out411Bgr, Px::Bgr, 2, 2, k411, 4, 5, -1, out_411_bgr)
-JPG_DRIVER(Jpg_Out422Rgb, Px::Rgb, 2, 1, k422, 2, 3, -1, out_422_rgb)
-JPG_DRIVER(Jpg_Out422Bgr, Px::Bgr, 2, 1, k422, 2, 3, -1, out_422_bgr)
-JPG_DRIVER(Jpg_Out111Rgba, Px::Rgba, 1, 1, k111, 1, 2, -1, out_111_rgba)
-JPG_DRIVER(Jpg_Out411Rgba, Px::Rgba, 2, 2, k411, 4, 5, -1, out_411_rgba)
-JPG_DRIVER(Jpg_Out422Rgba, Px::Rgba, 2, 1, k422, 2, 3, -1, out_422_rgba)
-JPG_DRIVER(Jpg_Out1111Rgba, Px::InvRgba, 1, 1, k111, 1, 2, 3, out_1111_rgba)
+JPG_DRIVER(Jpg_Out111Rgb, YccToRgbPixel, 1, 1, k111, 1, 2, -1, out_111_rgb)
+JPG_DRIVER(Jpg_Out111Bgr, YccToBgrPixel, 1, 1, k111, 1, 2, -1, out_111_bgr)
+JPG_DRIVER(Jpg_Out411Rgb, YccToRgbPixel, 2, 2, k411, 4, 5, -1, out_411_rgb)
+JPG_DRIVER(Jpg_Out411Bgr, YccToBgrPixel, 2, 2, k411, 4, 5, -1, out_411_bgr)
+JPG_DRIVER(Jpg_Out422Rgb, YccToRgbPixel, 2, 1, k422, 2, 3, -1, out_422_rgb)
+JPG_DRIVER(Jpg_Out422Bgr, YccToBgrPixel, 2, 1, k422, 2, 3, -1, out_422_bgr)
+JPG_DRIVER(Jpg_Out111Rgba, YccToRgbaPixel, 1, 1, k111, 1, 2, -1, out_111_rgba)
+JPG_DRIVER(Jpg_Out411Rgba, YccToRgbaPixel, 2, 2, k411, 4, 5, -1, out_411_rgba)
+JPG_DRIVER(Jpg_Out422Rgba, YccToRgbaPixel, 2, 1, k422, 2, 3, -1, out_422_rgba)
+JPG_DRIVER(Jpg_Out1111Rgba, YccaToInvRgbaPixel, 1, 1, k111, 1, 2, 3, out_1111_rgba)
 #undef JPG_DRIVER
 
 // ---- Single-channel copy ------------------------------------------------------------
@@ -204,11 +119,9 @@ void Jpg_OutSingleChannelMcu(const std::int16_t* block, const std::int16_t*, con
 }
 
 std::int32_t Jpg_OutSingleChannel(JPG_STATE* st, std::uint32_t x, std::uint32_t y) {
-  const JpgRect roi = {st->RoiLeft, st->RoiTop, st->RoiRight, st->RoiBottom};
   std::uint8_t* target = nullptr;
   JpgRect vis;
-  std::int32_t rc = Jpg_LocateMcu(roi, 8, 8, x, y, st->DibChannels, st->DibLineBytes, st->stream.output_row,
-                                  st->DibWidth, st->DibHeight, &target, &vis);
+  std::int32_t rc = Jpg_LocateDibMcu(st, 8, 8, x, y, st->DibChannels, &target, &vis);
   if (rc) return rc;
   st->mcu_target = target;
   JpgKernelTable& k = st->stream.context->kernels;
@@ -228,11 +141,9 @@ std::int32_t Jpg_OutPlainCopy(JPG_STATE* st, std::uint32_t x, std::uint32_t y) {
   // One block per component on an 8 x 8 grid: a subsampled frame (behind a
   // YCbCr DIB, which needs no up-sampling flag) goes the generic way.
   if (Jpg_FrameSubsampled(st)) return Jpg_OutputGenericFrame(st, x, y);
-  const JpgRect roi = {st->RoiLeft, st->RoiTop, st->RoiRight, st->RoiBottom};
   std::uint8_t* target = nullptr;
   JpgRect vis;
-  std::int32_t rc = Jpg_LocateMcu(roi, 8, 8, x, y, st->DibChannels, st->DibLineBytes, st->stream.output_row,
-                                  st->DibWidth, st->DibHeight, &target, &vis);
+  std::int32_t rc = Jpg_LocateDibMcu(st, 8, 8, x, y, st->DibChannels, &target, &vis);
   if (rc) return rc;
   st->mcu_target = target;
   const std::int32_t channels = st->DibChannels;

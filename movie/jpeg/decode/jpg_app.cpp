@@ -37,17 +37,12 @@ std::int32_t WriteThumbnail(JPG_STATE* st, const std::uint8_t* pixels, std::uint
 
 std::int32_t Jpg_ReadAPP0(JPG_STATE* st) {
   JpgStreamBuffer* s = &st->stream;
-  std::uint32_t length = 0;
-  if (Jpg_ReadWord(s, &length) != JPG_SUCCESS || length < 2) return JPG_SUCCESS;
-  const std::uint32_t size = length - 2;
+  JpgPayload seg;
+  if (Jpg_ReadSegmentLength(s, &seg) != JPG_SUCCESS) return JPG_SUCCESS;
+  const std::uint32_t size = seg.size;
   if (size < 14) return JPG_SUCCESS;
-  std::uint8_t *tmp = nullptr, *p = nullptr;
-  std::uint32_t isTmp = 0;
-  if (Jpg_GetBytes(s, size, &tmp, &p, &isTmp) != JPG_SUCCESS) return JPG_ERR_DATA;
-  struct Release {
-    std::uint8_t* t;
-    ~Release() { Jpg_Release(t); }
-  } release{isTmp ? tmp : nullptr};
+  if (Jpg_TakePayload(s, &seg) != JPG_SUCCESS) return JPG_ERR_DATA;
+  const std::uint8_t* p = seg.data;
   if (st->frame_pending == 0) return JPG_SUCCESS;
   const bool thumbType = st->IoType == 20 || st->IoType == 21;
   if (std::memcmp(p, "JFIF", 5) == 0) {
@@ -86,16 +81,13 @@ std::int32_t Jpg_ReadAPP0(JPG_STATE* st) {
 
 std::int32_t Jpg_ReadAPP14(JPG_STATE* st) {
   JpgStreamBuffer* s = &st->stream;
-  std::uint32_t length = 0;
-  std::int32_t rc = Jpg_ReadWord(s, &length);
+  JpgPayload seg;
+  std::int32_t rc = Jpg_ReadSegmentLength(s, &seg);
   if (rc) return rc;
-  if (length < 2) return JPG_ERR_DATA;
-  const std::uint32_t size = length - 2;
-  if (size < 12) return JPG_SUCCESS;
-  std::uint8_t *tmp = nullptr, *p = nullptr;
-  std::uint32_t isTmp = 0;
-  rc = Jpg_GetBytes(s, size, &tmp, &p, &isTmp);
+  if (seg.size < 12) return JPG_SUCCESS;
+  rc = Jpg_TakePayload(s, &seg);
   if (rc) return rc;
+  const std::uint8_t* p = seg.data;
   if (std::memcmp(p, "Adobe", 5) == 0) {
     st->adobe_version = static_cast<std::uint16_t>(Be16(p + 5));
     st->adobe_flags0 = static_cast<std::uint16_t>(Be16(p + 7));
@@ -103,20 +95,17 @@ std::int32_t Jpg_ReadAPP14(JPG_STATE* st) {
     st->adobe_transform = p[11];
     st->adobe_found = 1;
   }
-  if (isTmp) Jpg_Release(tmp);
   return JPG_SUCCESS;
 }
 
 std::int32_t Jpg_ReadCOM(JPG_STATE* st) {
   JpgStreamBuffer* s = &st->stream;
-  std::uint32_t length = 0;
-  std::int32_t rc = Jpg_ReadWord(s, &length);
+  JpgPayload seg;
+  std::int32_t rc = Jpg_ReadSegmentLength(s, &seg);
   if (rc) return rc;
-  if (length < 2) return JPG_ERR_DATA;
-  const std::uint32_t n = length - 2;
-  std::uint8_t *tmp = nullptr, *p = nullptr;
-  std::uint32_t isTmp = 0;
-  if (Jpg_GetBytes(s, n, &tmp, &p, &isTmp) != JPG_SUCCESS) return JPG_ERR_DATA;
+  if (Jpg_TakePayload(s, &seg) != JPG_SUCCESS) return JPG_ERR_DATA;
+  const std::uint32_t n = seg.size;
+  const std::uint8_t* p = seg.data;
   rc = JPG_SUCCESS;
   if (st->frame_pending != 0 && st->jpeg_comment) {
     const std::uint32_t capacity = st->jpeg_comment_size;
@@ -128,6 +117,5 @@ std::int32_t Jpg_ReadCOM(JPG_STATE* st) {
     }
     st->jpeg_comment_size = static_cast<std::uint16_t>(n);
   }
-  if (isTmp) Jpg_Release(tmp);
   return rc;
 }

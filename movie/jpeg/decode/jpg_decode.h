@@ -16,6 +16,27 @@ std::int32_t Jpg_ReadAPP0(JPG_STATE* state);
 std::int32_t Jpg_ReadAPP14(JPG_STATE* state);
 std::int32_t Jpg_ReadCOM(JPG_STATE* state);
 
+// A segment's payload as one run of bytes: a window on the stream, or a copy
+// when it spans file buffers, released with the record.
+struct JpgPayload {
+  std::uint8_t* data = nullptr;
+  std::uint8_t* temp = nullptr;
+  std::uint32_t isTemp = 0;
+  std::uint32_t size = 0;
+  JpgPayload() = default;
+  JpgPayload(const JpgPayload&) = delete;
+  JpgPayload& operator=(const JpgPayload&) = delete;
+  ~JpgPayload() {
+    if (isTemp) Jpg_Release(temp);
+  }
+};
+// The length word (also to *length): size = length - 2; -21 below 2.
+std::int32_t Jpg_ReadSegmentLength(JpgStreamBuffer* stream, JpgPayload* payload, std::uint32_t* length = nullptr);
+// The payload bytes after the length word.
+std::int32_t Jpg_TakePayload(JpgStreamBuffer* stream, JpgPayload* payload);
+// Length word and payload.
+std::int32_t Jpg_ReadPayload(JpgStreamBuffer* stream, JpgPayload* payload, std::uint32_t* length = nullptr);
+
 // ---- Tables --------------------------------------------------------------------
 
 std::int32_t Jpg_ReadDQT(JPG_STATE* state, JpgStreamBuffer* stream, std::uint32_t dctMethod);
@@ -38,6 +59,21 @@ std::int32_t Jpg_DecodeHuffmanLong(JpgStreamBuffer* stream, const JpgHuffDecodeT
 std::int32_t Jpg_TakeBits(JpgStreamBuffer* stream, std::int32_t n, std::uint32_t* v);
 // T.81 EXTEND: the signed value of an s-bit difference.
 std::int32_t Jpg_Extend(std::uint32_t v, std::int32_t s);
+// Decodes one DC difference and adds it to *predictor; the bit reader's
+// result as it is (JPG_MARKER_REACHED for a marker met).
+inline std::int32_t Jpg_DecodeDcDifference(JpgStreamBuffer* stream, const JpgHuffDecodeTable* dc,
+                                           std::int16_t* predictor) {
+  std::uint32_t symbol = 0, bits = 0;
+  std::int32_t rc = Jpg_DecodeHuffman(stream, &symbol, dc);
+  if (rc) return rc;
+  const std::int32_t size = symbol & 15;
+  if (size) {
+    rc = Jpg_TakeBits(stream, size, &bits);
+    if (rc) return rc;
+    *predictor = static_cast<std::int16_t>(*predictor + Jpg_Extend(bits, size));
+  }
+  return 0;
+}
 std::int32_t Jpg_DecodeBlock(JpgStreamBuffer* stream, const JpgHuffDecodeTable* dc, const JpgHuffDecodeTable* ac,
                              std::int16_t* predictor, std::int16_t* block);
 std::int32_t Jpg_DecodeBlockDcOnly(JpgStreamBuffer* stream, const JpgHuffDecodeTable* dc,
@@ -88,6 +124,13 @@ std::int32_t Jpg_SelectOutputConverter(JPG_STATE* state);
 std::int32_t Jpg_LocateMcu(const JpgRect& roi, std::int32_t mcuW, std::int32_t mcuH, std::uint32_t x,
                            std::uint32_t y, std::int32_t bytesPerPixel, std::int32_t stride, std::uint8_t* pixels,
                            std::int32_t dibW, std::int32_t dibH, std::uint8_t** target, JpgRect* rect);
+// Jpg_LocateMcu in the record's DIB, output row and region of interest.
+inline std::int32_t Jpg_LocateDibMcu(const JPG_STATE* st, std::int32_t mcuW, std::int32_t mcuH, std::uint32_t x,
+                                     std::uint32_t y, std::int32_t bytesPerPixel, std::uint8_t** target,
+                                     JpgRect* rect) {
+  return Jpg_LocateMcu({st->RoiLeft, st->RoiTop, st->RoiRight, st->RoiBottom}, mcuW, mcuH, x, y, bytesPerPixel,
+                       st->DibLineBytes, st->stream.output_row, st->DibWidth, st->DibHeight, target, rect);
+}
 void Jpg_IntersectRect(const JpgRect& a, const JpgRect& b, JpgRect* out);
 bool Jpg_RectEqual(const JpgRect& a, const JpgRect& b);
 bool Jpg_RectDiffers(const JpgRect& a, const JpgRect& b);
@@ -171,9 +214,19 @@ std::int32_t Jpg_RestoreRowState(std::int32_t r, JpgStreamBuffer* stream, JpgSca
 // the one that filled it. 0 or -5.
 std::int32_t Jpg_PrepareRegionCache(JPG_STATE* state, JpgStreamBuffer* stream);
 bool Jpg_RowStateKnown(const JPG_STATE* state, std::int32_t r);
+// The MCUs [x0, x1) x [y0, y1) of an X x Y grid of mw x mh-pixel MCUs that
+// the region of interest touches, one more on each side where the
+// interpolation delay (dX, dY) needs the neighbour.
+struct JpgMcuRange {
+  std::uint32_t x0, x1, y0, y1;
+};
+JpgMcuRange Jpg_RegionMcus(const JPG_STATE* state, std::int64_t mw, std::int64_t mh, std::uint32_t X,
+                           std::uint32_t Y, std::int32_t dX, std::int32_t dY);
 
 // Interpolation row ring (created or regrown for the frame); 0 or -5.
 std::int32_t Jpg_PrepareRowRing(JPG_STATE* state);
+// Frees the ring and its rows; none is fine.
+void Jpg_ReleaseRowRing(JPG_STATE* state);
 // The one-MCU output delay of interpolating up-sampling. False when nothing
 // is to be output yet; otherwise the MCU to output is in the MCU buffer and
 // *x, *y name it.
@@ -185,6 +238,12 @@ void Jpg_DelayFlags(const JPG_STATE* state, bool region, std::int32_t* dX, std::
 void Jpg_BeginImage(JPG_STATE* state);
 // Interrupt step of the scan decoders: 1 when the call is to return
 // "Interrupt Success", -1 when the scan is complete, 0 to go on.
+// An interrupted scan reports the last MCU it output (column x, row y) in
+// both corners of the region of interest.
+inline void Jpg_ReportInterruptedMcu(JPG_STATE* st, std::int32_t x, std::int32_t y) {
+  st->RoiLeft = st->RoiRight = x;
+  st->RoiTop = st->RoiBottom = y;
+}
 std::int32_t Jpg_InterruptStep(JPG_STATE* state, JpgScan* scan, std::uint32_t x, std::uint32_t y, std::uint32_t X,
                                std::uint32_t Y, std::int32_t dX, std::int32_t dY, bool rowException);
 

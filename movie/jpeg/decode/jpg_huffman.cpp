@@ -126,15 +126,9 @@ template <bool kKeepAc>
 std::int32_t DecodeBlockImpl(JpgStreamBuffer* s, const JpgHuffDecodeTable* dc, const JpgHuffDecodeTable* ac,
                              std::int16_t* predictor, std::int16_t* block) {
   if (kKeepAc) std::memset(block, 0, 64 * sizeof(std::int16_t));
-  std::uint32_t symbol = 0, bits = 0;
-  std::int32_t rc = Jpg_DecodeHuffman(s, &symbol, dc);
+  std::int32_t rc = Jpg_DecodeDcDifference(s, dc, predictor);
   if (rc) return rc == JPG_MARKER_REACHED ? 0 : rc;
-  const std::int32_t sz = symbol & 15;
-  if (sz) {
-    rc = Jpg_TakeBits(s, sz, &bits);
-    if (rc) return rc == JPG_MARKER_REACHED ? 0 : rc;
-    *predictor = static_cast<std::int16_t>(*predictor + Jpg_Extend(bits, sz));
-  }
+  std::uint32_t symbol = 0, bits = 0;
   if (block) block[0] = *predictor;
   std::int32_t k = 63;
   std::int32_t pos = 1;

@@ -33,15 +33,8 @@ std::int32_t Correct(JpgStreamBuffer* s, std::int16_t* block, std::int32_t* k, s
 
 std::int32_t Jpg_DecodeDcFirst(JpgStreamBuffer* s, const JpgHuffDecodeTable* dc, std::int16_t* block,
                                std::int16_t* predictor, std::int32_t al) {
-  std::uint32_t symbol = 0, bits = 0;
-  std::int32_t rc = Jpg_DecodeHuffman(s, &symbol, dc);
+  const std::int32_t rc = Jpg_DecodeDcDifference(s, dc, predictor);
   if (rc) return Done(rc);
-  const std::int32_t size = symbol & 15;
-  if (size) {
-    rc = Jpg_TakeBits(s, size, &bits);
-    if (rc) return Done(rc);
-    *predictor = static_cast<std::int16_t>(*predictor + Jpg_Extend(bits, size));
-  }
   block[0] = static_cast<std::int16_t>(static_cast<std::uint32_t>(*predictor) << al);
   return 0;
 }

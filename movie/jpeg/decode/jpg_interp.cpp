@@ -7,22 +7,6 @@
 
 namespace {
 
-std::int32_t BlocksPerMcu(const JpgFrame& f) {
-  std::int32_t s = 0;
-  for (int i = 0; i < f.ncomps; ++i) s += f.comps[i].h * f.comps[i].v;
-  return s;
-}
-
-void ReleaseRing(JPG_STATE* st) {
-  if (!st->row_ring) return;
-  std::int16_t* lowest = st->row_ring->rows[0];
-  for (int i = 1; i < 4; ++i)
-    if (st->row_ring->rows[i] && (!lowest || st->row_ring->rows[i] < lowest)) lowest = st->row_ring->rows[i];
-  Jpg_Release(lowest);
-  Jpg_Release(st->row_ring);
-  st->row_ring = nullptr;
-}
-
 // Calls fn(first block, block count, h, v) for each component whose blocks
 // the MCU buffer holds, in buffer order.
 template <typename Fn>
@@ -69,6 +53,17 @@ void RepeatEdge(const JPG_STATE* st, std::int16_t* mcu, std::int32_t n, std::int
 
 }  // namespace
 
+void Jpg_ReleaseRowRing(JPG_STATE* st) {
+  if (!st->row_ring) return;
+  // The rows rotate; the one allocation starts at the lowest of them.
+  std::int16_t* lowest = st->row_ring->rows[0];
+  for (int i = 1; i < 4; ++i)
+    if (st->row_ring->rows[i] && (!lowest || st->row_ring->rows[i] < lowest)) lowest = st->row_ring->rows[i];
+  Jpg_Release(lowest);
+  Jpg_Release(st->row_ring);
+  st->row_ring = nullptr;
+}
+
 void Jpg_DelayFlags(const JPG_STATE* st, bool, std::int32_t* dX, std::int32_t* dY) {
   // The delay exists for the layouts the interpolating filters handle:
   // (2,1) horizontally, (2,2) in both directions.
@@ -79,11 +74,11 @@ void Jpg_DelayFlags(const JPG_STATE* st, bool, std::int32_t* dX, std::int32_t* d
 
 std::int32_t Jpg_PrepareRowRing(JPG_STATE* st) {
   const std::int64_t perRow =
-      static_cast<std::int64_t>(BlocksPerMcu(st->frame)) * 64 * (static_cast<std::int64_t>(st->McusPerRow) + 2);
+      static_cast<std::int64_t>(Jpg_BlocksPerMcu(st->frame)) * 64 * (static_cast<std::int64_t>(st->McusPerRow) + 2);
   if (perRow <= 0 || perRow > (static_cast<std::int64_t>(1) << 28)) return JPG_ERR_MEMORY;
   // A ring sized for a narrower image is regrown, never overrun.
   if (st->row_ring && st->row_ring->row_values >= perRow) return JPG_SUCCESS;
-  ReleaseRing(st);
+  Jpg_ReleaseRowRing(st);
   auto* ring = static_cast<JpgRowRing*>(Jpg_Alloc(sizeof(JpgRowRing)));
   if (!ring) return JPG_ERR_MEMORY;
   const std::size_t bytes = static_cast<std::size_t>(perRow) * 4 * sizeof(std::int16_t);

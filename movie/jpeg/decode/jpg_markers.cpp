@@ -9,32 +9,30 @@ namespace {
 bool IsHeaderType(std::int32_t t) { return t == 0 || t == 1 || t == 4 || t == 5 || t == 20 || t == 21; }
 bool ScanInProgress(const JpgScan* scan) { return scan && (scan->resume[0] != 0 || scan->resume[1] != 0); }
 
-// Obtains a segment's payload in one piece after its length word.
-struct Payload {
-  std::uint8_t* data = nullptr;
-  std::uint8_t* temp = nullptr;
-  std::uint32_t isTemp = 0;
-  std::uint32_t size = 0;
-  ~Payload() {
-    if (isTemp) Jpg_Release(temp);
-  }
-};
+}  // namespace
 
-std::int32_t ReadPayload(JpgStreamBuffer* s, Payload* p, std::uint32_t* lengthOut = nullptr) {
+std::int32_t Jpg_ReadSegmentLength(JpgStreamBuffer* s, JpgPayload* p, std::uint32_t* lengthOut) {
   std::uint32_t length = 0;
   std::int32_t rc = Jpg_ReadWord(s, &length);
   if (rc) return rc;
   if (lengthOut) *lengthOut = length;
   if (length < 2) return JPG_ERR_DATA;
   p->size = length - 2;
+  return JPG_SUCCESS;
+}
+
+std::int32_t Jpg_TakePayload(JpgStreamBuffer* s, JpgPayload* p) {
   return Jpg_GetBytes(s, p->size, &p->temp, &p->data, &p->isTemp);
 }
 
-}  // namespace
+std::int32_t Jpg_ReadPayload(JpgStreamBuffer* s, JpgPayload* p, std::uint32_t* lengthOut) {
+  std::int32_t rc = Jpg_ReadSegmentLength(s, p, lengthOut);
+  return rc ? rc : Jpg_TakePayload(s, p);
+}
 
 std::int32_t Jpg_ReadSOF(JpgStreamBuffer* s, JPG_STATE* state) {
-  Payload p;
-  std::int32_t rc = ReadPayload(s, &p);
+  JpgPayload p;
+  std::int32_t rc = Jpg_ReadPayload(s, &p);
   if (rc) return rc;
   JpgFrame& f = state->frame;
   std::memset(f.comps, 0, sizeof(JpgFrameComponent) * kJpgMaxComponents);
@@ -69,9 +67,9 @@ std::int32_t Jpg_ReadSOF(JpgStreamBuffer* s, JPG_STATE* state) {
 }
 
 std::int32_t Jpg_ReadSOS(JPG_STATE* state, JpgStreamBuffer* s, JpgFrame* frame, JpgScan* scan) {
-  Payload p;
+  JpgPayload p;
   std::uint32_t length = 0;
-  std::int32_t rc = ReadPayload(s, &p, &length);
+  std::int32_t rc = Jpg_ReadPayload(s, &p, &length);
   if (rc) return rc;
   s->context->latest_sos_size = length + 2;
   if (p.size < 1) return JPG_ERR_DATA;
@@ -131,8 +129,8 @@ std::int32_t Jpg_ReadSOS(JPG_STATE* state, JpgStreamBuffer* s, JpgFrame* frame, 
 }
 
 std::int32_t Jpg_ReadDRI(JpgStreamBuffer* s, std::uint32_t* interval) {
-  Payload p;
-  std::int32_t rc = ReadPayload(s, &p);
+  JpgPayload p;
+  std::int32_t rc = Jpg_ReadPayload(s, &p);
   if (rc) return rc;
   if (p.size < 2) return JPG_ERR_DATA;
   *interval = (static_cast<std::uint32_t>(p.data[0]) << 8) | p.data[1];

@@ -152,10 +152,6 @@ std::int32_t DecodeAcRow(JpgStreamBuffer* s, JpgScan* scan, JPG_STATE* st, const
   return JPG_SUCCESS;
 }
 
-struct Region {
-  std::uint32_t x0, x1, y0, y1;
-};
-
 }  // namespace
 
 std::int32_t Jpg_DecodeProgressiveScan(JpgStreamBuffer* s, JpgScan* scan, JPG_STATE* st, std::int32_t d) {
@@ -226,8 +222,7 @@ std::int32_t Jpg_DecodeProgressiveScan(JpgStreamBuffer* s, JpgScan* scan, JPG_ST
         scan->resume[1] = 0;
         return JPG_SUCCESS;
       }
-      st->RoiLeft = st->RoiRight = static_cast<std::int32_t>(X) - 1;
-      st->RoiTop = st->RoiBottom = static_cast<std::int32_t>(y) - dY;
+      Jpg_ReportInterruptedMcu(st, static_cast<std::int32_t>(X) - 1, static_cast<std::int32_t>(y) - dY);
       return JPG_INTERRUPT_SUCCESS;
     }
   }
@@ -255,17 +250,7 @@ std::int32_t Jpg_DecodeProgressiveScanRegion(JpgStreamBuffer* s, JpgScan* scan, 
   const bool complete = Complete(st);
   const bool flushes = complete && !Jpg_RawCoefficients(st);
   const std::int64_t b = 8 / d, mw = f.max_h * b, mh = f.max_v * b;
-  Region r;
-  r.x0 = static_cast<std::uint32_t>(st->RoiLeft / mw);
-  r.x1 = static_cast<std::uint32_t>((st->RoiRight + mw - 1) / mw);
-  r.y0 = static_cast<std::uint32_t>(st->RoiTop / mh);
-  r.y1 = static_cast<std::uint32_t>((st->RoiBottom + mh - 1) / mh);
-  if (st->RoiRight == 0 || r.x1 > X) r.x1 = X;
-  if (st->RoiBottom == 0 || r.y1 > Y) r.y1 = Y;
-  if (r.x0 && dX) --r.x0;
-  if (r.y0 && dY) --r.y0;
-  if (r.x1 < X && dX) ++r.x1;
-  if (r.y1 < Y && dY) ++r.y1;
+  const JpgMcuRange r = Jpg_RegionMcus(st, mw, mh, X, Y, dX, dY);
   const std::int32_t done = complete ? JPG_ROI_SUCCESS : JPG_SUCCESS;
 
   if (scan->ss == 0) {
@@ -281,8 +266,7 @@ std::int32_t Jpg_DecodeProgressiveScanRegion(JpgStreamBuffer* s, JpgScan* scan, 
         if (st->Interrupt && !(dX && x == r.x0) && !(dY && y == r.y0) && !(x + 1 == X && y + 1 == Y)) {
           scan->resume[0] = static_cast<std::int32_t>((x + 1) % X);
           scan->resume[1] = static_cast<std::int32_t>(scan->resume[0] == 0 ? y + 1 : y);
-          st->RoiLeft = st->RoiRight = static_cast<std::int32_t>(x) - dX;
-          st->RoiTop = st->RoiBottom = static_cast<std::int32_t>(y) - dY;
+          Jpg_ReportInterruptedMcu(st, static_cast<std::int32_t>(x) - dX, static_cast<std::int32_t>(y) - dY);
           return JPG_INTERRUPT_SUCCESS;
         }
       }
@@ -314,8 +298,7 @@ std::int32_t Jpg_DecodeProgressiveScanRegion(JpgStreamBuffer* s, JpgScan* scan, 
           scan->resume[1] = 0;
           break;
         }
-        st->RoiLeft = st->RoiRight = static_cast<std::int32_t>(X) - 1;
-        st->RoiTop = st->RoiBottom = static_cast<std::int32_t>(y) - dY;
+        Jpg_ReportInterruptedMcu(st, static_cast<std::int32_t>(X) - 1, static_cast<std::int32_t>(y) - dY);
         return JPG_INTERRUPT_SUCCESS;
       }
     }

@@ -50,6 +50,15 @@ bool StreamKey(const JPG_STATE* st, const JpgStreamBuffer* s, std::uint64_t* key
   return true;
 }
 
+// Records where the stream stands: the next byte and the bit accumulator.
+void CaptureStream(const JpgStreamBuffer* s, JpgRowState* e) {
+  e->bit_low = static_cast<std::uint32_t>(s->bit_acc);
+  e->bit_high = static_cast<std::uint32_t>(s->bit_acc >> 32);
+  e->bit_count = s->bit_count;
+  e->pending_marker = static_cast<std::uint8_t>(s->pending_marker);
+  e->position = FileStream(s) ? static_cast<std::intptr_t>(FilePosition(s)) : reinterpret_cast<std::intptr_t>(s->cur);
+}
+
 }  // namespace
 
 std::int32_t Jpg_PrepareRegionCache(JPG_STATE* st, JpgStreamBuffer* s) {
@@ -67,12 +76,7 @@ std::int32_t Jpg_PrepareRegionCache(JPG_STATE* st, JpgStreamBuffer* s) {
   // start of this scan; every other entry is unknown.
   std::memset(cache, 0, sizeof(*cache));
   for (int r = 1; r < kJpgRegionCacheRows; ++r) cache->rows[r].position = -1;
-  JpgRowState& e0 = cache->rows[0];
-  e0.position = FileStream(s) ? static_cast<std::intptr_t>(FilePosition(s)) : reinterpret_cast<std::intptr_t>(s->cur);
-  e0.bit_low = static_cast<std::uint32_t>(s->bit_acc);
-  e0.bit_high = static_cast<std::uint32_t>(s->bit_acc >> 32);
-  e0.bit_count = s->bit_count;
-  e0.pending_marker = static_cast<std::uint8_t>(s->pending_marker);
+  CaptureStream(s, &cache->rows[0]);
   // An unreadable file cannot be told apart from the next one: never trusted.
   cache->stream_key = known ? key : 0;
   cache->stream_size = known ? size : 0xFFFFFFFFu;
@@ -87,11 +91,7 @@ void Jpg_SaveRowState(std::int32_t r, JpgStreamBuffer* s, JpgScan* scan, JPG_STA
   if (!st->region_cache || r < 0 || r >= kJpgRegionCacheRows) return;
   JpgRowState& e = st->region_cache->rows[r];
   for (int i = 0; i < 4; ++i) e.predictors[i] = scan->resume[2 + i];
-  e.bit_low = static_cast<std::uint32_t>(s->bit_acc);
-  e.bit_high = static_cast<std::uint32_t>(s->bit_acc >> 32);
-  e.bit_count = s->bit_count;
-  e.pending_marker = static_cast<std::uint8_t>(s->pending_marker);
-  e.position = FileStream(s) ? static_cast<std::intptr_t>(FilePosition(s)) : reinterpret_cast<std::intptr_t>(s->cur);
+  CaptureStream(s, &e);
 }
 
 std::int32_t Jpg_RestoreRowState(std::int32_t r, JpgStreamBuffer* s, JpgScan* scan, JPG_STATE* st) {
@@ -117,6 +117,22 @@ std::int32_t Jpg_RestoreRowState(std::int32_t r, JpgStreamBuffer* s, JpgScan* sc
   s->byte_count = static_cast<std::uint32_t>(p - s->start);
   s->room = static_cast<std::int32_t>(s->size - s->byte_count);
   return JPG_SUCCESS;
+}
+
+JpgMcuRange Jpg_RegionMcus(const JPG_STATE* st, std::int64_t mw, std::int64_t mh, std::uint32_t X, std::uint32_t Y,
+                           std::int32_t dX, std::int32_t dY) {
+  JpgMcuRange r;
+  r.x0 = static_cast<std::uint32_t>(st->RoiLeft / mw);
+  r.x1 = static_cast<std::uint32_t>((st->RoiRight + mw - 1) / mw);
+  r.y0 = static_cast<std::uint32_t>(st->RoiTop / mh);
+  r.y1 = static_cast<std::uint32_t>((st->RoiBottom + mh - 1) / mh);
+  if (st->RoiRight == 0 || r.x1 > X) r.x1 = X;
+  if (st->RoiBottom == 0 || r.y1 > Y) r.y1 = Y;
+  if (r.x0 && dX) --r.x0;
+  if (r.y0 && dY) --r.y0;
+  if (r.x1 < X && dX) ++r.x1;
+  if (r.y1 < Y && dY) ++r.y1;
+  return r;
 }
 
 namespace {
@@ -147,16 +163,8 @@ std::int32_t Jpg_DecodeSequentialScanRegion(JpgStreamBuffer* s, JpgScan* scan, J
   std::int64_t mh = interleaved ? 8 * f.max_v : 8 * f.max_v / scan->comps[0].v;
   mw = mw / d > 0 ? mw / d : 1;
   mh = mh / d > 0 ? mh / d : 1;
-  std::uint32_t x0 = static_cast<std::uint32_t>(st->RoiLeft / mw);
-  std::uint32_t x1 = static_cast<std::uint32_t>((st->RoiRight + mw - 1) / mw);
-  std::uint32_t y0 = static_cast<std::uint32_t>(st->RoiTop / mh);
-  std::uint32_t y1 = static_cast<std::uint32_t>((st->RoiBottom + mh - 1) / mh);
-  if (st->RoiRight == 0 || x1 > X) x1 = X;
-  if (st->RoiBottom == 0 || y1 > Y) y1 = Y;
-  if (x0 && dX) --x0;
-  if (y0 && dY) --y0;
-  if (x1 < X && dX) ++x1;
-  if (y1 < Y && dY) ++y1;
+  const JpgMcuRange range = Jpg_RegionMcus(st, mw, mh, X, Y, dX, dY);
+  const std::uint32_t x0 = range.x0, x1 = range.x1, y0 = range.y0, y1 = range.y1;
   const bool laterScan = st->NonInterleaved == 1 && s->out_components != 0;
   std::uint32_t startCol = static_cast<std::uint32_t>(scan->resume[0]);
   const std::uint32_t first = std::max(static_cast<std::uint32_t>(scan->resume[1]), y0);
@@ -198,8 +206,7 @@ std::int32_t Jpg_DecodeSequentialScanRegion(JpgStreamBuffer* s, JpgScan* scan, J
         if (x != x1 - 1) {
           scan->resume[0] = static_cast<std::int32_t>(x + 1);
           scan->resume[1] = static_cast<std::int32_t>(y);
-          st->RoiLeft = st->RoiRight = static_cast<std::int32_t>(x) - dX;
-          st->RoiTop = st->RoiBottom = static_cast<std::int32_t>(y) - dY;
+          Jpg_ReportInterruptedMcu(st, static_cast<std::int32_t>(x) - dX, static_cast<std::int32_t>(y) - dY);
           return JPG_INTERRUPT_SUCCESS;
         }
         scan->resume[0] = scan->resume[1] = 0;

@@ -57,7 +57,7 @@ std::int32_t Jpg_DecodeScan(std::uint32_t* marker, JpgStreamBuffer* s, JpgScan* 
     rc = st->scan_counter ? Jpg_DecodeProgressiveScanRegion(s, scan, st, d)
                           : Jpg_DecodeSequentialScanRegion(s, scan, st, d);
   }
-  if (rc == JPG_SUCCESS) s->bit_count = 0;
+  if (rc == JPG_SUCCESS) Jpg_ClearBitCount(s);
   if (k.end_simd) k.end_simd();
   return rc;
 }
@@ -142,7 +142,7 @@ std::int32_t Jpg_HandleRestart(JpgStreamBuffer* s, JpgScan* scan, std::uint32_t 
   const std::uint64_t m = static_cast<std::uint64_t>(x) + 1 + static_cast<std::uint64_t>(y) * X;
   if (m % R != 0 || m >= static_cast<std::uint64_t>(X) * Y) return JPG_SUCCESS;
   for (int i = 0; i < 4; ++i) scan->resume[2 + i] = 0;
-  s->bit_count = 0;
+  Jpg_ClearBitCount(s);
   if (s->pending_marker) {
     s->pending_marker = 0;
     return JPG_SUCCESS;
@@ -216,8 +216,7 @@ std::int32_t Jpg_InterruptStep(JPG_STATE* st, JpgScan* scan, std::uint32_t x, st
   } else {
     scan->resume[1] = static_cast<std::int32_t>(y);
   }
-  st->RoiLeft = st->RoiRight = static_cast<std::int32_t>(x) - dX;
-  st->RoiTop = st->RoiBottom = static_cast<std::int32_t>(y) - dY;
+  Jpg_ReportInterruptedMcu(st, static_cast<std::int32_t>(x) - dX, static_cast<std::int32_t>(y) - dY);
   return 1;
 }
 

@@ -56,15 +56,14 @@ void Jpg_ReorderQuantTable(std::uint16_t* table) {
 }
 
 std::int32_t Jpg_ReadDQT(JPG_STATE* st, JpgStreamBuffer* s, std::uint32_t dctMethod) {
-  std::uint32_t length = 0;
-  std::int32_t rc = Jpg_ReadWord(s, &length);
+  JpgPayload seg;
+  std::int32_t rc = Jpg_ReadSegmentLength(s, &seg);
   if (rc) return rc;
-  if (length < 2 || length - 2 > 516) return JPG_ERR_DATA;
-  const std::uint32_t size = length - 2;
-  std::uint8_t *tmp = nullptr, *p = nullptr;
-  std::uint32_t isTmp = 0;
-  rc = Jpg_GetBytes(s, size, &tmp, &p, &isTmp);
+  if (seg.size > 516) return JPG_ERR_DATA;
+  rc = Jpg_TakePayload(s, &seg);
   if (rc) return rc;
+  const std::uint32_t size = seg.size;
+  const std::uint8_t* p = seg.data;
   std::uint32_t pos = 0;
   while (pos < size && rc == JPG_SUCCESS) {
     const std::uint32_t pq = p[pos] >> 4, tq = p[pos] & 15;
@@ -92,21 +91,19 @@ std::int32_t Jpg_ReadDQT(JPG_STATE* st, JpgStreamBuffer* s, std::uint32_t dctMet
     if (st->qtable_count < 4) ++st->qtable_count;
     pos += 1 + bytes;
   }
-  if (isTmp) Jpg_Release(tmp);
   return rc;
 }
 
 std::int32_t Jpg_ReadDHT(JPG_STATE* st, JpgStreamBuffer* s) {
-  std::uint32_t length = 0;
-  std::int32_t rc = Jpg_ReadWord(s, &length);
+  JpgPayload seg;
+  std::int32_t rc = Jpg_ReadSegmentLength(s, &seg);
   if (rc) return rc;
-  if (length < 2 || length - 2 > 1091) return JPG_ERR_DATA;
-  const std::uint32_t size = length - 2;
-  if (size == 0) return JPG_SUCCESS;
-  std::uint8_t *tmp = nullptr, *p = nullptr;
-  std::uint32_t isTmp = 0;
-  rc = Jpg_GetBytes(s, size, &tmp, &p, &isTmp);
+  if (seg.size > 1091) return JPG_ERR_DATA;
+  if (seg.size == 0) return JPG_SUCCESS;
+  rc = Jpg_TakePayload(s, &seg);
   if (rc) return rc;
+  const std::uint32_t size = seg.size;
+  const std::uint8_t* p = seg.data;
   std::uint32_t pos = 0;
   while (pos < size) {
     if (pos + 17 > size) {
@@ -147,6 +144,5 @@ std::int32_t Jpg_ReadDHT(JPG_STATE* st, JpgStreamBuffer* s) {
     }
     pos += 17 + total;
   }
-  if (isTmp) Jpg_Release(tmp);
   return rc;
 }

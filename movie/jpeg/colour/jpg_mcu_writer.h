@@ -1,0 +1,120 @@
+// The frame every fixed-case output converter shares: a pixel writer W
+// (bytes per pixel and how one pixel is put together) walked over the luma
+// blocks of a 1:1:1, 4:2:2 or 4:1:1 MCU, whole or cut to the visible part.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "movie/jpeg/decode/jpg_decode.h"
+
+namespace jpg_mcu {
+
+inline std::uint8_t Clamp8(std::int32_t v) { return static_cast<std::uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v)); }
+
+// YCbCr to RGB with 8 fractional bits, each chroma term shifted on its own.
+inline void YccToRgb(std::int32_t y, std::int32_t cb, std::int32_t cr, std::uint8_t* r, std::uint8_t* g,
+                     std::uint8_t* b) {
+  *r = Clamp8(y + ((359 * cr - 45813) >> 8));
+  *g = Clamp8(y - ((88 * cb + 183 * cr - 34806) >> 8));
+  *b = Clamp8(y + ((454 * cb - 57937) >> 8));
+}
+
+// Pixel writers: W::Put(pixel, luma (or first component) sample, the
+// chroma (or second and third) samples covering the pixel, the fourth
+// sample, the column), W::kBytes the pixel's size. These convert YCbCr.
+struct YccToRgbPixel {
+  static constexpr int kBytes = 3;
+  static void Put(std::uint8_t* p, std::int32_t y, std::int32_t cb, std::int32_t cr, std::int16_t, int) {
+    YccToRgb(y, cb, cr, &p[0], &p[1], &p[2]);
+  }
+};
+struct YccToBgrPixel {
+  static constexpr int kBytes = 3;
+  static void Put(std::uint8_t* p, std::int32_t y, std::int32_t cb, std::int32_t cr, std::int16_t, int) {
+    YccToRgb(y, cb, cr, &p[2], &p[1], &p[0]);
+  }
+};
+struct YccToRgbaPixel {
+  static constexpr int kBytes = 4;
+  static void Put(std::uint8_t* p, std::int32_t y, std::int32_t cb, std::int32_t cr, std::int16_t, int) {
+    YccToRgb(y, cb, cr, &p[0], &p[1], &p[2]);
+    p[3] = 255;
+  }
+};
+// Four components: inverted RGB with the fourth sample as alpha.
+struct YccaToInvRgbaPixel {
+  static constexpr int kBytes = 4;
+  static void Put(std::uint8_t* p, std::int32_t y, std::int32_t cb, std::int32_t cr, std::int16_t a, int) {
+    std::uint8_t r, g, b;
+    YccToRgb(y, cb, cr, &r, &g, &b);
+    p[0] = static_cast<std::uint8_t>(255 - r);
+    p[1] = static_cast<std::uint8_t>(255 - g);
+    p[2] = static_cast<std::uint8_t>(255 - b);
+    p[3] = static_cast<std::uint8_t>(a);
+  }
+};
+
+// A luma block of an MCU: its index, the offset of its chroma part, its origin.
+struct Luma {
+  int block, chroma, ox, oy;
+};
+inline constexpr Luma k111[] = {{0, 0, 0, 0}};
+inline constexpr Luma k422[] = {{0, 0, 0, 0}, {1, 4, 8, 0}};
+inline constexpr Luma k411[] = {{0, 0, 0, 0}, {1, 4, 8, 0}, {2, 32, 0, 8}, {3, 36, 8, 8}};
+
+// Writes the pixels of rectangle r (relative to the block) of one luma
+// block; SX, SY: pixels per chroma sample across and down (pitch 8).
+template <class W, int SX, int SY>
+void Block(const std::int16_t* y, const std::int16_t* cb, const std::int16_t* cr, const std::int16_t* a,
+           std::uint8_t* target, std::int32_t stride, const JpgRect& r) {
+  for (int row = r.top; row < r.bottom; ++row) {
+    std::uint8_t* line = target + static_cast<std::ptrdiff_t>(row) * stride;
+    for (int col = r.left; col < r.right; ++col) {
+      const int ci = col / SX + 8 * (row / SY);
+      W::Put(line + col * W::kBytes, y[8 * row + col], cb[ci], cr[ci], a ? a[8 * row + col] : 0, col);
+    }
+  }
+}
+
+// The whole MCU, or only the visible rectangle vis (MCU-relative) of it.
+template <class W, int SX, int SY, std::size_t N>
+void Mcu(const Luma (&layout)[N], const std::int16_t* y, const std::int16_t* cb, const std::int16_t* cr,
+         const std::int16_t* a, std::uint8_t* target, std::int32_t stride, const JpgRect* vis) {
+  for (const Luma& lb : layout) {
+    JpgRect r = {0, 0, 8, 8};
+    if (vis) {
+      JpgRect part;
+      Jpg_IntersectRect(*vis, {lb.ox, lb.oy, lb.ox + 8, lb.oy + 8}, &part);
+      Jpg_OffsetRect(part, lb.ox, lb.oy, &r);
+      if (r.right <= r.left || r.bottom <= r.top) continue;
+    }
+    Block<W, SX, SY>(y + 64 * lb.block, cb + lb.chroma, cr + lb.chroma, a ? a + 64 * lb.block : nullptr,
+                     target + lb.ox * W::kBytes + static_cast<std::ptrdiff_t>(lb.oy) * stride, stride, r);
+  }
+}
+
+// The driver: locates MCU (x, y) in the DIB and writes it through the
+// full-MCU kernel when it lands whole, else pixel by pixel. Blocks: the
+// second and third component's first block, the fourth's (-1 when absent).
+template <class W, int SX, int SY, std::size_t N>
+std::int32_t Drive(JPG_STATE* st, std::uint32_t x, std::uint32_t y, const Luma (&layout)[N], int b1, int b2, int b3,
+                   JpgOutKernelFn kernel) {
+  constexpr std::int32_t mcuW = 8 * SX, mcuH = 8 * SY;
+  if (st->DibChannels != W::kBytes) return JPG_ERR_NOT_SUPPORTED;
+  std::uint8_t* target = nullptr;
+  JpgRect vis;
+  std::int32_t rc = Jpg_LocateDibMcu(st, mcuW, mcuH, x, y, W::kBytes, &target, &vis);
+  if (rc) return rc;
+  st->mcu_target = target;
+  const std::int16_t* m = st->mcu_buffer;
+  const std::int16_t* a = b3 >= 0 ? m + 64 * b3 : nullptr;
+  if (Jpg_RectEqual(vis, {0, 0, mcuW, mcuH}) && kernel) {
+    kernel(m, m + 64 * b1, m + 64 * b2, a, target, st->DibLineBytes);
+    return JPG_SUCCESS;
+  }
+  Mcu<W, SX, SY>(layout, m, m + 64 * b1, m + 64 * b2, a, target, st->DibLineBytes, &vis);
+  return JPG_SUCCESS;
+}
+
+}  // namespace jpg_mcu
