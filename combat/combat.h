@@ -36,3 +36,15 @@ struct ActorApplyDamageCall {
 };
 extern ActorApplyDamageCall g_LastApplyDamage;
 extern u32 g_ApplyDamageCalls;
+
+// The one death handler.
+void Actor_Kill(CActor* victim, CActor* killer, const Vec3* point, u32 damageType);
+// Selects a weapon row for a character.
+void Actor_SelectWeapon(CActor* actor, i32 weapon);
+// A new enemy's blob shadow and its spawn roll.
+void Actor_AttachShadowDecal(CActor* actor);
+void Actor_RollSpawnFlag(CActor* actor);
+// Picks a walking goal without a path search.
+void Actor_UpdateZombieMovement(CActor* actor);
+// Signed degrees from the actor's facing to the point; 0 within the minimum.
+f64 Actor_AngleToTarget(const CActor* actor, const Vec3& point, f32 minimumDeg);

@@ -154,6 +154,14 @@ i32 Game_GetPerkLimitOption();
 extern u8 g_GameMusicFlag;
 // The current player's row of the 80-entry perk table.
 const u8* Perks_GetCurrentRow();
+// Some living player character owns the perk.
+bool Players_AnyAliveWithPerk(i32 perk);
+// A regular zombie type bit for the type-choice parameter.
+u32 Zombie_PickType(i32 choice);
+// The level's point for groups placed at the centre (x, z).
+Vec3 Level_GetDefaultGroupPoint();
+// The level's path map came from its image.
+bool Level_IsPathMapFromImage();
 // ---- Game state --------------------------------------------------------------
 
 bool Game_IsGameOver();

@@ -62,10 +62,15 @@ void Players_UpdateActors(f32) {}
 void Players_SyncFromPhysics() {}
 // Stands in for the comms phrase timers.
 void Players_UpdateCommsTimers(f32) {}
-// Stands in for the per-frame rules; only the two effect timers the rules
-// keep are advanced, so splat rationing and the explosion throttle lift.
+// Stands in for the per-frame rules; only the effect and world-object timers
+// the rules keep are advanced (splat rationing, the explosion and bolt
+// throttles, the fence sound), and barricade and king-of-the-hill games
+// replace their dead obstacles.
 void Game_UpdateRules(f32 dt) {
   g_ExplosionClientTimer += dt;
+  g_BoltClientTimer += dt;
+  g_BarricadeHitCooldown -= dt;
+  if (Game_IsBarricade() || Game_IsKingOfTheHill()) World_DegradeBarricade();
   g_BloodSplatTimer = g_BloodSplatTimer > dt ? g_BloodSplatTimer - dt : 0.0f;
 }
 // Stands in for the king-of-the-hill update.
@@ -111,3 +116,16 @@ CActor* Players_FindNearest(i32 perk, const Vec3& point) {
 bool Game_IsRoundEndFrozen() { return false; }
 // Stands in for the rules' sound pitch value (bullet time): always normal pitch.
 f32 Game_GetSoundPitch() { return 1.0f; }
+// Stands in for the roster's perk test, over the actor list.
+bool Players_AnyAliveWithPerk(i32 perk) {
+  if (perk < 0 || perk >= kPerkCount) return false;
+  for (CActor* a = g_Actors; a; a = a->next)
+    if ((a->flags & kActorFlagPlayer) && a->health > 0 && a->perks[perk]) return true;
+  return false;
+}
+// Stands in for the type choice: always the white zombie.
+u32 Zombie_PickType(i32) { return kZombieWhite; }
+// Stands in for the level's default group point: the origin.
+Vec3 Level_GetDefaultGroupPoint() { return {}; }
+// Stands in for the level loader's image flag: no image.
+bool Level_IsPathMapFromImage() { return false; }

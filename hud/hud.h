@@ -24,6 +24,12 @@ void Hud_SetMessagePosition(void* message, f32 x, f32 y);
 // Drops the HUD's references to an actor that is going away.
 void Hud_ForgetActor(CActor* actor);
 void Hud_DrawSmallBar(f32 x, f32 y, f32 value);
+// A 100-pixel bar filled to the percentage in the colour (revive, turret).
+void Hud_DrawCaptionBar(f32 x, f32 y, u32 argb, f32 percent, const wchar_t* caption);
+// The 100-pixel bar of the interface sheet at alpha 0..1.
+void Hud_DrawCaptionBarEx(f32 x, f32 y, f32 alpha, f32 percent, const wchar_t* caption);
+// A 90 x 6 pixel bar.
+void Hud_DrawThinBar(f32 x, f32 y, u32 argb, f32 percent, const wchar_t* caption);
 // The cursor is free: set at the end of every game frame and by the level
 // load, cleared by the perk panels while the mouse is over them.
 extern u8 g_HudFlag;

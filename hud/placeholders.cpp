@@ -8,6 +8,10 @@ void Hud_SetMessagePosition(void*, f32, f32) {}
 void Hud_ForgetActor(CActor*) {}
 // Stands in for the small bar drawer.
 void Hud_DrawSmallBar(f32, f32, f32) {}
+// Stand in for the caption and thin bar drawers.
+void Hud_DrawCaptionBar(f32, f32, u32, f32, const wchar_t*) {}
+void Hud_DrawCaptionBarEx(f32, f32, f32, f32, const wchar_t*) {}
+void Hud_DrawThinBar(f32, f32, u32, f32, const wchar_t*) {}
 
 // Defined here until the HUD frame owns it.
 u8 g_HudFlag = 1;

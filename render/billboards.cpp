@@ -49,6 +49,10 @@ void Billboard_SetColor(Billboard* b, u32 color) {
   if (b) b->color = color;
 }
 
+void Billboard_SetGlow(Billboard* b, f32 glow) {
+  if (b) b->glow = glow;
+}
+
 Billboard* Billboard_FindByOwner(const CActor* owner, GfxTexture* texture) {
   for (Billboard* b = g_list1; b; b = b->next)
     if (b->owner == owner && (!texture || b->texture == texture)) return b;

@@ -327,6 +327,8 @@ extern f32 g_BloodSplatTimer;
 Billboard* Billboard_Create(GfxTexture* texture, f32 size, f32 value, const Vec3* offset, u32 color, f32 spin);
 void Billboard_SetOwner(Billboard* b, const CActor* owner);
 void Billboard_SetColor(Billboard* b, u32 color);
+// The extra value of an item's glow billboard.
+void Billboard_SetGlow(Billboard* b, f32 glow);
 Billboard* Billboard_FindByOwner(const CActor* owner, GfxTexture* texture);
 int Billboard_RemoveByOwner(const CActor* owner, GfxTexture* texture);
 void Billboards_Clear();

@@ -169,6 +169,9 @@ void Actor_Destroy(CActor* a) {
   Emitters_RemoveByOwner(a);
   Billboard_RemoveByOwner(a, nullptr);
   HomingShot_ForgetOwner(a);
+  Turret_ForgetActor(a);
+  Devices_ForgetActor(a);
+  Seeker_ForgetActor(a);
   if (a->shadowId) {
     BlobShadow_RemoveById(a->shadowId);
     a->shadowId = 0;

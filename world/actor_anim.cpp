@@ -142,6 +142,10 @@ bool Actor_PlayAnimation(CActor* a, i32 n, bool asAction, f32 delay, bool replac
   return true;
 }
 
+void Actor_SetAnimationTime(CActor* a, f32 seconds) {
+  if (a && a->calModel && a->calModel->getMixer()) a->calModel->getMixer()->setAnimationTime(seconds);
+}
+
 f32 Actor_GetAnimationDuration(CActor* a, i32 n) {
   CalCoreModel* core = CoreOf(a);
   if (!core || n < 0 || n >= core->getCoreAnimationCount()) return 0;

@@ -247,7 +247,9 @@ i32 Actor_PickRandomWeapon(const CActor*) {
 f32 Actor_GetBarricadeIntegrity(const CActor* a) {
   if (!Actor_IsIntactBarricade(a)) return 0;
   f32 base = 0;
-  if (Actor_IsNamed(a, "bblock1") || Actor_IsNamed(a, "fence1") || Actor_IsNamed(a, "woodb1")) base = 75;
+  if (Actor_IsNamed(a, "bblock1") || Actor_IsNamed(a, "fence1") || Actor_IsNamed(a, "woodb1") ||
+      Actor_IsNamed(a, "woodbi1"))
+    base = 75;
   else if (Actor_IsNamed(a, "bblock2") || Actor_IsNamed(a, "fence2") || Actor_IsNamed(a, "woodb2")) base = 50;
   else if (Actor_IsNamed(a, "bblock3") || Actor_IsNamed(a, "fence3") || Actor_IsNamed(a, "woodb3")) base = 25;
   return base + a->health * 0.25f;

@@ -179,6 +179,15 @@ void PathMap_SetCell(const Vec3& position, char value) {
   g_PathGrid[c.row * kGrid + c.column] = value;
 }
 
+void PathMap_ClearArea(const Vec3& centre, char cell, i32 rows, i32 columns) {
+  const f32 size = g_PathCellSize;
+  for (i32 i = 0; i < rows; ++i) {
+    Vec3 p{0, centre.y, centre.z - static_cast<f32>(rows) * size / 2 + static_cast<f32>(i) * size};
+    p.x = centre.x + static_cast<f32>(columns) * size / 2;
+    for (i32 j = 0; j < columns; ++j, p.x -= size) PathMap_SetCell(p, cell);
+  }
+}
+
 bool PathMap_FindFreeCellNear(i32* column, i32* row) {
   // Column -2 is not among the candidates.
   static const i32 kOffsets[12][2] = {{0, 0}, {-1, 0}, {1, 0}, {0, -1}, {0, 1},  {2, 0},

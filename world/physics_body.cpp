@@ -233,3 +233,13 @@ void Physics_GetActorWorldMatrix(Mat4* out, NxActor* body) {
 void Physics_ReleaseActor(NxActor* body) {
   if (g_PhysicsScene && body) g_PhysicsScene->releaseActor(*body);
 }
+
+void Physics_SetShapeGroups(NxActor* body, u16 group) {
+  if (!g_PhysicsScene || !body) return;
+  for (u32 i = body->getNbShapes(); i-- > 0;) body->getShapes()[i]->setGroup(group);
+}
+
+u16 Physics_GetShapeGroup(NxActor* body) {
+  if (!g_PhysicsScene || !body || body->getNbShapes() == 0) return 0;
+  return body->getShapes()[0]->getGroup();
+}

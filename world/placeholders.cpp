@@ -1,6 +1,9 @@
 // Stand-ins for world functions that are not built yet; each does the least
 // that keeps its callers sound.
+#include <cwchar>
+
 #include "engine/engine.h"
+#include "hud/hud.h"
 #include "world/world.h"
 
 // Stands in for the homing-shot list (no shots exist yet).
@@ -12,43 +15,21 @@ CActor* World_FindNearestInCone(const Vec3&, const Vec3&, f32* outDistance, CAct
 }
 // Stands in for the actor-list body count.
 i32 World_CountEnemyBodies() { return 0; }
-// Stands in for the ally-copy spawner.
-CActor* World_SpawnAllyByIndex(const Vec3&, i32, f32, f32, i32, CActor*) { return nullptr; }
 
 // Stands in for the sprite effect update.
 void Effect_UpdateAll(f32) {}
 // Stands in for the projectile update.
 void Projectile_UpdateAll(f32) {}
-// Stands in for the thumper update.
-void Thumper_Update(f32) {}
 // Stands in for the chicken update.
 void Chickens_Update(f32) {}
-// Stands in for the saw update.
-void Saw_UpdateAll(f32) {}
-// Stands in for the turbine update.
-void Turbine_UpdateAll(f32) {}
-// Stands in for the turret update.
-void Turret_UpdateAll(f32) {}
 // Stands in for the homing shot update.
 void HomingShot_UpdateAll(f32) {}
 // Stands in for the mine update.
 void Mine_UpdateAll(f32) {}
-// Stands in for the lightning bolt update.
-i32 Bolt_UpdateAll(f32) { return 0; }
-// Stands in for the strikes from above.
-i32 Seeker_UpdateAll(f32) { return 0; }
 // Stands in for drawing the sprite effects.
 void Effect_DrawAll() {}
-// Stands in for drawing the strikes from above.
-void Seeker_DrawAll() {}
-// Stands in for the screen marker update.
-void Marker_UpdateAll(f32) {}
-// Stands in for drawing the screen markers.
-void Marker_DrawAll() {}
 // Stands in for the grenade fuse display.
 void Grenades_DrawFuseTimers() {}
-// Stands in for the turret bars of the HUD pass.
-void Turret_DrawHudBars(f32) {}
 // Stands in for the area damage of the actor-list effects: it only notes the
 // call.
 WorldAreaDamageCall g_LastAreaDamage;
@@ -67,55 +48,78 @@ void World_IgniteZombiesInRadius(f32 damage, const Vec3* point, f32 radius, CAct
   ++g_IgniteCalls;
 }
 
-// Stand in for the mine, thumper and turbine code: searches and deletions
-// over their lists (nothing places records in them yet).
+// Stands in for the mine code: searches and deletions over its list
+// (nothing places records in it yet).
 CMine* g_Mines = nullptr;
-CThumper* g_Thumpers = nullptr;
-CTurbine* g_Turbines = nullptr;
 
-namespace {
-template <typename T, typename Pred>
-T* Nearest(T* head, const Vec3& p, Pred usable) {
-  T* best = nullptr;
+CMine* Mine_FindNearest(const Vec3& p) {
+  CMine* best = nullptr;
   f32 bestDist = 3.4028235e38f;
-  for (T* n = head; n; n = n->next) {
-    if (!usable(n)) continue;
-    f32 d = Math_Distance3D(n->position, p);
+  for (CMine* m = g_Mines; m; m = m->next) {
+    if (!m->armed || !m->isEnemyMine) continue;
+    f32 d = Math_Distance3D(m->position, p);
     if (d < bestDist) {
       bestDist = d;
-      best = n;
+      best = m;
     }
   }
   return best;
 }
-template <typename T, typename Id>
-bool DeleteWhere(T** head, Id id) {
-  for (T** link = head; *link; link = &(*link)->next)
-    if (id(*link)) {
-      T* dead = *link;
+bool Mine_DeleteById(u32 id) {
+  for (CMine** link = &g_Mines; *link; link = &(*link)->next)
+    if ((*link)->mineId == id) {
+      CMine* dead = *link;
       *link = dead->next;
       delete dead;
       return true;
     }
   return false;
 }
-}  // namespace
 
-CMine* Mine_FindNearest(const Vec3& p) {
-  return Nearest(g_Mines, p, [](CMine* m) { return m->armed && m->isEnemyMine; });
+// Stand in for the actor-list queries over living enemies.
+CActor* World_FindNearestOtherZombie(const Vec3* point, f32* outDistance, CActor* excluded) {
+  if (outDistance) *outDistance = 3.4028235e38f;
+  if (!point) return nullptr;
+  CActor* best = nullptr;
+  f32 bestDist = 3.4028235e38f;
+  for (CActor* a = g_Actors; a; a = a->next) {
+    if (a == excluded || !Actor_IsEnemy(a) || a->health <= 0) continue;
+    f32 d = Math_Distance2D(point->x, point->z, a->position.x, a->position.z);
+    if (d < bestDist) {
+      bestDist = d;
+      best = a;
+    }
+  }
+  if (outDistance) *outDistance = bestDist;
+  return best;
 }
-bool Mine_DeleteById(u32 id) {
-  return DeleteWhere(&g_Mines, [id](CMine* m) { return m->mineId == id; });
+CActor* World_FindZombieInRadius(const Vec3* point, f32 radius, CActor* excluded) {
+  if (!point) return nullptr;
+  for (CActor* a = g_Actors; a; a = a->next) {
+    if (a == excluded || !Actor_IsEnemy(a) || a->health <= 0) continue;
+    f32 d = Math_Distance2D(point->x, point->z, a->position.x, a->position.z);
+    if (d <= (radius == 0 ? a->reach : radius)) return a;
+  }
+  return nullptr;
 }
-CThumper* Thumper_FindNearest(const Vec3& p) {
-  return Nearest(g_Thumpers, p, [](CThumper* t) { return t->authority != 0; });
+// Stands in for the area knock-down: it only notes the call.
+WorldKnockDownCall g_LastKnockDown;
+u32 g_KnockDownCalls = 0;
+void World_AreaKnockDown(CActor* attacker, const Vec3* point, f32 radius, f32 damage, u32 damageType) {
+  g_LastKnockDown = {attacker, point ? *point : Vec3{}, radius, damage, damageType};
+  ++g_KnockDownCalls;
 }
-bool Thumper_DeleteById(u32 id) {
-  return DeleteWhere(&g_Thumpers, [id](CThumper* t) { return t->id == id; });
+// Stands in for the experience popup: the message alone.
+void Hud_ShowXpAward(u8, const Vec3*, u32 amount, u8 bonus, f32 duration) {
+  wchar_t text[64];
+  std::swprintf(text, 64, bonus ? L"+%d XP FRAG BONUS" : L"+%d XP", static_cast<i32>(amount));
+  Hud_AddMessage(text, 9, duration);
 }
-CTurbine* Turbine_FindNearest(const Vec3& p) {
-  return Nearest(g_Turbines, p, [](CTurbine*) { return true; });
-}
-bool Turbine_DeleteById(u32 id) {
-  return DeleteWhere(&g_Turbines, [id](CTurbine* t) { return t->id == id; });
+// Stands in for the sprite effects: none is made.
+CEffect* Effect_Spawn(GfxTexture*, const Vec3*, const Vec3*, f32) { return nullptr; }
+// Stands in for the projectile list: no shot flies; the calls are noted.
+u32 g_ProjectileSpawnCalls = 0;
+CProjectile* Projectile_Spawn(CActor*, i32, const Vec3* origin, const Vec3* velocity, const char*, f32) {
+  if (origin && velocity) ++g_ProjectileSpawnCalls;
+  return nullptr;
 }

@@ -337,6 +337,26 @@ struct CActor {
   f32 inputAxisX = 0;       // player input axes, -1..1 (left-right, down-up)
   f32 inputAxisY = 0;
   f32 maxMoveSpeed = 1.0f;  // cap of baseSpeed's ramp
+
+  // World objects: obstacles, pickups, NPCs, ally copies and spawned enemies.
+  u8 fixedProp = 0;          // placed scenery that physics never moves
+  i32 renderMode = 0;        // 2 for fences
+  f32 turnGoal = 0;          // yaw the actor turns to
+  f32 paceFactor = 1.0f;     // 0.8..1.0, the zombie's own pace
+  u8 spawnFlag = 0;          // the spawn roll's variant
+  u8 oddId = 0;              // the id is odd
+  u8 showHealthBar = 0;      // a boss whose bar the HUD shows
+  i32 attackCount = 0;
+  u8 retarget = 0;           // choose a new walking goal
+  f32 stunTimer = 0;         // seconds the enemy stands still
+  u8 fatDamageRule = 0;      // a fat zombie outside online games
+  u8 imagePathMovement = 0;  // the level's path map came from an image
+  u8 thinVariant = 0;
+  f32 spawnTuningA = 0;      // two tuning values every spawned enemy gets
+  f32 spawnTuningB = 0;      // (1.5 and 1.0)
+  u8 isLeader = 0;           // leads a pack of followers
+  u8 authority = 1;          // an ally copy: this machine decides for it
+  i32 ownerSlot = -1;        // an ally copy's owner's player slot
 };
 
 // The actor list (head), its count and the running id counter.
@@ -565,6 +585,8 @@ bool Actor_SetBoneRotation(CActor* actor, i32 bone, const Quat& q);
 Mat4 Actor_GetWorldMatrix(CActor* actor);
 bool Actor_PlayAnimation(CActor* actor, i32 n, bool asAction, f32 delay, bool replace, f32 timeFactor);
 void Actor_UpdateAnimation(CActor* actor, f32 step);
+// Sets the mixer's animation time (nothing without a model).
+void Actor_SetAnimationTime(CActor* actor, f32 seconds);
 f32 Actor_GetAnimationDuration(CActor* actor, i32 n);
 i32 Actor_GetAnimationCount(CActor* actor);
 // The mixer's animation time, 0 without a model.
@@ -819,6 +841,10 @@ void Physics_AddForceAtPos(NxActor* body, const Vec3* impulse, const Vec3* posit
 // about x); identity for a null body.
 void Physics_GetActorWorldMatrix(Mat4* out, NxActor* body);
 void Physics_ReleaseActor(NxActor* body);
+// Puts every shape of the body into the collision group, last shape first.
+void Physics_SetShapeGroups(NxActor* body, u16 group);
+// The collision group of the body's first shape (0 without one).
+u16 Physics_GetShapeGroup(NxActor* body);
 
 // ---- Path map and path search ---------------------------------------------------
 
@@ -860,6 +886,9 @@ Vec3* PathMap_CellToWorld(Vec3* out, i32 column, i32 row);
 void PathMap_CellBounds(Vec3* outMin, Vec3* outMax);
 char PathMap_GetCell(const Vec3& position);
 void PathMap_SetCell(const Vec3& position, char value);
+// Writes the character into a rows x columns block of cells centred on the
+// point (rows along z, columns along x).
+void PathMap_ClearArea(const Vec3& centre, char cell, i32 rows, i32 columns);
 // The cell itself or the first free one of a fixed list of offsets.
 bool PathMap_FindFreeCellNear(i32* column, i32* row);
 // 1 found (g_LastPathCells filled), 2 same cell, 3 no path.
@@ -882,28 +911,65 @@ void PathMap_DebugDraw();
 void HomingShot_ForgetOwner(CActor* actor);
 CActor* World_FindNearestInCone(const Vec3& point, const Vec3& direction, f32* outDistance, CActor* excluded);
 i32 World_CountEnemyBodies();
-CActor* World_SpawnAllyByIndex(const Vec3& position, i32 index, f32 life, f32 yawDeg, i32 weapon, CActor* owner);
+// The nearest living enemy by ground distance other than the excluded one.
+CActor* World_FindNearestOtherZombie(const Vec3* point, f32* outDistance, CActor* excluded);
+// The first living enemy within the ground radius (its own body radius for 0).
+CActor* World_FindZombieInRadius(const Vec3* point, f32 radius, CActor* excluded);
+// Knocks down and damages the living enemies around the point.
+void World_AreaKnockDown(CActor* attacker, const Vec3* point, f32 radius, f32 damage, u32 damageType);
+// What the stand-in above was last asked, and how often (tests read it).
+struct WorldKnockDownCall {
+  CActor* attacker = nullptr;
+  Vec3 point;
+  f32 radius = 0, damage = 0;
+  u32 damageType = 0;
+};
+extern WorldKnockDownCall g_LastKnockDown;
+extern u32 g_KnockDownCalls;
+// The "+%d XP" popup ("+%d XP FRAG BONUS" with the bonus flag).
+void Hud_ShowXpAward(u8 replay, const Vec3* point, u32 amount, u8 bonus, f32 duration);
+// A sprite lying flat on the ground that grows, turns and fades.
+struct CEffect {
+  CEffect* next = nullptr;
+  u32 id = 0;
+  GfxTexture* texture = nullptr;
+  Vec3 position, velocity;
+  u32 spin = 0;
+  f32 rotation = 0;
+  f32 size = 19.68504f, growth = 300, maxSize = 39.37008f;
+  f32 life = 0, age = 0;
+  f32 opacity = 0, opacityDirection = 1.0f, fadeSpeed = 4.0f;
+  u32 blendSource = 5, blendTarget = 2;
+};
+CEffect* Effect_Spawn(GfxTexture* texture, const Vec3* position, const Vec3* velocity, f32 life);
+// A shot in flight.
+struct CProjectile {
+  CProjectile* next = nullptr;
+  u32 id = 0;
+  CActor* owner = nullptr;
+  u8 isAuthoritative = 1;
+  GfxTexture* trailTexture = nullptr;
+  f32 damage = 0;
+  f32 rangeLimit = 393.7f;
+  f32 tracerWidth = 11.811024f, tracerLength = 157.48032f;
+  u8 turretShot = 0;
+  u32 projectileFlags = 0x400;
+};
+CProjectile* Projectile_Spawn(CActor* owner, i32 weaponRow, const Vec3* origin, const Vec3* velocity,
+                              const char* modelName, f32 modelLife);
+// How often the stand-in above was asked for a shot (tests read it).
+extern u32 g_ProjectileSpawnCalls;
 // ---- Per-frame world objects (called by the game frame) ------------------------
 
 // World objects, in the order the game frame runs them.
 void Effect_UpdateAll(f32 dt);
 void Projectile_UpdateAll(f32 dt);
-void Thumper_Update(f32 dt);
 void Chickens_Update(f32 dt);
-void Saw_UpdateAll(f32 dt);
-void Turbine_UpdateAll(f32 dt);
-void Turret_UpdateAll(f32 dt);
 void HomingShot_UpdateAll(f32 dt);
 void Mine_UpdateAll(f32 dt);
-i32 Bolt_UpdateAll(f32 dt);
-i32 Seeker_UpdateAll(f32 dt);
 // Drawing of world objects.
 void Effect_DrawAll();
-void Seeker_DrawAll();
-void Marker_UpdateAll(f32 dt);
-void Marker_DrawAll();
 void Grenades_DrawFuseTimers();
-void Turret_DrawHudBars(f32 dt);
 
 // The damage of an explosion to the living enemies: full inside the inner
 // radius, half out to twice it; the radius decides the push; the walk ends
@@ -949,33 +1015,18 @@ struct CMine {
   CActor* model = nullptr;
   void* glow = nullptr;
 };
-struct CThumper {
-  CThumper* next = nullptr;
-  u32 id = 0;
-  u8 authority = 0;
-  Vec3 position;
-  f32 life = 0, age = 0;
-  CActor* owner = nullptr;
-  f32 thumpTimer = 0;
-  CActor* actor = nullptr;
-};
-struct CTurbine {
-  CTurbine* next = nullptr;
-  u32 id = 0;
-  u8 authority = 0;
-  Vec3 position;
-};
 // The lists, newest first (the stand-ins below walk them).
 extern CMine* g_Mines;
-extern CThumper* g_Thumpers;
-extern CTurbine* g_Turbines;
 // The nearest armed enemy mine (3D distance), or null.
 CMine* Mine_FindNearest(const Vec3& position);
 // Removes the mine with that id with its model; true when found.
 bool Mine_DeleteById(u32 mineId);
-// The authoritative thumper nearest to the point, or null.
-CThumper* Thumper_FindNearest(const Vec3& point);
-bool Thumper_DeleteById(u32 id);
-// The turbine nearest to the point (any authority), or null.
-CTurbine* Turbine_FindNearest(const Vec3& point);
-bool Turbine_DeleteById(u32 id);
+
+// ---- World objects with their own headers ---------------------------------------
+
+#include "world/barricade.h"
+#include "world/devices.h"
+#include "world/pickup.h"
+#include "world/strike.h"
+#include "world/turret.h"
+#include "world/zombie_spawn.h"

@@ -1,0 +1,224 @@
+// Thumpers, turbines, lightning bolts and saws.
+#include <cmath>
+
+#include "combat/combat.h"
+#include "engine/engine.h"
+#include "game/game.h"
+#include "objects_fixture.h"
+#include "online/online.h"
+#include "render/effects.h"
+#include "render/render.h"
+#include "world/world.h"
+
+namespace {
+
+using world_test::ObjectsTest;
+
+constexpr f32 kDt = 1.0f / 60.0f;
+constexpr f32 kM = 39.370079f;
+
+class DevicesTest : public ObjectsTest {
+ protected:
+  void SetUp() override {
+    ObjectsTest::SetUp();
+    Register({"thumper", "turbine", "saw"});
+  }
+  void GoOnline(bool host) {
+    Game_SetNetMode(kNetOnline);
+    Game_SetInGame(1);
+    Net_SetSession(true, host);
+  }
+};
+
+TEST_F(DevicesTest, ThumperThumpsAndExplodesOnlyForPerk54OnTheHost) {
+  struct Case {
+    bool perk;
+    bool host;
+    u32 blasts;
+  } cases[] = {{true, true, 1}, {false, true, 0}, {true, false, 0}};
+  for (const Case& c : cases) {
+    if (!c.host) GoOnline(false);
+    Explosions_Clear();
+    CActor* owner = Player(0, 0);
+    owner->perks[54] = c.perk;
+    const Vec3 at{0, 1.968504f, 0};
+    CThumper* t = Thumper_Create(&at, owner, 6.5f);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->actor->objectKind, kKindThumper);
+    EXPECT_EQ(Thumper_FindNearest(Vec3{}), c.host ? t : nullptr);
+    int thumps = 0, frames = 0;
+    while (g_Thumpers && frames < 1000) {
+      g_CameraShake = 0;
+      Thumper_Update(0.0166667f);  // the frame time of the headless runs
+      thumps += g_CameraShake > 0;
+      ++frames;
+    }
+    EXPECT_GE(thumps, 48);
+    EXPECT_LE(thumps, 49);
+    u32 blasts = 0;
+    for (Explosion* e = Explosions_GetList(); e; e = e->next) blasts += e->type == 4;
+    EXPECT_EQ(blasts, c.blasts);
+    Actor_DestroyAll();
+  }
+  Explosions_Clear();
+}
+
+TEST_F(DevicesTest, TurbineReachGrowsWithItsSpinAndPushes) {
+  CActor* enemy = Enemy("zombiewhite", 2 * kM, 0);  // spin must pass 0.5 (1 s)
+  const Vec3 at{0, 0, 0};
+  CTurbine* t = Turbine_Create(&at, nullptr, 6.5f);
+  ASSERT_NE(t, nullptr);
+  int firstPush = -1;
+  for (int frame = 1; frame <= 90 && firstPush < 0; ++frame) {
+    Turbine_UpdateAll(kDt);
+    if (enemy->position.x != 2 * kM) firstPush = frame;
+  }
+  EXPECT_GE(firstPush, 60);
+  EXPECT_LE(firstPush, 62);
+  const f32 x = enemy->position.x;
+  Turbine_UpdateAll(kDt);
+  EXPECT_NEAR(enemy->position.x - x, 3.5f * kM * kDt, 1e-3f);
+  EXPECT_EQ(Turbine_FindByActorId(t->actor->id), t);
+  EXPECT_EQ(Turbine_Count(), 1);
+  EXPECT_TRUE(Turbine_DeleteById(t->id));
+  EXPECT_EQ(Turbine_Count(), 0);
+}
+
+TEST_F(DevicesTest, ShredderPullsInAndShredsBelowFortyCentimetres) {
+  CActor* owner = Player(500, 500);
+  owner->perks[45] = 1;
+  const Vec3 at{0, 0, 0};
+  CTurbine* t = Turbine_Create(&at, owner, 100);
+  ASSERT_TRUE(t->shredder);
+  t->spin = 1.0f;
+  CActor* near = Enemy("zombiewhite", 0.35f * kM, 0);
+  const u32 calls = g_ApplyDamageCalls;
+  Turbine_UpdateAll(kDt);
+  EXPECT_EQ(g_ApplyDamageCalls, calls + 1);
+  EXPECT_EQ(g_LastApplyDamage.victim, near);
+  EXPECT_FLOAT_EQ(g_LastApplyDamage.amount, 500);
+  EXPECT_EQ(g_LastApplyDamage.flags, 16u);
+  EXPECT_EQ(t->shredCount, 1u);
+  EXPECT_LT(near->position.x, 0.35f * kM);  // pulled in
+  near->position.x = 0.5f * kM;
+  Turbine_UpdateAll(kDt);
+  EXPECT_EQ(g_ApplyDamageCalls, calls + 1);  // 0.5 m: pulled, not shredded
+}
+
+TEST_F(DevicesTest, BoltRunsAtSevenMetresASecondAndKnocksDownEveryQuarterSecond) {
+  struct Case {
+    bool outside;
+  } cases[] = {{false}, {true}};
+  for (const Case& c : cases) {
+    Game_SetType(kGameMissions);
+    g_Missions[0].boundsOn = c.outside;
+    g_Missions[0].boundsMin = {1000, 0, 1000};  // the whole run lies outside
+    g_Missions[0].boundsMax = {2000, 0, 2000};
+    const Vec3 start{-100, 0, 0}, dir{1, 0, 0};
+    CBolt* b = Bolt_Create(nullptr, &start, &dir, 0);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(g_BoltCount, 1);
+    const u32 knocks = g_KnockDownCalls;
+    for (int frame = 0; frame < 60; ++frame) Bolt_UpdateAll(kDt);
+    EXPECT_NEAR(b->position.x, -100 + 7 * kM, 0.5f);
+    EXPECT_EQ(g_KnockDownCalls - knocks, 3u) << c.outside;  // at 16, 32 and 48 frames
+    EXPECT_FLOAT_EQ(g_LastKnockDown.radius, 73.8189f);
+    EXPECT_FLOAT_EQ(g_LastKnockDown.damage, 100);
+    EXPECT_EQ(g_LastKnockDown.damageType, 32u);
+    for (int frame = 0; frame < 200; ++frame) Bolt_UpdateAll(kDt);
+    EXPECT_EQ(g_Bolts, nullptr);
+    EXPECT_EQ(g_BoltCount, 0);
+  }
+  g_Missions[0].boundsOn = 0;
+}
+
+TEST_F(DevicesTest, ClientBoltsAreThrottled) {
+  GoOnline(false);
+  const Vec3 start{0, 0, 0}, dir{0, 0, 1};
+  g_BoltClientTimer = 0.03f;
+  CBolt* first = Bolt_Create(nullptr, &start, &dir, 1);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->authority, 0);
+  EXPECT_EQ(Bolt_Create(nullptr, &start, &dir, 1), nullptr);
+  g_BoltClientTimer += 0.025f;
+  EXPECT_NE(Bolt_Create(nullptr, &start, &dir, 1), nullptr);
+  EXPECT_EQ(g_BoltCount, 2);
+  // A client bolt knocks nothing down.
+  const u32 knocks = g_KnockDownCalls;
+  for (int frame = 0; frame < 60; ++frame) Bolt_UpdateAll(kDt);
+  EXPECT_EQ(g_KnockDownCalls, knocks);
+  EXPECT_EQ(Bolt_Create(nullptr, nullptr, &dir, 1), nullptr);
+}
+
+TEST_F(DevicesTest, SawCutsEveryFiftyMillisecondsThenFalls) {
+  CActor* enemy = Enemy("zombiewhite", 0, 0);
+  const Vec3 at{0, 30, 0}, still{0, 0, 0};
+  CSaw* s = Saw_Create(&at, &still, nullptr, 5.0f);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->actor->objectKind, kKindSaw);
+  const u32 calls = g_ApplyDamageCalls;
+  for (int frame = 0; frame < 30; ++frame) {
+    s->velocity = {};
+    s->position = at;
+    Saw_UpdateAll(kDt);
+  }
+  EXPECT_EQ(g_ApplyDamageCalls - calls, 10u);  // every third frame
+  EXPECT_EQ(g_LastApplyDamage.victim, enemy);
+  EXPECT_FLOAT_EQ(g_LastApplyDamage.amount, 250);
+  enemy->position.x = 0.71f * kM;
+  for (int frame = 0; frame < 6; ++frame) {
+    s->velocity = {};
+    s->position = at;
+    Saw_UpdateAll(kDt);
+  }
+  EXPECT_EQ(g_ApplyDamageCalls - calls, 10u);
+  // It sinks at 1 m/s from 4 s on and ends on the ground (30 inches: 0.76 s).
+  int frames = 0;
+  while (g_Saws && frames < 400) {
+    Saw_UpdateAll(kDt);
+    ++frames;
+  }
+  EXPECT_EQ(g_Saws, nullptr);
+  EXPECT_NEAR((36 + frames) * kDt, 4.0f + 30 / kM, 0.05f);
+}
+
+TEST_F(DevicesTest, ClientSawsAgeAndEndWithoutCutting) {
+  GoOnline(false);
+  Enemy("zombiewhite", 0, 0);
+  const Vec3 at{0, 500, 0}, v{10, 0, 0};
+  CSaw* s = Saw_Create(&at, &v, nullptr, 2.0f);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->authority, 0);
+  const u32 calls = g_ApplyDamageCalls;
+  Saw_UpdateAll(kDt);
+  EXPECT_GT(s->position.x, 0);
+  EXPECT_FLOAT_EQ(s->age, kDt);
+  for (int frame = 0; frame < 200; ++frame) Saw_UpdateAll(kDt);
+  EXPECT_EQ(g_Saws, nullptr);
+  EXPECT_EQ(g_ApplyDamageCalls, calls);
+}
+
+TEST_F(DevicesTest, DeviceOwnersAreForgotten) {
+  CActor* owner = Player(0, 0);
+  const Vec3 at{0, 0, 0}, dir{1, 0, 0};
+  CThumper* t = Thumper_Create(&at, owner, 5);
+  CTurbine* u = Turbine_Create(&at, owner, 5);
+  CBolt* b = Bolt_Create(owner, &at, &dir, 0);
+  CSaw* s = Saw_Create(&at, &dir, owner, 5);
+  Actor_Destroy(owner);
+  delete owner;
+  EXPECT_EQ(t->owner, nullptr);
+  EXPECT_EQ(u->owner, nullptr);
+  EXPECT_EQ(b->owner, nullptr);
+  EXPECT_EQ(s->owner, nullptr);
+  // A model destroyed elsewhere is not used again.
+  Actor_DestroyAll();
+  EXPECT_EQ(t->actor, nullptr);
+  Thumper_Update(kDt);
+  Turbine_UpdateAll(kDt);
+  Saw_UpdateAll(kDt);
+  Thumper_DeleteAll();
+  EXPECT_EQ(Thumper_Count(), 0);
+}
+
+}  // namespace

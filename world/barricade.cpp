@@ -1,0 +1,195 @@
+// Barricade blocks and fences: ordinary actors whose model names carry their
+// damage stage. A dead piece is replaced by the next stage; the last stage
+// switches its collision off and opens the path map under it.
+#include <cstdio>
+#include <vector>
+
+#include "engine/engine.h"
+#include "game/game.h"
+#include "online/online.h"
+#include "render/effects.h"
+#include "render/render.h"
+#include "sound/sound.h"
+#include "world/world.h"
+#include "world/world_internal.h"
+
+f32 g_BarricadeHitCooldown = 0;
+
+namespace {
+
+constexpr f32 kHitRadius = 98.4252f;  // 2.5 m
+constexpr f32 kFarAway = 3.4028235e38f;
+
+struct StageModel {
+  const char* name;
+  i32 stage;
+  u8 fence;
+};
+constexpr StageModel kStageModels[] = {
+    {"bblock1", 1, 0}, {"bblock2", 2, 0}, {"bblock3", 3, 0}, {"bblock4", 4, 0}, {"bblock5", 5, 0},
+    {"woodb1", 1, 0},  {"woodbi1", 1, 0}, {"woodb2", 2, 0},  {"woodb3", 3, 0},  {"woodb4", 4, 0},
+    {"woodb5", 5, 0},  {"fenceclosed", 0, 1}, {"fence1", 1, 1}, {"fence2", 2, 1}, {"fence3", 3, 1},
+    {"fence4", 4, 1},  {"fence5", 5, 1},
+};
+
+const StageModel* StageModelOf(const CActor* a) {
+  const RegObject* def = Actor_GetDefinition(a);
+  if (!def) return nullptr;
+  for (const StageModel& m : kStageModels)
+    if (World_EqualNoCase(def->objectName.c_str(), m.name)) return &m;
+  return nullptr;
+}
+
+CActor* NearestOfKind(const Vec3* point, f32* outDistance, i32 kind) {
+  if (outDistance) *outDistance = kFarAway;
+  if (!point) return nullptr;
+  CActor* best = nullptr;
+  f32 bestDistance = kFarAway;
+  for (CActor* a = g_Actors; a; a = a->next) {
+    if (a->objectKind != kind) continue;
+    f32 d = Math_Distance2D(point->x, point->z, a->position.x, a->position.z);
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = a;
+    }
+  }
+  if (outDistance) *outDistance = bestDistance;
+  return best;
+}
+
+CActor* CreatePiece(const char* name, const Vec3& position) {
+  Cal3DActor* tmpl = Cal3DActor_FindByName(name);
+  CActor* a = tmpl ? Actor_Create(Gfx_GetDevice(), tmpl) : nullptr;
+  if (!a) return nullptr;
+  a->position = position;
+  a->fixedProp = 1;
+  return a;
+}
+
+// The successor takes the old piece's body over.
+void HandOverBody(CActor* from, CActor* to) {
+  to->physicsActor = from->physicsActor;
+  to->poseOffset = from->poseOffset;
+  to->physicsPoseWeight = from->physicsPoseWeight;
+  from->physicsActor = nullptr;
+  from->poseOffset = Vec3{};
+  from->physicsPoseWeight = 0;
+}
+
+// Pieces whose successor could not be made, so that each is logged once.
+void LogMissingSuccessorOnce(const CActor* a, const char* name) {
+  static std::vector<u32> logged;
+  for (u32 id : logged)
+    if (id == a->id) return;
+  if (logged.size() > 256) logged.clear();
+  logged.push_back(a->id);
+  Console_Printf(L"Barricade: the next stage of %hs cannot be made", name);
+}
+
+}  // namespace
+
+i32 Barricade_StageOf(const CActor* a) {
+  const StageModel* m = StageModelOf(a);
+  return m ? m->stage : -1;
+}
+
+CActor* World_SpawnBarricadeBlock(const Vec3* position, i32 stage, f32 yaw, u8 createBody) {
+  if (!position || stage < 1 || stage > 5) return nullptr;
+  const u32 map = Level_GetMapId();
+  const bool wooden = map == 5 || map == 13;
+  char name[16];
+  if (wooden && stage == 1) {
+    std::snprintf(name, sizeof(name), "%s", Math_RandomFloat01() <= 0.5f ? "woodbi1" : "woodb1");
+  } else {
+    std::snprintf(name, sizeof(name), wooden ? "woodb%d" : "bblock%d", stage);
+  }
+  CActor* a = CreatePiece(name, *position);
+  if (!a) return nullptr;
+  a->yaw = yaw;
+  a->objectKind = stage == 5 ? kKindBarricadeDamaged : kKindBarricade;
+  if (createBody) {
+    Vec3 centre{position->x, position->y + 16.062992f, position->z};
+    Mat4 turn = Mat4_RotationY(yaw + 1.5707964f);
+    a->physicsActor =
+        Physics_CreateActor(&centre, &turn, kPhysicsShapeBox, 0, 31.496063f, 62.992126f, 59.05512f, 1);
+  }
+  return a;
+}
+
+CActor* World_SpawnFence(const Vec3* position, i32 stage) {
+  if (!position || stage < 0 || stage > 5) return nullptr;
+  char name[16];
+  if (stage == 0) std::snprintf(name, sizeof(name), "fenceclosed");
+  else std::snprintf(name, sizeof(name), "fence%d", stage);
+  CActor* a = CreatePiece(name, *position);
+  if (!a) return nullptr;
+  a->yaw = (85.0f + 10.0f * Math_RandomFloat01()) * kDegToRad;
+  a->objectKind = stage == 0 || stage == 5 ? kKindFenceDamaged : kKindFence;
+  a->renderMode = 2;
+  if (a->modelTemplate) Cal3DRenderable_SetFenceFlag(a->modelTemplate->renderable, 1);
+  return a;
+}
+
+CActor* World_FindNearestFence(const Vec3* point, f32* outDistance) {
+  return NearestOfKind(point, outDistance, kKindFence);
+}
+
+CActor* World_FindNearestBarricadeBlock(const Vec3* point, f32* outDistance) {
+  return NearestOfKind(point, outDistance, kKindBarricade);
+}
+
+bool World_DamageNearestBarricade(const Vec3* point, f32 radius, f32 damage, u8 block) {
+  f32 d = 0;
+  CActor* piece = block ? World_FindNearestBarricadeBlock(point, &d) : World_FindNearestFence(point, &d);
+  if (!piece || !(d < radius)) return false;
+  piece->health -= damage;
+  Fx_SpawnDust(&piece->position, nullptr, 0);
+  return true;
+}
+
+void World_HitNearestBarricade(const Vec3* point, f32 damage, u8 fence) {
+  if (!World_DamageNearestBarricade(point, kHitRadius, damage, fence ? 0 : 1)) return;
+  Vec3 beside{point->x - kInchesPerMeter, point->y, point->z};
+  DamageIndicator_Create(&beside, 0, 1, 1.3f);
+  Vec3 dust{point->x, (0.8f + 0.2f * Math_RandomFloat01()) * kInchesPerMeter, point->z};
+  Effects_Spawn(kFxDust, 0, &dust, nullptr, nullptr, 1.0f);
+  if (g_BarricadeHitCooldown < 0) {
+    g_BarricadeHitCooldown = 0.75f;
+    if (fence) Sound_PlayAt("ambient\\fence.wav", point, 0);
+  }
+  if (Net_IsOnlineGame() && Net_IsHost()) NetEvent_Post(16, fence, 0, point, nullptr);
+}
+
+void World_DegradeBarricade() {
+  for (CActor* old = g_Actors; old; old = old->next) {
+    if (old->objectKind != kKindBarricade && old->objectKind != kKindFence) continue;
+    if (old->health > 0) continue;
+    const StageModel* m = StageModelOf(old);
+    if (!m || m->stage < 1 || m->stage > 4) continue;
+    const i32 next = m->stage + 1;
+    CActor* successor = m->fence ? World_SpawnFence(&old->position, next)
+                                 : World_SpawnBarricadeBlock(&old->position, next, old->yaw, 0);
+    if (!successor) {
+      // A missing model must not hold up the pieces behind this one.
+      LogMissingSuccessorOnce(old, m->name);
+      continue;
+    }
+    if (m->fence) {
+      Sound_PlayAt(Math_RandomFloat01() <= 0.5f ? "ambient\\fencebreak2.wav" : "ambient\\fencebreak.wav",
+                   &old->position, 0);
+    } else {
+      Sound_PlayAt("ambient\\bblockbreak.wav", &old->position, 0);
+    }
+    HandOverBody(old, successor);
+    if (next == 5) {
+      Physics_SetShapeGroups(successor->physicsActor, kPhysicsGroupDebris);
+      if (m->fence) PathMap_ClearArea(old->position, ' ', 3, 6);
+      else if (old->yaw >= 1.0f && old->yaw <= 2.0f) PathMap_ClearArea(old->position, ' ', 2, 7);
+      else PathMap_ClearArea(old->position, ' ', 6, 2);
+      PathMap_ResetSearch();
+    }
+    Actor_Destroy(old);
+    delete old;
+    return;
+  }
+}

@@ -1,0 +1,26 @@
+// Every enemy enters through World_SpawnZombie; level groups are laid out
+// in formations on top of it.
+#pragma once
+
+#include "engine/types.h"
+
+struct CActor;
+
+// A zombie group entity of a level.
+struct ZombieGroupEntity {
+  Vec3 centre;
+  i32 count = 0;
+  i32 divisor = 0;    // members per line = count / divisor
+  i32 type = 2;       // formation type 2..11
+  u8 leader = 0;
+  i32 leaderType = 0; // zombie type index of the leader
+  i32 typeChoice = 0; // passed to Zombie_PickType
+};
+
+// Enemies spawned since the level started.
+extern u32 g_ZombieSpawnCount;
+
+CActor* World_SpawnZombie(const char* modelName, const Vec3* point);
+void World_SpawnZombies(const ZombieGroupEntity* group, i32 groupId);
+i32 World_SpawnZombieGroup(const Vec3* start, i32 count, i32 lines, u8 alongZ, i32 typeChoice, i32 groupId,
+                           i32 formation);
