@@ -49,3 +49,9 @@ void Achievements_ClearUnlocked() {
 // Stands in for the explosion-kill counter of the statistics.
 void Stats_AddExplosionKill() { ++g_explosionKills; }
 u32 Stats_GetExplosionKills() { return g_explosionKills; }
+// Stands in for the cloud files: nothing is stored while the service is off.
+bool Cloud_FileWrite(const char*, const void*, i32) { return false; }
+i32 Cloud_GetFileSize(const char*) { return 0; }
+i32 Cloud_FileRead(const char*, void*, i32) { return 0; }
+// Stands in for the achievements: nothing is unlocked while the service is off.
+void Achievement_Unlock(const char*) {}
