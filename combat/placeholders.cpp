@@ -30,16 +30,15 @@ void Actor_UpdateWeapon(CActor*, f32) {}
 // hit.
 ActorApplyDamageCall g_LastApplyDamage;
 u32 g_ApplyDamageCalls = 0;
+std::vector<ActorApplyDamageCall> g_ApplyDamageLog;
 bool Actor_ApplyDamage(CActor* victim, f32 amount, CActor* attacker, const Vec3* hitPoint, u32 flags) {
   g_LastApplyDamage = {victim, amount, attacker, hitPoint ? *hitPoint : Vec3{}, flags};
   ++g_ApplyDamageCalls;
+  // A scene may run for minutes: keep the log bounded.
+  if (g_ApplyDamageLog.size() < 100000) g_ApplyDamageLog.push_back(g_LastApplyDamage);
   return false;
 }
 
-// Stands in for the death handler: the body is only marked dead.
-void Actor_Kill(CActor* victim, CActor*, const Vec3*, u32) {
-  if (victim && victim->health > 0) victim->health = 0;
-}
 // Stands in for the weapon selection: the row is only stored.
 void Actor_SelectWeapon(CActor* actor, i32 weapon) {
   if (actor && weapon >= 0 && weapon < kWeaponRows) actor->weapon = weapon;
@@ -49,12 +48,21 @@ void Actor_AttachShadowDecal(CActor*) {}
 void Actor_RollSpawnFlag(CActor*) {}
 // Stands in for the goal choice without a path: the enemy keeps its goal.
 void Actor_UpdateZombieMovement(CActor*) {}
-// Stands in for the enemy movement's angle to a point.
-f64 Actor_AngleToTarget(const CActor* a, const Vec3& point, f32 minimumDeg) {
+// Stands in for the death handler: nothing happens.
+void Actor_Kill(CActor*, CActor*, const Vec3*, u32) {}
+// Stands in for the character sounds: silence.
+void Actor_PlayPainSound(CActor*) {}
+
+// Stand in for the enemy movement's turning helpers.
+f64 Actor_AngleToTarget(const CActor* a, const Vec3& p, f32 minimumDeg) {
   if (!a) return 0;
-  f64 dx = point.x - a->position.x, dz = point.z - a->position.z;
-  f64 direction = std::atan2(dx, dz) * 57.29578 + 90.0;
-  f64 heading = a->yaw * 57.29578 - 90.0;
-  f64 r = Math_AngleDifference(direction, heading);
+  const f64 direction = std::atan2(p.x - a->position.x, p.z - a->position.z) * 57.29578 + 90.0;
+  const f64 heading = a->yaw * 57.29578 - 90.0;
+  const f64 r = Math_AngleDifference(direction, heading);
   return std::fabs(r) > minimumDeg ? -r : 0.0;
+}
+void Actor_TurnToward(CActor* a, const Vec3& p, f32 rate, f32 minimumDeg) {
+  if (!a) return;
+  const f32 angle = static_cast<f32>(Actor_AngleToTarget(a, p, minimumDeg) * 0.01745329);
+  if (angle != 0 && std::fabs(angle) >= minimumDeg * 0.01745329f) a->yaw += angle * rate;
 }

@@ -8,13 +8,8 @@
 
 // Stands in for the homing-shot list (no shots exist yet).
 void HomingShot_ForgetOwner(CActor*) {}
-// Stands in for the actor-list cone query.
-CActor* World_FindNearestInCone(const Vec3&, const Vec3&, f32* outDistance, CActor*) {
-  if (outDistance) *outDistance = 0;
-  return nullptr;
-}
-// Stands in for the actor-list body count.
-i32 World_CountEnemyBodies() { return 0; }
+// Stands in for the homing-shot target search.
+CHomingShot* HomingShot_FindByTargetId(const CActor*) { return nullptr; }
 
 // Stands in for the sprite effect update.
 void Effect_UpdateAll(f32) {}
@@ -30,23 +25,6 @@ void Mine_UpdateAll(f32) {}
 void Effect_DrawAll() {}
 // Stands in for the grenade fuse display.
 void Grenades_DrawFuseTimers() {}
-// Stands in for the area damage of the actor-list effects: it only notes the
-// call.
-WorldAreaDamageCall g_LastAreaDamage;
-u32 g_AreaDamageCalls = 0;
-void World_AreaDamage(f32 damage, const Vec3* point, f32 radius, f32 innerRadius, CActor* attacker, i32 maxCount,
-                      u32 damageType) {
-  g_LastAreaDamage = {damage, point ? *point : Vec3{}, radius, innerRadius, attacker, maxCount, damageType};
-  ++g_AreaDamageCalls;
-}
-
-// Stands in for setting enemies alight in a radius: it only notes the call.
-WorldIgniteCall g_LastIgnite;
-u32 g_IgniteCalls = 0;
-void World_IgniteZombiesInRadius(f32 damage, const Vec3* point, f32 radius, CActor* attacker, u32 damageType) {
-  g_LastIgnite = {damage, point ? *point : Vec3{}, radius, attacker, damageType};
-  ++g_IgniteCalls;
-}
 
 // Stands in for the mine code: searches and deletions over its list
 // (nothing places records in it yet).
@@ -76,39 +54,6 @@ bool Mine_DeleteById(u32 id) {
   return false;
 }
 
-// Stand in for the actor-list queries over living enemies.
-CActor* World_FindNearestOtherZombie(const Vec3* point, f32* outDistance, CActor* excluded) {
-  if (outDistance) *outDistance = 3.4028235e38f;
-  if (!point) return nullptr;
-  CActor* best = nullptr;
-  f32 bestDist = 3.4028235e38f;
-  for (CActor* a = g_Actors; a; a = a->next) {
-    if (a == excluded || !Actor_IsEnemy(a) || a->health <= 0) continue;
-    f32 d = Math_Distance2D(point->x, point->z, a->position.x, a->position.z);
-    if (d < bestDist) {
-      bestDist = d;
-      best = a;
-    }
-  }
-  if (outDistance) *outDistance = bestDist;
-  return best;
-}
-CActor* World_FindZombieInRadius(const Vec3* point, f32 radius, CActor* excluded) {
-  if (!point) return nullptr;
-  for (CActor* a = g_Actors; a; a = a->next) {
-    if (a == excluded || !Actor_IsEnemy(a) || a->health <= 0) continue;
-    f32 d = Math_Distance2D(point->x, point->z, a->position.x, a->position.z);
-    if (d <= (radius == 0 ? a->reach : radius)) return a;
-  }
-  return nullptr;
-}
-// Stands in for the area knock-down: it only notes the call.
-WorldKnockDownCall g_LastKnockDown;
-u32 g_KnockDownCalls = 0;
-void World_AreaKnockDown(CActor* attacker, const Vec3* point, f32 radius, f32 damage, u32 damageType) {
-  g_LastKnockDown = {attacker, point ? *point : Vec3{}, radius, damage, damageType};
-  ++g_KnockDownCalls;
-}
 // Stands in for the experience popup: the message alone.
 void Hud_ShowXpAward(u8, const Vec3*, u32 amount, u8 bonus, f32 duration) {
   wchar_t text[64];

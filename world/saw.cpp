@@ -59,7 +59,7 @@ void Saw_UpdateAll(f32 dt) {
       s->hitTimer += dt;
       if (s->hitTimer >= 0.05f) {
         s->hitTimer = 0;
-        if (CActor* victim = World_FindZombieInRadius(&s->position, 27.559055f, nullptr))
+        if (CActor* victim = World_FindZombieInRadius(s->position, 27.559055f, nullptr))
           Actor_ApplyDamage(victim, 250, s->owner, &s->position, 0);
       }
     }

@@ -338,6 +338,12 @@ struct CActor {
   f32 inputAxisY = 0;
   f32 maxMoveSpeed = 1.0f;  // cap of baseSpeed's ramp
 
+  // Actor-list queries and area effects.
+  u8 retarget = 0;        // set: the enemy's path logic chooses a new goal
+  f32 stunTimer = 0;      // seconds the enemy stays stunned
+  u8 bomberArmed = 0;     // a bomber's charge is live (cleared when made safe)
+  i32 hitReaction = 0;    // the behaviour's reaction to a hit, cleared by knock-downs and stuns
+
   // World objects: obstacles, pickups, NPCs, ally copies and spawned enemies.
   u8 fixedProp = 0;          // placed scenery that physics never moves
   i32 renderMode = 0;        // 2 for fences
@@ -347,8 +353,6 @@ struct CActor {
   u8 oddId = 0;              // the id is odd
   u8 showHealthBar = 0;      // a boss whose bar the HUD shows
   i32 attackCount = 0;
-  u8 retarget = 0;           // choose a new walking goal
-  f32 stunTimer = 0;         // seconds the enemy stands still
   u8 fatDamageRule = 0;      // a fat zombie outside online games
   u8 imagePathMovement = 0;  // the level's path map came from an image
   u8 thinVariant = 0;
@@ -370,6 +374,8 @@ extern u32 g_ActorNextId;
 // template is null or the model instance cannot be made. The device is not
 // used.
 CActor* Actor_Create(GfxDevice* device, Cal3DActor* modelTemplate);
+// An actor of the model template of that name (Actor_Create), or null.
+CActor* Actor_CreateByName(const char* templateName);
 // Fills a fresh record (ids, defaults, tint) and links it at the head.
 void Actor_Construct(CActor* actor);
 // Releases what the actor owns, clears references to it and unlinks it.
@@ -909,23 +915,9 @@ void PathMap_DebugDraw();
 
 // Clears the target of every homing shot aimed at the actor.
 void HomingShot_ForgetOwner(CActor* actor);
-CActor* World_FindNearestInCone(const Vec3& point, const Vec3& direction, f32* outDistance, CActor* excluded);
-i32 World_CountEnemyBodies();
-// The nearest living enemy by ground distance other than the excluded one.
-CActor* World_FindNearestOtherZombie(const Vec3* point, f32* outDistance, CActor* excluded);
-// The first living enemy within the ground radius (its own body radius for 0).
-CActor* World_FindZombieInRadius(const Vec3* point, f32 radius, CActor* excluded);
-// Knocks down and damages the living enemies around the point.
-void World_AreaKnockDown(CActor* attacker, const Vec3* point, f32 radius, f32 damage, u32 damageType);
-// What the stand-in above was last asked, and how often (tests read it).
-struct WorldKnockDownCall {
-  CActor* attacker = nullptr;
-  Vec3 point;
-  f32 radius = 0, damage = 0;
-  u32 damageType = 0;
-};
-extern WorldKnockDownCall g_LastKnockDown;
-extern u32 g_KnockDownCalls;
+// The homing shot aimed at the actor, or null.
+struct CHomingShot;
+CHomingShot* HomingShot_FindByTargetId(const CActor* actor);
 // The "+%d XP" popup ("+%d XP FRAG BONUS" with the bonus flag).
 void Hud_ShowXpAward(u8 replay, const Vec3* point, u32 amount, u8 bonus, f32 duration);
 // A sprite lying flat on the ground that grows, turns and fades.
@@ -971,37 +963,6 @@ void Mine_UpdateAll(f32 dt);
 void Effect_DrawAll();
 void Grenades_DrawFuseTimers();
 
-// The damage of an explosion to the living enemies: full inside the inner
-// radius, half out to twice it; the radius decides the push; the walk ends
-// once more than maxCount (below 1: 12) were inside the inner radius.
-void World_AreaDamage(f32 damage, const Vec3* point, f32 radius, f32 innerRadius, CActor* attacker, i32 maxCount,
-                      u32 damageType);
-// What the stand-in above was last asked, and how often (tests read it).
-struct WorldAreaDamageCall {
-  f32 damage = 0;
-  Vec3 point;
-  f32 radius = 0, innerRadius = 0;
-  CActor* attacker = nullptr;
-  i32 maxCount = 0;
-  u32 damageType = 0;
-};
-extern WorldAreaDamageCall g_LastAreaDamage;
-extern u32 g_AreaDamageCalls;
-
-// Fire blasts: every living enemy within the ground radius takes the damage
-// and catches fire.
-void World_IgniteZombiesInRadius(f32 damage, const Vec3* point, f32 radius, CActor* attacker, u32 damageType);
-// What the stand-in above was last asked, and how often (tests read it).
-struct WorldIgniteCall {
-  f32 damage = 0;
-  Vec3 point;
-  f32 radius = 0;
-  CActor* attacker = nullptr;
-  u32 damageType = 0;
-};
-extern WorldIgniteCall g_LastIgnite;
-extern u32 g_IgniteCalls;
-
 // The world objects an explosion of a mine's own end destroys. Each record
 // begins with its list link and running id.
 struct CMine {
@@ -1022,11 +983,12 @@ CMine* Mine_FindNearest(const Vec3& position);
 // Removes the mine with that id with its model; true when found.
 bool Mine_DeleteById(u32 mineId);
 
-// ---- World objects with their own headers ---------------------------------------
+// ---- World objects and effects (each family in its own header) --------------------
 
 #include "world/barricade.h"
 #include "world/devices.h"
 #include "world/pickup.h"
+#include "world/query.h"
 #include "world/strike.h"
 #include "world/turret.h"
 #include "world/zombie_spawn.h"

@@ -118,13 +118,20 @@ TEST_F(DevicesTest, BoltRunsAtSevenMetresASecondAndKnocksDownEveryQuarterSecond)
     CBolt* b = Bolt_Create(nullptr, &start, &dir, 0);
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(g_BoltCount, 1);
-    const u32 knocks = g_KnockDownCalls;
-    for (int frame = 0; frame < 60; ++frame) Bolt_UpdateAll(kDt);
+    // An enemy that keeps up with the bolt is knocked down at each ring.
+    CActor* runner = Enemy("zombiewhite", start.x, start.z);
+    g_ApplyDamageLog.clear();
+    for (int frame = 0; frame < 60; ++frame) {
+      runner->position = b->position;
+      Bolt_UpdateAll(kDt);
+    }
     EXPECT_NEAR(b->position.x, -100 + 7 * kM, 0.5f);
-    EXPECT_EQ(g_KnockDownCalls - knocks, 3u) << c.outside;  // at 16, 32 and 48 frames
-    EXPECT_FLOAT_EQ(g_LastKnockDown.radius, 73.8189f);
-    EXPECT_FLOAT_EQ(g_LastKnockDown.damage, 100);
-    EXPECT_EQ(g_LastKnockDown.damageType, 32u);
+    ASSERT_EQ(g_ApplyDamageLog.size(), 3u) << c.outside;  // at 16, 32 and 48 frames
+    EXPECT_EQ(g_ApplyDamageLog[0].victim, runner);
+    EXPECT_FLOAT_EQ(g_ApplyDamageLog[0].amount, 100);
+    EXPECT_EQ(g_ApplyDamageLog[0].flags, 32u);
+    Actor_Destroy(runner);
+    delete runner;
     for (int frame = 0; frame < 200; ++frame) Bolt_UpdateAll(kDt);
     EXPECT_EQ(g_Bolts, nullptr);
     EXPECT_EQ(g_BoltCount, 0);
@@ -144,9 +151,10 @@ TEST_F(DevicesTest, ClientBoltsAreThrottled) {
   EXPECT_NE(Bolt_Create(nullptr, &start, &dir, 1), nullptr);
   EXPECT_EQ(g_BoltCount, 2);
   // A client bolt knocks nothing down.
-  const u32 knocks = g_KnockDownCalls;
+  Enemy("zombiewhite", 0, 0);
+  g_ApplyDamageLog.clear();
   for (int frame = 0; frame < 60; ++frame) Bolt_UpdateAll(kDt);
-  EXPECT_EQ(g_KnockDownCalls, knocks);
+  EXPECT_TRUE(g_ApplyDamageLog.empty());
   EXPECT_EQ(Bolt_Create(nullptr, nullptr, &dir, 1), nullptr);
 }
 
