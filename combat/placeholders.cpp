@@ -1,5 +1,6 @@
 // Stand-ins for combat functions whose real versions are not built yet.
 #include "combat/combat.h"
+#include "world/world.h"
 
 // Stands in for the character sound throttles' frame step.
 void CharacterSounds_BeginFrame(f32) {}
@@ -30,3 +31,21 @@ bool Actor_ApplyDamage(CActor* victim, f32 amount, CActor* attacker, const Vec3*
   ++g_ApplyDamageCalls;
   return false;
 }
+
+// Stands in for the death handler: the victim is dead, nothing follows.
+void Actor_Kill(CActor* victim, CActor*, const Vec3*, u32) {
+  if (victim) victim->health = 0;
+}
+// Stands in for the weapon selection: only the row is taken.
+void Actor_SelectWeapon(CActor* actor, i32 row, bool asCurrent, bool, bool) {
+  if (!actor || row < 0 || row >= kWeaponRows) return;
+  (asCurrent ? actor->weapon : actor->previousWeapon) = row;
+}
+// Stands in for the perk picks: the perk is owned, without its effect.
+void Actor_ApplyPerk(CActor* actor, i32 perk) {
+  if (actor && perk >= 0 && perk < kPerkCount) actor->perks[perk] = 1;
+}
+// Stand in for the item slots: nothing starts or runs down.
+bool Actor_UseItem(CActor*, i32 slot, const Vec3*) { return slot >= 0 && slot < kItemSlots; }
+void Actor_UpdateItemTimers(CActor*, f32) {}
+void Actor_GiveItem9(CActor*) {}
