@@ -426,6 +426,10 @@ bool Level_GetPlayerStartPoint(i32 order, Vec3* out);
 
 // The tutorial waits for the player.
 bool Tutorial_IsHolding();
+// The class table: the targeting factor of hit tests, the two class weapons.
+f32 Class_GetAccuracyFactor(i32 playerClass);
+i32 Class_GetPrimaryWeapon(i32 playerClass);
+i32 Class_GetSecondaryWeapon(i32 playerClass);
 // The round-end freeze: while set, bodies keep their removal time.
 bool Game_IsRoundEndFrozen();
 // The level's sound pitch (1.0; lowered in bullet time); new sounds start with it.

@@ -60,6 +60,23 @@ bool Tutorial_IsHolding() { return false; }
 bool Game_IsRoundEndFrozen() { return false; }
 // Stands in for the rules' sound pitch value (bullet time): always normal pitch.
 f32 Game_GetSoundPitch() { return 1.0f; }
+// Stands in for the class table's targeting factor and weapons.
+f32 Class_GetAccuracyFactor(i32 playerClass) {
+  switch (playerClass) {
+    case 0: return 1.2f;
+    case 2: return 0.8f;
+    case 3: return 1.1f;
+    default: return 1.0f;
+  }
+}
+i32 Class_GetPrimaryWeapon(i32 playerClass) {
+  static const i32 kRows[4] = {8, 22, 18, 14};
+  return playerClass >= 0 && playerClass < 4 ? kRows[playerClass] : 18;
+}
+i32 Class_GetSecondaryWeapon(i32 playerClass) {
+  static const i32 kRows[4] = {21, 15, 6, 19};
+  return playerClass >= 0 && playerClass < 4 ? kRows[playerClass] : 13;
+}
 // Stands in for installing the default auto-perk lists: list 0 holds the
 // starter perks, lists 1 and 2 are empty.
 void AutoPerk_InstallDefaults() {

@@ -335,8 +335,12 @@ TEST_F(Roster, AchievementSendsToARemotePlayer) {
   Player_AwardAchievement(1, kAchievementCount);  // outside the table
   EXPECT_EQ(NetEvents_Count(), 8);
   AchievementSends_Clear();
+  Achievements_ClearUnlocked();
+  Seat(0, {0, 0, 0});  // a local player unlocks it here
   Players_AwardAchievement(41);
   EXPECT_EQ(NetEvents_Count(), 9);
+  EXPECT_TRUE(Achievement_IsUnlocked(41));
+  Achievements_ClearUnlocked();
 }
 
 TEST_F(Roster, PassesOverThePlayers) {
