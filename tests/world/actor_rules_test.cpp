@@ -11,6 +11,13 @@
 
 namespace {
 
+// Stand-in player records in the first n roster slots (only the count matters).
+void OccupySlots(i32 n) {
+  static CActor seats[kPlayerSlots];
+  Players_Clear();
+  for (i32 s = 0; s < n; ++s) g_PlayerSlots[s].actor = &seats[s];
+}
+
 using world_test::WorldTest;
 using world_test::WriteModel;
 
@@ -300,7 +307,7 @@ TEST_F(ActorRulesTest, StatisticsRecordFields) {
   Game_SetType(kGameFreePlay);
   Game_SetClock(15.5f);
   ASSERT_FLOAT_EQ(Game_GetClock(), 12.5f);  // the clock runs 3 s ahead of what counts
-  Players_SetCount(2);
+  OccupySlots(2);
   CActor a;
   a.xp = 123456;
   a.bankedXp = 2;
@@ -370,14 +377,14 @@ TEST_F(ActorRulesTest, StatisticsRecordFields) {
   } refused[] = {
       {"board 3", [] {}, 3},
       {"board 10", [] {}, 10},
-      {"board 12 alone", [] { Players_SetCount(1); }, 12},
+      {"board 12 alone", [] { OccupySlots(1); }, 12},
       {"practice", [] { Game_SetPractice(1); }, 1},
       {"the tutorial", [] { Game_SetType(kGameTutorial); }, 1},
   };
   for (const Refused& c : refused) {
     Game_SetType(kGameFreePlay);
     Game_SetPractice(0);
-    Players_SetCount(2);
+    OccupySlots(2);
     c.setup();
     std::memset(r, 0xEE, sizeof r);
     EXPECT_FALSE(Actor_FillStatsRecord(&a, r, false, c.board)) << c.what;
