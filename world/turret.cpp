@@ -39,10 +39,7 @@ Vec3 TargetDirection(const CTurret* t) {
   return Vec3_Length(d) > 0 ? Vec3_Normalize(d) : d;
 }
 
-bool FastFall(const CTurret* t) {
-  const CActor* o = t->owner;
-  return o && (o->itemOwned[4] || o->itemTimer[4] > 0);
-}
+bool FastFall() { return Players_AnyAliveWith(4) || Players_AnyAliveWithBoostTimer(); }
 
 void PlaceModel(CTurret* t) {
   if (t->model) t->model->position = t->position;
@@ -86,16 +83,7 @@ void DropShell(const CTurret* t) {
 // earns the upgrade's experience.
 void Upgrade(CTurret* t) {
   Turret_Deploy(&t->position, t->owner, 1, 0);
-  CActor* player = nullptr;
-  f32 best = 0;
-  for (CActor* a = g_Actors; a; a = a->next) {
-    if (!(a->flags & kActorFlagPlayer) || a->health <= 0) continue;
-    f32 d = Math_Distance3D(a->position, t->position);
-    if (!player || d < best) {
-      player = a;
-      best = d;
-    }
-  }
+  CActor* player = Players_FindNearestAlive(nullptr, &t->position);
   if (!player) return;
   Hud_ShowXpAward(0, &t->position, 25000, 0, 2.0f);
   Actor_AddXp(player, 25000);
@@ -245,7 +233,7 @@ void Turret_UpdateAll(f32 dt) {
       if (t->buildProgress > 1.0f) t->buildProgress = 1.0f;
     }
     if (t->position.y > 0) {
-      t->position.y -= dt * kInchesPerMeter * 32.0f * (FastFall(t) ? 1.6666666f : 1.0f);
+      t->position.y -= dt * kInchesPerMeter * 32.0f * (FastFall() ? 1.6666666f : 1.0f);
       if (t->position.y < 0) t->position.y = 0;
       PlaceModel(t);
       g_CameraShake = 5.905512f;

@@ -44,8 +44,7 @@ TEST_F(BarricadeTest, HitsReachStrictlyInsideTheRadiusAndOnlyLivePieces) {
   EXPECT_FALSE(World_DamageNearestBarricade(&at, 98.4252f, 10, 0));  // no fence
 
   // A closed fence and stage-5 pieces are scenery: never found, never hit.
-  Actor_Destroy(block);
-  delete block;
+  Destroy(block);
   CActor* closed = World_SpawnFence(&at, 0);
   CActor* broken = World_SpawnBarricadeBlock(&at, 5, 0, 0);
   ASSERT_NE(closed, nullptr);
@@ -107,7 +106,7 @@ TEST_F(BarricadeTest, StagesEndInABreakThroughThatOpensThePathMap) {
     if (!c.fence) {
       EXPECT_EQ(Physics_GetShapeGroup(body), kPhysicsGroupDebris);
     }
-    Actor_DestroyAll();
+    ClearActors();
   }
   Physics_Shutdown();
 }

@@ -58,7 +58,7 @@ TEST_F(DevicesTest, ThumperThumpsAndExplodesOnlyForPerk54OnTheHost) {
     u32 blasts = 0;
     for (Explosion* e = Explosions_GetList(); e; e = e->next) blasts += e->type == 4;
     EXPECT_EQ(blasts, c.blasts);
-    Actor_DestroyAll();
+    ClearActors();
   }
   Explosions_Clear();
 }
@@ -130,8 +130,7 @@ TEST_F(DevicesTest, BoltRunsAtSevenMetresASecondAndKnocksDownEveryQuarterSecond)
     EXPECT_EQ(g_ApplyDamageLog[0].victim, runner);
     EXPECT_FLOAT_EQ(g_ApplyDamageLog[0].amount, 100);
     EXPECT_EQ(g_ApplyDamageLog[0].flags, 32u);
-    Actor_Destroy(runner);
-    delete runner;
+    Destroy(runner);
     for (int frame = 0; frame < 200; ++frame) Bolt_UpdateAll(kDt);
     EXPECT_EQ(g_Bolts, nullptr);
     EXPECT_EQ(g_BoltCount, 0);
@@ -213,14 +212,13 @@ TEST_F(DevicesTest, DeviceOwnersAreForgotten) {
   CTurbine* u = Turbine_Create(&at, owner, 5);
   CBolt* b = Bolt_Create(owner, &at, &dir, 0);
   CSaw* s = Saw_Create(&at, &dir, owner, 5);
-  Actor_Destroy(owner);
-  delete owner;
+  Destroy(owner);
   EXPECT_EQ(t->owner, nullptr);
   EXPECT_EQ(u->owner, nullptr);
   EXPECT_EQ(b->owner, nullptr);
   EXPECT_EQ(s->owner, nullptr);
   // A model destroyed elsewhere is not used again.
-  Actor_DestroyAll();
+  ClearActors();
   EXPECT_EQ(t->actor, nullptr);
   Thumper_Update(kDt);
   Turbine_UpdateAll(kDt);

@@ -28,6 +28,7 @@ void ObjectsTest::SetUp() {
 
 void ObjectsTest::TearDown() {
   ClearWorldObjects();
+  Players_Clear();
   WorldTest::TearDown();
 }
 
@@ -49,7 +50,22 @@ CActor* ObjectsTest::Player(f32 x, f32 z) {
   CActor* a = Actor_Create(nullptr, Cal3DActor_FindByName("hero"));
   a->flags |= kActorFlagPlayer;
   a->position = {x, 0, z};
+  const i32 slot = Players_FirstFreeSlot();
+  EXPECT_GE(slot, 0);
+  if (slot >= 0) g_PlayerSlots[slot].actor = a;
   return a;
+}
+
+void ObjectsTest::Destroy(CActor* a) {
+  const i32 slot = Players_SlotOfActor(a);
+  if (slot >= 0) g_PlayerSlots[slot].actor = nullptr;
+  Actor_Destroy(a);
+  delete a;
+}
+
+void ObjectsTest::ClearActors() {
+  Players_Clear();
+  Actor_DestroyAll();
 }
 
 CActor* ObjectsTest::Enemy(const char* name, f32 x, f32 z) {

@@ -169,7 +169,7 @@ TEST_F(PickupTest, BouncingBettyBlastsInAThreeWayStar) {
   EXPECT_NE(betty->physicsActor, nullptr);
   World_SpawnBouncingBetty(nullptr, nullptr);
   Explosions_Clear();
-  Actor_DestroyAll();
+  ClearActors();
   Physics_Shutdown();
 }
 

@@ -28,8 +28,7 @@ TEST_F(StrikeTest, EachStrikeTakesTheNearestEnemyNotYetChosen) {
   EXPECT_EQ(g_SeekerCount, 2);
   EXPECT_EQ(Seeker_Create(owner), nullptr);  // everyone is targeted
   EXPECT_EQ(g_SeekerCount, 2);
-  Actor_Destroy(far);
-  delete far;
+  Destroy(far);
   EXPECT_EQ(second->target, nullptr);
 }
 

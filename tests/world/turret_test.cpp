@@ -50,7 +50,7 @@ TEST_F(TurretTest, SettlesBeforeFiringAndAimsLater) {
     EXPECT_LT(firstAim, 1.3f + kDt * 1.5f);
     EXPECT_FLOAT_EQ(t->position.y, 0);
     Turret_DeleteAll();
-    Actor_DestroyAll();
+    ClearActors();
   }
 }
 
@@ -67,7 +67,7 @@ TEST_F(TurretTest, TargetsByRange) {
     z->health = 0;  // the dead are no targets
     EXPECT_FALSE(Turret_PickTarget(t));
     Turret_DeleteAll();
-    Actor_DestroyAll();
+    ClearActors();
   }
 }
 
@@ -191,8 +191,7 @@ TEST_F(TurretTest, FindsAndDeletes) {
   // An owner that goes away is forgotten.
   CActor* owner = Player(0, 0);
   a->owner = owner;
-  Actor_Destroy(owner);
-  delete owner;
+  Destroy(owner);
   EXPECT_EQ(a->owner, nullptr);
 }
 

@@ -125,7 +125,7 @@ TEST_F(ZombieSpawnTest, Formations) {
     if (c.centre.x == 0 && c.centre.z == 0) {
       for (CActor* a : z) EXPECT_FLOAT_EQ(a->position.y, 0);  // laid out from the default point
     }
-    Actor_DestroyAll();
+    ClearActors();
     Cal3DActor_FreeAll();
     RegObject_FreeAll();
   }
