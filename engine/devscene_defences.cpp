@@ -156,8 +156,7 @@ std::string Marker(const DevSceneArgs& args) {
   f32 x = 0, y = 0, life = 0;
   if (!args.Number(0, &x) || !args.Number(1, &y)) return "X and Y must be numbers";
   if (!args.Number(2, &life) || life < 0) return "LIFE must be a number, 0 or more";
-  const Vec2 at{x, y};
-  return Marker_Create(&at, Texture_Load(kMarkerTexture), life) ? "" : "no marker was made";
+  return Marker_Create(x, y, Texture_Load(kMarkerTexture), life) ? "" : "no marker was made";
 }
 
 const DevSceneVerb kVerbs[] = {

@@ -10,11 +10,11 @@ u32 g_MarkerNextId = 0;
 constexpr u32 kBlinks = 5;
 }  // namespace
 
-CMarker* Marker_Create(const Vec2* position, GfxTexture* texture, f32 life) {
-  if (!position || !texture) return nullptr;
+CMarker* Marker_Create(f32 x, f32 y, GfxTexture* texture, f32 life) {
+  if (!texture) return nullptr;
   CMarker* m = new CMarker;
   m->id = ++g_MarkerNextId;
-  m->position = {position->x, position->y < 39.37008f ? 39.37008f : position->y, 0};
+  m->position = {x, y < 39.37008f ? 39.37008f : y, 0};
   m->life = life;
   m->texture = texture;
   m->next = g_Markers;

@@ -68,5 +68,3 @@ CProjectile* Projectile_Spawn(CActor*, i32, const Vec3* origin, const Vec3* velo
   if (origin && velocity) ++g_ProjectileSpawnCalls;
   return nullptr;
 }
-// Stands in for the screen markers: none is made.
-void* Marker_Create(f32, f32, GfxTexture*, f32) { return nullptr; }

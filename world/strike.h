@@ -44,7 +44,9 @@ void Seeker_DrawAll();
 void Seeker_DeleteAll();
 void Seeker_ForgetActor(const CActor* actor);
 
-CMarker* Marker_Create(const Vec2* position, GfxTexture* texture, f32 life);
+// A blinking sprite at screen point (x, y) for `life` seconds; null without a
+// texture.
+CMarker* Marker_Create(f32 x, f32 y, GfxTexture* texture, f32 life);
 void Marker_UpdateAll(f32 dt);
 void Marker_DrawAll();
 void Marker_DeleteAll();

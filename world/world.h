@@ -923,10 +923,6 @@ void PathMap_DebugDraw();
 
 // ---- Not built yet: placeholders (world/placeholders.cpp) ---------------------------
 
-struct GfxTexture;
-// A screen sprite at (x, y) pixels for `life` seconds; null without a texture.
-void* Marker_Create(f32 x, f32 y, GfxTexture* texture, f32 life);
-
 // Clears the target of every homing shot aimed at the actor.
 void HomingShot_ForgetOwner(CActor* actor);
 // The homing shot aimed at the actor, or null.

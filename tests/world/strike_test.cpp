@@ -61,10 +61,8 @@ TEST_F(StrikeTest, FallsEightMetresInAQuarterSecondAndExplodes) {
 TEST_F(StrikeTest, MarkerBlinksFiveTimesHoldsThenFades) {
   int dummy = 0;
   auto* texture = reinterpret_cast<GfxTexture*>(&dummy);
-  const Vec2 at{100, 10};
-  EXPECT_EQ(Marker_Create(&at, nullptr, 5), nullptr);
-  EXPECT_EQ(Marker_Create(nullptr, texture, 5), nullptr);
-  CMarker* m = Marker_Create(&at, texture, 20);
+  EXPECT_EQ(Marker_Create(100, 10, nullptr, 5), nullptr);
+  CMarker* m = Marker_Create(100, 10, texture, 20);
   ASSERT_NE(m, nullptr);
   EXPECT_FLOAT_EQ(m->position.y, 39.37008f);
   int blinks = 0;
@@ -88,7 +86,7 @@ TEST_F(StrikeTest, MarkerBlinksFiveTimesHoldsThenFades) {
   EXPECT_NEAR(t, 20.5f, 0.05f);
 
   // A life that ends mid-blink leaves the marker at 0 until the reset.
-  CMarker* brief = Marker_Create(&at, texture, 1.2f);
+  CMarker* brief = Marker_Create(100, 10, texture, 1.2f);
   for (int frame = 0; frame < 600; ++frame) Marker_UpdateAll(kDt);
   EXPECT_EQ(g_Markers, brief);
   EXPECT_FLOAT_EQ(brief->opacity, 0);
