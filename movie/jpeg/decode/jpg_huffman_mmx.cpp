@@ -154,6 +154,30 @@ std::int32_t DecodeBlock(JpgStreamBuffer* s, const JpgHuffDecodeTable* dc, const
   if (kKeepAc) block[0] = *predictor;
   for (std::int32_t pos = 1; pos < 64;) {
     Top<kFast>(s, b);
+    if (b.count >= 32) [[likely]] {
+      // Bits enough for any code and its extra bits: no checks needed.
+      const std::uint32_t entry = ac->lookahead[b.acc >> 56];
+      if (entry) {
+        Skip(b, static_cast<std::int32_t>(entry >> 16));
+        symbol = entry & 0xFFFF;
+      } else if (!Symbol(b, ac, &symbol)) {
+        break;
+      }
+      const std::int32_t r = static_cast<std::int32_t>(symbol >> 4) & 15;
+      const std::int32_t size = symbol & 15;
+      if (size == 0) {
+        if (r != 15) break;
+        pos += 16;
+        continue;
+      }
+      pos += r;
+      std::int32_t v = static_cast<std::int32_t>(b.acc >> (64 - size));
+      Skip(b, size);
+      v -= ((v - kExtendThreshold[size]) >> 31) & ((1 << size) - 1);
+      if (kKeepAc) block[kJpgNaturalOrder[pos]] = static_cast<std::int16_t>(v);
+      ++pos;
+      continue;
+    }
     if (!Symbol(b, ac, &symbol)) break;
     const std::int32_t r = static_cast<std::int32_t>(symbol >> 4) & 15;
     const std::int32_t size = symbol & 15;
