@@ -333,6 +333,8 @@ CActor* Players_FindNearest(i32 perk, const Vec3& point);
 // null when nobody is alive.
 CActor* Players_FindNearestUnhidden(i32 item, const Vec3& point);
 bool Players_AnyAliveWithPerk(i32 perk);
+// The pad that drives the slot's player, -1 when none.
+i32 Players_GetPadIndex(i32 slot);
 // The class table: the targeting factor of hit tests, the two class weapons.
 f32 Class_GetAccuracyFactor(i32 playerClass);
 i32 Class_GetPrimaryWeapon(i32 playerClass);

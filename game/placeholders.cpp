@@ -54,10 +54,12 @@ void Players_UpdateActors(f32) {}
 void Players_SyncFromPhysics() {}
 // Stands in for the comms phrase timers.
 void Players_UpdateCommsTimers(f32) {}
-// Stands in for the per-frame rules; only the two effect timers the rules
-// keep are advanced, so splat rationing and the explosion throttle lift.
+// Stands in for the per-frame rules; only the effect timers the rules keep
+// are advanced, so splat rationing and the explosion and flash throttles
+// lift.
 void Game_UpdateRules(f32 dt) {
   g_ExplosionClientTimer += dt;
+  g_FlashThrottleTimer += dt;
   g_BloodSplatTimer = g_BloodSplatTimer > dt ? g_BloodSplatTimer - dt : 0.0f;
 }
 // Stands in for the king-of-the-hill update.
@@ -153,3 +155,5 @@ void AutoPerk_InstallDefaults() {
   for (int perk : {10, 11, 23, 26, 47, 49, 56, 59, 62, 66}) g_AutoPerkLists[0][perk] = 1;
   std::memcpy(g_AutoPerkListsActive, g_AutoPerkLists, sizeof g_AutoPerkLists);
 }
+// Stands in for the roster's pad of a slot: none.
+i32 Players_GetPadIndex(i32) { return -1; }
