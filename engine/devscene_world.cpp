@@ -1,9 +1,11 @@
 // Scene verbs of the world objects: characters, pickups, projectiles, mines,
 // homing shots, chickens, flashes and explosions, and their report pairs.
 #include <cmath>
+#include <strings.h>
 
 #include "engine/devscene.h"
 #include "engine/engine.h"
+#include "game/game.h"
 #include "render/render.h"
 #include "world/world.h"
 
@@ -26,18 +28,25 @@ CActor* StandCharacter(const std::string& model, const Vec3& at) {
   return a;
 }
 
+// A player of the roster (the first free slot) standing at the point.
 std::string Player(const DevSceneArgs& args) {
   Vec3 at;
   if (!args.Point(1, 0, &at)) return BadPoint();
   const std::string& model = args.Word(0);
-  CActor* a = StandCharacter(model, at);
-  if (!a) return "no model " + model;
-  a->flags |= kActorFlagPlayer;
-  a->isEnemy = 0;
-  a->playerClass = Player_ClassFromModelName(model.c_str());
-  a->weaponSubmeshBase = Player_WeaponSubmeshBase(a->playerClass);
-  Actor_UpdateWeaponSubmeshes(a);
+  static const char* const kClassModels[4] = {"hero", "tyler", "medic", "scout"};
+  i32 playerClass = -1;
+  for (i32 c = 0; c < 4; ++c)
+    if (strcasecmp(model.c_str(), kClassModels[c]) == 0) playerClass = c;
+  if (playerClass < 0) return model + " is not a player model (hero, tyler, medic or scout)";
+  const i32 slot = Players_FirstFreeSlot();
+  if (slot < 0) return "no free player slot";
+  if (!Player_Spawn(static_cast<u32>(slot), playerClass, 0, true)) return "no model " + model;
+  CActor* a = Player_GetActor(static_cast<u32>(slot));
+  Actor_SetPosition(a, at);
+  a->prevPosition = a->netPosition = at;
+  Physics_SetControllerPosition(a->controller, at);
   a->moveTarget = Vec3{at.x, at.y, at.z + 100.0f};  // aiming ahead (+z)
+  DevScene_AddActor(a);
   DevScene_SetOwner(a);
   return "";
 }

@@ -238,7 +238,7 @@ bool HitWithoutRow(CProjectile& p, CActor* victim) {
 
 // The nearest player a hostile round can strike, when in reach.
 CActor* FindPlayerHit(CProjectile& p, u32 now) {
-  CActor* player = Players_FindNearestUnhidden(kItemCloak, p.position);
+  CActor* player = Players_FindNearestUnhidden(kItemCloak, &p.position);
   if (!player || player == p.owner) return nullptr;
   if (player->health <= 0 && now - player->deathTime >= kDeadPlayerGraceMs) return nullptr;
   const f32 d = Math_Distance2D(player->position.x, player->position.z, p.position.x, p.position.z);
