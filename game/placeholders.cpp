@@ -39,12 +39,13 @@ f32 Game_GetDeathViewValue() { return 0; }
 // Stands in for the level-complete test.
 bool Game_IsLevelComplete() { return false; }
 // Stands in for the per-frame rules; only the effect and world-object timers
-// the rules keep are advanced (splat rationing, the explosion and bolt
+// the rules keep are advanced (splat rationing, the explosion, flash and bolt
 // throttles, the fence sound), barricade and king-of-the-hill games replace
 // their dead obstacles, and the tutorial's steps run.
 void Game_UpdateRules(f32 dt) {
   Tutorial_Update(dt);
   g_ExplosionClientTimer += dt;
+  g_FlashThrottleTimer += dt;
   g_BoltClientTimer += dt;
   g_BarricadeHitCooldown -= dt;
   if (Game_IsBarricade() || Game_IsKingOfTheHill()) World_DegradeBarricade();

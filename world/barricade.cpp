@@ -7,7 +7,6 @@
 #include "engine/engine.h"
 #include "game/game.h"
 #include "online/online.h"
-#include "render/effects.h"
 #include "render/render.h"
 #include "sound/sound.h"
 #include "world/world.h"

@@ -3,7 +3,6 @@
 #include "engine/engine.h"
 #include "game/game.h"
 #include "online/online.h"
-#include "render/effects.h"
 #include "render/render.h"
 #include "sound/sound.h"
 #include "world/devices_internal.h"
@@ -44,31 +43,31 @@ void SpawnSparks(CBolt* b, f32 dt) {
 
 void SpawnRing(const Vec3& at) {
   Vec3 p{at.x, 5.905512f + 1.968504f * Math_RandomFloat01(), at.z};
-  CEffect* e = Effect_Spawn(Texture_Load("textures\\fx\\smoke\\smokering.tga"), &p, nullptr, 10.0f);
+  SpriteEffect* e = Effect_Spawn(Texture_Load("textures\\fx\\smoke\\smokering.tga"), &p, nullptr, 10.0f);
   if (!e) return;
   e->size = 29.527559f + 19.685041f * Math_RandomFloat01();
   e->growth = 50.0f;
   e->opacity = 0;
   e->fadeSpeed = 0.5f;
   e->spin = 1;
-  e->blendSource = 5;
-  e->blendTarget = 2;
+  e->blendSrc = 5;
+  e->blendDst = 2;
   e->rotation = Math_RandomFloat(0, 360.0f) * kDegToRad;
 }
 
 void SpawnCrack(const Vec3& at, bool trail) {
   Vec3 p{at.x, 1.968504f + 1.968504f * Math_RandomFloat01(), at.z};
-  CEffect* e = Effect_Spawn(Texture_Load("textures\\fx\\craters\\crack.tga"), &p, nullptr, 10.0f);
+  SpriteEffect* e = Effect_Spawn(Texture_Load("textures\\fx\\craters\\crack.tga"), &p, nullptr, 10.0f);
   if (!e) return;
   e->size = (29.527559f + 19.685041f * Math_RandomFloat01()) * (trail ? 0.6f : 1.0f);
-  e->maxSize = e->size;
+  e->largestSize = e->size;
   e->growth = 0;
   e->opacity = 1.0f;
   e->opacityDirection = 0;
   e->spin = 0;
   e->rotation = Math_RandomFloat(0, 360.0f) * kDegToRad;
-  e->blendSource = 5;
-  e->blendTarget = 6;
+  e->blendSrc = 5;
+  e->blendDst = 6;
 }
 
 void Rings(CBolt* b, f32 dt) {

@@ -222,6 +222,7 @@ void World_ThrowGrenade(CActor* thrower, const Vec3* start, const Vec3* directio
   Vec3 launch{direction->x * distance * kInchesPerMeter, 157.48032f, direction->z * distance * kInchesPerMeter};
   CProjectile* p = Projectile_Spawn(thrower, -1, start, &launch, "grenade", 3.5f);
   if (!p) return;
+  p->lifeLimit = 3.5f;  // the fuse
   p->damage = 25;
   p->projectileFlags |= 0x200u | 0x2u | 0x10u | 0x1000u | 0x40u;
   if (!Players_AnyAliveWithPerk(24)) p->projectileFlags &= ~0x400u;

@@ -5,7 +5,6 @@
 #include "combat/combat.h"
 #include "engine/engine.h"
 #include "online/online.h"
-#include "render/effects.h"
 #include "render/render.h"
 #include "world/devices_internal.h"
 #include "world/world.h"

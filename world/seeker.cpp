@@ -4,7 +4,6 @@
 #include "game/game.h"
 #include "online/online.h"
 #include "platform/gfx/gfx_device.h"
-#include "render/effects.h"
 #include "render/render.h"
 #include "sound/sound.h"
 #include "world/world.h"
@@ -122,8 +121,8 @@ void Seeker_DrawAll() {
   Vec3 right{view.m[0][0], 0, view.m[2][0]};
   right = Vec3_Length(right) > 0 ? Vec3_Normalize(right) : Vec3{1, 0, 0};
   for (const CSeeker* s = g_Seekers; s; s = s->next) {
-    dev->SetRenderState(kGfxRsSrcBlend, s->blendSource);
-    dev->SetRenderState(kGfxRsDestBlend, s->blendTarget);
+    dev->SetRenderState(kGfxRsSrcBlend, s->blendSrc);
+    dev->SetRenderState(kGfxRsDestBlend, s->blendDst);
     dev->SetTexture(0, s->texture);
     const u32 colour = (static_cast<u32>(s->opacity * 255.0f) << 24) | 0xFFFFFFu;
     const Vec3 w = right * (s->width * 0.5f);

@@ -18,7 +18,7 @@ struct CSeeker {
   GfxTexture* texture = nullptr;
   f32 width = 27.559055f, height = 98.4252f;
   f32 opacity = 1.0f;
-  u32 blendSource = 5, blendTarget = 2;
+  u32 blendSrc = 5, blendDst = 2;
 };
 
 struct CMarker {

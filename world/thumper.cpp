@@ -14,16 +14,16 @@ u32 g_ThumperNextId = 0;
 constexpr f32 kThumpPeriod = 0.13333334f;
 
 void SpawnThumpRing(const Vec3& at) {
-  CEffect* e = Effect_Spawn(Texture_Load("textures\\fx\\smoke\\smokering.tga"), &at, nullptr, 10.0f);
+  SpriteEffect* e = Effect_Spawn(Texture_Load("textures\\fx\\smoke\\smokering.tga"), &at, nullptr, 10.0f);
   if (!e) return;
   e->size = 29.527559f + 19.685041f * Math_RandomFloat01();
   e->growth = 75.0f;
-  e->maxSize = 196.8504f;
+  e->largestSize = 196.8504f;
   e->opacity = 0;
   e->fadeSpeed = 0.55f;
   e->spin = 0;
-  e->blendSource = 5;
-  e->blendTarget = 6;
+  e->blendSrc = 5;
+  e->blendDst = 6;
   e->rotation = Math_RandomFloat(0, 360.0f) * kDegToRad;
 }
 }  // namespace

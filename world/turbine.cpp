@@ -4,7 +4,6 @@
 #include "engine/engine.h"
 #include "online/online.h"
 #include "platform/system/system.h"
-#include "render/effects.h"
 #include "render/render.h"
 #include "sound/sound.h"
 #include "world/devices_internal.h"

@@ -9,7 +9,6 @@
 #include "hud/hud.h"
 #include "online/online.h"
 #include "platform/system/system.h"
-#include "render/effects.h"
 #include "render/render.h"
 #include "sound/sound.h"
 #include "world/world.h"
@@ -26,7 +25,7 @@ constexpr f32 kDropHeight = 393.7008f;        // 10 m
 constexpr f32 kRange = 492.126f;              // 12.5 m
 constexpr f32 kPermanentRange = 167.32285f;   // 4.25 m
 constexpr f32 kAimThreshold = 0.06981317f;    // 4 degrees
-constexpr const char* kTracerTexture = "textures\\fx\\trace.tga";
+constexpr const char* kTracerTexture = kDefaultTrailTexture;
 
 Vec3 ShotDirection(const CTurret* t) {
   f32 a = t->headAngle * kDegToRad;
@@ -197,8 +196,7 @@ void Turret_Fire(CTurret* t) {
       f32 reach = row0 ? row0->range * 3.5f : 0;
       p->rangeLimit = reach > Turret_GetRange(t) ? reach : Turret_GetRange(t);
       p->trailTexture = Texture_Load(kTracerTexture);
-      p->tracerWidth = 11.811024f;
-      p->tracerLength = 39.37008f;
+      Projectile_SetTracerSize(p, 11.811024f, 39.37008f);
       p->damage = Turret_GetShotDamage(t);
       p->turretShot = 1;
       p->isAuthoritative = t->isAuthoritative;

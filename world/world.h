@@ -352,8 +352,12 @@ struct CActor {
   u8 bomberArmed = 0;     // a bomber's charge is live (cleared when made safe)
   i32 hitReaction = 0;    // the behaviour's reaction to a hit, cleared by knock-downs and stuns
 
+  // World objects and hit effects.
+  u32 shotBurns = 0;      // victims set alight by this player's burning rounds
+  u8 rumbleBlocked = 0;   // no pad rumble for this player's hits
+  u8 fixedProp = 0;       // a prop that keeps its place (chickens, obstacles, saws)
+
   // World objects: obstacles, pickups, NPCs, ally copies and spawned enemies.
-  u8 fixedProp = 0;          // placed scenery that physics never moves
   i32 renderMode = 0;        // 2 for fences
   f32 turnGoal = 0;          // yaw the actor turns to
   f32 paceFactor = 1.0f;     // 0.8..1.0, the zombie's own pace
@@ -703,6 +707,11 @@ void Game_StartWithScoreToBeat();
 void Game_StartTutorial();
 void Game_SetPaused(bool paused);
 void World_StopActorSounds();
+// An online game on a machine that is not the host.
+bool World_IsOnlineClient();
+// The authority byte of a new world-object record: 1 when this machine
+// decides for it (every game that is not online, and the host).
+u8 World_AuthorityByte();
 
 f32 Corpse_GetLifetime(bool boss);
 f32 Corpse_GetSwapLifetime();
@@ -923,81 +932,19 @@ void PathMap_DebugDraw();
 
 // ---- Not built yet: placeholders (world/placeholders.cpp) ---------------------------
 
-// Clears the target of every homing shot aimed at the actor.
-void HomingShot_ForgetOwner(CActor* actor);
-// The homing shot aimed at the actor, or null.
-struct CHomingShot;
-CHomingShot* HomingShot_FindByTargetId(const CActor* actor);
-// The "+%d XP" popup ("+%d XP FRAG BONUS" with the bonus flag).
-void Hud_ShowXpAward(u8 replay, const Vec3* point, u32 amount, u8 bonus, f32 duration);
-// A sprite lying flat on the ground that grows, turns and fades.
-struct CEffect {
-  CEffect* next = nullptr;
-  u32 id = 0;
-  GfxTexture* texture = nullptr;
-  Vec3 position, velocity;
-  u32 spin = 0;
-  f32 rotation = 0;
-  f32 size = 19.68504f, growth = 300, maxSize = 39.37008f;
-  f32 life = 0, age = 0;
-  f32 opacity = 0, opacityDirection = 1.0f, fadeSpeed = 4.0f;
-  u32 blendSource = 5, blendTarget = 2;
-};
-CEffect* Effect_Spawn(GfxTexture* texture, const Vec3* position, const Vec3* velocity, f32 life);
-// A shot in flight.
-struct CProjectile {
-  CProjectile* next = nullptr;
-  u32 id = 0;
-  CActor* owner = nullptr;
-  u8 isAuthoritative = 1;
-  GfxTexture* trailTexture = nullptr;
-  f32 damage = 0;
-  f32 rangeLimit = 393.7f;
-  f32 tracerWidth = 11.811024f, tracerLength = 157.48032f;
-  u8 turretShot = 0;
-  u32 projectileFlags = 0x400;
-};
-CProjectile* Projectile_Spawn(CActor* owner, i32 weaponRow, const Vec3* origin, const Vec3* velocity,
-                              const char* modelName, f32 modelLife);
-// How often the stand-in above was asked for a shot (tests read it).
-extern u32 g_ProjectileSpawnCalls;
-// ---- Per-frame world objects (called by the game frame) ------------------------
-
-// World objects, in the order the game frame runs them.
-void Effect_UpdateAll(f32 dt);
-void Projectile_UpdateAll(f32 dt);
-void Chickens_Update(f32 dt);
-void HomingShot_UpdateAll(f32 dt);
-void Mine_UpdateAll(f32 dt);
-// Drawing of world objects.
-void Effect_DrawAll();
 void Grenades_DrawFuseTimers();
-
-// The world objects an explosion of a mine's own end destroys. Each record
-// begins with its list link and running id.
-struct CMine {
-  CMine* next = nullptr;
-  u32 mineId = 0;
-  u8 armed = 0;
-  u8 isEnemyMine = 0;
-  Vec3 position;
-  f32 age = 0;
-  CActor* owner = nullptr;
-  CActor* model = nullptr;
-  void* glow = nullptr;
-};
-// The lists, newest first (the stand-ins below walk them).
-extern CMine* g_Mines;
-// The nearest armed enemy mine (3D distance), or null.
-CMine* Mine_FindNearest(const Vec3& position);
-// Removes the mine with that id with its model; true when found.
-bool Mine_DeleteById(u32 mineId);
 
 // ---- World objects and effects (each family in its own header) --------------------
 
 #include "world/barricade.h"
+#include "world/chickens.h"
 #include "world/devices.h"
+#include "world/effect.h"
+#include "world/hitfx.h"
+#include "world/homingshot.h"
+#include "world/mine.h"
 #include "world/pickup.h"
+#include "world/projectile.h"
 #include "world/query.h"
 #include "world/strike.h"
 #include "world/turret.h"

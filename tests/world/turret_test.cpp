@@ -79,11 +79,11 @@ TEST_F(TurretTest, ShootsOnlyWhatLiesNotBehind) {
     u32 shots;
   } cases[] = {{{100, 0, 0}, 1}, {{0, 0, 100}, 1}, {{0, 0, -100}, 1}, {{-100, 0, 1}, 0}, {{-1, 0, 100}, 0}};
   for (const Case& c : cases) {
-    g_ProjectileSpawnCalls = 0;
+    Projectile_ClearAll();
     t->aimPoint = c.aim;
     const i32 before = t->shotsLeft;
     Turret_Fire(t);
-    EXPECT_EQ(g_ProjectileSpawnCalls, c.shots) << c.aim.x << " " << c.aim.z;
+    EXPECT_EQ(static_cast<u32>(Projectile_Count()), c.shots) << c.aim.x << " " << c.aim.z;
     EXPECT_EQ(t->shotsLeft, before - 1);  // a shot is spent either way
   }
 }
