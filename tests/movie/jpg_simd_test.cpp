@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "jpg_test_util.h"
+#include "support/test_support.h"
 #include "movie/jpeg/decode/jpg_decode.h"
 #include "movie/jpeg/jpg_enc.h"
 #include "movie/jpeg/jpg_simd.h"
@@ -641,41 +642,71 @@ TEST(JpgSimd, EveryProcessorTypeDecodesTheCorpus) {
   }
 }
 
+namespace {
+
+// Encodes src at quality 85 with the given sampling, into memory or, with a
+// file name, into that file (read back).
+Bytes EncodeImage(const Image& src, int sub, int progressive, const std::string& file) {
+  auto r = std::make_unique<JPG_RECORD>();
+  EXPECT_EQ(jpgInit(r.get()), 0);
+  Bytes pixels = src.pixels;
+  Bytes out(pixels.size() * 2 + 4096, 0);
+  r->DibPixels = pixels.data();
+  r->DibWidth = r->JpegWidth = src.width;
+  r->DibHeight = r->JpegHeight = src.height;
+  r->DibChannels = src.channels;
+  r->DibColor = src.channels == 1 ? JPG_COLOR_GREY : JPG_COLOR_RGB;
+  r->JpegColor = src.channels == 1 ? JPG_COLOR_GREY : JPG_COLOR_YCBCR;
+  r->JpegChannels = src.channels;
+  r->JpegSubsampling = src.channels == 1 ? JPG_SUB_NONE : sub;
+  r->Quality = 85;
+  r->JpegBytes = out.data();
+  r->JpegSizeBytes = static_cast<std::uint32_t>(out.size());
+  r->JpegFileName = file.c_str();
+  r->Inner.scan_counter = static_cast<std::uint32_t>(progressive);
+  const std::int32_t rc = jpgWrite(r.get(), file.empty() ? JPG_IO_WRITE_IMAGE_MEM : JPG_IO_WRITE_IMAGE_FILE);
+  EXPECT_EQ(rc, 0);
+  out.resize(r->JpegSizeBytes);
+  jpgFree(r.get());
+  if (file.empty()) return out;
+  const std::string bytes = testing_support::ReadFile(file);
+  return Bytes(bytes.begin(), bytes.end());
+}
+
+}  // namespace
+
 TEST(JpgSimd, EveryProcessorTypeEncodesAlike) {
-  for (const char* name : {"s444.ref", "s420.ref", "odd15x17_420.ref", "odd33x7_444.ref", "grey.ref"}) {
-    const Image src = LoadPnm(name);
+  testing_support::TempDir dir;
+  const std::string file = dir.path() + "/out.jpg";
+  // A noisy image far larger than the file writer's 4096-byte buffer.
+  Image noise{200, 120, 3, Bytes(200 * 120 * 3)};
+  std::mt19937 rng(21);
+  for (auto& v : noise.pixels) v = static_cast<std::uint8_t>(rng());
+  for (const char* name : {"s444.ref", "s420.ref", "odd15x17_420.ref", "odd33x7_444.ref", "grey.ref", "noise"}) {
+    const Image src = std::string(name) == "noise" ? noise : LoadPnm(name);
     for (int sub : {JPG_SUB_NONE, JPG_SUB_422, JPG_SUB_411}) {
       for (int progressive : {0, 1}) {
         std::vector<Bytes> out(7);
         for (int type = 0; type <= 6; ++type) {
           ScopedType forced(type);
-          auto r = std::make_unique<JPG_RECORD>();
-          ASSERT_EQ(jpgInit(r.get()), 0);
-          Bytes pixels = src.pixels;
-          out[type].assign(pixels.size() * 2 + 4096, 0);
-          r->DibPixels = pixels.data();
-          r->DibWidth = r->JpegWidth = src.width;
-          r->DibHeight = r->JpegHeight = src.height;
-          r->DibChannels = src.channels;
-          r->DibColor = src.channels == 1 ? JPG_COLOR_GREY : JPG_COLOR_RGB;
-          r->JpegColor = src.channels == 1 ? JPG_COLOR_GREY : JPG_COLOR_YCBCR;
-          r->JpegChannels = src.channels;
-          r->JpegSubsampling = src.channels == 1 ? JPG_SUB_NONE : sub;
-          r->Quality = 85;
-          r->JpegBytes = out[type].data();
-          r->JpegSizeBytes = static_cast<std::uint32_t>(out[type].size());
-          r->Inner.scan_counter = static_cast<std::uint32_t>(progressive);
-          ASSERT_EQ(jpgWrite(r.get(), JPG_IO_WRITE_IMAGE_MEM), 0) << name << " type " << type;
-          out[type].resize(r->JpegSizeBytes);
-          jpgFree(r.get());
+          out[type] = EncodeImage(src, sub, progressive, "");
+          // The file writer spills its buffer; the bytes are the same.
+          EXPECT_EQ(EncodeImage(src, sub, progressive, file), out[type]) << name << " " << sub << " type " << type;
         }
         for (int type : {1, 2}) EXPECT_EQ(out[type], out[0]) << name << " " << sub << " type " << type;
         for (int type : {4, 5, 6}) EXPECT_EQ(out[type], out[3]) << name << " " << sub << " type " << type;
-        // The SIMD transforms and quantisers round apart; the image stays.
+        // The SIMD transforms and quantisers round apart; the image stays
+        // (on noise a coefficient near a quantiser step may land one step
+        // off, so only the mean holds there).
         Image a, b;
         ASSERT_EQ(Decode(out[0], &a), 0);
         ASSERT_EQ(Decode(out[3], &b), 0);
-        EXPECT_LE(Worst(a, b), 12) << name << " " << sub;
+        long total = 0;
+        for (std::size_t i = 0; i < a.pixels.size(); ++i) total += std::abs(a.pixels[i] - b.pixels[i]);
+        EXPECT_LT(double(total) / double(a.pixels.size()), 1.0) << name << " " << sub;
+        if (std::string(name) != "noise") {
+          EXPECT_LE(Worst(a, b), 12) << name << " " << sub;
+        }
       }
     }
   }
