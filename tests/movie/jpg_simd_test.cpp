@@ -711,3 +711,40 @@ TEST(JpgSimd, EveryProcessorTypeEncodesAlike) {
     }
   }
 }
+
+TEST(JpgSimd, RegionReadsKeepTheBitStateOfTheBlockDecoders) {
+  // Region reads restart the block decoders from saved row states; with the
+  // register-held decoders the region must still be the whole decode's crop,
+  // apart from the plain rounding of clipped edge MCUs.
+  const int regions[][4] = {{10, 5, 37, 30}, {17, 17, 64, 48}, {0, 9, 64, 10}};
+  for (const char* name : {"s420.jpg", "s420_restart.jpg", "s422.jpg", "s420_prog.jpg", "odd15x17_420.jpg"}) {
+    const Bytes jpeg = Fixture(name);
+    for (int type = 3; type <= 6; ++type) {
+      ScopedType forced(type);
+      Image whole;
+      ASSERT_EQ(Decode(jpeg, &whole), 0) << name;
+      for (const auto& reg : regions) {
+        const int w = std::min(reg[2], whole.width) - reg[0], h = std::min(reg[3], whole.height) - reg[1];
+        if (w <= 0 || h <= 0) continue;
+        Bytes part(static_cast<std::size_t>(w) * h * 3, 0);
+        auto r = std::make_unique<JPG_RECORD>();
+        ASSERT_EQ(jpgInit(r.get()), 0);
+        r->DibPixels = part.data();
+        r->DibWidth = w, r->DibHeight = h, r->DibChannels = 3, r->DibColor = JPG_COLOR_RGB;
+        r->JpegColor = JPG_COLOR_YCBCR, r->JpegChannels = 3;
+        r->JpegBytes = const_cast<std::uint8_t*>(jpeg.data());
+        r->JpegSizeBytes = static_cast<std::uint32_t>(jpeg.size());
+        r->Inner.RoiLeft = reg[0], r->Inner.RoiTop = reg[1];
+        r->Inner.RoiRight = reg[0] + w, r->Inner.RoiBottom = reg[1] + h;
+        EXPECT_GE(jpgRead(r.get(), JPG_IO_READ_IMAGE_MEM), 0) << name;
+        jpgFree(r.get());
+        int worst = 0;
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < 3 * w; ++x)
+            worst = std::max(worst, std::abs(part[static_cast<std::size_t>(y) * 3 * w + x] -
+                                             whole.pixels[(static_cast<std::size_t>(y + reg[1]) * whole.width + reg[0]) * 3 + x]));
+        EXPECT_LE(worst, 4) << name << " type " << type << " region " << reg[0] << "," << reg[1];
+      }
+    }
+  }
+}
