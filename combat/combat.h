@@ -36,3 +36,7 @@ struct ActorApplyDamageCall {
 };
 extern ActorApplyDamageCall g_LastApplyDamage;
 extern u32 g_ApplyDamageCalls;
+
+// Clears the two one-byte input latches of a player actor (a halted game
+// resumed with the pad).
+void Player_ClearInputLatches(CActor* actor);

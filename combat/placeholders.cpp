@@ -30,3 +30,5 @@ bool Actor_ApplyDamage(CActor* victim, f32 amount, CActor* attacker, const Vec3*
   ++g_ApplyDamageCalls;
   return false;
 }
+// Stands in for the player's input latches: there are none yet.
+void Player_ClearInputLatches(CActor*) {}

@@ -1,6 +1,8 @@
 // Start-up, the main loop and shut-down of the program.
 #include "engine/engine.h"
 #include "game/game.h"
+#include "hud/hud.h"
+#include "menu/menu.h"
 #include "movie/movie.h"
 #include "online/online.h"
 #include "platform/system/system.h"
@@ -49,6 +51,10 @@ bool Engine_Init() {
   Console_Printf(L"---- Initializing Physics ----");
   PhysicsInitialize(-9.8f, 1, 0);
 
+  // The HUD textures; without them the game runs on with less drawn.
+  Hud_LoadTextures();
+  Hud_SetFadeLevel(255);
+
   // The object registry and the model template of every object; a missing
   // registry leaves the world without objects but the game still runs.
   Console_Printf(L"---- Loading Registry ----");
@@ -57,6 +63,9 @@ bool Engine_Init() {
   int loaded = RegObject_LoadAll(true);
   Console_Printf(L"Num game objects loaded: %d", loaded);
   Gibs_LoadModels();
+  // The menu system (its failure is logged; the game runs on).
+  gui_initialize();
+  Gui_ResetFriendsTicker();
   // The particle templates, then the decal pool's budget and lifetime.
   Effects_CreateTemplates();
   World_SetDecalLimits();
@@ -210,6 +219,10 @@ void Engine_Shutdown() {
   Actor_DestroyAll();
   // The renderer's effect lists (the actors took theirs with them).
   Effects_ReleaseAll();
+  // The menu and HUD textures and the HUD's message list.
+  Menu_FreeTextures();
+  Hud_FreeTextures();
+  Hud_ClearMessages();
   Cal3DActor_FreeAll();
   RegObject_FreeAll();
   // Physics goes last of the world, after every actor released its bodies.

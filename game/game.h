@@ -108,6 +108,9 @@ void Level_ClearWallTable();
 extern void* g_WallTable[32];
 // The lobby difficulty (0, 1, 2) and the versus flag.
 void Game_SetLobbyDifficulty(i32 d);
+// The perk mode of the settings (0 random, 1 strategic, 2 automatic); 1
+// limits the perk picks.
+i32 Game_GetPerkLimitOption();
 // Resets everything to the program-start values (tests, shut-down).
 void Game_ResetState();
 
@@ -150,10 +153,66 @@ bool Level_GetCustomTint(f32 out[8]);
 f32 Level_GetBestTime();
 i32 Level_GetBestScore();
 void Tutorial_Reset();
-i32 Game_GetPerkLimitOption();
 extern u8 g_GameMusicFlag;
 // The current player's row of the 80-entry perk table.
 const u8* Perks_GetCurrentRow();
+// Save files, profiles, auto-perk lists and score tables (stand-ins until
+// the save files are built).
+constexpr int kProfileCount = 5;
+constexpr int kProfileNameLength = 16;
+// The profiles: names, a reserved word, unlocked missions and profile words
+// (byte 0 the class 0..3, byte 1 the player rank 0..8).
+struct ProfileData {
+  char16_t names[kProfileCount][kProfileNameLength];
+  u32 reserved;
+  i32 unlocked[kProfileCount];
+  u32 words[kProfileCount];
+};
+static_assert(sizeof(ProfileData) == 204, "ProfileData is 204 bytes");
+extern ProfileData g_ProfileData;
+constexpr int kAutoPerkListCount = 3;
+extern u8 g_AutoPerkLists[kAutoPerkListCount][80];
+extern u8 g_AutoPerkListsActive[kAutoPerkListCount][80];
+extern u32 g_UnlockedMission;
+bool AutoPerk_SaveLocal(const wchar_t* name);
+bool AutoPerk_LoadLocal(const wchar_t* name);
+bool AutoPerk_SaveCloud(const char* name);
+bool AutoPerk_LoadCloud(const char* name);
+bool Profiles_SaveLocal(const wchar_t* name);
+bool Profiles_SaveCloud(const char* name);
+// One high-score line (84 bytes).
+struct ScoreEntry {
+  char16_t name[32];
+  u32 xp;
+  f32 time;
+  u32 kills;
+  u32 skill;
+  u32 shots;
+};
+static_assert(sizeof(ScoreEntry) == 84, "ScoreEntry is 84 bytes");
+extern ScoreEntry g_CurrentScore;
+i32 Scores_Insert(i32 mode, const ScoreEntry* entry);
+void Mission_AdvanceIndex();
+void Mission_UpdateUnlocked();
+// Byte 1 king of the hill, byte 2 the game is halted (only CONTINUE shows),
+// byte 3 the halted game was left by the pad's back path.
+extern u8 g_RoundModeFlags[4];
+extern u8& g_HaltChoice;
+// The class-selection preview actors and buttons.
+void ClassSelect_CreatePreviewActor(i32 slot, i32 playerClass);
+void ClassSelect_DrawButtons(f32 dt, i32 unused);
+i32 Tutorial_GetStep();
+const wchar_t* Tutorial_GetText(i32 step);
+// Clears every world list before a level or a failed connection.
+void World_ResetAll();
+CActor* Players_FirstLocalActor();
+i32 Player_GetClass(i32 slot);
+// The round-progress value a restart keeps for the first local player.
+f32 Player_GetRoundProgress();
+void Player_SetRoundProgress(f32 value);
+// The user-made levels found at start-up.
+extern i32 g_CustomLevelCount;
+
 // ---- Game state --------------------------------------------------------------
 
 bool Game_IsGameOver();

@@ -6,6 +6,11 @@
 #include "render/render.h"
 #include "world/world.h"
 
+#include <cstring>
+#include <string>
+
+#include "platform/system/system.h"
+
 // Stands in for the mission table (defaults only).
 MissionRecord g_Missions[kMissionCount];
 namespace {
@@ -45,8 +50,6 @@ f32 Level_GetBestTime() { return 0; }
 i32 Level_GetBestScore() { return 0; }
 // Stands in for the tutorial steps.
 void Tutorial_Reset() {}
-// Stands in for the perk-limit option of the custom game.
-i32 Game_GetPerkLimitOption() { return 0; }
 // Stands in for the perk table: nothing owned.
 const u8* Perks_GetCurrentRow() { return g_perkRow; }
 
@@ -111,3 +114,51 @@ CActor* Players_FindNearest(i32 perk, const Vec3& point) {
 bool Game_IsRoundEndFrozen() { return false; }
 // Stands in for the rules' sound pitch value (bullet time): always normal pitch.
 f32 Game_GetSoundPitch() { return 1.0f; }
+
+// Stands in for the save files: the profiles as a 204-byte record followed
+// by an empty star table, written to <home>/profiles.cfg; the auto-perk
+// lists are kept in memory only.
+ProfileData g_ProfileData = {};
+u8 g_AutoPerkLists[kAutoPerkListCount][80] = {};
+u8 g_AutoPerkListsActive[kAutoPerkListCount][80] = {};
+u32 g_UnlockedMission = 0;
+ScoreEntry g_CurrentScore = {};
+bool AutoPerk_SaveLocal(const wchar_t*) { return true; }
+bool AutoPerk_LoadLocal(const wchar_t*) { return false; }
+bool AutoPerk_SaveCloud(const char*) { return false; }
+bool AutoPerk_LoadCloud(const char*) { return false; }
+bool Profiles_SaveLocal(const wchar_t* name) {
+  std::string home = Sys_GetGameHomeDir();
+  if (home.empty() || !name) return false;
+  std::string file = home + "/" + Sys_WideToUtf8(name);
+  std::string bytes(sizeof(ProfileData) + 1000, '\0');
+  std::memcpy(bytes.data(), &g_ProfileData, sizeof(ProfileData));
+  return Sys_WriteFileAtomic(file, bytes.data(), bytes.size());
+}
+bool Profiles_SaveCloud(const char*) { return false; }
+// Stands in for the score tables: nothing is kept.
+i32 Scores_Insert(i32, const ScoreEntry*) { return -1; }
+// Stands in for the mission order.
+void Mission_AdvanceIndex() {}
+void Mission_UpdateUnlocked() {}
+// Defined here until the round rules own them.
+u8 g_RoundModeFlags[4] = {};
+u8& g_HaltChoice = g_RoundModeFlags[3];
+// Stands in for the class-selection previews: none are made.
+void ClassSelect_CreatePreviewActor(i32, i32) {}
+void ClassSelect_DrawButtons(f32, i32) {}
+// Stands in for the tutorial steps: step 0 without text.
+i32 Tutorial_GetStep() { return 0; }
+const wchar_t* Tutorial_GetText(i32) { return L""; }
+// Stands in for the world reset of a level load.
+void World_ResetAll() {}
+// Stands in for the roster's first local player.
+CActor* Players_FirstLocalActor() { return Players_GetActor(Players_GetFirstLocalSlot()); }
+i32 Player_GetClass(i32) { return 0; }
+namespace {
+f32 g_roundProgress = 0;
+}
+f32 Player_GetRoundProgress() { return g_roundProgress; }
+void Player_SetRoundProgress(f32 value) { g_roundProgress = value; }
+// Defined here until the level scan owns it.
+i32 g_CustomLevelCount = 0;

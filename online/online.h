@@ -4,6 +4,8 @@
 // queue of game events the host sends to the clients.
 #pragma once
 
+#include <string>
+
 #include "engine/types.h"
 
 class IGameEngine;
@@ -71,6 +73,45 @@ void Leaderboards_ShowForCurrentGame();
 void Net_OnDeviceLost();
 // The game client's state, 0..26; 3 while Steam is off.
 i32 Steam_GetClientState();
+
+// Lobbies, the game client's state, leaderboards and achievements as the
+// menus use them; the stand-ins answer as with the service not running.
+void Steam_SetClientState(i32 state);
+void Steam_EndGame(bool client, bool failed);
+bool Net_IsInLobby();
+void Net_ClearForceReady();
+bool Net_IsHostStateCode7();
+void Net_ConnectToStoredServer();
+void Steam_SetCreatingLobbyState();
+bool Lobby_StartGame(bool forced);
+bool Lobby_IsLocalLeader();
+bool Lobby_IsLocalReady();
+// The force-ready countdown is shown.
+bool Lobby_IsForceReadyShown();
+void Lobby_SetLocalReady(bool ready);
+void Lobby_SetLocalInGame(bool inGame);
+i32 Lobby_GetGameProgress();
+void Lobby_QuitGame(i32 how);
+// Sends a chat line to the lobby; bytes counts the terminator.
+void Lobby_SendChat(const wchar_t* text, i32 bytes);
+// The stand-in's last line sent, its byte count and the number of sends.
+const std::wstring& Lobby_LastSentChat(i32* bytes, i32* sends);
+bool Lobby_JoinById(u64 id);
+void Lobby_RequestFriendLobbies();
+void ServerList_Clear();
+bool ServerList_JoinSelected();
+bool ServerList_HasSelection();
+void Overlay_InviteFriends();
+void Voice_Stop();
+void Stats_DownloadMissionStats();
+void Leaderboards_RequestEntries();
+void Leaderboards_Select(i32 board);
+i32 Leaderboards_GetSelected();
+void Leaderboards_ClearEntries();
+void Leaderboards_UploadAchievementRanking();
+void Achievements_BuildLists();
+// The local persona name (empty without the service).
+const wchar_t* Steam_GetPersonaName();
 
 // ---- The online service and the game client -------------------------------------
 

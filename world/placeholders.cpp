@@ -119,3 +119,6 @@ CTurbine* Turbine_FindNearest(const Vec3& p) {
 bool Turbine_DeleteById(u32 id) {
   return DeleteWhere(&g_Turbines, [id](CTurbine* t) { return t->id == id; });
 }
+
+// Stands in for the class-selection models: none are made yet.
+bool World_PlayerModelsExist() { return false; }
