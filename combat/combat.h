@@ -1,6 +1,8 @@
 // Combat and behaviour: what the other subsystems may call of it.
 #pragma once
 
+#include <vector>
+
 #include "engine/types.h"
 
 struct CActor;
@@ -23,6 +25,16 @@ void Actor_UpdateEnemy(CActor* actor, u32 nowMs, f32 dt);
 void Actor_HandlePlayerInput(CActor* actor);
 void Actor_UpdateWeapon(CActor* actor, f32 dt);
 
+// The signed angle in degrees the actor has to turn to face the point (0
+// within the minimum), and the turn by that angle times the rate.
+f64 Actor_AngleToTarget(const CActor* actor, const Vec3& point, f32 minimumDeg);
+void Actor_TurnToward(CActor* actor, const Vec3& point, f32 rate, f32 minimumDeg);
+
+// The one death handler: killer and point may be null.
+void Actor_Kill(CActor* victim, CActor* killer, const Vec3* point, u32 flags);
+// The character's pain sound.
+void Actor_PlayPainSound(CActor* actor);
+
 // The one entry for damage: amount in hit points, attacker and hit point may
 // be null, flags are the DamageFlags word. False when the hit was refused.
 bool Actor_ApplyDamage(CActor* victim, f32 amount, CActor* attacker, const Vec3* hitPoint, u32 flags);
@@ -40,3 +52,6 @@ extern u32 g_ApplyDamageCalls;
 // Clears the two one-byte input latches of a player actor (a halted game
 // resumed with the pad).
 void Player_ClearInputLatches(CActor* actor);
+// Every call in order (the world's and the renderer's tests read which
+// actors were asked to be hurt); tests clear it.
+extern std::vector<ActorApplyDamageCall> g_ApplyDamageLog;

@@ -1,6 +1,11 @@
 // Stand-ins for combat functions whose real versions are not built yet.
 #include "combat/combat.h"
 
+#include <cmath>
+
+#include "engine/engine.h"
+#include "world/world.h"
+
 // Stands in for the character sound throttles' frame step.
 void CharacterSounds_BeginFrame(f32) {}
 
@@ -25,10 +30,31 @@ void Actor_UpdateWeapon(CActor*, f32) {}
 // hit.
 ActorApplyDamageCall g_LastApplyDamage;
 u32 g_ApplyDamageCalls = 0;
+std::vector<ActorApplyDamageCall> g_ApplyDamageLog;
 bool Actor_ApplyDamage(CActor* victim, f32 amount, CActor* attacker, const Vec3* hitPoint, u32 flags) {
   g_LastApplyDamage = {victim, amount, attacker, hitPoint ? *hitPoint : Vec3{}, flags};
   ++g_ApplyDamageCalls;
+  // A scene may run for minutes: keep the log bounded.
+  if (g_ApplyDamageLog.size() < 100000) g_ApplyDamageLog.push_back(g_LastApplyDamage);
   return false;
 }
 // Stands in for the player's input latches: there are none yet.
 void Player_ClearInputLatches(CActor*) {}
+// Stands in for the death handler: nothing happens.
+void Actor_Kill(CActor*, CActor*, const Vec3*, u32) {}
+// Stands in for the character sounds: silence.
+void Actor_PlayPainSound(CActor*) {}
+
+// Stand in for the enemy movement's turning helpers.
+f64 Actor_AngleToTarget(const CActor* a, const Vec3& p, f32 minimumDeg) {
+  if (!a) return 0;
+  const f64 direction = std::atan2(p.x - a->position.x, p.z - a->position.z) * 57.29578 + 90.0;
+  const f64 heading = a->yaw * 57.29578 - 90.0;
+  const f64 r = Math_AngleDifference(direction, heading);
+  return std::fabs(r) > minimumDeg ? -r : 0.0;
+}
+void Actor_TurnToward(CActor* a, const Vec3& p, f32 rate, f32 minimumDeg) {
+  if (!a) return;
+  const f32 angle = static_cast<f32>(Actor_AngleToTarget(a, p, minimumDeg) * 0.01745329);
+  if (angle != 0 && std::fabs(angle) >= minimumDeg * 0.01745329f) a->yaw += angle * rate;
+}

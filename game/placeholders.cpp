@@ -1,18 +1,13 @@
 // Stand-ins for game-rule functions that are not built yet; each does the
 // least that keeps its callers sound.
+#include <cstring>
+
 #include "game/game.h"
 
 #include "engine/engine.h"
 #include "render/render.h"
 #include "world/world.h"
 
-#include <cstring>
-#include <string>
-
-#include "platform/system/system.h"
-
-// Stands in for the mission table (defaults only).
-MissionRecord g_Missions[kMissionCount];
 namespace {
 u8 g_inGame = 0;
 u8 g_perkRow[80] = {};
@@ -21,11 +16,6 @@ i32 g_playerCount = 0;
 
 u8 g_GameMusicFlag = 0;
 
-// Stands in for the current mission index.
-u32 Mission_GetIndex() { return 0; }
-const MissionRecord* Mission_GetCurrent() { return &g_Missions[Mission_GetIndex() % kMissionCount]; }
-// Stands in for the saved mission stars: none.
-i32 Mission_GetStars(i32) { return 0; }
 // Stands in for the in-game flag: the flag alone, without the world reset
 // and music of a game's end.
 bool Game_IsInGame() { return g_inGame != 0; }
@@ -45,9 +35,6 @@ f32 Class_GetSpeedFactor(i32) { return 1.0f; }
 void Level_Load(i32) {}
 // Stands in for a custom level's colours: none.
 bool Level_GetCustomTint(f32*) { return false; }
-// Stands in for the score tables: no best time or score.
-f32 Level_GetBestTime() { return 0; }
-i32 Level_GetBestScore() { return 0; }
 // Stands in for the tutorial steps.
 void Tutorial_Reset() {}
 // Stands in for the perk table: nothing owned.
@@ -114,33 +101,47 @@ CActor* Players_FindNearest(i32 perk, const Vec3& point) {
 bool Game_IsRoundEndFrozen() { return false; }
 // Stands in for the rules' sound pitch value (bullet time): always normal pitch.
 f32 Game_GetSoundPitch() { return 1.0f; }
-
-// Stands in for the save files: the profiles as a 204-byte record followed
-// by an empty star table, written to <home>/profiles.cfg; the auto-perk
-// lists are kept in memory only.
-ProfileData g_ProfileData = {};
-u8 g_AutoPerkLists[kAutoPerkListCount][80] = {};
-u8 g_AutoPerkListsActive[kAutoPerkListCount][80] = {};
-u32 g_UnlockedMission = 0;
-ScoreEntry g_CurrentScore = {};
-bool AutoPerk_SaveLocal(const wchar_t*) { return true; }
-bool AutoPerk_LoadLocal(const wchar_t*) { return false; }
-bool AutoPerk_SaveCloud(const char*) { return false; }
-bool AutoPerk_LoadCloud(const char*) { return false; }
-bool Profiles_SaveLocal(const wchar_t* name) {
-  std::string home = Sys_GetGameHomeDir();
-  if (home.empty() || !name) return false;
-  std::string file = home + "/" + Sys_WideToUtf8(name);
-  std::string bytes(sizeof(ProfileData) + 1000, '\0');
-  std::memcpy(bytes.data(), &g_ProfileData, sizeof(ProfileData));
-  return Sys_WriteFileAtomic(file, bytes.data(), bytes.size());
+// Stands in for the class table's targeting factor and weapons.
+f32 Class_GetAccuracyFactor(i32 playerClass) {
+  switch (playerClass) {
+    case 0: return 1.2f;
+    case 2: return 0.8f;
+    case 3: return 1.1f;
+    default: return 1.0f;
+  }
 }
-bool Profiles_SaveCloud(const char*) { return false; }
-// Stands in for the score tables: nothing is kept.
-i32 Scores_Insert(i32, const ScoreEntry*) { return -1; }
-// Stands in for the mission order.
-void Mission_AdvanceIndex() {}
-void Mission_UpdateUnlocked() {}
+i32 Class_GetPrimaryWeapon(i32 playerClass) {
+  static const i32 kRows[4] = {8, 22, 18, 14};
+  return playerClass >= 0 && playerClass < 4 ? kRows[playerClass] : 18;
+}
+i32 Class_GetSecondaryWeapon(i32 playerClass) {
+  static const i32 kRows[4] = {21, 15, 6, 19};
+  return playerClass >= 0 && playerClass < 4 ? kRows[playerClass] : 13;
+}
+// Stands in for the roster's nearest living player, over the actor list:
+// player characters that do not own the item with power left.
+CActor* Players_FindNearestUnhidden(i32 item, const Vec3& point) {
+  if (!Players_AnyAlive()) return nullptr;
+  CActor* best = nullptr;
+  f32 bestDistance = 0;
+  for (CActor* a = g_Actors; a; a = a->next) {
+    if (!(a->flags & kActorFlagPlayer) || a->health <= 0) continue;
+    if (item >= 0 && item < kItemSlots && a->itemOwned[item] && a->itemPower[item] != 0) continue;
+    const f32 d = Math_Distance3D(a->position, point);
+    if (!best || d < bestDistance) {
+      best = a;
+      bestDistance = d;
+    }
+  }
+  return best;
+}
+// Stands in for the roster's perk test, over the actor list.
+bool Players_AnyAliveWithPerk(i32 perk) {
+  if (perk < 0 || perk >= kPerkCount) return false;
+  for (CActor* a = g_Actors; a; a = a->next)
+    if ((a->flags & kActorFlagPlayer) && a->health > 0 && a->perks[perk]) return true;
+  return false;
+}
 // Defined here until the round rules own them.
 u8 g_RoundModeFlags[4] = {};
 u8& g_HaltChoice = g_RoundModeFlags[3];

@@ -309,8 +309,3 @@ void Chat_ClearHistory();
 // The name entry of screens 13 and 15 is active.
 bool Menu_IsNameEntryActive();
 void Menu_TypeProfileName(u32 character);
-
-// ---- Not built yet: placeholders (menu/placeholders.cpp) --------------------------
-
-// Fills the high-score entry of the current game from a player slot.
-void Scores_BuildEntry(i32 slot);

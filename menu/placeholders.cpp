@@ -2,9 +2,6 @@
 #include "menu/menu.h"
 #include "menu/menu_internal.h"
 
-// Stands in for filling the high-score entry.
-void Scores_BuildEntry(i32) {}
-
 // Stands in for the game screens (statistics, results, missions, options,
 // set-up, online, scores): each shows its title only.
 void MenuScreens_DrawOther(const MenuLayout&, i32 screen) {

@@ -264,7 +264,7 @@ bool ActivateEndOfGame(i32 screen, i32 item) {
         std::memcpy(a->displayName, g_ProfileNameEntry, sizeof g_ProfileNameEntry);
         a->displayName[kProfileNameLength] = 0;
       }
-      Scores_BuildEntry(Players_GetFirstLocalSlot());
+      Scores_BuildEntry(Players_FirstLocalActor());
       Menu_SetScreen(Mission_GetIndex() < 17 ? kScreenMissionComplete : kScreenMainMenu);
       return true;
     }
@@ -828,16 +828,13 @@ bool gui_initialize() {
   Texture_SetOption(1);
   if (!ok) return false;
   Menu_SetScreen(kScreenMainMenu);
+  // The main menu's count, so that the arrow keys move from the first frame.
+  g_MenuItemCount = Menu_GetItemCount(kScreenMainMenu);
   g_ChatState[0] = 0;
   Leaderboards_ClearEntries();
   Leaderboards_Select(0);
   // The default auto-perk list, then the saved lists over it.
-  static constexpr u8 kDefaultPerks[10] = {10, 11, 23, 26, 47, 49, 56, 59, 62, 66};
-  u8 list[kAutoPerkListCount * 80] = {};
-  for (u8 p : kDefaultPerks) list[p] = 1;
-  std::memcpy(g_AutoPerkLists, list, sizeof list);
-  AutoPerk_LoadLocal(L"modlist.cfg");
-  if (g_GameSettings.steamcloud) AutoPerk_LoadCloud("modlist.cfg");
+  SaveFiles_LoadAutoPerks();
   Chat_ClearHistory();
   Console_Printf(L"gui_initialize(): OK");
   return true;

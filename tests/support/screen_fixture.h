@@ -26,6 +26,8 @@ class ScreenFixture : public ::testing::Test {
     Settings_SetVideoDefaults(&g_VideoSettings);
     g_VideoSettings.vid_width = kW;
     g_VideoSettings.vid_height = kH;
+    Sys_SetAppDataOverride(home_.path());
+    SaveFiles_Reset();
     oldData_ = Sys_GetDataDir();
     Sys_SetDataDir(std::string(KORVANE_BINARY_DIR) + "/data");
     Engine_CancelQuit();
@@ -52,6 +54,8 @@ class ScreenFixture : public ::testing::Test {
     Game_ResetState();
     Settings_SetGameDefaults(&g_GameSettings);
     Sys_SetDataDir(oldData_);
+    SaveFiles_Reset();
+    Sys_SetAppDataOverride("");
   }
   // The HUD textures and the menu system, as the start-up loads them.
   void LoadMenus() {
@@ -97,6 +101,7 @@ class ScreenFixture : public ::testing::Test {
     return nullptr;
   }
 
+  TempDir home_;
   FixedTime time_;
   std::string oldData_;
   u32 frame_ = 0;
