@@ -55,3 +55,12 @@ void Player_ClearInputLatches(CActor* actor);
 // Every call in order (the world's and the renderer's tests read which
 // actors were asked to be hurt); tests clear it.
 extern std::vector<ActorApplyDamageCall> g_ApplyDamageLog;
+// Makes a weapon row the current (asCurrent) or the previous weapon.
+void Actor_SelectWeapon(CActor* actor, i32 row, bool asCurrent, bool fillMagazine, bool announce);
+// Applies a perk pick (0..79 or 99).
+void Actor_ApplyPerk(CActor* actor, i32 perk);
+// Starts item slot 0..31; false above 31. The point defaults to the actor's.
+bool Actor_UseItem(CActor* actor, i32 slot, const Vec3* point);
+void Actor_UpdateItemTimers(CActor* actor, f32 dt);
+// Starts item 9 for a player who has just joined.
+void Actor_GiveItem9(CActor* actor);

@@ -31,7 +31,9 @@ i32 InputLength() { return static_cast<i32>(std::wcslen(g_ChatInput)); }
 void SendLine() {
   // "persona: text", built in a sized string: the persona has at most 256
   // characters, the line at most 72.
-  std::wstring persona = Steam_GetPersonaName();
+  wchar_t name[kPersonaMax + 1] = {};
+  Steam_GetPersonaName(name, static_cast<i32>(kPersonaMax + 1));
+  std::wstring persona = name;
   if (persona.size() > kPersonaMax) persona.resize(kPersonaMax);
   std::wstring message = persona.empty() ? std::wstring(g_ChatInput) : persona + L": " + g_ChatInput;
   // Sent as UTF-16 with its terminator.

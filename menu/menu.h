@@ -309,3 +309,5 @@ void Chat_ClearHistory();
 // The name entry of screens 13 and 15 is active.
 bool Menu_IsNameEntryActive();
 void Menu_TypeProfileName(u32 character);
+// The practice-weapon choice of the menus (a weapon row).
+i32 Menu_GetPracticeWeapon();

@@ -34,3 +34,5 @@ void LobbyScreen_DrawGamePanel(f32, u8, u8) {}
 i32 Menu_DrawFriendsTicker(f32) { return -1; }
 // Stands in for the game statistics panel.
 void Menu_DrawGameStats(f32, f32) {}
+// Stands in for the practice-weapon choice: the default row.
+i32 Menu_GetPracticeWeapon() { return 6; }

@@ -100,3 +100,6 @@ bool Turbine_DeleteById(u32 id) {
 
 // Stands in for the class-selection models: none are made yet.
 bool World_PlayerModelsExist() { return false; }
+
+// Stands in for the screen markers: none is made.
+void* Marker_Create(f32, f32, GfxTexture*, f32) { return nullptr; }

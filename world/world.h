@@ -338,6 +338,14 @@ struct CActor {
   f32 inputAxisY = 0;
   f32 maxMoveSpeed = 1.0f;  // cap of baseSpeed's ramp
 
+  // Roster block.
+  i32 playerRank = 0;        // 0..8
+  f32 boostTimer = 0;        // the slow-motion boost, seconds
+  i32 deaths = 0;
+  u8 killFlagA = 0;          // raised by the kill handler; read for achievements
+  u32 flagC = 0;             // cleared by the per-frame rules
+  u32 intervalBossKillMs = 0;  // time of the last kill of the bit-24 boss type
+
   // Actor-list queries and area effects.
   u8 retarget = 0;        // set: the enemy's path logic chooses a new goal
   f32 stunTimer = 0;      // seconds the enemy stays stunned
@@ -890,6 +898,9 @@ void PathMap_DebugDraw();
 
 // The player character models of the class selection exist.
 bool World_PlayerModelsExist();
+struct GfxTexture;
+// A screen sprite at (x, y) pixels for `life` seconds; null without a texture.
+void* Marker_Create(f32 x, f32 y, GfxTexture* texture, f32 life);
 
 // Clears the target of every homing shot aimed at the actor.
 void HomingShot_ForgetOwner(CActor* actor);

@@ -67,9 +67,12 @@ TEST_F(MenuChatTest, EnterOnlineSendsOneLineAndClosesTheInput) {
   Chat_TypeKey(kVkReturn);  // empty: nothing
   Type("hi there");
   Chat_TypeKey(kVkReturn);
-  EXPECT_EQ(Lobby_LastSentChat(&bytes, &sends), L"hi there");
+  wchar_t persona[257] = {};
+  Steam_GetPersonaName(persona, 257);
+  const std::wstring line = std::wstring(persona) + L": hi there";
+  EXPECT_EQ(Lobby_LastSentChat(&bytes, &sends), line);
   EXPECT_EQ(sends, before + 1);
-  EXPECT_EQ(bytes, 18);  // UTF-16 with its terminator
+  EXPECT_EQ(bytes, static_cast<i32>((line.size() + 1) * 2));  // UTF-16 with its terminator
   EXPECT_EQ(g_ChatInput[0], 0);
   EXPECT_EQ(g_ChatState[0], 0);
   EXPECT_EQ(g_ChatState[1], 1);

@@ -14,7 +14,7 @@
 
 namespace {
 
-std::string Run(const std::string& args) {
+std::string RunGame(const std::string& args) {
   const std::string cmd = std::string(KORVANE_BINARY_DIR) +
                           "/korvane --headless --frame-time 0.0166667 --seed 1 --log " + args + " 2>&1";
   std::FILE* p = popen(cmd.c_str(), "r");
@@ -57,7 +57,7 @@ TEST(MenuProgram, MainMenuScreenshotsShowTheItems) {
   };
   for (Case c : {Case{800, 600}, Case{1920, 1080}}) {
     const std::string shot = dir.path() + "/menu" + std::to_string(c.w) + ".png";
-    const std::string out = Run("--frames 240 -res " + std::to_string(c.w) + " " + std::to_string(c.h) + " --home " +
+    const std::string out = RunGame("--frames 240 -res " + std::to_string(c.w) + " " + std::to_string(c.h) + " --home " +
                                 dir.path() + "/home --screenshot " + shot);
     EXPECT_NE(out.find("Hud_LoadTextures(): OK"), std::string::npos) << out;
     EXPECT_NE(out.find("gui_initialize(): OK"), std::string::npos) << out;
@@ -95,7 +95,7 @@ TEST(MenuProgram, WalksCreateProfilesAndQuit) {
       std::fwrite(text.data(), 1, text.size(), f);
       std::fclose(f);
     }
-    const std::string out = Run("--frames 1200 --home " + home + " --input " + data + w.file);
+    const std::string out = RunGame("--frames 1200 --home " + home + " --input " + data + w.file);
     const std::string last = LastInputLine(out);
     int played = 0, frames = 0, left = -1;
     ASSERT_EQ(std::sscanf(last.c_str(), "Input script: %d events played in %d frames, %d left", &played, &frames, &left), 3)
