@@ -10,7 +10,10 @@ u8 g_ConfirmSuppress = 0;
 i32 g_CalibrationStep = 0;
 
 f32 Gui_GetScale(f32* sx, f32* sy) {
-  f32 s = 0.8f * static_cast<f32>(Gfx_GetScreenWidth()) / 1360.0f;
+  // The back buffer's width (the requested one before the device exists).
+  i32 w = 0, h = 0;
+  Input_GetScreenSize(&w, &h);
+  f32 s = 0.8f * static_cast<f32>(w) / 1360.0f;
   if (s > 1.1f) s = 1.1f;
   if (sx) *sx = s;
   if (sy) *sy = s;

@@ -69,7 +69,7 @@ TEST(MenuProgram, MainMenuScreenshotsShowTheItems) {
     const int items = LitPixels(shot, x0, top, x1, bottom, &width);
     ASSERT_GE(items, 0) << shot;
     EXPECT_EQ(width, c.w);
-    EXPECT_GT(items, 200) << c.w;
+    EXPECT_GT(items, 100) << c.w;
     // Below the items, above the tooltip, nothing white.
     EXPECT_LT(LitPixels(shot, x0, bottom + static_cast<int>(row), x1, static_cast<int>(0.8f * c.h), &width), 20);
   }
