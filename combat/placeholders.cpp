@@ -38,6 +38,8 @@ bool Actor_ApplyDamage(CActor* victim, f32 amount, CActor* attacker, const Vec3*
   if (g_ApplyDamageLog.size() < 100000) g_ApplyDamageLog.push_back(g_LastApplyDamage);
   return false;
 }
+// Stands in for the player's input latches: there are none yet.
+void Player_ClearInputLatches(CActor*) {}
 // Stands in for the death handler: nothing happens.
 void Actor_Kill(CActor*, CActor*, const Vec3*, u32) {}
 // Stands in for the character sounds: silence.

@@ -164,7 +164,7 @@ void RepairProfileWords() {
     if ((w & 0xFF) >= 4 || ((w >> 8) & 0xFF) > 8) w = 0;
 }
 
-// The profile part common to the local and the cloud image; the names come
+// The profile fields common to the local and the cloud image; the names come
 // from `names`, the rest from `rest` (reserved word first).
 void ApplyProfileFields(const u8* names, const u8* rest) {
   for (int p = 0; p < kProfileCount; ++p)
@@ -485,6 +485,13 @@ void SaveFiles_LoadScores() {
   if (CloudReadsOn()) Scores_LoadCloud("scores.cfg");
   MissionScores_LoadLocal(L"scoresmission.cfg");
   if (CloudReadsOn()) MissionScores_LoadCloud("scoresmission.cfg");
+}
+
+void AutoPerk_InstallDefaults() {
+  u8 lists[kAutoPerkListCount * 80] = {};
+  for (int perk : {10, 11, 23, 26, 47, 49, 56, 59, 62, 66}) lists[perk] = 1;
+  std::memcpy(g_AutoPerkLists, lists, sizeof g_AutoPerkLists);
+  std::memcpy(g_AutoPerkListsActive, lists, sizeof g_AutoPerkListsActive);
 }
 
 void SaveFiles_LoadAutoPerks() {

@@ -74,5 +74,9 @@ CTurbine* Turbine_FindNearest(const Vec3& p) {
 bool Turbine_DeleteById(u32 id) {
   return DeleteWhere(&g_Turbines, [id](CTurbine* t) { return t->id == id; });
 }
+
+// Stands in for the class-selection models: none are made yet.
+bool World_PlayerModelsExist() { return false; }
+
 // Stands in for the screen markers: none is made.
 void* Marker_Create(f32, f32, GfxTexture*, f32) { return nullptr; }
