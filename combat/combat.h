@@ -56,6 +56,9 @@ void Actor_AttachShadowDecal(CActor* actor);
 void Actor_RollSpawnFlag(CActor* actor);
 // Picks a walking goal without a path search.
 void Actor_UpdateZombieMovement(CActor* actor);
+// Clears the two one-byte input latches of a player actor (a halted game
+// resumed with the pad).
+void Player_ClearInputLatches(CActor* actor);
 // Every call in order (the world's and the renderer's tests read which
 // actors were asked to be hurt); tests clear it.
 extern std::vector<ActorApplyDamageCall> g_ApplyDamageLog;

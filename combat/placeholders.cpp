@@ -48,6 +48,8 @@ void Actor_AttachShadowDecal(CActor*) {}
 void Actor_RollSpawnFlag(CActor*) {}
 // Stands in for the goal choice without a path: the enemy keeps its goal.
 void Actor_UpdateZombieMovement(CActor*) {}
+// Stands in for the player's input latches: there are none yet.
+void Player_ClearInputLatches(CActor*) {}
 // Stands in for the death handler: nothing happens.
 void Actor_Kill(CActor*, CActor*, const Vec3*, u32) {}
 // Stands in for the character sounds: silence.

@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 #include "game/game.h"
+#include "menu/menu.h"
 #include "platform/system/system.h"
 #include "render/levelmesh.h"
 #include "render/render.h"
@@ -108,6 +109,8 @@ bool DevStart_Begin(const std::string& spec) {
   // Ids 1 to 4 belong to the player slots, as after a level load.
   g_ActorNextId = 5;
   g_LevelIntroTime = 1.0f;
+  // A game start closes the menus, so the rules run.
+  Menu_SetScreen(0);
   Game_SetInGame(1);
   Console_Printf(L"Start: %hs on %hs", mode->name, level.c_str());
   return true;

@@ -102,7 +102,7 @@ CBolt* Bolt_Create(CActor* owner, const Vec3* start, const Vec3* direction, u8 s
   b->direction = *direction;
   if (sound) Sound_PlayAt("ambient\\bolt.wav", nullptr, 0);
   g_CameraShake = 1.968504f;
-  b->authority = Net_IsHost() ? 1 : 0;
+  b->authority = World_AuthorityByte();
   if (Net_IsOnlineGame() && Net_IsHost()) NetEvent_Post(3, 0, 0, start, direction);
   return b;
 }

@@ -160,7 +160,7 @@ CActor* World_SpawnPlayerActor(const Vec3* position, const char* modelName, f32 
   CActor* a = CreateByName(modelName);
   if (!a) return nullptr;
   if (position) a->position = *position;
-  a->authority = Net_IsHost() ? 1 : 0;
+  a->authority = World_AuthorityByte();
   a->allyLife = life;
   a->objectKind = kKindAllyCopy;
   a->tint[3] = 0;

@@ -4,3 +4,5 @@
 
 // Stands in for the grenade fuse display.
 void Grenades_DrawFuseTimers() {}
+// Stands in for the class-selection models: none are made yet.
+bool World_PlayerModelsExist() { return false; }

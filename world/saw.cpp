@@ -32,7 +32,7 @@ CSaw* Saw_Create(const Vec3* position, const Vec3* velocity, CActor* owner, f32 
   s->life = life;
   s->owner = owner;
   s->spinSign = Math_RandomFloat01() > 0.5f ? 1.0f : -1.0f;
-  s->authority = Net_IsHost() ? 1 : 0;
+  s->authority = World_AuthorityByte();
   s->actor = Devices_CreateModel("saw", *position);
   if (!s->actor) {
     delete s;

@@ -68,7 +68,7 @@ CSeeker* Seeker_Create(CActor* owner) {
     s->position = target->position;
     s->target = target;
   }
-  s->authority = Net_IsHost() ? 1 : 0;
+  s->authority = World_AuthorityByte();
   s->position.y = kStartHeight;
   s->next = g_Seekers;
   g_Seekers = s;

@@ -37,7 +37,7 @@ CThumper* Thumper_Create(const Vec3* position, CActor* owner, f32 life) {
   t->id = ++g_ThumperNextId;
   t->next = g_Thumpers;
   g_Thumpers = t;
-  t->authority = Net_IsHost() ? 1 : 0;
+  t->authority = World_AuthorityByte();
   t->position = *position;
   t->life = life;
   t->owner = owner;

@@ -66,7 +66,7 @@ CTurbine* Turbine_Create(const Vec3* position, CActor* owner, f32 life) {
   t->id = ++g_TurbineNextId;
   t->next = g_Turbines;
   g_Turbines = t;
-  t->authority = Net_IsHost() ? 1 : 0;
+  t->authority = World_AuthorityByte();
   t->position = *position;
   t->life = life;
   t->owner = owner;

@@ -115,7 +115,7 @@ CTurret* Turret_Deploy(const Vec3* position, CActor* owner, u8 isWeaponStation, 
 
   CTurret* t = new CTurret;
   t->id = ++g_TurretNextId;
-  t->isAuthoritative = Net_IsHost() ? 1 : 0;
+  t->isAuthoritative = World_AuthorityByte();
   t->position = {position->x, kDropHeight, position->z};
   t->life = life;
   t->isPermanent = life == 0 ? 1 : 0;

@@ -932,6 +932,8 @@ void PathMap_DebugDraw();
 
 // ---- Not built yet: placeholders (world/placeholders.cpp) ---------------------------
 
+// The player character models of the class selection exist.
+bool World_PlayerModelsExist();
 void Grenades_DrawFuseTimers();
 
 // ---- World objects and effects (each family in its own header) --------------------

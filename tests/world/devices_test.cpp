@@ -42,6 +42,7 @@ TEST_F(DevicesTest, ThumperThumpsAndExplodesOnlyForPerk54OnTheHost) {
     CActor* owner = Player(0, 0);
     owner->perks[54] = c.perk;
     const Vec3 at{0, 1.968504f, 0};
+    Effects_Clear();
     CThumper* t = Thumper_Create(&at, owner, 6.5f);
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->actor->objectKind, kKindThumper);
@@ -55,6 +56,12 @@ TEST_F(DevicesTest, ThumperThumpsAndExplodesOnlyForPerk54OnTheHost) {
     }
     EXPECT_GE(thumps, 48);
     EXPECT_LE(thumps, 49);
+    // Each thump leaves a smoke ring that grows to 5 m.
+    ASSERT_NE(g_SpriteEffects, nullptr);
+    EXPECT_FLOAT_EQ(g_SpriteEffects->largestSize, 196.8504f);
+    EXPECT_FLOAT_EQ(g_SpriteEffects->growth, 75);
+    EXPECT_EQ(g_SpriteEffects->blendDst, 6u);
+    EXPECT_GE(Effect_Count(), thumps / 2);
     u32 blasts = 0;
     for (Explosion* e = Explosions_GetList(); e; e = e->next) blasts += e->type == 4;
     EXPECT_EQ(blasts, c.blasts);
@@ -121,11 +128,14 @@ TEST_F(DevicesTest, BoltRunsAtSevenMetresASecondAndKnocksDownEveryQuarterSecond)
     // An enemy that keeps up with the bolt is knocked down at each ring.
     CActor* runner = Enemy("zombiewhite", start.x, start.z);
     g_ApplyDamageLog.clear();
+    Effects_Clear();
     for (int frame = 0; frame < 60; ++frame) {
       runner->position = b->position;
       Bolt_UpdateAll(kDt);
     }
     EXPECT_NEAR(b->position.x, -100 + 7 * kM, 0.5f);
+    // Inside a ring and a crack each time; outside neither.
+    EXPECT_EQ(Effect_Count(), c.outside ? 0 : 6);
     ASSERT_EQ(g_ApplyDamageLog.size(), 3u) << c.outside;  // at 16, 32 and 48 frames
     EXPECT_EQ(g_ApplyDamageLog[0].victim, runner);
     EXPECT_FLOAT_EQ(g_ApplyDamageLog[0].amount, 100);

@@ -174,3 +174,46 @@ TEST_F(PickupTest, BouncingBettyBlastsInAThreeWayStar) {
 }
 
 }  // namespace
+
+namespace {
+
+using world_test::ObjectsTest;
+
+class GrenadeThrowTest : public ObjectsTest {
+ protected:
+  void TearDown() override {
+    Projectile_ClearAll();
+    ObjectsTest::TearDown();
+  }
+};
+
+TEST_F(GrenadeThrowTest, FlagsAndDistanceInMetres) {
+  Register({"grenade"});
+  struct Case {
+    bool perk24;
+    bool hitsEnemies;
+  } cases[] = {{false, false}, {true, true}};
+  for (const Case& c : cases) {
+    Projectile_ClearAll();
+    CActor* player = Player(0, 0);
+    player->perks[24] = c.perk24;
+    const Vec3 start{0, 39.37008f, 0}, dir{0.6f, 0, 0.8f};
+    World_ThrowGrenade(nullptr, &start, &dir);
+    CProjectile* p = g_Projectiles;
+    ASSERT_NE(p, nullptr);
+    EXPECT_FLOAT_EQ(p->damage, 25);
+    for (u32 bit : {0x200u, 0x2u, 0x10u, 0x1000u, 0x40u}) EXPECT_TRUE(p->projectileFlags & bit) << bit;
+    EXPECT_EQ((p->projectileFlags & 0x400u) != 0, c.hitsEnemies);
+    EXPECT_FLOAT_EQ(p->velocity.y, 157.48032f);
+    // 4 to 11.25 m, given as inches per unit of direction.
+    const f32 distance = std::sqrt(p->velocity.x * p->velocity.x + p->velocity.z * p->velocity.z) / 39.37008f;
+    EXPECT_GE(distance, 4.0f);
+    EXPECT_LE(distance, 11.25f);
+    EXPECT_NEAR(p->velocity.x / p->velocity.z, 0.75f, 1e-4f);
+    EXPECT_NE(p->model, nullptr);
+    ClearActors();
+  }
+  World_ThrowGrenade(nullptr, nullptr, nullptr);
+}
+
+}  // namespace

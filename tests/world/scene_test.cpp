@@ -54,6 +54,7 @@ TEST(WorldObjectsScene, BarricadeGameRunsItsObjects) {
   EXPECT_EQ(r90["turbines"], 1);
   EXPECT_EQ(r90["bolts"], 1);
   EXPECT_EQ(r90["saws"], 1);
+  EXPECT_GE(r90["projectiles"], 1);  // the turrets fire
 
   auto r700 = ReportOf(text, 700);
   EXPECT_EQ(r700["turrets"], 1);

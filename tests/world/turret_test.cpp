@@ -2,6 +2,7 @@
 // damage and the upgrade.
 #include <cmath>
 
+#include "combat/combat.h"
 #include "engine/engine.h"
 #include "game/game.h"
 #include "objects_fixture.h"
@@ -193,6 +194,56 @@ TEST_F(TurretTest, FindsAndDeletes) {
   a->owner = owner;
   Destroy(owner);
   EXPECT_EQ(a->owner, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+using world_test::ObjectsTest;
+
+class TurretShotTest : public ObjectsTest {
+ protected:
+  void SetUp() override {
+    ObjectsTest::SetUp();
+    Register({"sentrygun", "shellcase"}, "FRIEND");
+    Projectile_ClearAll();
+  }
+  void TearDown() override {
+    Projectile_ClearAll();
+    ObjectsTest::TearDown();
+  }
+};
+
+// The shots reach as far as the turret looks: a zombie at 12 m is hit with the
+// turret's damage and flag; one at 13 m draws no shot at all.
+TEST_F(TurretShotTest, ShotsReachTheTargetingRange) {
+  struct Case {
+    f32 metres;
+    bool hit;
+  } cases[] = {{12.0f, true}, {13.0f, false}};
+  for (const Case& c : cases) {
+    CActor* z = Enemy("zombiewhite", c.metres * 39.37008f, 0);
+    const Vec3 at{0, 0, 0};
+    CTurret* t = Turret_Deploy(&at, nullptr, 0, 30);
+    ASSERT_NE(t, nullptr);
+    t->headAngle = 0;  // already facing the zombie
+    g_ApplyDamageLog.clear();
+    for (int frame = 0; frame < 180; ++frame) {
+      Turret_UpdateAll(1.0f / 60.0f);
+      Projectile_UpdateAll(1.0f / 60.0f);
+    }
+    bool hit = false;
+    for (const ActorApplyDamageCall& call : g_ApplyDamageLog)
+      if (call.victim == z && call.amount == 350 && (call.flags & 0x100)) hit = true;
+    EXPECT_EQ(hit, c.hit) << c.metres;
+    if (!c.hit) {
+      EXPECT_EQ(t->shotsLeft, 100);
+    }
+    Turret_DeleteAll();
+    Projectile_ClearAll();
+    ClearActors();
+  }
 }
 
 }  // namespace
