@@ -112,6 +112,7 @@ bool DevStart_Begin(const std::string& spec) {
   // A game start closes the menus, so the rules run.
   Menu_SetScreen(0);
   Game_SetInGame(1);
+  Menu_SetScreen(0);  // a game start closes the menus
   Console_Printf(L"Start: %hs on %hs", mode->name, level.c_str());
   return true;
 }
