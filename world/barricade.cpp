@@ -42,18 +42,7 @@ const StageModel* StageModelOf(const CActor* a) {
 CActor* NearestOfKind(const Vec3* point, f32* outDistance, i32 kind) {
   if (outDistance) *outDistance = kFarAway;
   if (!point) return nullptr;
-  CActor* best = nullptr;
-  f32 bestDistance = kFarAway;
-  for (CActor* a = g_Actors; a; a = a->next) {
-    if (a->objectKind != kind) continue;
-    f32 d = Math_Distance2D(point->x, point->z, a->position.x, a->position.z);
-    if (d < bestDistance) {
-      bestDistance = d;
-      best = a;
-    }
-  }
-  if (outDistance) *outDistance = bestDistance;
-  return best;
+  return World_NearestByGround(*point, outDistance, nullptr, [kind](const CActor* a) { return a->objectKind == kind; });
 }
 
 CActor* CreatePiece(const char* name, const Vec3& position) {

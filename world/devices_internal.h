@@ -1,5 +1,6 @@
 // List helpers shared by the device families (thumpers, turbines, bolts,
-// saws): each node begins with its next pointer and may own a model actor.
+// saws) and the turrets: each node begins with its next pointer and may own
+// a model actor.
 #pragma once
 
 #include "engine/engine.h"

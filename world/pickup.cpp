@@ -231,18 +231,8 @@ void World_ThrowGrenade(CActor* thrower, const Vec3* start, const Vec3* directio
 CActor* World_FindNearestNpc(const Vec3* point, f32* outDistance) {
   if (outDistance) *outDistance = kFarAway;
   if (!point) return nullptr;
-  CActor* best = nullptr;
-  f32 bestDistance = kFarAway;
-  for (CActor* a = g_Actors; a; a = a->next) {
-    if (!IsNpcKind(a->objectKind) || a->health <= 0) continue;
-    f32 d = Math_Distance2D(point->x, point->z, a->position.x, a->position.z);
-    if (d < bestDistance) {
-      bestDistance = d;
-      best = a;
-    }
-  }
-  if (outDistance) *outDistance = bestDistance;
-  return best;
+  return World_NearestByGround(*point, outDistance, nullptr,
+                               [](const CActor* a) { return IsNpcKind(a->objectKind) && a->health > 0; });
 }
 
 CActor* World_FindLivingNpc() {

@@ -11,6 +11,7 @@
 #include "platform/system/system.h"
 #include "render/render.h"
 #include "sound/sound.h"
+#include "world/devices_internal.h"
 #include "world/world.h"
 
 CTurret* g_Turrets = nullptr;
@@ -53,14 +54,6 @@ void DestroyTurret(CTurret* t) {
   delete t;
 }
 
-void Unlink(CTurret* t) {
-  for (CTurret** link = &g_Turrets; *link; link = &(*link)->next)
-    if (*link == t) {
-      *link = t->next;
-      return;
-    }
-}
-
 void SpawnSmokePuff(const CTurret* t) {
   Vec3 p{t->position.x + Math_RandomFloat(-1.968504f, 1.968504f), Math_RandomFloat(15.748032f, 23.622047f),
          t->position.z + Math_RandomFloat(-1.968504f, 1.968504f)};
@@ -86,21 +79,6 @@ void Upgrade(CTurret* t) {
   if (!player) return;
   Hud_ShowXpAward(0, &t->position, 25000, 0, 2.0f);
   Actor_AddXp(player, 25000);
-}
-
-template <typename Pred>
-CTurret* Nearest(const Vec3& p, Pred usable) {
-  CTurret* best = nullptr;
-  f32 bestDistance = 3.4028235e38f;
-  for (CTurret* t = g_Turrets; t; t = t->next) {
-    if (!usable(t)) continue;
-    f32 d = Math_Distance3D(t->position, p);
-    if (d < bestDistance) {
-      bestDistance = d;
-      best = t;
-    }
-  }
-  return best;
 }
 
 }  // namespace
@@ -270,7 +248,7 @@ void Turret_UpdateAll(f32 dt) {
     if (t->age > settle) Turret_RotateHead(t, t->headAngle);
     if (ended) {
       Sound_PlayAt("weapons\\sentrygunend.wav", &t->position, 0);
-      Unlink(t);
+      Devices_Unlink(&g_Turrets, t);
       DestroyTurret(t);
     }
   }
@@ -329,11 +307,11 @@ CTurret* Turret_FindById(u32 actorId) {
 }
 
 CTurret* Turret_FindNearestActive(const Vec3& position) {
-  return Nearest(position, [](const CTurret* t) { return t->isPermanent != 0; });
+  return Devices_Nearest(g_Turrets, position, [](const CTurret* t) { return t->isPermanent != 0; });
 }
 
 CTurret* Turret_FindNearestIdle(const Vec3& position) {
-  return Nearest(position, [](const CTurret* t) { return t->isPermanent == 0; });
+  return Devices_Nearest(g_Turrets, position, [](const CTurret* t) { return t->isPermanent == 0; });
 }
 
 bool Turret_DeleteById(u32 id) {

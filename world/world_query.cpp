@@ -24,26 +24,6 @@ bool LivingEnemy(const CActor* a) { return Actor_IsEnemy(a) && Living(a); }
 
 f32 Ground(const CActor* a, const Vec3& p) { return Math_Distance2D(a->position.x, a->position.z, p.x, p.z); }
 
-// The common nearest-actor walk: strictly smaller distances win, so ties go
-// to the actor nearer the head; the out-distance gets the best (the largest
-// float when nothing matched).
-template <typename Accept>
-CActor* Nearest(const Vec3& p, f32* outDistance, const CActor* excluded, Accept accept) {
-  CActor* best = nullptr;
-  f32 bestDistance = kNoDistance;
-  for (CActor* a = g_Actors; a; a = a->next) {
-    if (a == excluded && excluded) continue;
-    if (!accept(a)) continue;
-    const f32 d = Ground(a, p);
-    if (d < bestDistance) {
-      bestDistance = d;
-      best = a;
-    }
-  }
-  if (outDistance) *outDistance = bestDistance;
-  return best;
-}
-
 template <typename Accept>
 i32 Count(Accept accept) {
   i32 n = 0;
@@ -104,40 +84,40 @@ i32 World_CountBombersInRadius(const Vec3& p, f32 radius) {
 
 CActor* World_FindNearestZombie(const Vec3* p, f32* outDistance) {
   if (!p) return nullptr;
-  return Nearest(*p, outDistance, nullptr,
+  return World_NearestByGround(*p, outDistance, nullptr,
                  [](const CActor* a) { return LivingEnemy(a) && !Actor_IsBoss(a) && a->targetId == 0; });
 }
 CActor* World_FindNearestOtherZombie(const Vec3* p, f32* outDistance, const CActor* excluded) {
   if (!p) return nullptr;
-  return Nearest(*p, outDistance, excluded, LivingEnemy);
+  return World_NearestByGround(*p, outDistance, excluded, LivingEnemy);
 }
 CActor* World_FindNearestNonBoss(const Vec3& p, f32* outDistance) {
-  return Nearest(p, outDistance, nullptr,
+  return World_NearestByGround(p, outDistance, nullptr,
                  [](const CActor* a) { return LivingEnemy(a) && !Actor_IsBoss(a) && a->fade == 1.0f; });
 }
 CActor* World_FindNearestBomber(const Vec3& p, f32* outDistance, const CActor* excluded) {
-  return Nearest(p, outDistance, excluded,
+  return World_NearestByGround(p, outDistance, excluded,
                  [](const CActor* a) { return Living(a) && Actor_IsBomber(a) && a->bomberArmed; });
 }
 CActor* World_FindNearestUntargetedEnemy(const Vec3& p, f32* outDistance, const CActor* excluded) {
-  return Nearest(p, outDistance, excluded,
+  return World_NearestByGround(p, outDistance, excluded,
                  [](const CActor* a) { return LivingEnemy(a) && !HomingShot_FindByTargetId(a); });
 }
 CActor* World_FindNearestFreshBody(const Vec3& p, f32* outDistance, const CActor* excluded) {
   const u32 now = Sys_TimeGetTime();
-  return Nearest(p, outDistance, excluded, [now](const CActor* a) {
+  return World_NearestByGround(p, outDistance, excluded, [now](const CActor* a) {
     return !Living(a) && IsPlainBodyType(a) && now - a->deathTime <= kFreshBodyMs;
   });
 }
 CActor* World_FindNearestFallingBody(const Vec3& p, f32* outDistance, const CActor* excluded) {
-  return Nearest(p, outDistance, excluded, [](const CActor* a) {
+  return World_NearestByGround(p, outDistance, excluded, [](const CActor* a) {
     if (!Actor_IsEnemy(a) || Living(a) || !World_InList(a->swapped, {0, 1, 3, 4})) return false;
     if (World_InList(a->animationId, {1, 2, 6})) return a->animationTime < 1.0f;
     return a->animationId == 15 && a->animationTime < 2.5f;
   });
 }
 CActor* World_FindNearestInCone(const Vec3& p, const Vec3& direction, f32* outDistance, CActor* excluded) {
-  return Nearest(p, outDistance, excluded, [&](const CActor* a) {
+  return World_NearestByGround(p, outDistance, excluded, [&](const CActor* a) {
     if (!Living(a)) return false;
     const Vec3 to = Vec3_Normalize(Vec3{a->position.x - p.x, 0, a->position.z - p.z});
     return Vec3_Dot(direction, to) > 0.25f;
