@@ -2,6 +2,7 @@
 // least that keeps its callers sound.
 #include "game/game.h"
 
+#include "combat/combat.h"
 #include "engine/engine.h"
 #include "render/render.h"
 #include "world/world.h"
@@ -9,7 +10,6 @@
 // Stands in for the mission table (defaults only).
 MissionRecord g_Missions[kMissionCount];
 namespace {
-u8 g_inGame = 0;
 u8 g_perkRow[80] = {};
 i32 g_playerCount = 0;
 }  // namespace
@@ -19,12 +19,9 @@ u8 g_GameMusicFlag = 0;
 // Stands in for the current mission index.
 u32 Mission_GetIndex() { return 0; }
 const MissionRecord* Mission_GetCurrent() { return &g_Missions[Mission_GetIndex() % kMissionCount]; }
-// Stands in for the saved mission stars: none.
-i32 Mission_GetStars(i32) { return 0; }
-// Stands in for the in-game flag: the flag alone, without the world reset
-// and music of a game's end.
-bool Game_IsInGame() { return g_inGame != 0; }
-void Game_SetInGame(u8 v) { g_inGame = v ? 1 : 0; }
+// Stands in for the saved mission stars: the same for every mission.
+i32 g_StandInMissionStars = 0;
+i32 Mission_GetStars(i32) { return g_StandInMissionStars; }
 // Stands in for the player roster: no players.
 i32 Players_Count() { return g_playerCount; }
 void Players_SetCount(i32 n) { g_playerCount = n; }
@@ -62,11 +59,14 @@ void Players_UpdateActors(f32) {}
 void Players_SyncFromPhysics() {}
 // Stands in for the comms phrase timers.
 void Players_UpdateCommsTimers(f32) {}
-// Stands in for the per-frame rules; only the two effect timers the rules
-// keep are advanced, so splat rationing and the explosion throttle lift.
+// Stands in for the per-frame rules; only the timers the rules keep are
+// advanced: splat rationing, the explosion throttle, the drop cooldown and
+// the fire sound.
 void Game_UpdateRules(f32 dt) {
   g_ExplosionClientTimer += dt;
   g_BloodSplatTimer = g_BloodSplatTimer > dt ? g_BloodSplatTimer - dt : 0.0f;
+  g_CombatLevel.dropCooldown = g_CombatLevel.dropCooldown > dt ? g_CombatLevel.dropCooldown - dt : 0.0f;
+  g_CombatLevel.fireSoundTimer -= dt;
 }
 // Stands in for the king-of-the-hill update.
 void Game_UpdateKingOfTheHill(f32) {}
@@ -111,3 +111,21 @@ CActor* Players_FindNearest(i32 perk, const Vec3& point) {
 bool Game_IsRoundEndFrozen() { return false; }
 // Stands in for the rules' sound pitch value (bullet time): always normal pitch.
 f32 Game_GetSoundPitch() { return 1.0f; }
+
+// Stands in for the world reset: it only counts its calls.
+u32 g_WorldResetCalls = 0;
+void World_ResetAll() { ++g_WorldResetCalls; }
+// Stands in for the drop choice: always a medkit.
+const char* Pickup_ChooseDrop(CActor*) { return "medkit"; }
+RulesKillCounts g_RulesKills;
+// Stand in for the roster's item and achievement calls.
+void Players_UseItemAll(i32) {}
+void Players_AwardAchievement(i32) {}
+void Players_CheckBossSetAchievement(CActor*) {}
+void Players_CheckKillIntervalAchievement(CActor*) {}
+// Stand in for the tutorial: before the first step, drops on.
+i32 Tutorial_GetStep() { return 0; }
+bool Tutorial_DropsEnabled() { return true; }
+// Stand in for the class table: factor 1.
+f32 Class_GetHealingFactor(i32) { return 1.0f; }
+f32 Class_GetArmorFactor(i32) { return 1.0f; }

@@ -27,3 +27,24 @@ void GameClient_Delete() {}
 void GameClient_InitiateServerConnection(u32, u16) {}
 // Stands in for the statistics switch.
 void Stats_SetEnabled(bool) {}
+
+// Stand in for the statistics: counted in memory only, nothing reaches the
+// service.
+namespace {
+i32 g_statMelee = 0, g_statSentry = 0, g_statFlame = 0, g_statVengeance = 0;
+u32 g_statBossTypes = 0;
+}  // namespace
+void Stats_AddCounter(i32) {}
+void Stats_AddBossKill() {}
+void Stats_AddMeleeKill() { ++g_statMelee; }
+void Stats_AddSentryKill() { ++g_statSentry; }
+void Stats_AddFlameKill() { ++g_statFlame; }
+void Stats_AddVengeanceKill() { ++g_statVengeance; }
+i32 Stats_GetMeleeKills() { return g_statMelee; }
+i32 Stats_GetSentryKills() { return g_statSentry; }
+i32 Stats_GetFlameKills() { return g_statFlame; }
+i32 Stats_GetVengeanceKills() { return g_statVengeance; }
+void Stats_SetFlagBits(u32 bits) { g_statBossTypes |= bits; }
+bool Stats_AllBossTypesKilled() { return (g_statBossTypes & 0x1F80000u) == 0x1F80000u; }
+// Stands in for the achievement table: none is known.
+i32 Achievement_FindByName(const char*) { return -1; }

@@ -341,6 +341,8 @@ BlobShadow* BlobShadow_Create(GfxTexture* texture, f32 radius, f32 intensity, co
 void BlobShadow_SetOwner(BlobShadow* s, const CActor* owner);
 BlobShadow* BlobShadow_FindById(u32 id);
 bool BlobShadow_RemoveById(u32 id);
+// Starts the shadow's fade-out (fade -1); false when no shadow has the id.
+bool BlobShadow_FadeById(u32 id);
 int BlobShadows_DeleteFirst(int n);
 void BlobShadows_Clear();
 int BlobShadows_GetCount();

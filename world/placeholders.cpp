@@ -119,3 +119,49 @@ CTurbine* Turbine_FindNearest(const Vec3& p) {
 bool Turbine_DeleteById(u32 id) {
   return DeleteWhere(&g_Turbines, [id](CTurbine* t) { return t->id == id; });
 }
+
+// Stands in for the actor-list queries, over the list.
+CActor* World_FindNearestOtherZombie(const Vec3* point, f32* outDistance, CActor* excluded) {
+  if (outDistance) *outDistance = 0;
+  if (!point) return nullptr;
+  CActor* best = nullptr;
+  f32 bestDistance = 0;
+  for (CActor* a = g_Actors; a; a = a->next) {
+    if (a == excluded || !a->isEnemy || a->health <= 0) continue;
+    f32 d = Math_Distance2D(a->position.x, a->position.z, point->x, point->z);
+    if (!best || d < bestDistance) {
+      best = a;
+      bestDistance = d;
+    }
+  }
+  if (outDistance) *outDistance = bestDistance;
+  return best;
+}
+i32 World_CountBurningZombies() {
+  i32 n = 0;
+  for (CActor* a = g_Actors; a; a = a->next)
+    if (a->isEnemy && a->health > 0 && a->burnTimer > 0) ++n;
+  return n;
+}
+i32 Actors_ClearTargetRefs(CActor* actor, u8) {
+  if (!actor) return 0;
+  i32 n = 0;
+  for (CActor* a = g_Actors; a; a = a->next)
+    if (a->target == actor) {
+      a->target = nullptr;
+      ++n;
+    }
+  return n;
+}
+// Stand in for the hit and death effects: nothing is shown.
+void World_SpawnBloodBurst(const Vec3*, const Vec3*) {}
+void World_SpawnKillDebris(const Vec3*, const Vec3*) {}
+void World_SpawnGoreBurst(const Vec3*, const Vec3*) {}
+void World_HitPlayerFromPoint(i32, f32, const Vec3*) {}
+void Hud_ShowXpAward(u8, const Vec3*, i32, u8, f32) {}
+// Stand in for the spawners: nothing is made.
+CActor* World_SpawnZombie(const char*, const Vec3*, f32) { return nullptr; }
+CActor* World_SpawnPickup(const Vec3*, const char*) { return nullptr; }
+CActor* World_SpawnWeaponPickup(const Vec3*, i32) { return nullptr; }
+// Stands in for killing the medic and victim NPCs.
+void World_KillAllNpcs() {}

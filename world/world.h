@@ -337,6 +337,31 @@ struct CActor {
   f32 inputAxisX = 0;       // player input axes, -1..1 (left-right, down-up)
   f32 inputAxisY = 0;
   f32 maxMoveSpeed = 1.0f;  // cap of baseSpeed's ramp
+
+  // Damage, deaths, gore and burning.
+  u8 firstLife = 1;            // the "Last Breath" chance is still there
+  u8 healable = 1;             // the "Death Clock" chance is still there (healing needs it)
+  u8 burning = 0;              // has caught fire in this game (counted once)
+  f32 flameTimer = 0;          // to the next flame of a burning body
+  f32 smoulderTimer = 0;       // a replacement body smoulders
+  u8 fallDone = 0;             // the body's fall effects have played
+  u8 hasHitPlayer = 0;         // this enemy has hurt a player
+  u8 wasHurt = 0;              // this player was hurt in this game
+  f32 firstHurtTime = 0;       // game clock of that first hurt
+  f32 unhurtTime = 0;          // time since the last hurt, and its best
+  f32 bestUnhurtTime = 0;
+  f32 specialTimer = 0;        // an enemy's special-attack timer
+  f32 meleeStrikeTimer = 0;
+  f32 swingHold = 0;
+  f32 boostTimer = 0;          // slow-motion boost
+  u8 coldBloodedLost = 0;      // the player has moved
+  i32 weaponKills[kWeaponRows] = {};
+  u32 killedTypesMask = 0;     // enemy-type bits of every kind killed (bosses: bossKillMask)
+  i32 killCounters[32] = {};   // the kill achievements' counts (combat code)
+  i32 recentKills23 = 0;       // kills of log type 23 in the last 9 s
+  i32 favouriteWeaponKills = 0;
+  f32 kill100Time = -1;        // game clock when 100 and 1000 kills were reached
+  f32 kill1000Time = -1;
 };
 
 // The actor list (head), its count and the running id counter.
@@ -883,6 +908,24 @@ void HomingShot_ForgetOwner(CActor* actor);
 CActor* World_FindNearestInCone(const Vec3& point, const Vec3& direction, f32* outDistance, CActor* excluded);
 i32 World_CountEnemyBodies();
 CActor* World_SpawnAllyByIndex(const Vec3& position, i32 index, f32 life, f32 yawDeg, i32 weapon, CActor* owner);
+// Actor-list queries: the nearest living enemy other than the excluded one
+// (ground distance; null for a null point), the living enemies that burn,
+// and dropping every reference to a target.
+CActor* World_FindNearestOtherZombie(const Vec3* point, f32* outDistance, CActor* excluded);
+i32 World_CountBurningZombies();
+i32 Actors_ClearTargetRefs(CActor* actor, u8 retarget);
+// Hit and death effects.
+void World_SpawnBloodBurst(const Vec3* point, const Vec3* velocity);
+void World_SpawnKillDebris(const Vec3* point, const Vec3* direction);
+void World_SpawnGoreBurst(const Vec3* point, const Vec3* direction);
+void World_HitPlayerFromPoint(i32 slot, f32 damage, const Vec3* direction);
+void Hud_ShowXpAward(u8 replay, const Vec3* point, i32 amount, u8 bonus, f32 seconds);
+// Spawners: a zombie of the model at the point, a pickup of the model, a
+// weapon pickup of the row; every medic and victim killed.
+CActor* World_SpawnZombie(const char* model, const Vec3* point, f32 scale);
+CActor* World_SpawnPickup(const Vec3* point, const char* model);
+CActor* World_SpawnWeaponPickup(const Vec3* point, i32 row);
+void World_KillAllNpcs();
 // ---- Per-frame world objects (called by the game frame) ------------------------
 
 // World objects, in the order the game frame runs them.

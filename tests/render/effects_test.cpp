@@ -586,32 +586,40 @@ TEST_F(EffectsTest, DamageTableReachesTheDamageEntryPoints) {
     p->next = i ? Actor(i) : nullptr;
   }
   g_Actors = Actor(3);
-  u32 before = g_ApplyDamageCalls;
+  // A mission past the ramp-in, in co-op: the players' hurt is the blast's
+  // own.
+  Game_SetNetMode(kNetLocalCoop);
+  Game_SetClock(300.0f);
+  auto resetHurt = [&] {
+    for (int i = 1; i <= 3; ++i) Actor(i)->damageOverTime = 0;
+  };
+  auto hurt = [&](int i) { return Actor(i)->damageOverTime; };
   for (u32 type : {32u, 1u, 8192u}) {
+    resetHurt();
     Explosion_Create(owner, type, &at, nullptr);
     Explosions_Update(0.01f);
-    EXPECT_EQ(g_ApplyDamageCalls, before) << type << ": the players' own blasts and a defused bomber spare them";
+    for (int i = 1; i <= 3; ++i)
+      EXPECT_EQ(hurt(i), 0) << type << ": the players' own blasts and a defused bomber spare them";
   }
   // The enemies' blasts: a bomber, a thrown grenade, an enemy mine.
   for (u32 type : {4096u, 0x10u, 32768u}) {
     Actor(1)->health = 100;
+    resetHurt();
     const ExplosionDamage* d = Explosion_GetDamage(type);
     const f32 reach = Explosion_Create(nullptr, type, &at, nullptr)->radius2;
     for (int i = 0; i < 3; ++i) Actor(i + 1)->position.x = at.x + reach * (0.5f + i);
     const u32 area = g_AreaDamageCalls;
-    before = g_ApplyDamageCalls;
     Explosions_Update(0.01f);
     EXPECT_EQ(g_AreaDamageCalls, area) << type << ": the enemies are spared";
-    ASSERT_EQ(g_ApplyDamageCalls, before + 2) << type;
-    EXPECT_EQ(g_LastApplyDamage.victim, Actor(1));  // the list runs from Actor(3) down
-    EXPECT_FLOAT_EQ(g_LastApplyDamage.amount, d->playerDamage);
-    EXPECT_EQ(g_LastApplyDamage.flags, d->damageFlags);
+    EXPECT_FLOAT_EQ(hurt(1), d->playerDamage) << type;
+    EXPECT_FLOAT_EQ(hurt(2), d->playerDamage * 0.5f) << type;
+    EXPECT_EQ(hurt(3), 0) << type;
     Actor(1)->health = 0;  // the dead take no more
+    resetHurt();
     Explosion_Create(nullptr, type, &at, nullptr);
     Explosions_Update(0.01f);
-    ASSERT_EQ(g_ApplyDamageCalls, before + 3);
-    EXPECT_EQ(g_LastApplyDamage.victim, Actor(2));
-    EXPECT_FLOAT_EQ(g_LastApplyDamage.amount, d->playerDamage * 0.5f);
+    EXPECT_EQ(hurt(1), 0) << type;
+    EXPECT_FLOAT_EQ(hurt(2), d->playerDamage * 0.5f) << type;
     Explosions_Clear();
   }
   g_Actors = nullptr;
