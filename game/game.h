@@ -166,6 +166,7 @@ void Players_CheckBossSetAchievement(CActor* killer);
 void Players_CheckKillIntervalAchievement(CActor* killer);
 // The tutorial's step and whether it lets kills drop anything.
 i32 Tutorial_GetStep();
+extern i32 g_StandInTutorialStep;  // what the stand-in reports (tests)
 bool Tutorial_DropsEnabled();
 // The class factors of healing and armour.
 f32 Class_GetHealingFactor(i32 playerClass);

@@ -123,8 +123,9 @@ void Players_UseItemAll(i32) {}
 void Players_AwardAchievement(i32) {}
 void Players_CheckBossSetAchievement(CActor*) {}
 void Players_CheckKillIntervalAchievement(CActor*) {}
-// Stand in for the tutorial: before the first step, drops on.
-i32 Tutorial_GetStep() { return 0; }
+// Stand in for the tutorial: the step the tests set, drops on.
+i32 g_StandInTutorialStep = 0;
+i32 Tutorial_GetStep() { return g_StandInTutorialStep; }
 bool Tutorial_DropsEnabled() { return true; }
 // Stand in for the class table: factor 1.
 f32 Class_GetHealingFactor(i32) { return 1.0f; }

@@ -121,7 +121,7 @@ bool Turbine_DeleteById(u32 id) {
 }
 
 // Stands in for the actor-list queries, over the list.
-CActor* World_FindNearestOtherZombie(const Vec3* point, f32* outDistance, CActor* excluded) {
+CActor* World_FindNearestOtherZombie(const Vec3* point, f32* outDistance, const CActor* excluded) {
   if (outDistance) *outDistance = 0;
   if (!point) return nullptr;
   CActor* best = nullptr;
@@ -143,7 +143,7 @@ i32 World_CountBurningZombies() {
     if (a->isEnemy && a->health > 0 && a->burnTimer > 0) ++n;
   return n;
 }
-i32 Actors_ClearTargetRefs(CActor* actor, u8) {
+i32 Actors_ClearTargetRefs(const CActor* actor, u8) {
   if (!actor) return 0;
   i32 n = 0;
   for (CActor* a = g_Actors; a; a = a->next)
@@ -159,9 +159,16 @@ void World_SpawnKillDebris(const Vec3*, const Vec3*) {}
 void World_SpawnGoreBurst(const Vec3*, const Vec3*) {}
 void World_HitPlayerFromPoint(i32, f32, const Vec3*) {}
 void Hud_ShowXpAward(u8, const Vec3*, i32, u8, f32) {}
-// Stand in for the spawners: nothing is made.
+// Stand in for the spawners: nothing is made; the pickup calls are noted.
+std::vector<std::string> g_StandInPickupSpawns;
 CActor* World_SpawnZombie(const char*, const Vec3*, f32) { return nullptr; }
-CActor* World_SpawnPickup(const Vec3*, const char*) { return nullptr; }
-CActor* World_SpawnWeaponPickup(const Vec3*, i32) { return nullptr; }
+CActor* World_SpawnPickup(const Vec3*, const char* model) {
+  g_StandInPickupSpawns.push_back(model ? model : "");
+  return nullptr;
+}
+CActor* World_SpawnWeaponPickup(const Vec3*, i32 row) {
+  g_StandInPickupSpawns.push_back("weapon " + std::to_string(row));
+  return nullptr;
+}
 // Stands in for killing the medic and victim NPCs.
 void World_KillAllNpcs() {}

@@ -911,9 +911,9 @@ CActor* World_SpawnAllyByIndex(const Vec3& position, i32 index, f32 life, f32 ya
 // Actor-list queries: the nearest living enemy other than the excluded one
 // (ground distance; null for a null point), the living enemies that burn,
 // and dropping every reference to a target.
-CActor* World_FindNearestOtherZombie(const Vec3* point, f32* outDistance, CActor* excluded);
+CActor* World_FindNearestOtherZombie(const Vec3* point, f32* outDistance, const CActor* excluded);
 i32 World_CountBurningZombies();
-i32 Actors_ClearTargetRefs(CActor* actor, u8 retarget);
+i32 Actors_ClearTargetRefs(const CActor* actor, u8 retarget);
 // Hit and death effects.
 void World_SpawnBloodBurst(const Vec3* point, const Vec3* velocity);
 void World_SpawnKillDebris(const Vec3* point, const Vec3* direction);
@@ -926,6 +926,8 @@ CActor* World_SpawnZombie(const char* model, const Vec3* point, f32 scale);
 CActor* World_SpawnPickup(const Vec3* point, const char* model);
 CActor* World_SpawnWeaponPickup(const Vec3* point, i32 row);
 void World_KillAllNpcs();
+// The pickups the stand-ins above were asked for: the model, or "weapon N".
+extern std::vector<std::string> g_StandInPickupSpawns;
 // ---- Per-frame world objects (called by the game frame) ------------------------
 
 // World objects, in the order the game frame runs them.

@@ -26,6 +26,9 @@ void ResetWorld() {
   g_VideoSettings.particledetail = 1;
   g_GamePaused = 0;
   g_StandInMissionStars = 0;
+  g_StandInTutorialStep = 0;
+  g_StandInPickupSpawns.clear();
+  g_CameraShake = 0;
 }
 }  // namespace
 
@@ -38,6 +41,7 @@ void CombatTest::SetUp() {
   }
   g_WeaponCount = WeaponTable_Init();
   PhysicsInitialize(-9.8f, 1, 0);
+  Effects_CreateTemplates();
   Sound_SetPlayRecord(&sounds_);
 }
 
