@@ -39,6 +39,8 @@ bool Engine_Init() {
   Console_Printf(L"---- Loading game settings ----");
   std::string cfg = Settings_GamePath();
   if (!cfg.empty()) Settings_LoadGame(cfg);
+  // The profiles (and their cloud copy) right after the settings.
+  SaveFiles_LoadProfiles();
   // Sound: the volumes of the settings just read.
   Sound_ApplyVolumes();
   // (the timer goes here)
@@ -64,6 +66,13 @@ bool Engine_Init() {
   // The weapon table (filled in code).
   World_ClearPlayerSlotTable();
   g_WeaponCount = WeaponTable_Init();
+  // The score tables and mission scores need the weapon table (the perk
+  // snapshot); the mission table comes after them.
+  SaveFiles_LoadScores();
+  Missions_Init();
+  // The auto-perk lists over their defaults; without this read the
+  // shut-down save would overwrite the player's lists.
+  SaveFiles_LoadAutoPerks();
 
   Level_ClearWallTable();
   // The menus' background movies (the menu music comes with the menus).
@@ -201,6 +210,7 @@ void Engine_Shutdown() {
   g_started = false;
   // The movies stop before anything is saved.
   Flm_Stop();
+  SaveFiles_SaveAll();
   std::string ini = Settings_VideoPath();
   if (!ini.empty()) Settings_SaveVideo(ini);
   // The world: the kill log, queued game events, every actor (their loop

@@ -1,5 +1,7 @@
 // Stand-ins for game-rule functions that are not built yet; each does the
 // least that keeps its callers sound.
+#include <cstring>
+
 #include "game/game.h"
 
 #include "combat/combat.h"
@@ -7,8 +9,6 @@
 #include "render/render.h"
 #include "world/world.h"
 
-// Stands in for the mission table (defaults only).
-MissionRecord g_Missions[kMissionCount];
 namespace {
 u8 g_perkRow[80] = {};
 i32 g_playerCount = 0;
@@ -16,12 +16,6 @@ i32 g_playerCount = 0;
 
 u8 g_GameMusicFlag = 0;
 
-// Stands in for the current mission index.
-u32 Mission_GetIndex() { return 0; }
-const MissionRecord* Mission_GetCurrent() { return &g_Missions[Mission_GetIndex() % kMissionCount]; }
-// Stands in for the saved mission stars: the same for every mission.
-i32 g_StandInMissionStars = 0;
-i32 Mission_GetStars(i32) { return g_StandInMissionStars; }
 // Stands in for the player roster: no players.
 i32 Players_Count() { return g_playerCount; }
 void Players_SetCount(i32 n) { g_playerCount = n; }
@@ -37,9 +31,6 @@ f32 Class_GetSpeedFactor(i32) { return 1.0f; }
 void Level_Load(i32) {}
 // Stands in for a custom level's colours: none.
 bool Level_GetCustomTint(f32*) { return false; }
-// Stands in for the score tables: no best time or score.
-f32 Level_GetBestTime() { return 0; }
-i32 Level_GetBestScore() { return 0; }
 // Stands in for the tutorial steps.
 void Tutorial_Reset() {}
 // Stands in for the perk-limit option of the custom game.
@@ -111,6 +102,15 @@ CActor* Players_FindNearest(i32 perk, const Vec3& point) {
 bool Game_IsRoundEndFrozen() { return false; }
 // Stands in for the rules' sound pitch value (bullet time): always normal pitch.
 f32 Game_GetSoundPitch() { return 1.0f; }
+// Stands in for the first local player's actor: none.
+CActor* Players_FirstLocalActor() { return nullptr; }
+// Stands in for installing the default auto-perk lists: list 0 holds the
+// starter perks, lists 1 and 2 are empty.
+void AutoPerk_InstallDefaults() {
+  std::memset(g_AutoPerkLists, 0, sizeof g_AutoPerkLists);
+  for (int perk : {10, 11, 23, 26, 47, 49, 56, 59, 62, 66}) g_AutoPerkLists[0][perk] = 1;
+  std::memcpy(g_AutoPerkListsActive, g_AutoPerkLists, sizeof g_AutoPerkLists);
+}
 
 // Stands in for the world reset: it only counts its calls.
 u32 g_WorldResetCalls = 0;

@@ -33,8 +33,6 @@ void Menu_TypeProfileName(u32) {}
 void Chat_TypeKey(u32) {}
 // Stands in for the skill panel gate.
 bool Hud_CanOpenSkillPanel() { return false; }
-// Stands in for filling the high-score entry.
-void Scores_BuildEntry(i32) {}
 // Stands in for the settings-change-pending byte.
 bool Menu_IsSettingsChangePending() { return false; }
 // Stands in for clearing the settings-change-pending byte.

@@ -88,6 +88,14 @@ void Net_OnDeviceLost();
 // The game client's state, 0..26; 3 while Steam is off.
 i32 Steam_GetClientState();
 
+// Cloud files: false or 0 while the online service is off.
+bool Cloud_FileWrite(const char* name, const void* data, i32 size);
+i32 Cloud_GetFileSize(const char* name);
+// Reads only when the stored size equals `size`; the bytes read.
+i32 Cloud_FileRead(const char* name, void* data, i32 size);
+// Unlocks an achievement by its name.
+void Achievement_Unlock(const char* name);
+
 // ---- The online service and the game client -------------------------------------
 
 // Starts the online service; false when it is not available.

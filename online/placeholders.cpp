@@ -27,6 +27,12 @@ void GameClient_Delete() {}
 void GameClient_InitiateServerConnection(u32, u16) {}
 // Stands in for the statistics switch.
 void Stats_SetEnabled(bool) {}
+// Stands in for the cloud files: nothing is stored while the service is off.
+bool Cloud_FileWrite(const char*, const void*, i32) { return false; }
+i32 Cloud_GetFileSize(const char*) { return 0; }
+i32 Cloud_FileRead(const char*, void*, i32) { return 0; }
+// Stands in for the achievements: nothing is unlocked while the service is off.
+void Achievement_Unlock(const char*) {}
 
 // Stand in for the statistics: counted in memory only, nothing reaches the
 // service.

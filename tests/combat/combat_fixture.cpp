@@ -25,7 +25,7 @@ void ResetWorld() {
   CharacterSounds_Reset();
   g_VideoSettings.particledetail = 1;
   g_GamePaused = 0;
-  g_StandInMissionStars = 0;
+  Mission_SetStars(static_cast<i32>(Mission_GetIndex()), 0);
   g_StandInTutorialStep = 0;
   g_StandInPickupSpawns.clear();
   g_CameraShake = 0;

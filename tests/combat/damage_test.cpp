@@ -47,7 +47,7 @@ TEST_F(Damage, HealthFallsByThePercentOfHitPointsAfterEveryFactor) {
       {"and on a boss", "butcher", 1000, 10, 0, gunner, 100 - 1.875f},
       {"twelve mission stars halve it", "zombiewhite", 100, 10, 0,
        [](CActor*, Damage*) -> CActor* {
-         g_StandInMissionStars = 12;
+         Mission_SetStars(static_cast<i32>(Mission_GetIndex()), 12);
          return nullptr;
        },
        95},
@@ -76,7 +76,7 @@ TEST_F(Damage, HealthFallsByThePercentOfHitPointsAfterEveryFactor) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    g_StandInMissionStars = 0;
+    Mission_SetStars(static_cast<i32>(Mission_GetIndex()), 0);
     Game_SetType(kGameMissions);
     Game_SetBarricade(0);
     CActor* v = Spawn(c.model, 0, 0);
@@ -87,7 +87,7 @@ TEST_F(Damage, HealthFallsByThePercentOfHitPointsAfterEveryFactor) {
     EXPECT_NEAR(v->health, c.healthLeft, 1e-3f);
     Actor_DestroyAll();
   }
-  g_StandInMissionStars = 0;
+  Mission_SetStars(static_cast<i32>(Mission_GetIndex()), 0);
 }
 
 TEST_F(Damage, RefusedHitsChangeNothing) {
