@@ -1,6 +1,8 @@
 // Combat and behaviour: what the other subsystems may call of it.
 #pragma once
 
+#include <vector>
+
 #include "engine/types.h"
 
 struct CActor;
@@ -132,3 +134,8 @@ void Actor_HandlePlayerInput(CActor* actor);
 void Actor_UpdateWeapon(CActor* actor, f32 dt);
 // Ends the item in the slot (a dead character's items; item 1 explodes).
 void Actor_EndItem(CActor* actor, i32 slot);
+
+// The signed angle in degrees the actor has to turn to face the point (0
+// within the minimum), and the turn by that angle times the rate.
+f64 Actor_AngleToTarget(const CActor* actor, const Vec3& point, f32 minimumDeg);
+void Actor_TurnToward(CActor* actor, const Vec3& point, f32 rate, f32 minimumDeg);

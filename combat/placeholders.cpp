@@ -2,6 +2,10 @@
 #include "combat/combat.h"
 #include "world/world.h"
 
+#include <cmath>
+
+#include "engine/engine.h"
+
 // Stand in for the ally, NPC and scarecrow behaviour: they stand still.
 void Actor_UpdateAlly(CActor*, f32) {}
 void Actor_UpdateNpc(CActor*, f32) {}
@@ -23,4 +27,18 @@ void Actor_EndItem(CActor* actor, i32 slot) {
   actor->itemOwned[slot] = 0;
   actor->itemTimer[slot] = 0;
   actor->itemPower[slot] = 0;
+}
+
+// Stand in for the enemy movement's turning helpers.
+f64 Actor_AngleToTarget(const CActor* a, const Vec3& p, f32 minimumDeg) {
+  if (!a) return 0;
+  const f64 direction = std::atan2(p.x - a->position.x, p.z - a->position.z) * 57.29578 + 90.0;
+  const f64 heading = a->yaw * 57.29578 - 90.0;
+  const f64 r = Math_AngleDifference(direction, heading);
+  return std::fabs(r) > minimumDeg ? -r : 0.0;
+}
+void Actor_TurnToward(CActor* a, const Vec3& p, f32 rate, f32 minimumDeg) {
+  if (!a) return;
+  const f32 angle = static_cast<f32>(Actor_AngleToTarget(a, p, minimumDeg) * 0.01745329);
+  if (angle != 0 && std::fabs(angle) >= minimumDeg * 0.01745329f) a->yaw += angle * rate;
 }

@@ -386,6 +386,14 @@ bool Players_AnyAlive();
 bool Tutorial_IsHolding();
 // The nearest living player character owning the perk, or null.
 CActor* Players_FindNearest(i32 perk, const Vec3& point);
+// The nearest living player not hidden by the item (one with power left);
+// null when nobody is alive.
+CActor* Players_FindNearestUnhidden(i32 item, const Vec3& point);
+bool Players_AnyAliveWithPerk(i32 perk);
+// The class table: the targeting factor of hit tests, the two class weapons.
+f32 Class_GetAccuracyFactor(i32 playerClass);
+i32 Class_GetPrimaryWeapon(i32 playerClass);
+i32 Class_GetSecondaryWeapon(i32 playerClass);
 // The round-end freeze: while set, bodies keep their removal time.
 bool Game_IsRoundEndFrozen();
 // The level's sound pitch (1.0; lowered in bullet time); new sounds start with it.

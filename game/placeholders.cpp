@@ -102,6 +102,47 @@ CActor* Players_FindNearest(i32 perk, const Vec3& point) {
 bool Game_IsRoundEndFrozen() { return false; }
 // Stands in for the rules' sound pitch value (bullet time): always normal pitch.
 f32 Game_GetSoundPitch() { return 1.0f; }
+// Stands in for the class table's targeting factor and weapons.
+f32 Class_GetAccuracyFactor(i32 playerClass) {
+  switch (playerClass) {
+    case 0: return 1.2f;
+    case 2: return 0.8f;
+    case 3: return 1.1f;
+    default: return 1.0f;
+  }
+}
+i32 Class_GetPrimaryWeapon(i32 playerClass) {
+  static const i32 kRows[4] = {8, 22, 18, 14};
+  return playerClass >= 0 && playerClass < 4 ? kRows[playerClass] : 18;
+}
+i32 Class_GetSecondaryWeapon(i32 playerClass) {
+  static const i32 kRows[4] = {21, 15, 6, 19};
+  return playerClass >= 0 && playerClass < 4 ? kRows[playerClass] : 13;
+}
+// Stands in for the roster's nearest living player, over the actor list:
+// player characters that do not own the item with power left.
+CActor* Players_FindNearestUnhidden(i32 item, const Vec3& point) {
+  if (!Players_AnyAlive()) return nullptr;
+  CActor* best = nullptr;
+  f32 bestDistance = 0;
+  for (CActor* a = g_Actors; a; a = a->next) {
+    if (!(a->flags & kActorFlagPlayer) || a->health <= 0) continue;
+    if (item >= 0 && item < kItemSlots && a->itemOwned[item] && a->itemPower[item] != 0) continue;
+    const f32 d = Math_Distance3D(a->position, point);
+    if (!best || d < bestDistance) {
+      best = a;
+      bestDistance = d;
+    }
+  }
+  return best;
+}
+// Stands in for the roster's perk test, over the actor list.
+bool Players_AnyAliveWithPerk(i32 perk) {
+  if (perk < 0 || perk >= kPerkCount) return false;
+  for (CActor* a = g_Actors; a; a = a->next)
+    if ((a->flags & kActorFlagPlayer) && a->health > 0 && a->perks[perk]) return true;
+  return false;
+}
 // Stands in for the first local player's actor: none.
 CActor* Players_FirstLocalActor() { return nullptr; }
 // Stands in for installing the default auto-perk lists: list 0 holds the

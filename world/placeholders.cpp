@@ -5,13 +5,8 @@
 
 // Stands in for the homing-shot list (no shots exist yet).
 void HomingShot_ForgetOwner(CActor*) {}
-// Stands in for the actor-list cone query.
-CActor* World_FindNearestInCone(const Vec3&, const Vec3&, f32* outDistance, CActor*) {
-  if (outDistance) *outDistance = 0;
-  return nullptr;
-}
-// Stands in for the actor-list body count.
-i32 World_CountEnemyBodies() { return 0; }
+// Stands in for the homing-shot list (no shots exist yet).
+CHomingShot* HomingShot_FindByTargetId(const CActor*) { return nullptr; }
 // Stands in for the ally-copy spawner.
 CActor* World_SpawnAllyByIndex(const Vec3&, i32, f32, f32, i32, CActor*) { return nullptr; }
 
@@ -49,23 +44,6 @@ void Marker_DrawAll() {}
 void Grenades_DrawFuseTimers() {}
 // Stands in for the turret bars of the HUD pass.
 void Turret_DrawHudBars(f32) {}
-// Stands in for the area damage of the actor-list effects: it only notes the
-// call.
-WorldAreaDamageCall g_LastAreaDamage;
-u32 g_AreaDamageCalls = 0;
-void World_AreaDamage(f32 damage, const Vec3* point, f32 radius, f32 innerRadius, CActor* attacker, i32 maxCount,
-                      u32 damageType) {
-  g_LastAreaDamage = {damage, point ? *point : Vec3{}, radius, innerRadius, attacker, maxCount, damageType};
-  ++g_AreaDamageCalls;
-}
-
-// Stands in for setting enemies alight in a radius: it only notes the call.
-WorldIgniteCall g_LastIgnite;
-u32 g_IgniteCalls = 0;
-void World_IgniteZombiesInRadius(f32 damage, const Vec3* point, f32 radius, CActor* attacker, u32 damageType) {
-  g_LastIgnite = {damage, point ? *point : Vec3{}, radius, attacker, damageType};
-  ++g_IgniteCalls;
-}
 
 // Stand in for the mine, thumper and turbine code: searches and deletions
 // over their lists (nothing places records in them yet).
@@ -120,39 +98,6 @@ bool Turbine_DeleteById(u32 id) {
   return DeleteWhere(&g_Turbines, [id](CTurbine* t) { return t->id == id; });
 }
 
-// Stands in for the actor-list queries, over the list.
-CActor* World_FindNearestOtherZombie(const Vec3* point, f32* outDistance, const CActor* excluded) {
-  if (outDistance) *outDistance = 0;
-  if (!point) return nullptr;
-  CActor* best = nullptr;
-  f32 bestDistance = 0;
-  for (CActor* a = g_Actors; a; a = a->next) {
-    if (a == excluded || !a->isEnemy || a->health <= 0) continue;
-    f32 d = Math_Distance2D(a->position.x, a->position.z, point->x, point->z);
-    if (!best || d < bestDistance) {
-      best = a;
-      bestDistance = d;
-    }
-  }
-  if (outDistance) *outDistance = bestDistance;
-  return best;
-}
-i32 World_CountBurningZombies() {
-  i32 n = 0;
-  for (CActor* a = g_Actors; a; a = a->next)
-    if (a->isEnemy && a->health > 0 && a->burnTimer > 0) ++n;
-  return n;
-}
-i32 Actors_ClearTargetRefs(const CActor* actor, u8) {
-  if (!actor) return 0;
-  i32 n = 0;
-  for (CActor* a = g_Actors; a; a = a->next)
-    if (a->target == actor) {
-      a->target = nullptr;
-      ++n;
-    }
-  return n;
-}
 // Stand in for the hit and death effects: nothing is shown.
 void World_SpawnBloodBurst(const Vec3*, const Vec3*) {}
 void World_SpawnKillDebris(const Vec3*, const Vec3*) {}

@@ -6,6 +6,7 @@
 #include "combat_fixture.h"
 #include "engine/engine.h"
 #include "game/game.h"
+#include "online/online.h"
 #include "render/effects.h"
 #include "render/render.h"
 #include "world/world.h"
@@ -135,13 +136,17 @@ TEST_F(Kill, SecondChancesInEveryNetworkMode) {
 TEST_F(Kill, VengeanceBlastResolvesAtOnce) {
   CActor* p = SpawnPlayer();
   p->perks[75] = 1;
-  const u32 walks = g_AreaDamageCalls;
+  CActor* z = Spawn("zombiewhite", 100, 0);
+  const i32 vengeance = Stats_GetVengeanceKills();
   Actor_Kill(p, nullptr, nullptr, 0);
-  EXPECT_EQ(g_AreaDamageCalls, walks + 1) << "the blast dealt its damage inside the death";
-  EXPECT_EQ(g_LastAreaDamage.attacker, p);
-  EXPECT_FLOAT_EQ(g_LastAreaDamage.damage, Explosion_GetDamage(2048)->damage);
+  EXPECT_EQ(z->health, 0) << "the blast dealt its damage inside the death";
+  EXPECT_EQ(p->kills, 1) << "the zombie is the player's vengeance kill";
+  EXPECT_EQ(Stats_GetVengeanceKills(), vengeance + 1);
   EXPECT_EQ(p->health, 0);
   EXPECT_NE(p->deathTimer, 0);
+  ASSERT_NE(Explosions_GetList(), nullptr);
+  EXPECT_EQ(Explosions_GetList()->type, 2048u);
+  EXPECT_TRUE(Explosions_GetList()->resolved);
 }
 
 TEST_F(Kill, TheDropCycle) {
