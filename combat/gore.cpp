@@ -151,6 +151,7 @@ CActor* ThrowPart(CActor* a, const char* model, const Vec3& start, const Vec3* d
   Physics_AddForceAtPos(part->physicsActor, &push, &at);
   Actor_SetPendingValue(part, life, 1);
   part->noShadow = 1;
+  part->objectKind = kKindKillDebris;
   const Vec3 burst = *direction * (1.5f * kInchesPerMeter);
   World_SpawnBloodBurst(&start, &burst);
   (void)a;

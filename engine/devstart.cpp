@@ -4,6 +4,7 @@
 // and the in-game flag.
 #include <strings.h>
 
+#include "combat/combat.h"
 #include "engine/engine.h"
 #include "game/game.h"
 #include "platform/system/system.h"
@@ -106,6 +107,8 @@ bool DevStart_Begin(const std::string& spec) {
   if (g_RunOptions.fixedFrameTime > 0 && !Sys_IsFakeClock()) Sys_UseFakeClock(true, kFakeClockStartMs);
 
   g_LevelIntroTime = 1.0f;
+  // The game-wide values of the kill handler, as the level loader resets them.
+  Combat_ResetLevelValues();
   Game_SetInGame(1);
   Console_Printf(L"Start: %hs on %hs", mode->name, level.c_str());
   return true;
