@@ -40,9 +40,7 @@ void LimitFrameRate() {
 }
 
 // The console's open/close toggle (the key left of 1).
-void UpdateConsoleToggle() {
-  if (Input_WasKeyPressed(kKeyGrave)) Console_SetOpen(!Console_IsOpen());
-}
+void UpdateConsoleToggle() { Console_UpdateToggle(); }
 
 bool SkillPanelOpen() { return g_FrameFlags[1] != 0; }
 

@@ -795,6 +795,8 @@ void Physics_Shutdown();
 void Physics_Step(f32 dt);
 // Moves the controllers' kinematic actors, only in a frame that stepped.
 void Physics_UpdateControllers();
+// The debug view of the scene, in a scene of its own (the game frame calls
+// it after its own scene has ended).
 void Physics_DebugRender();
 void Physics_DrawDebugRenderable(const phys::DebugRenderable* renderable);
 // Every actor of the scene (the controllers' own ones too); 0 without a scene.
