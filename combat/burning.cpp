@@ -29,7 +29,7 @@ void SpawnAt(i32 fx, f32 x, f32 y, f32 z) {
   Effects_Spawn(fx, 0, &p, nullptr, nullptr, 1.0f);
 }
 
-bool AnyLivingPlayerHasPerk(i32 perk) { return Players_FindNearest(perk, Vec3{}) != nullptr; }
+bool AnyLivingPlayerHasPerk(i32 perk) { return Players_AnyAliveWithPerk(perk); }
 
 }  // namespace
 

@@ -139,3 +139,12 @@ void Actor_EndItem(CActor* actor, i32 slot);
 // within the minimum), and the turn by that angle times the rate.
 f64 Actor_AngleToTarget(const CActor* actor, const Vec3& point, f32 minimumDeg);
 void Actor_TurnToward(CActor* actor, const Vec3& point, f32 rate, f32 minimumDeg);
+// Makes a weapon row the current (asCurrent) or the previous weapon.
+void Actor_SelectWeapon(CActor* actor, i32 row, bool asCurrent, bool fillMagazine, bool announce);
+// Applies a perk pick (0..79 or 99).
+void Actor_ApplyPerk(CActor* actor, i32 perk);
+// Starts item slot 0..31; false above 31. The point defaults to the actor's.
+bool Actor_UseItem(CActor* actor, i32 slot, const Vec3* point);
+void Actor_UpdateItemTimers(CActor* actor, f32 dt);
+// Starts item 9 for a player who has just joined.
+void Actor_GiveItem9(CActor* actor);

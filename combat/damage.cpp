@@ -45,7 +45,7 @@ void Flinch(CActor* v) {
   const bool boss = Actor_IsBoss(v);
   if (boss) {
     if (Math_RandomFloat01() > 0.05f) return;
-    if ((Game_GetClock() > 300.0f || Actor_GetLevel(Players_GetActor(0)) >= 5) && Math_RandomFloat01() > 0.25f)
+    if ((Game_GetClock() > 300.0f || Actor_GetLevel(Player_GetActor(0)) >= 5) && Math_RandomFloat01() > 0.25f)
       return;
     if (Game_GetSkillFactor() > 1.0f) return;
     if (Actor_IsNamed(v, "zombieminigun") || v->animationId == 7) return;

@@ -25,7 +25,7 @@ bool Named(const CActor* a, std::initializer_list<const char*> names) {
   return false;
 }
 
-bool AnyLivingPlayerHasPerk(i32 perk) { return Players_FindNearest(perk, Vec3{}) != nullptr; }
+bool AnyLivingPlayerHasPerk(i32 perk) { return Players_AnyAliveWithPerk(perk); }
 
 // The horizontal unit vector of the given direction, (1, 0, 0) for none.
 Vec3 Flat(const Vec3* d) {
@@ -203,8 +203,7 @@ void Actor_ExplodeBomber(CActor* b) {
   Explosion* e = Explosion_Create(b, AnyLivingPlayerHasPerk(18) ? 8192u : 4096u, &at, nullptr);
   if (e && Net_IsOnlineGame()) e->authoritative = Net_IsHost() ? 1 : 0;
   if (AnyLivingPlayerHasPerk(24)) {
-    const i32 slot = Players_GetFirstLocalSlot();
-    if (Explosion* f = Explosion_Create(slot >= 0 ? Players_GetActor(slot) : nullptr, 1, &at, nullptr)) {
+    if (Explosion* f = Explosion_Create(Players_FirstLocalActor(), 1, &at, nullptr)) {
       f->radius *= 0.4f;
       f->radius2 *= 0.75f;
     }

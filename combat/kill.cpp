@@ -28,13 +28,8 @@ const WeaponDef* RowOf(const CActor* a) {
   return WeaponTable_Get(a->weapon);
 }
 
-bool AnyLivingPlayerHasPerk(i32 perk) { return Players_FindNearest(perk, Vec3{}) != nullptr; }
+bool AnyLivingPlayerHasPerk(i32 perk) { return Players_AnyAliveWithPerk(perk); }
 
-bool AnyLivingPlayerWithItemPower(i32 item) {
-  for (CActor* a = g_Actors; a; a = a->next)
-    if (IsPlayer(a) && a->health > 0 && a->itemOwned[item] && a->itemPower[item] > 0) return true;
-  return false;
-}
 
 bool AnyLivingNpc() {
   for (CActor* a = g_Actors; a; a = a->next)
@@ -202,14 +197,13 @@ void RecordKillMarks(CActor* r) {
 void AwardScore(CActor* v, CActor* killer, u32 flags, u32 now) {
   CActor* r = killer;
   if (killer->objectKind == kKindMedicNpc || killer->objectKind == kKindVictimNpc) {
-    const i32 slot = Players_GetFirstLocalSlot();
-    r = slot >= 0 ? Players_GetActor(slot) : nullptr;
+    r = Players_FirstLocalActor();
   }
   f32 s = Actor_GetKillScore(v);
   if (killer->perks[47]) s *= 1.1f;
   if (killer->itemOwned[8]) s *= 2.0f;
   if (killer->perks[51] && killer->health < 50.0f) s *= 1.25f;
-  if (killer->perks[39] && AnyLivingPlayerWithItemPower(4)) s *= 1.25f;
+  if (killer->perks[39] && Players_AnyAliveWithItemPower(4)) s *= 1.25f;
   if (!IsPlayer(r)) return;
   if (r->itemOwned[21] && r->playerClass == 1) s *= 2.0f;
   if (r->itemOwned[23] && r->playerClass == 3) s *= 2.0f;
@@ -241,7 +235,7 @@ void AwardScore(CActor* v, CActor* killer, u32 flags, u32 now) {
   const u32 xp = static_cast<u32>(std::trunc(s));
   CActor* target = r;
   if (Game_GetNetMode() == kNetLocalCoop) {
-    if (g_GameSettings.sharedxp) target = Players_GetActor(0);
+    if (g_GameSettings.sharedxp) target = Player_GetActor(0);
     if (target && (target->health > 0 || Players_AnyAlive())) {
       Actor_AddXp(target, xp);
       target->score += static_cast<i32>(xp);
@@ -278,7 +272,7 @@ void RunCombo(CActor* v, CActor* killer) {
       const i32 c = static_cast<i32>(cap);
       if (g_CombatLevel.comboCount >= 3 && bonus > 0 && bonus < c) {
         CActor* to = killer;
-        if (Game_GetNetMode() == kNetLocalCoop && g_GameSettings.sharedxp) to = Players_GetActor(0);
+        if (Game_GetNetMode() == kNetLocalCoop && g_GameSettings.sharedxp) to = Player_GetActor(0);
         if (to) Actor_AddXp(to, static_cast<u32>(bonus));
         Hud_ShowXpAward(replay, &v->position, bonus, 0, 0.5f);
       } else if (bonus == c) {
@@ -507,8 +501,8 @@ void Actor_Kill(CActor* v, CActor* killer, const Vec3* hitPoint, u32 flags) {
       }
       if (boss) {
         Sound_PlayAt("ambient\\bossdie.wav", &v->position, 0);
-        Players_CheckBossSetAchievement(killer);
-        if (v->enemyType == kBossMinigun) Players_CheckKillIntervalAchievement(killer);
+        Players_CheckBossSetAchievement();
+        if (v->enemyType == kBossMinigun) Players_CheckKillIntervalAchievement();
         if (Net_IsOnlineGame() && Net_IsHost()) {
           NetEvent_Post(19, v->id, 0, nullptr, nullptr);
           if (IsLocal(killer)) Stats_AddBossKill();

@@ -117,3 +117,5 @@ CActor* World_SpawnWeaponPickup(const Vec3*, i32 row) {
 }
 // Stands in for killing the medic and victim NPCs.
 void World_KillAllNpcs() {}
+// Stands in for the screen markers: none is made.
+void* Marker_Create(f32, f32, GfxTexture*, f32) { return nullptr; }

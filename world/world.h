@@ -353,7 +353,6 @@ struct CActor {
   f32 specialTimer = 0;        // an enemy's special-attack timer
   f32 meleeStrikeTimer = 0;
   f32 swingHold = 0;
-  f32 boostTimer = 0;          // slow-motion boost
   u8 coldBloodedLost = 0;      // the player has moved
   i32 weaponKills[kWeaponRows] = {};
   u32 killedTypesMask = 0;     // enemy-type bits of every kind killed (bosses: bossKillMask)
@@ -362,6 +361,14 @@ struct CActor {
   i32 favouriteWeaponKills = 0;
   f32 kill100Time = -1;        // game clock when 100 and 1000 kills were reached
   f32 kill1000Time = -1;
+
+  // Roster block.
+  i32 playerRank = 0;        // 0..8
+  f32 boostTimer = 0;        // the slow-motion boost, seconds
+  i32 deaths = 0;
+  u8 killFlagA = 0;          // raised by the kill handler; read for achievements
+  u32 flagC = 0;             // cleared by the per-frame rules
+  u32 intervalBossKillMs = 0;  // time of the last kill of the bit-24 boss type
 
   // Actor-list queries and area effects.
   u8 retarget = 0;        // set: the enemy's path logic chooses a new goal
@@ -912,6 +919,10 @@ const std::vector<u32>& PathMap_GetStatePath();
 void PathMap_DebugDraw();
 
 // ---- Not built yet: placeholders (world/placeholders.cpp) ---------------------------
+
+struct GfxTexture;
+// A screen sprite at (x, y) pixels for `life` seconds; null without a texture.
+void* Marker_Create(f32 x, f32 y, GfxTexture* texture, f32 life);
 
 // Clears the target of every homing shot aimed at the actor.
 void HomingShot_ForgetOwner(CActor* actor);

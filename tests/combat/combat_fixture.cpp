@@ -12,6 +12,7 @@ namespace combat_test {
 
 namespace {
 void ResetWorld() {
+  Players_Clear();
   Actor_DestroyAll();
   Explosions_Clear();
   Effects_ReleaseAll();
@@ -20,7 +21,6 @@ void ResetWorld() {
   Game_ResetState();
   Game_SetInGame(0);
   Net_SetSession(false, true);
-  Players_SetCount(0);
   Combat_ResetLevelValues();
   CharacterSounds_Reset();
   g_VideoSettings.particledetail = 1;
@@ -68,8 +68,16 @@ CActor* CombatTest::Spawn(const char* model, f32 x, f32 z) {
 
 CActor* CombatTest::SpawnPlayer(const char* model, f32 x, f32 z) {
   CActor* a = Spawn(model, x, z);
-  if (a) a->flags |= kActorFlagPlayer;
+  if (!a) return nullptr;
+  a->flags |= kActorFlagPlayer;
+  const i32 slot = Players_FirstFreeSlot();
+  if (slot >= 0) g_PlayerSlots[slot].actor = a;
   return a;
+}
+
+void CombatTest::DestroyAll() {
+  Players_Clear();
+  Actor_DestroyAll();
 }
 
 int CombatTest::CountSounds(const std::string& prefix) const {

@@ -21,8 +21,10 @@ class CombatTest : public ::testing::Test {
   void TearDown() override;
   // A new actor of the sample model at (x, 0, z), bones bound.
   CActor* Spawn(const char* model, f32 x = 0, f32 z = 0);
-  // A player character of the model.
+  // A player character of the model, in the first free roster slot.
   CActor* SpawnPlayer(const char* model = "hero", f32 x = 0, f32 z = 0);
+  // Empties the roster and the actor list.
+  void DestroyAll();
   // How many recorded sounds begin with the prefix.
   int CountSounds(const std::string& prefix) const;
   void ClearSounds() { sounds_.clear(); }

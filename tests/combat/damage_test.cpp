@@ -85,7 +85,7 @@ TEST_F(Damage, HealthFallsByThePercentOfHitPointsAfterEveryFactor) {
     CActor* attacker = c.setup ? c.setup(v, this) : nullptr;
     EXPECT_TRUE(Actor_ApplyDamage(v, c.amount, attacker, nullptr, c.flags));
     EXPECT_NEAR(v->health, c.healthLeft, 1e-3f);
-    Actor_DestroyAll();
+    DestroyAll();
   }
   Mission_SetStars(static_cast<i32>(Mission_GetIndex()), 0);
 }

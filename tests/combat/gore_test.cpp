@@ -75,7 +75,7 @@ TEST_F(Gore, TheFlagsPickTheBodyByPriority) {
       EXPECT_TRUE(bodies.empty());
       EXPECT_EQ(v->removeFlag != 0, c.gibbed);
     }
-    Actor_DestroyAll();
+    DestroyAll();
   }
 }
 
@@ -99,7 +99,7 @@ TEST_F(Gore, BurnDeathsNearTheHitPointSwapSometimesFarNever) {
       const Vec3 hit{0, 0, 0};
       Actor_Kill(v, nullptr, &hit, 0x1);
       (distance < 98.4252f ? nearSwaps : farSwaps) += static_cast<int>(Replacements().size());
-      Actor_DestroyAll();
+      DestroyAll();
     }
   }
   EXPECT_GT(nearSwaps, 0);
@@ -165,7 +165,7 @@ TEST_F(Gore, TheBomberBursts) {
     if (c.perk == 24) {
       Explosion* f = Explosions_GetList();
       EXPECT_NEAR(f->radius, 118.11024f * 0.4f, 1e-3f);
-      EXPECT_EQ(f->owner, nullptr) << "no local player slot yet";
+      EXPECT_EQ(f->owner, p) << "owned by the first local player";
     }
     EXPECT_TRUE(b->removeFlag);
     std::vector<CActor*> bodies = Replacements();
@@ -176,7 +176,7 @@ TEST_F(Gore, TheBomberBursts) {
     // A blast of the same frame does not burst it again.
     EXPECT_FALSE(Actor_ApplyDamage(b, 5000, p, nullptr, 0x10));
     Explosions_Clear();
-    Actor_DestroyAll();
+    DestroyAll();
     ClearSounds();
   }
 }

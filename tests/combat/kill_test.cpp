@@ -128,7 +128,7 @@ TEST_F(Kill, SecondChancesInEveryNetworkMode) {
     EXPECT_EQ(CountSounds("hero\\die.wav"), 1);
     EXPECT_EQ(z->score, 0) << "nobody scores a player";
     (void)other;
-    Actor_DestroyAll();
+    DestroyAll();
     ClearSounds();
   }
 }
@@ -172,7 +172,7 @@ TEST_F(Kill, TheDropCycle) {
       ASSERT_EQ(g_StandInPickupSpawns.size(), i + 1);
       EXPECT_EQ(g_StandInPickupSpawns[i].substr(0, c.drops[i].size()), c.drops[i]) << i;
     }
-    Actor_DestroyAll();
+    DestroyAll();
   }
 
   // A weapon asked for by "Unlock Weapon" comes first and only once.

@@ -11,6 +11,13 @@
 
 namespace {
 
+// Stand-in player records in the first n roster slots (only the count matters).
+void OccupySlots(i32 n) {
+  static CActor seats[kPlayerSlots];
+  Players_Clear();
+  for (i32 s = 0; s < n; ++s) g_PlayerSlots[s].actor = &seats[s];
+}
+
 using world_test::WorldTest;
 using world_test::WriteModel;
 
@@ -226,6 +233,49 @@ TEST_F(ActorRulesTest, KnockDownThresholdPushAndAnimation) {
   EXPECT_EQ(z->animationId, 3);
 }
 
+TEST_F(ActorRulesTest, KnockDownPassesSixtyPercentOnToTheNextInFront) {
+  Game_SetType(kGameFreePlay);
+  CActor* first = Make("zombiewhite");
+  ASSERT_NE(first, nullptr);
+  Cal3DActor* t = Cal3DActor_FindByName("zombiewhite");
+  CActor* ahead = Actor_Create(nullptr, t);
+  CActor* behind = Actor_Create(nullptr, t);
+  CActor* farAhead = Actor_Create(nullptr, t);
+  ASSERT_TRUE(ahead && behind && farAhead);
+  // In a row along x: 0.5 m in front, 0.5 m behind, and 30 inches past the
+  // one in front (within a full push of it, beyond 60 percent of one).
+  struct Placed {
+    CActor* a;
+    u32 id;
+    f32 x;
+  } placed[] = {{first, 4, 0}, {ahead, 8, 19.68504f}, {behind, 16, -19.68504f}, {farAhead, 32, 49.68504f}};
+  const f32 pushed = 0.3f * (0.4f / Actor_GetDefinition(first)->knockThreshold) * 39.37008f;
+  struct Case {
+    f32 push;
+    bool aheadFalls;  // 60 percent of the push is still 0.45 m or more
+  } cases[] = {{39.37008f, true}, {25.0f, false}};
+  for (const Case& c : cases) {
+    for (const Placed& p : placed) {
+      p.a->id = p.id;
+      p.a->isEnemy = 1;
+      p.a->health = 100;
+      p.a->hitForce = 0;
+      p.a->hitOrigin = Vec3{};
+      Actor_SetPosition(p.a, {p.x, 0, 0});
+      Actor_PlayAnimation(p.a, 3, false, 0, true, 1.0f);
+    }
+    Actor_KnockDown(first, nullptr, {1, 0, 0}, c.push);
+    EXPECT_NEAR(first->hitForce, pushed, 1e-5f) << c.push;
+    EXPECT_NEAR(ahead->hitForce, c.aheadFalls ? pushed : 0, 1e-5f) << c.push;
+    if (c.aheadFalls) {
+      EXPECT_EQ(ahead->hitOrigin, (Vec3{1, 0, 0}));
+      EXPECT_EQ(ahead->animationId, 11);
+    }
+    EXPECT_EQ(behind->hitForce, 0) << c.push;
+    EXPECT_EQ(farAhead->hitForce, 0) << c.push;
+  }
+}
+
 TEST_F(ActorRulesTest, ReviveByAMedicAndByOthers) {
   CActor* a = Make("player");
   ASSERT_NE(a, nullptr);
@@ -257,7 +307,7 @@ TEST_F(ActorRulesTest, StatisticsRecordFields) {
   Game_SetType(kGameFreePlay);
   Game_SetClock(15.5f);
   ASSERT_FLOAT_EQ(Game_GetClock(), 12.5f);  // the clock runs 3 s ahead of what counts
-  Players_SetCount(2);
+  OccupySlots(2);
   CActor a;
   a.xp = 123456;
   a.bankedXp = 2;
@@ -327,14 +377,14 @@ TEST_F(ActorRulesTest, StatisticsRecordFields) {
   } refused[] = {
       {"board 3", [] {}, 3},
       {"board 10", [] {}, 10},
-      {"board 12 alone", [] { Players_SetCount(1); }, 12},
+      {"board 12 alone", [] { OccupySlots(1); }, 12},
       {"practice", [] { Game_SetPractice(1); }, 1},
       {"the tutorial", [] { Game_SetType(kGameTutorial); }, 1},
   };
   for (const Refused& c : refused) {
     Game_SetType(kGameFreePlay);
     Game_SetPractice(0);
-    Players_SetCount(2);
+    OccupySlots(2);
     c.setup();
     std::memset(r, 0xEE, sizeof r);
     EXPECT_FALSE(Actor_FillStatsRecord(&a, r, false, c.board)) << c.what;
