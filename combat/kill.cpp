@@ -347,7 +347,8 @@ void HostileBody(CActor* v, CActor* killer, const Vec3* hitPoint, u32 flags) {
   }
   if (boss) Sound_PlayAt("boss\\die.wav", &v->position, 0);
   if (Actor_IsBomber(v)) Actor_ExplodeBomber(v);
-  if (Tutorial_DropsEnabled()) Actor_RollDrop(v, killer);
+  // The tutorial's opening holds the drops back.
+  if (!(Game_GetType() == kGameTutorial && g_TutorialOpening)) Actor_RollDrop(v, killer);
 }
 
 void CharacterBody(CActor* v) {

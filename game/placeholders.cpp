@@ -23,8 +23,6 @@ f32 Class_GetSpeedFactor(i32) { return 1.0f; }
 void Level_Load(i32) {}
 // Stands in for a custom level's colours: none.
 bool Level_GetCustomTint(f32*) { return false; }
-// Stands in for the tutorial steps.
-void Tutorial_Reset() {}
 // Stands in for the perk-limit option of the custom game.
 i32 Game_GetPerkLimitOption() { return 0; }
 // Stands in for the perk table: nothing owned.
@@ -37,9 +35,10 @@ f32 Game_GetDeathViewValue() { return 0; }
 // Stands in for the level-complete test.
 bool Game_IsLevelComplete() { return false; }
 // Stands in for the per-frame rules; only the timers the rules keep are
-// advanced: splat rationing, the explosion throttle, the drop cooldown and
-// the fire sound.
+// advanced (splat rationing, the explosion throttle, the drop cooldown and
+// the fire sound), and the tutorial's steps run.
 void Game_UpdateRules(f32 dt) {
+  Tutorial_Update(dt);
   g_ExplosionClientTimer += dt;
   g_BloodSplatTimer = g_BloodSplatTimer > dt ? g_BloodSplatTimer - dt : 0.0f;
   g_CombatLevel.dropCooldown = g_CombatLevel.dropCooldown > dt ? g_CombatLevel.dropCooldown - dt : 0.0f;
@@ -53,8 +52,6 @@ void Game_UpdateSkill(bool) {}
 void Enemies_PlaceGroundMarkers() {}
 // Stands in for the spawn point display.
 void Level_MarkSpawnPoints() {}
-// Stands in for the tutorial's hold flag.
-bool Tutorial_IsHolding() { return false; }
 // Stands in for the round-end freeze flag: never frozen.
 bool Game_IsRoundEndFrozen() { return false; }
 // Stands in for the rules' sound pitch value (bullet time): always normal pitch.
@@ -90,10 +87,6 @@ void World_ResetAll() { ++g_WorldResetCalls; }
 // Stands in for the drop choice: always a medkit.
 const char* Pickup_ChooseDrop(CActor*) { return "medkit"; }
 RulesKillCounts g_RulesKills;
-// Stand in for the tutorial: the step the tests set, drops on.
-i32 g_StandInTutorialStep = 0;
-i32 Tutorial_GetStep() { return g_StandInTutorialStep; }
-bool Tutorial_DropsEnabled() { return true; }
 // Stand in for the class table: factor 1.
 f32 Class_GetHealingFactor(i32) { return 1.0f; }
 f32 Class_GetArmorFactor(i32) { return 1.0f; }

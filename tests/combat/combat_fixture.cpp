@@ -26,7 +26,6 @@ void ResetWorld() {
   g_VideoSettings.particledetail = 1;
   g_GamePaused = 0;
   Mission_SetStars(static_cast<i32>(Mission_GetIndex()), 0);
-  g_StandInTutorialStep = 0;
   g_StandInPickupSpawns.clear();
   g_CameraShake = 0;
 }

@@ -14,7 +14,19 @@
 namespace combat_test {
 namespace {
 
-class Kill : public CombatTest {};
+class Kill : public CombatTest {
+ protected:
+  // Walks the tutorial's steps (the player having done what they ask) up
+  // to the step.
+  void RunTutorialTo(i32 step) {
+    if (Players_FirstLocalIndex() < 0) SpawnPlayer("hero", 500, 0);
+    Tutorial_Reset();
+    g_TutorialFlags.grenadesOffered = 1;
+    g_TutorialFlags.grenadeUsed = 1;
+    for (int i = 0; i < 100 && Tutorial_GetStep() < step; ++i) Tutorial_Update(11.0f);
+    ASSERT_EQ(Tutorial_GetStep(), step);
+  }
+};
 
 TEST_F(Kill, ScoreByTypeSkillAndGame) {
   struct Case {
@@ -47,7 +59,7 @@ TEST_F(Kill, ScoreByTypeSkillAndGame) {
     Game_SetType(c.type);
     Game_SetSkillFactor(c.skill);
     Game_SetBarricade(c.barricade);
-    g_StandInTutorialStep = c.tutorialStep;
+    if (c.type == kGameTutorial) RunTutorialTo(c.tutorialStep);
     CActor* v = Spawn(c.model);
     EXPECT_FLOAT_EQ(Actor_GetKillScore(v), c.score);
   }
@@ -224,6 +236,29 @@ TEST_F(Kill, TheComboFollowsItsCount) {
   z->onScreen = 1;
   Actor_Kill(z, p, nullptr, 0);
   EXPECT_EQ(g_CombatLevel.comboCount, 0);
+}
+
+TEST_F(Kill, TheTutorialDropsOnlyPickupsBeforeStepNine) {
+  for (i32 step : {8, 9}) {
+    SCOPED_TRACE(step);
+    Game_SetType(kGameTutorial);
+    RunTutorialTo(step);
+    Combat_ResetLevelValues();
+    g_StandInPickupSpawns.clear();
+    for (int i = 0; i < 3; ++i) {
+      g_CombatLevel.dropCooldown = 0;
+      Actor_RollDrop(Spawn("zombiewhite", 50, 0), nullptr);
+    }
+    ASSERT_EQ(g_StandInPickupSpawns.size(), step < 9 ? 3u : 2u) << "no killer: no random weapon";
+    for (const std::string& d : g_StandInPickupSpawns) EXPECT_EQ(d, "medkit");
+  }
+  // The opening of the tutorial holds every drop back.
+  Tutorial_Reset();
+  ASSERT_TRUE(g_TutorialOpening);
+  g_StandInPickupSpawns.clear();
+  g_CombatLevel.dropCooldown = 0;
+  Actor_Kill(Spawn("zombiewhite", 50, 0), nullptr, nullptr, 0);
+  EXPECT_TRUE(g_StandInPickupSpawns.empty());
 }
 
 TEST_F(Kill, KillMarksAreRecordedWhenPassed) {
