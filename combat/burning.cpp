@@ -78,7 +78,9 @@ void Actor_UpdateBurning(CActor* a, f32 dt, u32 nowMs) {
   }
 }
 
-void Actor_SprayHitBlood(CActor* a, const Vec3* direction, CActor* attacker) {
+// The bursts take no direction, so the attacker's stronger melee spray has
+// nothing to scale.
+void Actor_SprayHitBlood(CActor* a, const Vec3* direction, CActor*) {
   if (!a) return;
   const Vec3 d = direction ? *direction : Vec3{1, 0, 0};
   const u32 p = g_VideoSettings.particledetail;
@@ -87,13 +89,12 @@ void Actor_SprayHitBlood(CActor* a, const Vec3* direction, CActor* attacker) {
   if (a->splatTimer > (Actor_IsBoss(a) ? 0.4f : 0.3f)) {
     a->splatTimer = 0;
     Fx_SpawnBloodSplats(&a->position, &d, n, 0.2f, p == 0 ? 0 : 1, (0.7f + 0.5f * Math_RandomFloat01()) * kM);
-    const Vec3 along = d * (1.5f * kM);
     if (p > 0) {
       for (u32 i = 0; i < p + 2; ++i) {
         const Vec3 b{a->position.x + Math_RandomFloat(-0.25f, 0.25f) * kM,
                      a->position.y + Math_RandomFloat(0, 0.2f) * kM,
                      a->position.z + Math_RandomFloat(-0.25f, 0.25f) * kM};
-        World_SpawnBloodBurst(&b, &along);
+        World_SpawnBloodBurst(&b, 1);
       }
     }
     f32 y = a->position.y + (0.3f + 0.3f * Math_RandomFloat01()) * kM;
@@ -109,12 +110,6 @@ void Actor_SprayHitBlood(CActor* a, const Vec3* direction, CActor* attacker) {
   }
   if (a->burstTimer > 0.75f) {
     a->burstTimer = 0;
-    Vec3 burst = d * (1.5f * kM);
-    if (attacker && (attacker->flags & kActorFlagPlayer) && attacker->weapon >= 0 &&
-        attacker->weapon < WeaponTable_Count()) {
-      const WeaponDef* w = WeaponTable_Get(attacker->weapon);
-      if (w && w->isMelee && !w->decapitates) burst = burst * 1.5f;
-    }
     Vec3 base = a->position;
     if (a->physicsActor) {
       Mat4 m;
@@ -124,7 +119,7 @@ void Actor_SprayHitBlood(CActor* a, const Vec3* direction, CActor* attacker) {
     for (u32 i = 0; i < p + 1; ++i) {
       const Vec3 b{base.x + Math_RandomFloat(-0.25f, 0.25f) * kM, 31.496063f + Math_RandomFloat(-0.25f, 0.25f) * kM,
                    base.z + Math_RandomFloat(-0.25f, 0.25f) * kM};
-      World_SpawnBloodBurst(&b, &burst);
+      World_SpawnBloodBurst(&b, 1);
     }
   }
   if (Net_IsOnlineGame() && Net_IsHost()) NetEvent_Post(14, a->id, 0, &a->position, &d);

@@ -333,8 +333,7 @@ bool Actor_DamageNpc(CActor* v, f32 amount, CActor* attacker, const Vec3* hitPoi
   AttachHitBillboard(v);
   Vec3 dir = attacker ? Combat_HitDirection(attacker, &v->position, false) : Actor_GetForwardVector(v);
   v->health -= amount;
-  const Vec3 burst{dir.x * 1.5f * kInchesPerMeter, 0, dir.z * 1.5f * kInchesPerMeter};
-  World_SpawnBloodBurst(&v->position, &burst);
+  World_SpawnBloodBurst(&v->position, 1);
   Fx_SpawnBloodSplats(&v->position, &dir, 3, 0.2f, 0, kInchesPerMeter);
   v->speedRamp = 0.8f;
   if (v->health <= 0) {

@@ -152,8 +152,7 @@ CActor* ThrowPart(CActor* a, const char* model, const Vec3& start, const Vec3* d
   Actor_SetPendingValue(part, life, 1);
   part->noShadow = 1;
   part->objectKind = kKindKillDebris;
-  const Vec3 burst = *direction * (1.5f * kInchesPerMeter);
-  World_SpawnBloodBurst(&start, &burst);
+  World_SpawnBloodBurst(&start, 1);
   (void)a;
   return part;
 }
@@ -213,9 +212,9 @@ void Actor_ExplodeBomber(CActor* b) {
   for (int i = 0; i < 5; ++i) {
     const Vec3 p{at.x + Math_RandomFloat(-0.6f, 0.6f) * kInchesPerMeter, at.y + 0.2f * kInchesPerMeter,
                  at.z + Math_RandomFloat(-0.6f, 0.6f) * kInchesPerMeter};
-    const f32 angle = Math_RandomFloat(0, 2.0f * kPi);
-    const Vec3 v{std::cos(angle), 0, std::sin(angle)};
-    World_SpawnBloodBurst(&p, &v);
+    // The burst's own random heading (the burst takes no direction).
+    Math_RandomFloat(0, 2.0f * kPi);
+    World_SpawnBloodBurst(&p, 1);
   }
   if (CActor* body = CreateBody("zombiebomberburnt")) {
     CrossFade(body, 15);
@@ -270,12 +269,11 @@ void Actor_EmitBloodAtBone(CActor* a, i32 bone, f32, const Vec3* direction) {
   Actor_PlayHitSound(a);
   if (!direction) return;
   const Vec3 base = BodyPosition(a);
-  const Vec3 along = *direction * (1.5f * kInchesPerMeter);
   for (int i = 0; i < 3; ++i) {
     const Vec3 p{base.x + Math_RandomFloat(-0.25f, 0.25f) * kInchesPerMeter,
                  (0.5f + Math_RandomFloat(0.1f, 0.2f)) * kInchesPerMeter,
                  base.z + Math_RandomFloat(-0.25f, 0.25f) * kInchesPerMeter};
-    World_SpawnBloodBurst(&p, &along);
+    World_SpawnBloodBurst(&p, 1);
   }
 }
 

@@ -106,6 +106,8 @@ bool DevStart_Begin(const std::string& spec) {
   // headless game plays the same every time.
   if (g_RunOptions.fixedFrameTime > 0 && !Sys_IsFakeClock()) Sys_UseFakeClock(true, kFakeClockStartMs);
 
+  // Ids 1 to 4 belong to the player slots, as after a level load.
+  g_ActorNextId = 5;
   g_LevelIntroTime = 1.0f;
   // The game-wide values of the kill handler, as the level loader resets them.
   Combat_ResetLevelValues();

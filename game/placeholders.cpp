@@ -35,11 +35,12 @@ f32 Game_GetDeathViewValue() { return 0; }
 // Stands in for the level-complete test.
 bool Game_IsLevelComplete() { return false; }
 // Stands in for the per-frame rules; only the timers the rules keep are
-// advanced (splat rationing, the explosion throttle, the drop cooldown and
-// the fire sound), and the tutorial's steps run.
+// advanced (splat rationing, the explosion and flash throttles, the drop
+// cooldown and the fire sound), and the tutorial's steps run.
 void Game_UpdateRules(f32 dt) {
   Tutorial_Update(dt);
   g_ExplosionClientTimer += dt;
+  g_FlashThrottleTimer += dt;
   g_BloodSplatTimer = g_BloodSplatTimer > dt ? g_BloodSplatTimer - dt : 0.0f;
   g_CombatLevel.dropCooldown = g_CombatLevel.dropCooldown > dt ? g_CombatLevel.dropCooldown - dt : 0.0f;
   g_CombatLevel.fireSoundTimer -= dt;

@@ -3,37 +3,21 @@
 #include "engine/engine.h"
 #include "world/world.h"
 
-// Stands in for the homing-shot list (no shots exist yet).
-void HomingShot_ForgetOwner(CActor*) {}
-// Stands in for the homing-shot list (no shots exist yet).
-CHomingShot* HomingShot_FindByTargetId(const CActor*) { return nullptr; }
 // Stands in for the ally-copy spawner.
 CActor* World_SpawnAllyByIndex(const Vec3&, i32, f32, f32, i32, CActor*) { return nullptr; }
 
-// Stands in for the sprite effect update.
-void Effect_UpdateAll(f32) {}
-// Stands in for the projectile update.
-void Projectile_UpdateAll(f32) {}
 // Stands in for the thumper update.
 void Thumper_Update(f32) {}
-// Stands in for the chicken update.
-void Chickens_Update(f32) {}
 // Stands in for the saw update.
 void Saw_UpdateAll(f32) {}
 // Stands in for the turbine update.
 void Turbine_UpdateAll(f32) {}
 // Stands in for the turret update.
 void Turret_UpdateAll(f32) {}
-// Stands in for the homing shot update.
-void HomingShot_UpdateAll(f32) {}
-// Stands in for the mine update.
-void Mine_UpdateAll(f32) {}
 // Stands in for the lightning bolt update.
 i32 Bolt_UpdateAll(f32) { return 0; }
 // Stands in for the strikes from above.
 i32 Seeker_UpdateAll(f32) { return 0; }
-// Stands in for drawing the sprite effects.
-void Effect_DrawAll() {}
 // Stands in for drawing the strikes from above.
 void Seeker_DrawAll() {}
 // Stands in for the screen marker update.
@@ -45,9 +29,8 @@ void Grenades_DrawFuseTimers() {}
 // Stands in for the turret bars of the HUD pass.
 void Turret_DrawHudBars(f32) {}
 
-// Stand in for the mine, thumper and turbine code: searches and deletions
+// Stand in for the thumper and turbine code: searches and deletions
 // over their lists (nothing places records in them yet).
-CMine* g_Mines = nullptr;
 CThumper* g_Thumpers = nullptr;
 CTurbine* g_Turbines = nullptr;
 
@@ -79,12 +62,6 @@ bool DeleteWhere(T** head, Id id) {
 }
 }  // namespace
 
-CMine* Mine_FindNearest(const Vec3& p) {
-  return Nearest(g_Mines, p, [](CMine* m) { return m->armed && m->isEnemyMine; });
-}
-bool Mine_DeleteById(u32 id) {
-  return DeleteWhere(&g_Mines, [id](CMine* m) { return m->mineId == id; });
-}
 CThumper* Thumper_FindNearest(const Vec3& p) {
   return Nearest(g_Thumpers, p, [](CThumper* t) { return t->authority != 0; });
 }
@@ -98,12 +75,6 @@ bool Turbine_DeleteById(u32 id) {
   return DeleteWhere(&g_Turbines, [id](CTurbine* t) { return t->id == id; });
 }
 
-// Stand in for the hit and death effects: nothing is shown.
-void World_SpawnBloodBurst(const Vec3*, const Vec3*) {}
-void World_SpawnKillDebris(const Vec3*, const Vec3*) {}
-void World_SpawnGoreBurst(const Vec3*, const Vec3*) {}
-void World_HitPlayerFromPoint(i32, f32, const Vec3*) {}
-void Hud_ShowXpAward(u8, const Vec3*, i32, u8, f32) {}
 // Stand in for the spawners: nothing is made; the pickup calls are noted.
 std::vector<std::string> g_StandInPickupSpawns;
 CActor* World_SpawnZombie(const char*, const Vec3*, f32) { return nullptr; }

@@ -375,6 +375,11 @@ struct CActor {
   f32 stunTimer = 0;      // seconds the enemy stays stunned
   u8 bomberArmed = 0;     // a bomber's charge is live (cleared when made safe)
   i32 hitReaction = 0;    // the behaviour's reaction to a hit, cleared by knock-downs and stuns
+
+  // World objects and hit effects.
+  u32 shotBurns = 0;      // victims set alight by this player's burning rounds
+  u8 rumbleBlocked = 0;   // no pad rumble for this player's hits
+  u8 fixedProp = 0;       // a chicken: a prop that keeps its place
 };
 
 // The actor list (head), its count and the running id counter.
@@ -707,6 +712,11 @@ void Game_StartWithScoreToBeat();
 void Game_StartTutorial();
 void Game_SetPaused(bool paused);
 void World_StopActorSounds();
+// An online game on a machine that is not the host.
+bool World_IsOnlineClient();
+// The authority byte of a new world-object record: 1 when this machine
+// decides for it (every game that is not online, and the host).
+u8 World_AuthorityByte();
 
 f32 Corpse_GetLifetime(bool boss);
 f32 Corpse_GetSwapLifetime();
@@ -924,18 +934,7 @@ struct GfxTexture;
 // A screen sprite at (x, y) pixels for `life` seconds; null without a texture.
 void* Marker_Create(f32 x, f32 y, GfxTexture* texture, f32 life);
 
-// Clears the target of every homing shot aimed at the actor.
-void HomingShot_ForgetOwner(CActor* actor);
-// The homing shot aimed at the actor, or null.
-struct CHomingShot;
-CHomingShot* HomingShot_FindByTargetId(const CActor* actor);
 CActor* World_SpawnAllyByIndex(const Vec3& position, i32 index, f32 life, f32 yawDeg, i32 weapon, CActor* owner);
-// Hit and death effects.
-void World_SpawnBloodBurst(const Vec3* point, const Vec3* velocity);
-void World_SpawnKillDebris(const Vec3* point, const Vec3* direction);
-void World_SpawnGoreBurst(const Vec3* point, const Vec3* direction);
-void World_HitPlayerFromPoint(i32 slot, f32 damage, const Vec3* direction);
-void Hud_ShowXpAward(u8 replay, const Vec3* point, i32 amount, u8 bonus, f32 seconds);
 // Spawners: a zombie of the model at the point, a pickup of the model, a
 // weapon pickup of the row; every medic and victim killed.
 CActor* World_SpawnZombie(const char* model, const Vec3* point, f32 scale);
@@ -946,39 +945,25 @@ void World_KillAllNpcs();
 extern std::vector<std::string> g_StandInPickupSpawns;
 // ---- Per-frame world objects (called by the game frame) ------------------------
 
-// World objects, in the order the game frame runs them.
-void Effect_UpdateAll(f32 dt);
-void Projectile_UpdateAll(f32 dt);
+// World objects, in the order the game frame runs them (with those of the
+// family headers below: effects, projectiles, chickens, homing shots, sprite
+// effects and mines).
 void Thumper_Update(f32 dt);
-void Chickens_Update(f32 dt);
 void Saw_UpdateAll(f32 dt);
 void Turbine_UpdateAll(f32 dt);
 void Turret_UpdateAll(f32 dt);
-void HomingShot_UpdateAll(f32 dt);
-void Mine_UpdateAll(f32 dt);
 i32 Bolt_UpdateAll(f32 dt);
 i32 Seeker_UpdateAll(f32 dt);
 // Drawing of world objects.
-void Effect_DrawAll();
 void Seeker_DrawAll();
 void Marker_UpdateAll(f32 dt);
 void Marker_DrawAll();
 void Grenades_DrawFuseTimers();
 void Turret_DrawHudBars(f32 dt);
 
-// The world objects an explosion of a mine's own end destroys. Each record
-// begins with its list link and running id.
-struct CMine {
-  CMine* next = nullptr;
-  u32 mineId = 0;
-  u8 armed = 0;
-  u8 isEnemyMine = 0;
-  Vec3 position;
-  f32 age = 0;
-  CActor* owner = nullptr;
-  CActor* model = nullptr;
-  void* glow = nullptr;
-};
+// The world objects an explosion of a mine's own end destroys (with the
+// mines of world/mine.h). Each record begins with its list link and running
+// id.
 struct CThumper {
   CThumper* next = nullptr;
   u32 id = 0;
@@ -996,13 +981,8 @@ struct CTurbine {
   Vec3 position;
 };
 // The lists, newest first (the stand-ins below walk them).
-extern CMine* g_Mines;
 extern CThumper* g_Thumpers;
 extern CTurbine* g_Turbines;
-// The nearest armed enemy mine (3D distance), or null.
-CMine* Mine_FindNearest(const Vec3& position);
-// Removes the mine with that id with its model; true when found.
-bool Mine_DeleteById(u32 mineId);
 // The authoritative thumper nearest to the point, or null.
 CThumper* Thumper_FindNearest(const Vec3& point);
 bool Thumper_DeleteById(u32 id);
@@ -1012,4 +992,10 @@ bool Turbine_DeleteById(u32 id);
 
 // ---- World objects and effects (each family in its own header) --------------------
 
+#include "world/chickens.h"
+#include "world/effect.h"
+#include "world/hitfx.h"
+#include "world/homingshot.h"
+#include "world/mine.h"
+#include "world/projectile.h"
 #include "world/query.h"

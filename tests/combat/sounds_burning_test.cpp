@@ -5,6 +5,7 @@
 #include "game/game.h"
 #include "platform/system/system.h"
 #include "render/render.h"
+#include "world/hitfx.h"
 #include "world/world.h"
 
 namespace combat_test {
@@ -129,23 +130,29 @@ TEST_F(Burning, FireSpreadsWithSparkBelowTwentyBurning) {
 }
 
 TEST_F(Burning, HitBloodScalesWithParticleDetail) {
+  // What one blood burst adds.
+  Effects_ClearInstances();
+  const Vec3 at{0, 0, 0};
+  World_SpawnBloodBurst(&at, 1);
+  const int perBurst = Effects_GetCount();
   struct Case {
     u32 detail;
-    int sprayEffects;
+    int sprays;  // 2 x detail + 2 rounds of two
+    int bursts;  // detail + 2 with the splats (none at detail 0), detail + 1 more
   };
-  for (const Case& c : {Case{0, 4}, Case{2, 12}}) {
+  for (const Case& c : {Case{0, 4, 1}, Case{2, 12, 7}}) {
     SCOPED_TRACE(c.detail);
     g_VideoSettings.particledetail = c.detail;
     Effects_ClearInstances();
     CActor* z = Spawn("zombiewhite");
     const Vec3 d{0, 0, 1};
     Actor_SprayHitBlood(z, &d, nullptr);
-    EXPECT_EQ(Effects_GetCount(), c.sprayEffects);
+    EXPECT_EQ(Effects_GetCount(), c.sprays + c.bursts * perBurst);
     EXPECT_EQ(z->splatTimer, 0);
     EXPECT_EQ(z->burstTimer, 0);
-    // The timers ration the next hit: no more spray until they ran.
+    // The timers ration the next hit: no more blood until they ran.
     Actor_SprayHitBlood(z, &d, nullptr);
-    EXPECT_EQ(Effects_GetCount(), c.sprayEffects);
+    EXPECT_EQ(Effects_GetCount(), c.sprays + c.bursts * perBurst);
   }
 }
 
