@@ -139,6 +139,10 @@ void Actor_EndItem(CActor* actor, i32 slot);
 // within the minimum), and the turn by that angle times the rate.
 f64 Actor_AngleToTarget(const CActor* actor, const Vec3& point, f32 minimumDeg);
 void Actor_TurnToward(CActor* actor, const Vec3& point, f32 rate, f32 minimumDeg);
+
+// Clears the two one-byte input latches of a player actor (a halted game
+// resumed with the pad).
+void Player_ClearInputLatches(CActor* actor);
 // Makes a weapon row the current (asCurrent) or the previous weapon.
 void Actor_SelectWeapon(CActor* actor, i32 row, bool asCurrent, bool fillMagazine, bool announce);
 // Applies a perk pick (0..79 or 99).

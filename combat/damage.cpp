@@ -105,6 +105,13 @@ void AttachHitBillboard(CActor* v) {
   if (Billboard* b = Billboard_Create(nullptr, 78.74f, 0, &offset, 0xFFFF0000u, 0)) Billboard_SetOwner(b, v);
 }
 
+// The victim keeps a note of each hit it takes.
+void NoteHit(CActor* v, f32 arrived, u32 flags) {
+  ++v->hitsReceived;
+  v->lastHitAmount = arrived;
+  v->lastHitFlags = flags;
+}
+
 f32 SkillFactorOnPlayers(f32 floorFactor) {
   if (Game_GetType() == kGameFreePlay && Game_IsPractice()) {
     if (g_Game.optDamageToPlayer == 1) return 0.5f;
@@ -136,6 +143,7 @@ bool Actor_ApplyDamage(CActor* v, f32 amount, CActor* attacker, const Vec3* hitP
   // A body on its way out (a burst bomber) takes nothing more, so a blast of
   // the same frame cannot kill it twice.
   if (v->health <= 0 || v->removeFlag) return false;
+  const f32 arrived = amount;
   if (v->instantKill) amount = 1000.0f;
   const Vec3 dir = Combat_HitDirection(v, hitPoint, false);
   const u32 mapId = Level_GetMapId();
@@ -158,6 +166,7 @@ bool Actor_ApplyDamage(CActor* v, f32 amount, CActor* attacker, const Vec3* hitP
     if (now - v->lastHitTime < kProvokedGraceMs && !burn) return false;
     v->provokedGrace = 0;
   }
+  NoteHit(v, arrived, flags);
   if (Game_GetType() == kGameFreePlay && Game_IsPractice()) {
     if (g_Game.optZombieStrength == 1) amount *= 1.5f;
     else if (g_Game.optZombieStrength == 2) amount *= 2.0f;
@@ -272,6 +281,7 @@ bool Actor_DamagePlayer(CActor* v, f32 amount, CActor* attacker, const Vec3* hit
   }
 
   // The hit is taken: only now do the streaks and the never-hurt state go.
+  NoteHit(v, arrived, flags);
   if (!v->hiddenFlag) {
     v->hiddenFlag = 1;
     v->firstHurtTime = Game_GetClock();
@@ -320,6 +330,7 @@ bool Actor_DamagePlayer(CActor* v, f32 amount, CActor* attacker, const Vec3* hit
 
 bool Actor_DamageNpc(CActor* v, f32 amount, CActor* attacker, const Vec3* hitPoint, u32 flags) {
   if (!v || !std::isfinite(amount) || g_GamePaused) return false;
+  const f32 arrived = amount;
   if (Game_GetType() == kGameSurvival || Game_GetType() == kGameFreePlay) amount *= 0.85f;
   if (!v->hiddenFlag) {
     v->hiddenFlag = 1;
@@ -329,6 +340,7 @@ bool Actor_DamageNpc(CActor* v, f32 amount, CActor* attacker, const Vec3* hitPoi
   amount *= 0.75f;
   amount *= SkillFactorOnPlayers(0.75f);
   if (v->health <= 0 || Camera_IsInTransition()) return false;
+  NoteHit(v, arrived, flags);
   v->lastHitTime = Sys_TimeGetTime();
   AttachHitBillboard(v);
   Vec3 dir = attacker ? Combat_HitDirection(attacker, &v->position, false) : Actor_GetForwardVector(v);

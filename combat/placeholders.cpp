@@ -28,6 +28,8 @@ void Actor_EndItem(CActor* actor, i32 slot) {
   actor->itemTimer[slot] = 0;
   actor->itemPower[slot] = 0;
 }
+// Stands in for the player's input latches: there are none yet.
+void Player_ClearInputLatches(CActor*) {}
 
 // Stand in for the enemy movement's turning helpers.
 f64 Actor_AngleToTarget(const CActor* a, const Vec3& p, f32 minimumDeg) {

@@ -88,5 +88,8 @@ CActor* World_SpawnWeaponPickup(const Vec3*, i32 row) {
 }
 // Stands in for killing the medic and victim NPCs.
 void World_KillAllNpcs() {}
+// Stands in for the class-selection models: none are made yet.
+bool World_PlayerModelsExist() { return false; }
+
 // Stands in for the screen markers: none is made.
 void* Marker_Create(f32, f32, GfxTexture*, f32) { return nullptr; }

@@ -361,6 +361,9 @@ struct CActor {
   i32 favouriteWeaponKills = 0;
   f32 kill100Time = -1;        // game clock when 100 and 1000 kills were reached
   f32 kill1000Time = -1;
+  u32 hitsReceived = 0;         // hits this actor took (not refused), their last
+  f32 lastHitAmount = 0;        // amount as it arrived and its damage flags
+  u32 lastHitFlags = 0;
 
   // Roster block.
   i32 playerRank = 0;        // 0..8
@@ -930,6 +933,8 @@ void PathMap_DebugDraw();
 
 // ---- Not built yet: placeholders (world/placeholders.cpp) ---------------------------
 
+// The player character models of the class selection exist.
+bool World_PlayerModelsExist();
 struct GfxTexture;
 // A screen sprite at (x, y) pixels for `life` seconds; null without a texture.
 void* Marker_Create(f32 x, f32 y, GfxTexture* texture, f32 life);
