@@ -7,6 +7,7 @@
 #include "combat/combat.h"
 #include "engine/engine.h"
 #include "game/game.h"
+#include "menu/menu.h"
 #include "platform/system/system.h"
 #include "render/levelmesh.h"
 #include "render/render.h"
@@ -112,6 +113,7 @@ bool DevStart_Begin(const std::string& spec) {
   // The game-wide values of the kill handler, as the level loader resets them.
   Combat_ResetLevelValues();
   Game_SetInGame(1);
+  Menu_SetScreen(0);  // a game start closes the menus
   Console_Printf(L"Start: %hs on %hs", mode->name, level.c_str());
   return true;
 }
