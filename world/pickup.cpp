@@ -17,6 +17,7 @@
 u32 g_GrenadeHintTime = 0;
 u8 g_GrenadeHintFlag = 0;
 u8 g_WeaponHintShown = 0;
+std::vector<std::string> g_PickupSpawnLog;
 
 namespace {
 
@@ -42,7 +43,7 @@ void PlayStanceIdle(CActor* a) {
 }
 
 void ArmCharacter(CActor* a, i32 weapon) {
-  Actor_SelectWeapon(a, weapon);
+  Actor_SelectWeapon(a, weapon, true, true, false);
   Actor_UpdateWeaponSubmeshes(a);
   Actor_BindBones(a);
   PlayStanceIdle(a);
@@ -70,6 +71,7 @@ CActor* SpawnNpc(const Vec3* position, f32 yawDeg, const char* model, i32 kind) 
 
 CActor* World_SpawnPickup(const Vec3* position, const char* modelName) {
   if (!position || !modelName) return nullptr;
+  if (g_PickupSpawnLog.size() < 1000) g_PickupSpawnLog.push_back(modelName);
   Vec3 p = *position;
   if (Game_GetType() == kGameFreePlay && !Players_AnyAliveWithPerk(56)) Level_ClampToBounds(&p, p);
   Cal3DActor* tmpl = Cal3DActor_FindByName(modelName);
@@ -110,6 +112,7 @@ CActor* World_SpawnPickup(const Vec3* position, const char* modelName) {
 
 CActor* World_SpawnWeaponPickup(const Vec3* position, i32 index) {
   if (!position) return nullptr;
+  if (g_PickupSpawnLog.size() < 1000) g_PickupSpawnLog.push_back("weapon " + std::to_string(index));
   const WeaponDef* w = index < WeaponTable_Count() ? WeaponTable_Get(index) : nullptr;
   if (!w) {
     Console_Printf(L"cannot create weapon: %hs (%d)", "", index);

@@ -2,6 +2,9 @@
 // ally copies, the bouncing betty and the thrown grenade.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/types.h"
 
 struct CActor;
@@ -13,6 +16,9 @@ extern u8 g_GrenadeHintFlag;
 // The tutorial's weapon hint has been shown.
 extern u8 g_WeaponHintShown;
 
+// Every pickup asked for, in order: the model name, or "weapon N" (the kill
+// rules' tests read it; they clear it).
+extern std::vector<std::string> g_PickupSpawnLog;
 CActor* World_SpawnPickup(const Vec3* position, const char* modelName);
 CActor* World_SpawnWeaponPickup(const Vec3* position, i32 weaponIndex);
 CActor* World_SpawnMedkit(const Vec3* point);

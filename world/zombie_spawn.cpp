@@ -81,7 +81,7 @@ void SpawnRing(const ZombieGroupEntity& g, i32 n, i32 k) {
 
 }  // namespace
 
-CActor* World_SpawnZombie(const char* modelName, const Vec3* point) {
+CActor* World_SpawnZombie(const char* modelName, const Vec3* point, f32) {
   Vec3 p = point ? *point : Vec3{};
   if (Game_IsBarricade() && PathMap_GetCell(p) != ' ') p.z += 29.527559f;
   Cal3DActor* tmpl = modelName ? Cal3DActor_FindByName(modelName) : nullptr;

@@ -20,7 +20,9 @@ struct ZombieGroupEntity {
 // Enemies spawned since the level started.
 extern u32 g_ZombieSpawnCount;
 
-CActor* World_SpawnZombie(const char* modelName, const Vec3* point);
+// The scale is passed on by the gore code's model swap; the spawn keeps the
+// template's own size.
+CActor* World_SpawnZombie(const char* modelName, const Vec3* point, f32 scale = 1.0f);
 void World_SpawnZombies(const ZombieGroupEntity* group, i32 groupId);
 i32 World_SpawnZombieGroup(const Vec3* start, i32 count, i32 lines, u8 alongZ, i32 typeChoice, i32 groupId,
                            i32 formation);

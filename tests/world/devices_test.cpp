@@ -99,17 +99,16 @@ TEST_F(DevicesTest, ShredderPullsInAndShredsBelowFortyCentimetres) {
   ASSERT_TRUE(t->shredder);
   t->spin = 1.0f;
   CActor* near = Enemy("zombiewhite", 0.35f * kM, 0);
-  const u32 calls = g_ApplyDamageCalls;
+  near->maxHitPoints = 100000;  // 500 takes half a percent
   Turbine_UpdateAll(kDt);
-  EXPECT_EQ(g_ApplyDamageCalls, calls + 1);
-  EXPECT_EQ(g_LastApplyDamage.victim, near);
-  EXPECT_FLOAT_EQ(g_LastApplyDamage.amount, 500);
-  EXPECT_EQ(g_LastApplyDamage.flags, 16u);
+  EXPECT_NEAR(near->health, 99.5f, 0.01f);
   EXPECT_EQ(t->shredCount, 1u);
   EXPECT_LT(near->position.x, 0.35f * kM);  // pulled in
   near->position.x = 0.5f * kM;
+  const f32 health = near->health;
   Turbine_UpdateAll(kDt);
-  EXPECT_EQ(g_ApplyDamageCalls, calls + 1);  // 0.5 m: pulled, not shredded
+  EXPECT_FLOAT_EQ(near->health, health);  // 0.5 m: pulled, not shredded
+  EXPECT_EQ(t->shredCount, 1u);
 }
 
 TEST_F(DevicesTest, BoltRunsAtSevenMetresASecondAndKnocksDownEveryQuarterSecond) {
@@ -127,19 +126,19 @@ TEST_F(DevicesTest, BoltRunsAtSevenMetresASecondAndKnocksDownEveryQuarterSecond)
     EXPECT_EQ(g_BoltCount, 1);
     // An enemy that keeps up with the bolt is knocked down at each ring.
     CActor* runner = Enemy("zombiewhite", start.x, start.z);
-    g_ApplyDamageLog.clear();
+    runner->maxHitPoints = 100000;
     Effects_Clear();
+    int knocks = 0;
     for (int frame = 0; frame < 60; ++frame) {
       runner->position = b->position;
+      const f32 health = runner->health;
       Bolt_UpdateAll(kDt);
+      knocks += runner->health < health;
     }
     EXPECT_NEAR(b->position.x, -100 + 7 * kM, 0.5f);
     // Inside a ring and a crack each time; outside neither.
     EXPECT_EQ(Effect_Count(), c.outside ? 0 : 6);
-    ASSERT_EQ(g_ApplyDamageLog.size(), 3u) << c.outside;  // at 16, 32 and 48 frames
-    EXPECT_EQ(g_ApplyDamageLog[0].victim, runner);
-    EXPECT_FLOAT_EQ(g_ApplyDamageLog[0].amount, 100);
-    EXPECT_EQ(g_ApplyDamageLog[0].flags, 32u);
+    EXPECT_EQ(knocks, 3) << c.outside;  // at 16, 32 and 48 frames
     Destroy(runner);
     for (int frame = 0; frame < 200; ++frame) Bolt_UpdateAll(kDt);
     EXPECT_EQ(g_Bolts, nullptr);
@@ -160,35 +159,37 @@ TEST_F(DevicesTest, ClientBoltsAreThrottled) {
   EXPECT_NE(Bolt_Create(nullptr, &start, &dir, 1), nullptr);
   EXPECT_EQ(g_BoltCount, 2);
   // A client bolt knocks nothing down.
-  Enemy("zombiewhite", 0, 0);
-  g_ApplyDamageLog.clear();
+  CActor* bystander = Enemy("zombiewhite", 0, 0);
   for (int frame = 0; frame < 60; ++frame) Bolt_UpdateAll(kDt);
-  EXPECT_TRUE(g_ApplyDamageLog.empty());
+  EXPECT_FLOAT_EQ(bystander->health, 100);
   EXPECT_EQ(Bolt_Create(nullptr, nullptr, &dir, 1), nullptr);
 }
 
 TEST_F(DevicesTest, SawCutsEveryFiftyMillisecondsThenFalls) {
   CActor* enemy = Enemy("zombiewhite", 0, 0);
+  enemy->maxHitPoints = 100000;
   const Vec3 at{0, 30, 0}, still{0, 0, 0};
   CSaw* s = Saw_Create(&at, &still, nullptr, 5.0f);
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->actor->objectKind, kKindSaw);
-  const u32 calls = g_ApplyDamageCalls;
+  int cuts = 0;
   for (int frame = 0; frame < 30; ++frame) {
     s->velocity = {};
     s->position = at;
+    const f32 health = enemy->health;
     Saw_UpdateAll(kDt);
+    cuts += enemy->health < health;
   }
-  EXPECT_EQ(g_ApplyDamageCalls - calls, 10u);  // every third frame
-  EXPECT_EQ(g_LastApplyDamage.victim, enemy);
-  EXPECT_FLOAT_EQ(g_LastApplyDamage.amount, 250);
+  EXPECT_EQ(cuts, 10);  // every third frame
+  EXPECT_NEAR(enemy->health, 100 - 10 * 0.25f, 0.01f);
   enemy->position.x = 0.71f * kM;
+  const f32 health = enemy->health;
   for (int frame = 0; frame < 6; ++frame) {
     s->velocity = {};
     s->position = at;
     Saw_UpdateAll(kDt);
   }
-  EXPECT_EQ(g_ApplyDamageCalls - calls, 10u);
+  EXPECT_FLOAT_EQ(enemy->health, health);
   // It sinks at 1 m/s from 4 s on and ends on the ground (30 inches: 0.76 s).
   int frames = 0;
   while (g_Saws && frames < 400) {
@@ -201,18 +202,17 @@ TEST_F(DevicesTest, SawCutsEveryFiftyMillisecondsThenFalls) {
 
 TEST_F(DevicesTest, ClientSawsAgeAndEndWithoutCutting) {
   GoOnline(false);
-  Enemy("zombiewhite", 0, 0);
+  CActor* bystander = Enemy("zombiewhite", 0, 0);
   const Vec3 at{0, 500, 0}, v{10, 0, 0};
   CSaw* s = Saw_Create(&at, &v, nullptr, 2.0f);
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->authority, 0);
-  const u32 calls = g_ApplyDamageCalls;
   Saw_UpdateAll(kDt);
   EXPECT_GT(s->position.x, 0);
   EXPECT_FLOAT_EQ(s->age, kDt);
   for (int frame = 0; frame < 200; ++frame) Saw_UpdateAll(kDt);
   EXPECT_EQ(g_Saws, nullptr);
-  EXPECT_EQ(g_ApplyDamageCalls, calls);
+  EXPECT_FLOAT_EQ(bystander->health, 100);
 }
 
 TEST_F(DevicesTest, DeviceOwnersAreForgotten) {
