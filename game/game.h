@@ -450,6 +450,11 @@ bool Level_GetPlayerStartPoint(i32 order, Vec3* out);
 f32 Class_GetAccuracyFactor(i32 playerClass);
 i32 Class_GetPrimaryWeapon(i32 playerClass);
 i32 Class_GetSecondaryWeapon(i32 playerClass);
+// The class's reload speed factor (reload time is divided by it).
+f32 Class_GetReloadFactor(i32 playerClass);
+// The two map-7 flags a barricade player raises (which: 0 or 1).
+void Level_SetMap7Flag(i32 which);
+bool Level_GetMap7Flag(i32 which);
 // The round-end freeze: while set, bodies keep their removal time.
 bool Game_IsRoundEndFrozen();
 // The level's sound pitch (1.0; lowered in bullet time); new sounds start with it.

@@ -85,3 +85,13 @@ void AutoPerk_InstallDefaults() {
 // Stands in for the level's player spawn point and start points: none.
 bool Level_GetPlayerSpawn(Vec3*) { return false; }
 bool Level_GetPlayerStartPoint(i32, Vec3*) { return false; }
+// Stands in for the class table's reload factor: 1.
+f32 Class_GetReloadFactor(i32) { return 1.0f; }
+// Stands in for the rules' two map-7 flags.
+namespace {
+u8 g_map7Flags[2] = {};
+}
+void Level_SetMap7Flag(i32 which) {
+  if (which == 0 || which == 1) g_map7Flags[which] = 1;
+}
+bool Level_GetMap7Flag(i32 which) { return (which == 0 || which == 1) && g_map7Flags[which]; }

@@ -29,6 +29,12 @@ void Hud_DrawSmallBar(f32 x, f32 y, f32 value);
 extern u8 g_HudFlag;
 // The perk panel is open.
 extern u8 g_PerkPanelOpen;
+// The roster slot whose perk-choice control ("+selectmodifier") went down, -1 none.
+i32 Hud_ReadPerkChoiceInput();
+// Seconds during which the HUD holds fire off (after a panel click).
+f32 Hud_GetHoldOffTimer();
+// The weapon-range ring texture, null while the HUD has not loaded it.
+GfxTexture* Hud_GetWeaponRangeTexture();
 
 // ---- Entry points of the game and menu frames ---------------------------------
 

@@ -6,6 +6,8 @@
 // ---- Not built yet: placeholders (menu/placeholders.cpp) --------------------------
 
 bool Menu_IsOpen();
+// Seconds left of the end-of-level delay (0: none).
+f32 Menu_GetEndOfLevelDelay();
 i32 Menu_GetScreen();
 void Menu_SetScreen(i32 screen);
 void Menu_SetGameStartFlag(u8 v);

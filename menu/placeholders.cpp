@@ -44,3 +44,6 @@ void Menu_ClearSettingsChangePending() {}
 u8 g_TutorialPanelDismissed = 0;
 // Stands in for the practice-weapon choice: the default row.
 i32 Menu_GetPracticeWeapon() { return 6; }
+
+// Stands in for the end-of-level delay: none.
+f32 Menu_GetEndOfLevelDelay() { return 0; }

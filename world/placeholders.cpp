@@ -40,8 +40,6 @@ void Seeker_DrawAll() {}
 void Marker_UpdateAll(f32) {}
 // Stands in for drawing the screen markers.
 void Marker_DrawAll() {}
-// Stands in for the grenade fuse display.
-void Grenades_DrawFuseTimers() {}
 // Stands in for the turret bars of the HUD pass.
 void Turret_DrawHudBars(f32) {}
 
@@ -99,3 +97,39 @@ bool Turbine_DeleteById(u32 id) {
 }
 // Stands in for the screen markers: none is made.
 void* Marker_Create(f32, f32, GfxTexture*, f32) { return nullptr; }
+
+// Stands in for the projectile list: the shot is made and forgotten (the
+// caller sets its fields), so nothing flies or hits yet.
+CProjectile* Projectile_Spawn(CActor* shooter, i32 row, const Vec3& muzzle, const Vec3& velocity, const char*,
+                              f32 life) {
+  static CProjectile scratch;
+  scratch = CProjectile{};
+  scratch.owner = shooter;
+  scratch.weaponRow = row;
+  scratch.position = muzzle;
+  scratch.velocity = velocity;
+  scratch.life = life;
+  const WeaponDef* w = WeaponTable_Get(row);
+  if (w) {
+    scratch.damage = static_cast<f32>(w->damage);
+    scratch.rangeLimit = w->range;
+  }
+  return &scratch;
+}
+void Projectile_SetTracerSize(CProjectile* p, f32 width, f32 maxLength) {
+  if (!p) return;
+  p->tracerWidth = width;
+  p->tracerLength = maxLength;
+}
+void Projectile_DetonateOwned(CActor*) {}
+// Stands in for the chickens: none is hit.
+void Chickens_HitTest(CActor*) {}
+// Stands in for the grenade glow.
+void Grenade_SpawnGlow(CActor*) {}
+// Stand in for the turrets: there are none to service.
+CTurret* Turret_FindNearestActive(const Vec3&, f32* outDistance) {
+  if (outDistance) *outDistance = 3.4028235e38f;
+  return nullptr;
+}
+bool Turret_AddBuildProgress(CTurret*, f32) { return false; }
+bool Turret_RefillShot(CTurret*) { return false; }

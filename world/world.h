@@ -149,7 +149,7 @@ struct CActor {
   u32 bestXpGain = 0;
   i32 itemsCollected = 0;
   i32 injectorsUsed = 0;
-  i32 distanceWalked = 0;
+  f32 distanceWalked = 0;  // metres (the statistics record takes whole metres)
   i32 statCounters[8] = {};  // per-player counters of the kill and player code
   f32 statTimes[8] = {};     // per-player time statistics
 
@@ -223,7 +223,7 @@ struct CActor {
   f32 baseSpeed = 0;
   f32 spawnAnimSpeed = 0;
   u8 downed = 0;
-  f32 speedRamp = 0;
+  f32 speedRamp = 1.0f;  // a hit sets 0.8; it grows back by 1 % a frame
   f32 pauseTimer = 0;
   Vec3 moveDirection;
   u8 runRequest = 0;
@@ -243,7 +243,7 @@ struct CActor {
   f32 flinchTimer = 0;
   i32 nextState = 0;
   f32 rollTimer = 0;
-  i32 rollDirection = 0;
+  Vec3 rollDirection;
   f32 stamina = 0;
   i32 queuedAnimation = -1;
   i32 lastActionAnimation = 0;
@@ -351,6 +351,42 @@ struct CActor {
   f32 stunTimer = 0;      // seconds the enemy stays stunned
   u8 bomberArmed = 0;     // a bomber's charge is live (cleared when made safe)
   i32 hitReaction = 0;    // the behaviour's reaction to a hit, cleared by knock-downs and stuns
+
+  // Players, weapons, melee and companions.
+  u8 padAReleased = 0;       // the pad's A has been up since the menus or the perk panel used it
+  u8 padBReleased = 0;
+  u8 grenadeReleased = 1;    // the pad's grenade control was let go since its last throw or kick
+  i32 pendingPerkPicks = 0;
+  u8 padFirePrev = 0;        // a pad player's fire state of the previous frame
+  f32 meleeStrikeTimer = 0;
+  f32 meleeSprayTimer = 0;
+  f32 actionTimer = 0;       // time left of the running swing or kick
+  f32 swingHold = 0;
+  u8 swingChain = 0;
+  f32 stepTimer = 0;
+  f32 aimDot = 0;
+  u8 aimForward = 1;
+  i32 bombersRolledInto = 0;
+  u8 allyActive = 0;         // this machine drives the ally copy
+  f32 allyFadeIn = 0;
+  f32 shotTimer = 0;
+  u8 weaponSwitched = 0;
+  f32 weaponNameTimer = 0;
+  i32 weaponPickups = 0;
+  i32 reloadsStarted = 0;
+  i32 rollsStarted = 0;
+  f32 reloadTimeTotal = 0;   // seconds spent reloading (statistic)
+  i32 bulletsFired = 0;      // "TonOfBullets"
+  i32 pushoverCount = 0;
+  i32 grenadeTeleports = 0;
+  i32 molotovCount = 0;
+  i32 explosivesCount = 0;
+  i32 demolitionsCount = 0;
+  u8 noStatistics = 0;
+  u8 grenadeGlowShown = 0;   // a grenade's warning glow has been started
+  f32 aimWobble = 0;
+  i32 allyOwnerSlot = -1;    // an ally copy's owner in the roster
+  u8 hasHitPlayer = 0;       // an enemy that has hurt a player
 };
 
 // The actor list (head), its count and the running id counter.
@@ -906,6 +942,46 @@ void HomingShot_ForgetOwner(CActor* actor);
 struct CHomingShot;
 CHomingShot* HomingShot_FindByTargetId(const CActor* actor);
 CActor* World_SpawnAllyByIndex(const Vec3& position, i32 index, f32 life, f32 yawDeg, i32 weapon, CActor* owner);
+// One flying shot: what the shooter's weapon gives it.
+struct CProjectile {
+  CProjectile* next = nullptr;
+  u32 id = 0;
+  CActor* owner = nullptr;
+  i32 weaponRow = 0;
+  Vec3 position;
+  Vec3 velocity;
+  f32 life = 0;
+  u8 isAuthoritative = 1;
+  u8 visibleTracer = 1;
+  u8 redTracer = 0;
+  u8 penetrating = 0;
+  u8 allyShot = 0;
+  u8 weakShot = 0;
+  i32 pierceCount = 0;
+  f32 damage = 0;
+  f32 rangeLimit = 0;
+  u32 projectileFlags = 0;
+  f32 tracerWidth = 0;
+  f32 tracerLength = 0;
+};
+// A projectile of the shooter's row from the muzzle with the velocity
+// (units per second); null when none could be made.
+CProjectile* Projectile_Spawn(CActor* shooter, i32 row, const Vec3& muzzle, const Vec3& velocity, const char* model,
+                              f32 life);
+void Projectile_SetTracerSize(CProjectile* projectile, f32 width, f32 maxLength);
+// Sets off the owner's detonatable projectiles.
+void Projectile_DetonateOwned(CActor* owner);
+// A player's shot tested against the chickens.
+void Chickens_HitTest(CActor* shooter);
+// The warning glow of a grenade about to go off.
+void Grenade_SpawnGlow(CActor* grenade);
+// Turrets as the players service them.
+struct CTurret;
+CTurret* Turret_FindNearestActive(const Vec3& point, f32* outDistance);
+// Adds build progress (capped at 1.0); true when this completed the build.
+bool Turret_AddBuildProgress(CTurret* turret, f32 amount);
+// One refill tick (at most one per 35 ms); true while the turret is not full.
+bool Turret_RefillShot(CTurret* turret);
 // ---- Per-frame world objects (called by the game frame) ------------------------
 
 // World objects, in the order the game frame runs them.
