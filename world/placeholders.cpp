@@ -98,23 +98,26 @@ bool Turbine_DeleteById(u32 id) {
 // Stands in for the screen markers: none is made.
 void* Marker_Create(f32, f32, GfxTexture*, f32) { return nullptr; }
 
-// Stands in for the projectile list: the shot is made and forgotten (the
-// caller sets its fields), so nothing flies or hits yet.
+// Stands in for the projectile list: the shots are kept in a bounded log
+// (the caller sets their fields through the pointer), nothing flies or hits.
+std::vector<CProjectile> g_ProjectileSpawnLog;
 CProjectile* Projectile_Spawn(CActor* shooter, i32 row, const Vec3& muzzle, const Vec3& velocity, const char*,
                               f32 life) {
-  static CProjectile scratch;
-  scratch = CProjectile{};
-  scratch.owner = shooter;
-  scratch.weaponRow = row;
-  scratch.position = muzzle;
-  scratch.velocity = velocity;
-  scratch.life = life;
-  const WeaponDef* w = WeaponTable_Get(row);
-  if (w) {
-    scratch.damage = static_cast<f32>(w->damage);
-    scratch.rangeLimit = w->range;
+  // A long scene must not grow it without bound.
+  if (g_ProjectileSpawnLog.size() >= 4096) g_ProjectileSpawnLog.clear();
+  g_ProjectileSpawnLog.reserve(4096);
+  CProjectile p;
+  p.owner = shooter;
+  p.weaponRow = row;
+  p.position = muzzle;
+  p.velocity = velocity;
+  p.life = life;
+  if (const WeaponDef* w = WeaponTable_Get(row)) {
+    p.damage = static_cast<f32>(w->damage);
+    p.rangeLimit = w->range;
   }
-  return &scratch;
+  g_ProjectileSpawnLog.push_back(p);
+  return &g_ProjectileSpawnLog.back();
 }
 void Projectile_SetTracerSize(CProjectile* p, f32 width, f32 maxLength) {
   if (!p) return;

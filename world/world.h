@@ -969,6 +969,9 @@ struct CProjectile {
 CProjectile* Projectile_Spawn(CActor* shooter, i32 row, const Vec3& muzzle, const Vec3& velocity, const char* model,
                               f32 life);
 void Projectile_SetTracerSize(CProjectile* projectile, f32 width, f32 maxLength);
+// The stand-in keeps every projectile it was asked for (tests read them);
+// tests clear it.
+extern std::vector<CProjectile> g_ProjectileSpawnLog;
 // Sets off the owner's detonatable projectiles.
 void Projectile_DetonateOwned(CActor* owner);
 // A player's shot tested against the chickens.
