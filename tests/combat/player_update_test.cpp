@@ -101,6 +101,7 @@ TEST_F(PlayerUpdate, ContactDamageGrowsWithTheClock) {
     bool rolling;
     f32 factor;
   } cases[] = {{500, false, 1.0f}, {1200, false, 1.2f}, {2000, false, 1.5f}, {2000, true, 0.75f}};
+  Game_SetType(kGameSurvival);  // the first missions halve the damage
   for (const Case& c : cases) {
     CActor* a = Player();
     CActor* z = Character("zombiewhite", 8, {}, "DAMAGE=10;\n");
