@@ -19,6 +19,9 @@ bool Actor_IsFireHeld(const CActor* actor);
 bool Actor_WasFireHeld(const CActor* actor);
 // The actor's pad drives it (the pad settings on, a controller index).
 bool Actor_IsPadDriven(const CActor* actor);
+// Clears the two one-byte input latches of a player actor (a halted game
+// resumed with the pad): A and B count again only once let go.
+void Player_ClearInputLatches(CActor* actor);
 
 // ---- Weapons (combat/weapon.cpp) and shots (combat/shot.cpp) -------------------------
 
@@ -111,6 +114,7 @@ struct ActorApplyDamageCall {
 };
 extern ActorApplyDamageCall g_LastApplyDamage;
 extern u32 g_ApplyDamageCalls;
+
 // Every call in order (the world's and the renderer's tests read which
 // actors were asked to be hurt); tests clear it.
 extern std::vector<ActorApplyDamageCall> g_ApplyDamageLog;

@@ -51,6 +51,12 @@ bool Actor_IsPadDriven(const CActor* a) {
   return a && g_GameSettings.globalusecontroller && g_GameSettings.usecontroller && a->netOwner != -1;
 }
 
+void Player_ClearInputLatches(CActor* a) {
+  if (!a) return;
+  a->padAReleased = 0;
+  a->padBReleased = 0;
+}
+
 bool Actor_IsFireHeld(const CActor* a) {
   if (!a) return false;
   if (Actor_IsPadDriven(a)) {

@@ -81,7 +81,7 @@ void Actor_FireShot(CActor* a, i32 row, bool alternate) {
     }
     if (uranium) velocity = velocity * 1.4f;
 
-    CProjectile* p = Projectile_Spawn(a, row, muzzle, velocity, nullptr, 8.0f);
+    CProjectile* p = Projectile_Spawn(a, row, &muzzle, &velocity, nullptr, 8.0f);
     if (p) {
       p->isAuthoritative = authoritative ? 1 : 0;
       if (w->isLoop) p->visibleTracer = 0;
@@ -91,7 +91,7 @@ void Actor_FireShot(CActor* a, i32 row, bool alternate) {
       }
       if (kind == kKindAllyCopy && !player && row == 22) p->damage *= 2.5f;
       if (player) {
-        if (Game_GetNetMode() != kNetSingle && Lobby_GetFriendlyFire() != 0) p->projectileFlags |= 0x200;
+        if (Game_GetNetMode() != kNetSingle && Lobby_GetFriendlyFire() != 0) p->projectileFlags |= kProjHitsPlayer;
         for (i32 perk : {5, 36}) {
           if (a->perks[perk]) {
             p->rangeLimit *= 1.1f;
@@ -107,7 +107,7 @@ void Actor_FireShot(CActor* a, i32 row, bool alternate) {
         p->rangeLimit *= 1.5f;
       }
       if (kind == kKindAllyCopy) {
-        p->allyShot = 1;
+        p->playerHitting = 1;  // the ally shot: it may hit players and counts no hit
         p->damage *= 0.75f;
         // An empty owner slot gives a shot without owner, never a stale one.
         p->owner = ownerOfAlly;

@@ -197,7 +197,7 @@ void Actor_SelectWeapon(CActor* a, i32 row, bool asCurrent, bool fillMagazine, b
       Sound_PlayAt(file, nullptr, 0);
     }
     if (w->isMelee) {
-      if (GfxTexture* ring = Hud_GetWeaponRangeTexture()) {
+      if (GfxTexture* ring = g_HudTextures[kHudWeaponRange]) {
         const Vec3 above{0, 0.2f * kInchesPerMeter, 0};
         if (Billboard* b = Billboard_Create(ring, w->range, 1.0f, &above, 0xFFFFFFFFu, 0)) Billboard_SetOwner(b, a);
       }
@@ -410,7 +410,7 @@ void Actor_FireWeapon(CActor* a, f32 dt, bool visualOnly) {
     if (IsRemote(a)) return;
   }
   if (!w->isLoop) a->queuedAnimation = w->isHeavy ? 22 : (w->isDual ? 26 : 19);
-  if (IsPlayer(a)) Chickens_HitTest(a);
+  if (IsPlayer(a)) Chickens_HitTest(a, a->moveTarget);
 }
 
 void Actor_UpdateWeapon(CActor* a, f32 dt) {

@@ -27,8 +27,6 @@ f32 Class_GetSpeedFactor(i32) { return 1.0f; }
 void Level_Load(i32) {}
 // Stands in for a custom level's colours: none.
 bool Level_GetCustomTint(f32*) { return false; }
-// Stands in for the perk-limit option of the custom game.
-i32 Game_GetPerkLimitOption() { return 0; }
 // Stands in for the perk table: nothing owned.
 const u8* Perks_GetCurrentRow() { return g_perkRow; }
 
@@ -38,12 +36,13 @@ bool Game_IsGameOver() { return false; }
 f32 Game_GetDeathViewValue() { return 0; }
 // Stands in for the level-complete test.
 bool Game_IsLevelComplete() { return false; }
-// Stands in for the per-frame rules; only the two effect timers the rules
-// keep are advanced, so splat rationing and the explosion throttle lift, and
-// the tutorial's steps run.
+// Stands in for the per-frame rules; only the effect timers the rules keep
+// are advanced, so splat rationing and the explosion and flash throttles
+// lift, and the tutorial's steps run.
 void Game_UpdateRules(f32 dt) {
   Tutorial_Update(dt);
   g_ExplosionClientTimer += dt;
+  g_FlashThrottleTimer += dt;
   g_BloodSplatTimer = g_BloodSplatTimer > dt ? g_BloodSplatTimer - dt : 0.0f;
 }
 // Stands in for the king-of-the-hill update.
@@ -75,13 +74,6 @@ i32 Class_GetSecondaryWeapon(i32 playerClass) {
   static const i32 kRows[4] = {21, 15, 6, 19};
   return playerClass >= 0 && playerClass < 4 ? kRows[playerClass] : 13;
 }
-// Stands in for installing the default auto-perk lists: list 0 holds the
-// starter perks, lists 1 and 2 are empty.
-void AutoPerk_InstallDefaults() {
-  std::memset(g_AutoPerkLists, 0, sizeof g_AutoPerkLists);
-  for (int perk : {10, 11, 23, 26, 47, 49, 56, 59, 62, 66}) g_AutoPerkLists[0][perk] = 1;
-  std::memcpy(g_AutoPerkListsActive, g_AutoPerkLists, sizeof g_AutoPerkLists);
-}
 // Stands in for the level's player spawn point and start points: none.
 bool Level_GetPlayerSpawn(Vec3*) { return false; }
 bool Level_GetPlayerStartPoint(i32, Vec3*) { return false; }
@@ -95,3 +87,18 @@ void Level_SetMap7Flag(i32 which) {
   if (which == 0 || which == 1) g_map7Flags[which] = 1;
 }
 bool Level_GetMap7Flag(i32 which) { return (which == 0 || which == 1) && g_map7Flags[which]; }
+// Defined here until the round rules own them.
+u8 g_RoundModeFlags[4] = {};
+u8& g_HaltChoice = g_RoundModeFlags[3];
+// Stands in for the class-selection previews: none are made.
+void ClassSelect_CreatePreviewActor(i32, i32) {}
+void ClassSelect_DrawButtons(f32, i32) {}
+// Stands in for the world reset of a level load.
+void World_ResetAll() {}
+namespace {
+f32 g_roundProgress = 0;
+}
+f32 Player_GetRoundProgress() { return g_roundProgress; }
+void Player_SetRoundProgress(f32 value) { g_roundProgress = value; }
+// Defined here until the level scan owns it.
+i32 g_CustomLevelCount = 0;

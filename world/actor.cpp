@@ -94,7 +94,7 @@ void Actor_Construct(CActor* a) {
   a->spawnTime = Sys_TimeGetTime();
 
   a->id = g_ActorNextId++;
-  if (Game_GetNetMode() == kNetOnline && !Net_IsHost()) a->id += kClientActorIdBase;
+  if (World_IsOnlineClient()) a->id += kClientActorIdBase;
 
   a->mayTaunt = 1;
   if (Math_RandomFloat01() < 0.25f || Game_GetType() == kGameSurvival) a->mayTaunt = 0;
@@ -163,6 +163,8 @@ void Actor_Destroy(CActor* a) {
   }
   if (g_ActorCount > 0) --g_ActorCount;
   Hud_ForgetActor(a);
+  // A roster slot never keeps a freed record.
+  if (i32 seat = Players_SlotOfActor(a); seat >= 0) g_PlayerSlots[seat].actor = nullptr;
   Actor_StopLoopSound(a);
   a->loopVoice = static_cast<SoundHandle>(-1);  // also a loop that already ended
   Physics_ReleaseController(a->controller);
@@ -172,7 +174,11 @@ void Actor_Destroy(CActor* a) {
   Effects_RemoveByOwner(a);
   Emitters_RemoveByOwner(a);
   Billboard_RemoveByOwner(a, nullptr);
-  HomingShot_ForgetOwner(a);
+  // No world object may keep a destroyed actor as owner, target or model.
+  HomingShot_ForgetActor(a);
+  Projectile_ForgetActor(a);
+  Mine_ForgetActor(a);
+  Chickens_ForgetActor(a);
   if (a->shadowId) {
     BlobShadow_RemoveById(a->shadowId);
     a->shadowId = 0;

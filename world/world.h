@@ -387,6 +387,10 @@ struct CActor {
   f32 aimWobble = 0;
   i32 allyOwnerSlot = -1;    // an ally copy's owner in the roster
   u8 hasHitPlayer = 0;       // an enemy that has hurt a player
+  // World objects and hit effects.
+  u32 shotBurns = 0;      // victims set alight by this player's burning rounds
+  u8 rumbleBlocked = 0;   // no pad rumble for this player's hits
+  u8 fixedProp = 0;       // a chicken: a prop that keeps its place
 };
 
 // The actor list (head), its count and the running id counter.
@@ -719,6 +723,11 @@ void Game_StartWithScoreToBeat();
 void Game_StartTutorial();
 void Game_SetPaused(bool paused);
 void World_StopActorSounds();
+// An online game on a machine that is not the host.
+bool World_IsOnlineClient();
+// The authority byte of a new world-object record: 1 when this machine
+// decides for it (every game that is not online, and the host).
+u8 World_AuthorityByte();
 
 f32 Corpse_GetLifetime(bool boss);
 f32 Corpse_GetSwapLifetime();
@@ -932,52 +941,13 @@ void PathMap_DebugDraw();
 
 // ---- Not built yet: placeholders (world/placeholders.cpp) ---------------------------
 
+// The player character models of the class selection exist.
+bool World_PlayerModelsExist();
 struct GfxTexture;
 // A screen sprite at (x, y) pixels for `life` seconds; null without a texture.
 void* Marker_Create(f32 x, f32 y, GfxTexture* texture, f32 life);
 
-// Clears the target of every homing shot aimed at the actor.
-void HomingShot_ForgetOwner(CActor* actor);
-// The homing shot aimed at the actor, or null.
-struct CHomingShot;
-CHomingShot* HomingShot_FindByTargetId(const CActor* actor);
 CActor* World_SpawnAllyByIndex(const Vec3& position, i32 index, f32 life, f32 yawDeg, i32 weapon, CActor* owner);
-// One flying shot: what the shooter's weapon gives it.
-struct CProjectile {
-  CProjectile* next = nullptr;
-  u32 id = 0;
-  CActor* owner = nullptr;
-  i32 weaponRow = 0;
-  Vec3 position;
-  Vec3 velocity;
-  f32 life = 0;
-  u8 isAuthoritative = 1;
-  u8 visibleTracer = 1;
-  u8 redTracer = 0;
-  u8 penetrating = 0;
-  u8 allyShot = 0;
-  u8 weakShot = 0;
-  i32 pierceCount = 0;
-  f32 damage = 0;
-  f32 rangeLimit = 0;
-  u32 projectileFlags = 0;
-  f32 tracerWidth = 0;
-  f32 tracerLength = 0;
-};
-// A projectile of the shooter's row from the muzzle with the velocity
-// (units per second); null when none could be made.
-CProjectile* Projectile_Spawn(CActor* shooter, i32 row, const Vec3& muzzle, const Vec3& velocity, const char* model,
-                              f32 life);
-void Projectile_SetTracerSize(CProjectile* projectile, f32 width, f32 maxLength);
-// The stand-in keeps every projectile it was asked for (tests read them);
-// tests clear it.
-extern std::vector<CProjectile> g_ProjectileSpawnLog;
-// Sets off the owner's detonatable projectiles.
-void Projectile_DetonateOwned(CActor* owner);
-// A player's shot tested against the chickens.
-void Chickens_HitTest(CActor* shooter);
-// The warning glow of a grenade about to go off.
-void Grenade_SpawnGlow(CActor* grenade);
 // Turrets as the players service them.
 struct CTurret;
 CTurret* Turret_FindNearestActive(const Vec3& point, f32* outDistance);
@@ -987,39 +957,25 @@ bool Turret_AddBuildProgress(CTurret* turret, f32 amount);
 bool Turret_RefillShot(CTurret* turret);
 // ---- Per-frame world objects (called by the game frame) ------------------------
 
-// World objects, in the order the game frame runs them.
-void Effect_UpdateAll(f32 dt);
-void Projectile_UpdateAll(f32 dt);
+// World objects, in the order the game frame runs them (with those of the
+// family headers below: effects, projectiles, chickens, homing shots, sprite
+// effects and mines).
 void Thumper_Update(f32 dt);
-void Chickens_Update(f32 dt);
 void Saw_UpdateAll(f32 dt);
 void Turbine_UpdateAll(f32 dt);
 void Turret_UpdateAll(f32 dt);
-void HomingShot_UpdateAll(f32 dt);
-void Mine_UpdateAll(f32 dt);
 i32 Bolt_UpdateAll(f32 dt);
 i32 Seeker_UpdateAll(f32 dt);
 // Drawing of world objects.
-void Effect_DrawAll();
 void Seeker_DrawAll();
 void Marker_UpdateAll(f32 dt);
 void Marker_DrawAll();
 void Grenades_DrawFuseTimers();
 void Turret_DrawHudBars(f32 dt);
 
-// The world objects an explosion of a mine's own end destroys. Each record
-// begins with its list link and running id.
-struct CMine {
-  CMine* next = nullptr;
-  u32 mineId = 0;
-  u8 armed = 0;
-  u8 isEnemyMine = 0;
-  Vec3 position;
-  f32 age = 0;
-  CActor* owner = nullptr;
-  CActor* model = nullptr;
-  void* glow = nullptr;
-};
+// The world objects an explosion of a mine's own end destroys (with the
+// mines of world/mine.h). Each record begins with its list link and running
+// id.
 struct CThumper {
   CThumper* next = nullptr;
   u32 id = 0;
@@ -1037,13 +993,8 @@ struct CTurbine {
   Vec3 position;
 };
 // The lists, newest first (the stand-ins below walk them).
-extern CMine* g_Mines;
 extern CThumper* g_Thumpers;
 extern CTurbine* g_Turbines;
-// The nearest armed enemy mine (3D distance), or null.
-CMine* Mine_FindNearest(const Vec3& position);
-// Removes the mine with that id with its model; true when found.
-bool Mine_DeleteById(u32 mineId);
 // The authoritative thumper nearest to the point, or null.
 CThumper* Thumper_FindNearest(const Vec3& point);
 bool Thumper_DeleteById(u32 id);
@@ -1053,4 +1004,10 @@ bool Turbine_DeleteById(u32 id);
 
 // ---- World objects and effects (each family in its own header) --------------------
 
+#include "world/chickens.h"
+#include "world/effect.h"
+#include "world/hitfx.h"
+#include "world/homingshot.h"
+#include "world/mine.h"
+#include "world/projectile.h"
 #include "world/query.h"

@@ -26,6 +26,7 @@ void CombatTest::SetUp() {
   g_ClientUpdateDue = 0;
   g_ApplyDamageLog.clear();
   g_ApplyDamageCalls = 0;
+  Projectile_ClearAll();
   g_ChatState[0] = 0;
   for (int p = 0; p < kMaxPads; ++p) *Input_GetPadState(p) = PadState{};
   Game_SetInGame(1);
@@ -38,6 +39,7 @@ void CombatTest::TearDown() {
   std::memset(g_KeyStatePrev, 0, sizeof g_KeyStatePrev);
   for (int p = 0; p < kMaxPads; ++p) *Input_GetPadState(p) = PadState{};
   g_ApplyDamageLog.clear();
+  Projectile_ClearAll();
   WorldTest::TearDown();
 }
 
@@ -71,6 +73,12 @@ CActor* CombatTest::Zombie(f32 x, f32 z) {
   a->enemyType = kZombieWhite;
   a->position = a->prevPosition = Vec3{x, 0, z};
   return a;
+}
+
+std::vector<CProjectile*> CombatTest::Flying() {
+  std::vector<CProjectile*> out;
+  for (CProjectile* p = g_Projectiles; p; p = p->next) out.insert(out.begin(), p);
+  return out;
 }
 
 void CombatTest::Frames(CActor* a, int n, f32 dt) {

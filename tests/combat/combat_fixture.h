@@ -34,6 +34,8 @@ class CombatTest : public world_test::WorldTest {
   // Holds or releases a key (the previous state follows at the next Step).
   void Key(u8 code, bool down) { g_KeyState[code] = down ? 0x80 : 0; }
   void Step() { std::copy(g_KeyState, g_KeyState + 256, g_KeyStatePrev); }
+  // The projectiles in the order they were made.
+  static std::vector<CProjectile*> Flying();
 
   GameSettings savedSettings_;
   VideoSettings savedVideo_;

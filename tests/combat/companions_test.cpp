@@ -78,9 +78,9 @@ TEST_F(Companions, AllyActsOfflineAndOnAHostNotOnAClient) {
     CActor* a = Ally(7);
     // The spawn stores whether this machine decides for the copy.
     a->allyActive = (!Net_IsOnlineGame() || Net_IsHost()) ? 1 : 0;
-    g_ProjectileSpawnLog.clear();
+    Projectile_ClearAll();
     Actor_UpdateAlly(a, kDt);
-    EXPECT_EQ(!g_ProjectileSpawnLog.empty(), acts);
+    EXPECT_EQ(!Flying().empty(), acts);
     Actor_Destroy(a);
     delete a;
   }
@@ -112,14 +112,14 @@ TEST_F(Companions, NoMoveOrShotDuringTheReloadAnimation) {
   m->clipAmmo = 40;
   Actor_PlayAnimation(m, 18, false, 0.3f, true, 1.0f);
   ASSERT_EQ(m->animationId, 18);
-  g_ProjectileSpawnLog.clear();
+  Projectile_ClearAll();
   const Vec3 at = m->position;
   for (int i = 0; i < 10; ++i) Actor_UpdateNpc(m, kDt);
-  EXPECT_TRUE(g_ProjectileSpawnLog.empty());
+  EXPECT_TRUE(Flying().empty());
   EXPECT_EQ(m->position.x, at.x);
   Actor_PlayAnimation(m, 3, false, 0.3f, true, 1.0f);
   Actor_UpdateNpc(m, kDt);
-  EXPECT_FALSE(g_ProjectileSpawnLog.empty()) << "shoots once the reload is over";
+  EXPECT_FALSE(Flying().empty()) << "shoots once the reload is over";
 }
 
 }  // namespace

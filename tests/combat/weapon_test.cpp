@@ -173,7 +173,7 @@ class Shots : public CombatTest {
  protected:
   void SetUp() override {
     CombatTest::SetUp();
-    g_ProjectileSpawnLog.clear();
+    Projectile_ClearAll();
   }
 };
 
@@ -193,10 +193,10 @@ TEST_F(Shots, SpreadGrowsWithDistanceAndHalvesWithPerk5) {
       a->moveTarget = Vec3{0, 0, dz};
       f32 widest = 0;
       for (int i = 0; i < 300; ++i) {
-        g_ProjectileSpawnLog.clear();
+        Projectile_ClearAll();
         Actor_FireShot(a, 14, false);
-        ASSERT_EQ(g_ProjectileSpawnLog.size(), 1u);
-        const CProjectile& p = g_ProjectileSpawnLog[0];
+        ASSERT_EQ(Flying().size(), 1u);
+        const CProjectile& p = (*Flying()[0]);
         // Where the shot crosses the aim's depth, against the bound there.
         const f32 along = dz - p.position.z;
         const f32 off = std::fabs(p.velocity.x / p.velocity.z) * along;
@@ -216,27 +216,27 @@ TEST_F(Shots, EightPelletsEightProjectilesOneShell) {
   a->weapon = 22;  // AA-12: 8 pellets, throws a shell
   time_.AdvanceMs(100000);
   Actor_FireShot(a, 22, false);
-  ASSERT_EQ(g_ProjectileSpawnLog.size(), 8u);
+  ASSERT_EQ(Flying().size(), 8u);
   EXPECT_EQ(CountShells(), 1);
   const f32 base = kInchesPerMeter * WeaponTable_Get(22)->projectileSpeed * 1.2f;
   for (size_t i = 0; i < 8; ++i) {
-    const Vec3& v = g_ProjectileSpawnLog[i].velocity;
+    const Vec3& v = (*Flying()[i]).velocity;
     const f32 speed = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z) / base;
     if (i == 0) EXPECT_NEAR(speed, 1.0f, 1e-4);
     else EXPECT_TRUE(speed >= 0.95f - 1e-4 && speed <= 1.05f + 1e-4) << i << " " << speed;
   }
-  EXPECT_LT(g_ProjectileSpawnLog[7].position.y, g_ProjectileSpawnLog[0].position.y) << "muzzle lowered per pellet";
+  EXPECT_LT((*Flying()[7]).position.y, (*Flying()[0]).position.y) << "muzzle lowered per pellet";
 }
 
 TEST_F(Shots, BurstFirstPelletMoves) {
   CActor* a = Player();
   a->weapon = 20;  // the Beretta's burst of 3
   Actor_FireShot(a, 20, false);
-  ASSERT_EQ(g_ProjectileSpawnLog.size(), 3u);
+  ASSERT_EQ(Flying().size(), 3u);
   const f32 base = kInchesPerMeter * WeaponTable_Get(20)->projectileSpeed * 1.2f;
   const f32 factors[3] = {1.0f, 1.2f, 2.4f};
   for (int i = 0; i < 3; ++i) {
-    const Vec3& v = g_ProjectileSpawnLog[static_cast<size_t>(i)].velocity;
+    const Vec3& v = (*Flying()[static_cast<size_t>(i)]).velocity;
     EXPECT_NEAR(std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z) / base, factors[i], 1e-3) << i;
   }
 }
@@ -249,14 +249,15 @@ TEST_F(Shots, ItemAllyAndNpcModifiers) {
     i32 ownerSlot;
     bool uranium, perk32;
     f32 damage;
-    u8 allyShot, weakShot, pierce;
+    u8 playerHitting, weakShot;
+    i32 pierce;
     CActor* owner;
   } cases[] = {
       {kKindCharacter, -1, true, false, 250, 0, 0, 3, nullptr},
-      {kKindAllyCopy, 1, false, false, 250 * 0.75f, 1, 0, 0, owner},
-      {kKindAllyCopy, 2, false, false, 250 * 0.75f, 1, 0, 0, nullptr},  // empty slot: no owner
-      {kKindMedicNpc, -1, false, false, 250, 0, 1, 0, nullptr},
-      {kKindMedicNpc, -1, false, true, 250 * 1.25f, 0, 1, 0, nullptr},
+      {kKindAllyCopy, 1, false, false, 250 * 0.75f, 1, 0, 1, owner},
+      {kKindAllyCopy, 2, false, false, 250 * 0.75f, 1, 0, 1, nullptr},  // empty slot: no owner
+      {kKindMedicNpc, -1, false, false, 250, 0, 1, 1, nullptr},
+      {kKindMedicNpc, -1, false, true, 250 * 1.25f, 0, 1, 1, nullptr},
   };
   for (const Case& c : cases) {
     CActor* a = new CActor;
@@ -265,12 +266,12 @@ TEST_F(Shots, ItemAllyAndNpcModifiers) {
     a->allyOwnerSlot = c.ownerSlot;
     a->itemOwned[18] = c.uranium;
     owner->perks[32] = c.perk32;
-    g_ProjectileSpawnLog.clear();
+    Projectile_ClearAll();
     Actor_FireShot(a, 14, false);
-    ASSERT_EQ(g_ProjectileSpawnLog.size(), 1u);
-    const CProjectile& p = g_ProjectileSpawnLog[0];
+    ASSERT_EQ(Flying().size(), 1u);
+    const CProjectile& p = (*Flying()[0]);
     EXPECT_FLOAT_EQ(p.damage, c.damage) << "kind " << c.kind;
-    EXPECT_EQ(p.allyShot, c.allyShot);
+    EXPECT_EQ(p.playerHitting, c.playerHitting);
     EXPECT_EQ(p.weakShot, c.weakShot);
     EXPECT_EQ(p.pierceCount, c.pierce);
     if (c.kind != kKindCharacter) {
@@ -294,10 +295,10 @@ TEST_F(Shots, OnlyTheDecidingMachineDealsDamage) {
         std::tuple{kNetOnline, true, false, 0}}) {
     Game_SetNetMode(mode);
     Net_SetSession(client, host);
-    g_ProjectileSpawnLog.clear();
+    Projectile_ClearAll();
     Actor_FireShot(a, 14, false);
-    ASSERT_EQ(g_ProjectileSpawnLog.size(), 1u);
-    EXPECT_EQ(g_ProjectileSpawnLog[0].isAuthoritative, authoritative);
+    ASSERT_EQ(Flying().size(), 1u);
+    EXPECT_EQ((*Flying()[0]).isAuthoritative, authoritative);
   }
 }
 

@@ -10,11 +10,14 @@
 
 #include "engine/engine.h"
 #include "game/game.h"
+#include "menu/menu.h"
 #include "online/online.h"
 #include "support/test_support.h"
 #include "world/world.h"
 
 namespace {
+
+constexpr f32 kTestDt = 1.0f / 60.0f;
 
 class Roster : public ::testing::Test {
  protected:
@@ -213,6 +216,38 @@ TEST_F(Roster, SpawnByClass) {
   g_GameSettings = GameSettings{};
 }
 
+TEST_F(Roster, SpawnLocalFillsTheSeats) {
+  for (const char* m : {"hero", "tyler", "medic", "scout"}) Template(m);
+  g_ProfileData.words[0] = 0x0402;  // medic, rank 4
+  ASSERT_TRUE(Players_SpawnLocal());
+  EXPECT_EQ(Players_Count(), 1);
+  EXPECT_EQ(Player_GetActor(0)->modelTemplate->templateName, "medic");
+  EXPECT_EQ(Player_GetActor(0)->playerRank, 4);
+  // Local co-op without pads: two seats, both on keyboard and mouse.
+  Game_SetNetMode(kNetLocalCoop);
+  g_PackedClasses = 0x0300;
+  ASSERT_TRUE(Players_SpawnLocal());
+  ASSERT_EQ(Players_Count(), 2);
+  EXPECT_EQ(Player_GetActor(1)->modelTemplate->templateName, "scout");
+  EXPECT_EQ(Player_GetActor(0)->netOwner, -1);
+  EXPECT_EQ(Player_GetActor(1)->netOwner, -1);
+  EXPECT_FLOAT_EQ(Player_GetActor(1)->position.z, 39.37008f - 39.37008f * 0.6f);
+  EXPECT_EQ(Player_GetActor(0)->modelTemplate->templateName, "medic");  // the profile's, with < 2 pads
+  EXPECT_EQ(Player_GetActor(0)->playerRank, 4);
+  EXPECT_EQ(g_ActorCount, 2u);
+  // Freeing the actor list never leaves a slot pointing into it.
+  Actor_DestroyAll();
+  EXPECT_EQ(Players_Count(), 0);
+  // Online without start information nobody is spawned.
+  Game_SetNetMode(kNetOnline);
+  ASSERT_TRUE(Players_SpawnLocal());
+  EXPECT_EQ(Players_Count(), 0);
+  // Without the class's model the spawn fails.
+  Game_SetNetMode(kNetSingle);
+  Cal3DActor_FreeAll();
+  EXPECT_FALSE(Players_SpawnLocal());
+}
+
 TEST_F(Roster, StartOffsetsAndSpawnOrder) {
   struct {
     i32 mode;
@@ -297,14 +332,16 @@ TEST_F(Roster, CommsPhrasesAndFade) {
   Player_SetCommsPhrase(2, 5);
   EXPECT_STREQ(Player_GetCommsPhraseText(2), L"Need Help!");
   f32 sx = 0, sy = 0;
+  const f32 gs = Gui_GetScale();  // the bubble scales with the GUI
+  ASSERT_GT(gs, 0.0f);
   Player_GetCommsPhraseFade(2, &sx, &sy);
-  EXPECT_FLOAT_EQ(sx, 1.0f);
+  EXPECT_FLOAT_EQ(sx, gs * 1.0f);
   Players_UpdateCommsTimers(1.5f);  // T = 4.5: the largest
   Player_GetCommsPhraseFade(2, &sx, &sy);
-  EXPECT_NEAR(sx, 1.4f, 1e-5f);
+  EXPECT_NEAR(sx, gs * 1.4f, 1e-5f);
   Players_UpdateCommsTimers(2.25f);  // halfway back
   Player_GetCommsPhraseFade(2, &sx, &sy);
-  EXPECT_NEAR(sy, 1.2f, 1e-5f);
+  EXPECT_NEAR(sy, gs * 1.2f, 1e-5f);
   Player_SetCommsPhrase(2, 9);
   EXPECT_EQ(Player_GetCommsPhraseText(2), nullptr);  // unknown phrase id
   Players_UpdateCommsTimers(7);
@@ -368,6 +405,31 @@ TEST_F(Roster, PassesOverThePlayers) {
   Players_KillAll();
   EXPECT_FLOAT_EQ(a->health, 0);
   EXPECT_FLOAT_EQ(a->boostTimer, 0);
+}
+
+TEST_F(Roster, ActorPassWaitsForThePanelPauseAndHalt) {
+  CActor* a = Seat(0, {0, 0, 0});
+  struct {
+    const char* what;
+    u8* flag;
+  } holds[] = {{"panel", &g_PanelOpen}, {"pause", &g_GamePaused}, {"pause hold", &g_HoldPause},
+               {"tutorial halt", &g_TutorialHold}};
+  Players_UpdateActors(kTestDt);
+  ASSERT_EQ(a->updateCount, 1u);
+  for (auto h : holds) {
+    *h.flag = 1;
+    Players_UpdateActors(kTestDt);
+    EXPECT_EQ(a->updateCount, 1u) << h.what;
+    *h.flag = 0;
+  }
+  // Online the open panel does not stop the players.
+  Game_SetNetMode(kNetOnline);
+  Game_SetInGame(1);
+  g_PanelOpen = 1;
+  Players_UpdateActors(kTestDt);
+  EXPECT_EQ(a->updateCount, 2u);
+  g_PanelOpen = 0;
+  Game_SetInGame(0);
 }
 
 TEST_F(Roster, LeaderboardValueKeepsTheSmallest) {
