@@ -110,8 +110,7 @@ bool DevStart_Begin(const std::string& spec) {
   g_ActorNextId = 5;
   g_LevelIntroTime = 1.0f;
   Game_SetInGame(1);
-  // A bare game stage is played, not looked at through the main menu.
-  Menu_SetScreen(kScreenNone);
+  Menu_SetScreen(0);  // a game start closes the menus
   Console_Printf(L"Start: %hs on %hs", mode->name, level.c_str());
   return true;
 }
