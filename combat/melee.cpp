@@ -56,9 +56,8 @@ void Stagger(CActor* target, CActor* kicker) {
   target->flinchTimer = Actor_GetAnimationDuration(target, 19);
   target->nextState = target->thinStagger ? 20 : 3;
   const Vec3 away = Vec3_Normalize(Vec3{target->position.x - kicker->position.x, 0, target->position.z - kicker->position.z});
-  const Vec3 origin = away;
-  Actor_SetHitOrigin(target, &origin, 0.738189f);
-  Actor_SprayHitBlood(target, &target->position);
+  Actor_SetHitOrigin(target, &away, 0.738189f);
+  Actor_SprayHitBlood(target, &away, kicker);
   Actor_PlayHitSound(target);
 }
 
@@ -154,7 +153,7 @@ void Actor_PlayerMelee(CActor* a) {
         target->nextState = keptState;
       } else {
         target->targetId = a->id;
-        Actor_SprayHitBlood(target, &target->position);
+        Actor_SprayHitBlood(target, &dir, a);
         Actor_PlayHitSound(target);
         if (target->hasHitPlayer && ++a->pushoverCount >= 20) Actor_AwardAchievement(a, ACH_PUSHOVER);
       }

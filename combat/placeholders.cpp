@@ -6,18 +6,7 @@
 
 #include "engine/engine.h"
 
-<<<<<<< HEAD
-// Stands in for the character sound throttles' frame step.
-void CharacterSounds_BeginFrame(f32) {}
-
-// Stands in for the burning step: nothing burns.
-void Actor_UpdateBurning(CActor*, f32, u32) {}
 // Stands in for the scarecrow behaviour: it stands still.
-=======
-// Stand in for the ally, NPC and scarecrow behaviour: they stand still.
-void Actor_UpdateAlly(CActor*, f32) {}
-void Actor_UpdateNpc(CActor*, f32) {}
->>>>>>> main
 void Actor_UpdateScarecrow(CActor*, f32) {}
 // Stands in for the enemy animation rules of the locomotion step.
 void Actor_UpdateEnemyAnimation(CActor*, u32, f32) {}
@@ -26,9 +15,6 @@ void Actor_MoveToTarget(CActor*) {}
 void Actor_FollowPath(CActor*) {}
 // Stands in for the perk abilities: none runs.
 void Actor_UseSpecialWeapon(CActor*, f32) {}
-// Stand in for the character's hit sound and hit blood.
-void Actor_PlayHitSound(CActor*) {}
-void Actor_SprayHitBlood(CActor*, const Vec3*) {}
 // Stands in for the pickup step.
 void Actor_UpdatePickup(CActor*, u32, f32) {}
 // Stands in for the enemy behaviour: enemies stand still.
@@ -41,15 +27,6 @@ void Actor_EndItem(CActor* actor, i32 slot) {
   actor->itemTimer[slot] = 0;
   actor->itemPower[slot] = 0;
 }
-<<<<<<< HEAD
-// Stands in for the death handler: nothing happens.
-void Actor_Kill(CActor*, CActor*, const Vec3*, u32) {}
-// Stands in for the character sounds: silence.
-void Actor_PlayPainSound(CActor*) {}
-=======
-// Stands in for the player's input latches: there are none yet.
-void Player_ClearInputLatches(CActor*) {}
->>>>>>> main
 
 // Stand in for the enemy movement's turning helpers.
 f64 Actor_AngleToTarget(const CActor* a, const Vec3& p, f32 minimumDeg) {

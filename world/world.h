@@ -385,10 +385,8 @@ struct CActor {
   u8 grenadeReleased = 1;    // the pad's grenade control was let go since its last throw or kick
   i32 pendingPerkPicks = 0;
   u8 padFirePrev = 0;        // a pad player's fire state of the previous frame
-  f32 meleeStrikeTimer = 0;
   f32 meleeSprayTimer = 0;
   f32 actionTimer = 0;       // time left of the running swing or kick
-  f32 swingHold = 0;
   u8 swingChain = 0;
   f32 stepTimer = 0;
   f32 aimDot = 0;
@@ -413,7 +411,6 @@ struct CActor {
   u8 grenadeGlowShown = 0;   // a grenade's warning glow has been started
   f32 aimWobble = 0;
   i32 allyOwnerSlot = -1;    // an ally copy's owner in the roster
-  u8 hasHitPlayer = 0;       // an enemy that has hurt a player
   // World objects and hit effects.
   u32 shotBurns = 0;      // victims set alight by this player's burning rounds
   u8 rumbleBlocked = 0;   // no pad rumble for this player's hits

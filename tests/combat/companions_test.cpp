@@ -2,15 +2,15 @@
 #include <algorithm>
 #include <tuple>
 
-#include "combat_fixture.h"
+#include "players_fixture.h"
 
 namespace {
 
-using combat_test::CombatTest;
+using players_test::PlayersTest;
 
 constexpr f32 kDt = 1.0f / 60.0f;
 
-class Companions : public CombatTest {
+class Companions : public PlayersTest {
  protected:
   CActor* Ally(u32 id) {
     CActor* a = new CActor;

@@ -1,18 +1,18 @@
 // The player input: keys and pad into the axes and the button word.
-#include "combat_fixture.h"
+#include "players_fixture.h"
 
 #include <cstring>
 
 namespace {
 
-using combat_test::CombatTest;
+using players_test::PlayersTest;
 
 constexpr u8 kW = 0x11, kS = 0x1F, kA = 0x1E, kSpace = 0x39, kR = 0x13, kMouseLeft = 240, kMouseRight = 241;
 
-class PlayerInput : public CombatTest {
+class PlayerInput : public PlayersTest {
  protected:
   void SetUp() override {
-    CombatTest::SetUp();
+    PlayersTest::SetUp();
     a_ = Player();
   }
   // One input step with these keys held now (and `before` in the previous frame).

@@ -5,12 +5,12 @@
 #include <set>
 #include <tuple>
 
-#include "combat_fixture.h"
+#include "players_fixture.h"
 #include "render/render.h"
 
 namespace {
 
-using combat_test::CombatTest;
+using players_test::PlayersTest;
 
 i32 CountShells() {
   i32 n = 0;
@@ -18,7 +18,7 @@ i32 CountShells() {
   return n;
 }
 
-class Weapons : public CombatTest {};
+class Weapons : public PlayersTest {};
 
 TEST_F(Weapons, ReloadSecondsByRowPerksAndClass) {
   // Class 0's primary weapon is row 8 (the class table's stand-in); row 14 is not.
@@ -169,10 +169,10 @@ TEST_F(Weapons, GrenadeAndRollOffline) {
   EXPECT_EQ(a->rollsStarted, 1) << "no second roll while one runs";
 }
 
-class Shots : public CombatTest {
+class Shots : public PlayersTest {
  protected:
   void SetUp() override {
-    CombatTest::SetUp();
+    PlayersTest::SetUp();
     Projectile_ClearAll();
   }
 };
