@@ -2,7 +2,5 @@
 // that keeps its callers sound.
 #include "world/world.h"
 
-// Stands in for the grenade fuse display.
-void Grenades_DrawFuseTimers() {}
 // Stands in for the class-selection models: none are made yet.
 bool World_PlayerModelsExist() { return false; }

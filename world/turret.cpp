@@ -306,8 +306,10 @@ CTurret* Turret_FindById(u32 actorId) {
   return nullptr;
 }
 
-CTurret* Turret_FindNearestActive(const Vec3& position) {
-  return Devices_Nearest(g_Turrets, position, [](const CTurret* t) { return t->isPermanent != 0; });
+CTurret* Turret_FindNearestActive(const Vec3& position, f32* outDistance) {
+  CTurret* t = Devices_Nearest(g_Turrets, position, [](const CTurret* x) { return x->isPermanent != 0; });
+  if (outDistance) *outDistance = t ? Math_Distance3D(t->position, position) : 3.4028235e38f;
+  return t;
 }
 
 CTurret* Turret_FindNearestIdle(const Vec3& position) {

@@ -49,7 +49,7 @@ f32 Turret_AddBuildProgress(CTurret* t, f32 amount);
 CTurret* Turret_FindByActor(const CActor* actor);
 CTurret* Turret_FindById(u32 actorId);
 // The nearest permanent turret (3D distance), or null.
-CTurret* Turret_FindNearestActive(const Vec3& position);
+CTurret* Turret_FindNearestActive(const Vec3& position, f32* outDistance = nullptr);
 // The nearest turret that is not permanent, or null.
 CTurret* Turret_FindNearestIdle(const Vec3& position);
 bool Turret_DeleteById(u32 id);
