@@ -10,6 +10,9 @@
 
 #include "engine/types.h"
 
+#include <string>
+#include <vector>
+
 struct CActor;
 
 enum GameType : i32 {
@@ -425,8 +428,7 @@ bool Game_IsInGame();
 void Game_SetInGame(u8 v);
 f32 Player_GetNetDelay(i32 slot);
 f32 Class_GetSpeedFactor(i32 playerClass);
-void Level_Load(i32 arg);
-bool Level_GetCustomTint(f32 out[8]);
+// Level_Load lives with the level loading section below.
 extern u8 g_GameMusicFlag;
 // The current player's row of the 80-entry perk table.
 const u8* Perks_GetCurrentRow();
@@ -442,8 +444,6 @@ void World_ResetAll();
 // The round-progress value a restart keeps for the first local player.
 f32 Player_GetRoundProgress();
 void Player_SetRoundProgress(f32 value);
-// The user-made levels found at start-up.
-extern i32 g_CustomLevelCount;
 
 // ---- Game state --------------------------------------------------------------
 
@@ -459,8 +459,6 @@ void Game_UpdateKingOfTheHill(f32 dt);
 void Game_UpdateSkill(bool apply);
 void Enemies_PlaceGroundMarkers();
 void Level_MarkSpawnPoints();
-// The level's "playerspawn" point; false when it has none.
-bool Level_GetPlayerSpawn(Vec3* out);
 // The king-of-the-hill start point of a spawn order.
 bool Level_GetPlayerStartPoint(i32 order, Vec3* out);
 
@@ -472,3 +470,125 @@ i32 Class_GetSecondaryWeapon(i32 playerClass);
 bool Game_IsRoundEndFrozen();
 // The level's sound pitch (1.0; lowered in bullet time); new sounds start with it.
 f32 Game_GetSoundPitch();
+
+// ---- Level loading, level entities and user-made levels -----------------------------
+
+struct LevelMesh;
+struct LevelHelper;
+// Loads the level the menus chose (isCustom: a user-made level under
+// "custom\"); every failure is absorbed and logged.
+void Level_Load(i32 isCustom);
+// The map name the game type, network mode, flags and map index choose.
+const char* Level_ChooseMapName();
+// The loaded level mesh (null before a load or when none could be read) and
+// the base path its files were built from.
+LevelMesh* Level_GetLoadedMesh();
+const char* Level_GetLoadedBase();
+// Frees the loaded level mesh (shut-down, tests).
+void Level_ReleaseLoaded();
+// A developer start's level path ("levels\\x"); replaces the map choice of
+// the next loads while set.
+extern std::string g_LevelNameOverride;
+
+// What the entity nodes and "map.txt" left for the level.
+struct LevelEntities {
+  Vec3 target{0.01787f, 0, 0.01787f};       // where zombies walk to
+  Vec3 playerSpawn{0.01787f, 0, 0.01787f};  // the players' spawn point
+  u8 hasPlayerSpawn = 0;
+  Vec3 cameraStart, cameraEnd, cameraTarget;  // zero: not given
+  u8 pathMapReady = 0;
+  u8 barricadeLevel = 0;  // "map.txt" ISBARRICADELEVEL
+};
+extern LevelEntities g_LevelEntities;
+// A node's level point in the world: the quarter turn about the vertical,
+// the world offset, y = 0. The level mesh stands in the same frame.
+Mat4 Level_NodeWorldMatrix();
+Vec3* Level_TransformNode(const Vec3& local, Vec3* out);
+// A count from a level name: 0 past 999 (logged).
+i32 Level_ReadCount(const char* digits);
+// The mesh node "spawnK" or "spawnK_...", matched whole ignoring case.
+const LevelHelper* Level_FindSpawnHelper(const LevelMesh* mesh, i32 k);
+// The readers act on this scene; null: none loaded.
+void Level_SetEntityScene(const LevelMesh* scene);
+void Level_PlaceBarricades();
+// The sentry-gun nodes' points; the loader deploys them once players exist.
+std::vector<Vec3> Level_CollectSentryGuns();
+i32 Level_PlaceNpcSoldiers();
+void Level_ReadSpawnPoints();
+void Level_ReadTarget();
+void Level_ReadPlayerSpawn();
+void Level_ReadCameraPath();
+// The level's "playerspawn" point; false when it has none.
+bool Level_GetPlayerSpawn(Vec3* out);
+Vec3* Level_GetTargetPoint(Vec3* out);
+bool Level_IsPathMapReady();
+// The level light's ambient and directional colours on a user-made level.
+bool Level_GetCustomTint(f32 out[8]);
+void Level_ParseMapTxt(const char* path);
+
+constexpr int kCustomLevelSlots = 32;
+constexpr int kCustomLevelNameLength = 260;
+extern i32 g_CustomLevelCount;
+extern wchar_t g_CustomLevels[kCustomLevelSlots][kCustomLevelNameLength];
+// Lists the folders under "custom\" (at start-up).
+void Level_ScanCustomLevels();
+// The 8-bit (UTF-8) name of a listed level, or null outside the list.
+const char* Level_GetCustomLevelName(i32 index);
+// The list index of a folder name, or -1.
+i32 Level_FindCustomLevel(const char* name);
+
+// ---- Stand-ins until the per-frame rules land (game/placeholders.cpp) -------------
+
+constexpr int kSpawnTableSize = 8;
+struct SpawnPoint {
+  Vec3 position;  // a world point (the loader turns and moves scene nodes)
+  f32 delay = 0;  // seconds of game clock before the point is used
+  i32 waveDelay = 0;
+  i32 groupCount = 0;
+};
+struct SpawnTable {
+  SpawnPoint points[kSpawnTableSize];
+  i32 count = 0;
+  u8 fromScene = 0;  // the points came from the level scene
+};
+extern SpawnTable g_SpawnTable;
+extern i32 g_NpcSoldierCount;
+bool Level_GetSpawnPoint(Vec3* out, i32 index);
+u32 Zombie_PickType(i32 choice);
+void Zombie_SpawnGroup(i32 n, f32 radius);
+void Zombie_SpawnColumnPositiveX(i32 n);
+void Zombie_SpawnColumnNegativeX(i32 n);
+void Zombie_SpawnRowNegativeZ(i32 n);
+void Zombie_SpawnRowPositiveZ(i32 n);
+void Zombie_SpawnAround(i32 n, const Vec3& centre, f32 halfSize);
+struct BossState {
+  f32 timer = 60;
+  i32 cursor = 0;
+  f32 missionCountdown = -1.0f;
+  u8 missionSpawned = 0;
+};
+extern BossState g_Boss;
+struct RulesState {
+  f32 spawnTimer = 0.6f;
+  f32 intervalFactor = 1.0f;
+  i32 spawned = 0, killed = 0;
+  f32 medkitTimer = 120;
+  i32 pendingWeapon = -1;
+  f32 dropCooldown = 0;
+};
+extern RulesState g_Rules;
+void Game_ResetLevelRules();
+void Level_CreateBoundaryWalls();
+i32 Level_CountWalls();
+namespace phys {
+class Actor;
+}
+phys::Actor* Level_SetDefaultCollision(const char* path);
+CActor* Level_SpawnScarecrow(const Vec3& position);
+void World_SpawnTires(i32 flags);
+void Level_PlaceBuiltinBarricades();
+void Level_PlaceBuiltinNpcs();
+void Level_SetupFog();
+bool Level_HasNpcSoldiers();
+// Stands in for the class-selection preview's release.
+void ClassSelect_DestroyPreviewActor(i32 slot);

@@ -80,3 +80,26 @@ bool World_PlayerModelsExist() { return false; }
 
 // Stands in for the screen markers: none is made.
 void* Marker_Create(f32, f32, GfxTexture*, f32) { return nullptr; }
+
+namespace {
+// A character of the registry standing at the point.
+CActor* Stand(const char* model, const Vec3* at, f32 yawDeg) {
+  CActor* a = model ? Actor_CreateByName(model) : nullptr;
+  if (!a || !at) return a;
+  Actor_SetPosition(a, *at);
+  a->prevPosition = *at;
+  Actor_SetKindFromName(a);
+  Actor_BindBones(a);
+  Actor_PlayAnimation(a, 0, false, 0.0f, true, 1.0f);
+  if (yawDeg != 0) Actor_AddYaw(a, true, yawDeg * 0.017453292f);
+  return a;
+}
+}  // namespace
+// Stands in for the enemy spawner: the model standing at the point.
+CActor* World_SpawnZombie(const char* modelName, const Vec3* point) { return Stand(modelName, point, 0); }
+// Stand in for the NPC spawners: the model standing there.
+CActor* World_SpawnMedicNpc(const Vec3* position, f32 yawDeg) { return Stand("medic", position, yawDeg); }
+CActor* World_SpawnVictimNpc(const Vec3* position, f32 yawDeg) { return Stand("victim", position, yawDeg); }
+// Stands in for the barricade blocks and sentry guns: none are placed.
+CActor* World_SpawnBarricadeBlock(const Vec3*, i32, f32, u8) { return nullptr; }
+CTurret* Turret_Deploy(const Vec3*, CActor*, u8, f32) { return nullptr; }

@@ -969,3 +969,11 @@ bool Turbine_DeleteById(u32 id);
 #include "world/mine.h"
 #include "world/projectile.h"
 #include "world/query.h"
+
+// ---- Stand-ins until the world objects' spawners land (world/placeholders.cpp) ----
+struct CTurret;
+CActor* World_SpawnZombie(const char* modelName, const Vec3* point);
+CActor* World_SpawnMedicNpc(const Vec3* position, f32 yawDeg);
+CActor* World_SpawnVictimNpc(const Vec3* position, f32 yawDeg);
+CActor* World_SpawnBarricadeBlock(const Vec3* position, i32 stage, f32 yaw, u8 createBody);
+CTurret* Turret_Deploy(const Vec3* position, CActor* owner, u8 isWeaponStation, f32 life);
