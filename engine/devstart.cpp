@@ -9,6 +9,7 @@
 
 #include "engine/engine.h"
 #include "game/game.h"
+#include "menu/menu.h"
 #include "platform/system/system.h"
 #include "render/levelmesh.h"
 #include "render/render.h"
@@ -124,6 +125,7 @@ bool BeginBareStage(const ModeRow& m, const std::string& level) {
   g_ActorNextId = 5;
   g_LevelIntroTime = 1.0f;
   Game_SetInGame(1);
+  Menu_SetScreen(0);  // a game start closes the menus
   Console_Printf(L"Start: %hs on %hs", m.name, path.c_str());
   return true;
 }
