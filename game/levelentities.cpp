@@ -192,7 +192,7 @@ void Level_ParseMapTxt(const char* path) {
   u8* data = File_LoadA(path, &size);
   if (!data) return;
   std::string text(reinterpret_cast<const char*>(data), size);
-  std::free(data);
+  delete[] data;
   Console_Printf(L"...parsing: %hs", path);
   struct Key {
     const char* name;

@@ -810,7 +810,10 @@ TEST_F(Data, PlacedLevelsLieOnTheirPathMaps) {
         EXPECT_EQ(CheckPlacedLevel("levels\\" + e->name, !builtin, mkdata::LevelWorldOffset(*e)), "") << e->name;
     }
     for (const mkdata::Entry* e : manifest_->Of("custom"))
-        EXPECT_EQ(CheckPlacedLevel("custom\\" + e->name + "\\" + e->name, true, mkdata::LevelWorldOffset(*e)), "") << e->name;
+        EXPECT_EQ(CheckPlacedLevel("custom\\" + e->name + "\\" + e->name,
+                                   std::find(e->args.begin(), e->args.end(), "nonpc") == e->args.end(),
+                                   mkdata::LevelWorldOffset(*e)),
+                  "") << e->name;
 }
 
 TEST_F(Data, CustomLevelHasItsSettingsAndPathMap) {
@@ -1014,3 +1017,37 @@ TEST_F(Data, ListsWhatIsStillPending) {
 }
 
 }  // namespace
+
+TEST_F(Data, EntityScenesHoldTheNodesTheirEntriesAsk) {
+    Sys_SetDataDir(kDataDir);
+    auto names = [](const std::string& path) {
+        std::vector<std::string> out;
+        LevelMesh* scene = LevelMesh_Load(path.c_str(), 0);
+        if (!scene) return out;
+        for (const LevelHelper& h : scene->helpers) out.push_back(h.name);
+        LevelMesh_Release(scene);
+        delete scene;
+        return out;
+    };
+    auto has = [](const std::vector<std::string>& v, const std::string& prefix) {
+        return std::any_of(v.begin(), v.end(), [&](const std::string& n) { return n.rfind(prefix, 0) == 0; });
+    };
+    for (const mkdata::Entry& entry : manifest_->entries) {
+        const mkdata::Entry* e = &entry;
+        if (e->kind != "level" && e->kind != "custom") continue;
+        const auto& a = e->args;
+        const std::string base = e->kind == "level" ? "levels\\" + e->name : "custom\\" + e->name + "\\" + e->name;
+        const std::vector<std::string> n = names(base + "_npc.map");
+        if (std::find(a.begin(), a.end(), "entities") != a.end())
+            for (const char* p : {"barricade", "sentrygun", "npcsoldier", "camerastart", "cameraend", "cameratarget"})
+                EXPECT_TRUE(has(n, p)) << base << " " << p;
+        if (std::find(a.begin(), a.end(), "nospawn") != a.end()) {
+            EXPECT_FALSE(n.empty()) << base;
+            EXPECT_FALSE(has(n, "spawn")) << base;
+        }
+        if (std::find(a.begin(), a.end(), "nonpc") != a.end()) EXPECT_TRUE(n.empty()) << base;
+    }
+    std::ifstream in(mkdata::HostPath(kDataDir, "custom\\garage\\map.txt"));
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("ISBARRICADELEVEL=1;"), std::string::npos);
+}
