@@ -6,6 +6,7 @@
 #include <vector>
 #include <algorithm>
 
+#include "combat/combat.h"
 #include "engine/engine.h"
 #include "game/game.h"
 #include "hud/hud.h"
@@ -418,6 +419,7 @@ void Level_Load(i32 arg) {
   Game_SetKills(0);
   Game_SetKillTarget(0);
   Game_ResetStartStamp();
+  Combat_ResetLevelValues();
   g_Rules.dropCooldown = Game_GetType() == kGameTutorial ? 30.0f : 5.0f;
   g_Rules.medkitTimer = 120.0f;
   Settings_SetTutorialMode(0);

@@ -5,22 +5,18 @@
 
 #include "game/game.h"
 
+#include "combat/combat.h"
 #include "engine/engine.h"
 #include "render/levelmesh.h"
 #include "render/render.h"
 #include "world/world.h"
 
 namespace {
-u8 g_inGame = 0;
 u8 g_perkRow[80] = {};
 }  // namespace
 
 u8 g_GameMusicFlag = 0;
 
-// Stands in for the in-game flag: the flag alone, without the world reset
-// and music of a game's end.
-bool Game_IsInGame() { return g_inGame != 0; }
-void Game_SetInGame(u8 v) { g_inGame = v ? 1 : 0; }
 // Stands in for a remote player's network delay: none.
 f32 Player_GetNetDelay(i32) { return 0; }
 // Stands in for the class table: factor 1.
@@ -34,14 +30,16 @@ bool Game_IsGameOver() { return false; }
 f32 Game_GetDeathViewValue() { return 0; }
 // Stands in for the level-complete test.
 bool Game_IsLevelComplete() { return false; }
-// Stands in for the per-frame rules; only the effect timers the rules keep
-// are advanced, so splat rationing and the explosion and flash throttles
-// lift, and the tutorial's steps run.
+// Stands in for the per-frame rules; only the timers the rules keep are
+// advanced (splat rationing, the explosion and flash throttles, the drop
+// cooldown and the fire sound), and the tutorial's steps run.
 void Game_UpdateRules(f32 dt) {
   Tutorial_Update(dt);
   g_ExplosionClientTimer += dt;
   g_FlashThrottleTimer += dt;
   g_BloodSplatTimer = g_BloodSplatTimer > dt ? g_BloodSplatTimer - dt : 0.0f;
+  g_CombatLevel.dropCooldown = g_CombatLevel.dropCooldown > dt ? g_CombatLevel.dropCooldown - dt : 0.0f;
+  g_CombatLevel.fireSoundTimer -= dt;
 }
 // Stands in for the king-of-the-hill update.
 void Game_UpdateKingOfTheHill(f32) {}
@@ -73,6 +71,13 @@ i32 Class_GetSecondaryWeapon(i32 playerClass) {
   return playerClass >= 0 && playerClass < 4 ? kRows[playerClass] : 13;
 }
 // Stands in for the king-of-the-hill start points: none.
+
+// Stands in for the drop choice: always a medkit.
+const char* Pickup_ChooseDrop(CActor*) { return "medkit"; }
+RulesKillCounts g_RulesKills;
+// Stand in for the class table: factor 1.
+f32 Class_GetHealingFactor(i32) { return 1.0f; }
+f32 Class_GetArmorFactor(i32) { return 1.0f; }
 bool Level_GetPlayerStartPoint(i32, Vec3*) { return false; }
 // Defined here until the round rules own them.
 u8 g_RoundModeFlags[4] = {};
@@ -136,7 +141,9 @@ void Game_ResetLevelRules() {
 namespace {
 i32 g_wallCount = 0;
 }
+u32 g_WorldResetCalls = 0;
 void World_ResetAll() {
+  ++g_WorldResetCalls;
   Actor_DestroyAll();
   Players_Clear();
   Physics_ReleaseAllActors();
