@@ -310,7 +310,7 @@ void Level_Load(i32 arg) {
   std::string meshPath = base + ".map";
   g_levelMesh = LevelMesh_Load(meshPath.c_str(), 1);
   if (!g_levelMesh) {
-    meshPath = folder + "gasstation.map";
+    meshPath = folder + "gasstation" + ".map";  // the fallback of every folder
     g_levelMesh = LevelMesh_Load(meshPath.c_str(), 1);
     Console_Printf(L"...mesh: %hs (fallback)", meshPath.c_str());
   } else {

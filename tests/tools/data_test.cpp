@@ -675,12 +675,13 @@ TEST_F(Data, EveryLevelHasItsMeshAndCollisionScene) {
 }
 
 // Empty when the entity scene holds the nodes the level loader reads.
-std::string CheckEntityScene(const std::string& path) {
+std::string CheckEntityScene(const std::string& path, bool spawns = true) {
     Sys_SetDataDir(kDataDir);
     LevelMesh* scene = LevelMesh_Load(path.c_str(), 0);
     if (!scene) return path + " does not load";
     std::string why;
-    if (LevelMesh_CollectHelpersByPrefix(scene, "spawn") != 8) why = "not eight spawn nodes";
+    if (LevelMesh_CollectHelpersByPrefix(scene, "spawn") != (spawns ? 8 : 0))
+        why = spawns ? "not eight spawn nodes" : "spawn nodes";
     Vec3 p;
     for (const char* node : {"target", "playerspawn"})
         if (LevelMesh_GetHelperPosition(scene, node, &p, -1) < 0) why = std::string("no ") + node + " node";
@@ -695,10 +696,16 @@ TEST_F(Data, EntityScenesExceptForBuiltInLayouts) {
         if (builtin)
             EXPECT_FALSE(Sys_FileExists(path)) << path;
         else
+            EXPECT_EQ(CheckEntityScene(path, std::find(e->args.begin(), e->args.end(), "nospawn") == e->args.end()), "")
+                << e->name;
+    }
+    for (const mkdata::Entry* e : manifest_->Of("custom")) {
+        const std::string path = "custom\\" + e->name + "\\" + e->name + "_npc.map";
+        if (std::find(e->args.begin(), e->args.end(), "nonpc") != e->args.end())
+            EXPECT_FALSE(Sys_FileExists(path)) << path;
+        else
             EXPECT_EQ(CheckEntityScene(path), "") << e->name;
     }
-    for (const mkdata::Entry* e : manifest_->Of("custom"))
-        EXPECT_EQ(CheckEntityScene("custom\\" + e->name + "\\" + e->name + "_npc.map"), "") << e->name;
 }
 
 // Empty when the drawn mesh carries the mission spawn points spawn1 to
