@@ -1045,9 +1045,10 @@ TEST_F(Data, EntityScenesHoldTheNodesTheirEntriesAsk) {
         const auto& a = e->args;
         const std::string base = e->kind == "level" ? "levels\\" + e->name : "custom\\" + e->name + "\\" + e->name;
         const std::vector<std::string> n = names(base + "_npc.map");
-        if (std::find(a.begin(), a.end(), "entities") != a.end())
+        if (std::find(a.begin(), a.end(), "entities") != a.end()) {
             for (const char* p : {"barricade", "sentrygun", "npcsoldier", "camerastart", "cameraend", "cameratarget"})
                 EXPECT_TRUE(has(n, p)) << base << " " << p;
+        }
         if (std::find(a.begin(), a.end(), "nospawn") != a.end()) {
             EXPECT_FALSE(n.empty()) << base;
             EXPECT_FALSE(has(n, "spawn")) << base;
