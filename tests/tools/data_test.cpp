@@ -1053,7 +1053,9 @@ TEST_F(Data, EntityScenesHoldTheNodesTheirEntriesAsk) {
             EXPECT_FALSE(n.empty()) << base;
             EXPECT_FALSE(has(n, "spawn")) << base;
         }
-        if (std::find(a.begin(), a.end(), "nonpc") != a.end()) EXPECT_TRUE(n.empty()) << base;
+        if (std::find(a.begin(), a.end(), "nonpc") != a.end()) {
+            EXPECT_TRUE(n.empty()) << base;
+        }
     }
     std::ifstream in(mkdata::HostPath(kDataDir, "custom\\garage\\map.txt"));
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
