@@ -51,6 +51,14 @@ const char* Pickup_ChooseDrop(CActor*) { return "medkit"; }
 RulesKillCounts g_RulesKills;
 // Stands in for the king-of-the-hill start points: none.
 bool Level_GetPlayerStartPoint(i32, Vec3*) { return false; }
+// Stands in for the rules' two map-7 flags.
+namespace {
+u8 g_map7Flags[2] = {};
+}
+void Level_SetMap7Flag(i32 which) {
+  if (which == 0 || which == 1) g_map7Flags[which] = 1;
+}
+bool Level_GetMap7Flag(i32 which) { return (which == 0 || which == 1) && g_map7Flags[which]; }
 // Defined here until the round rules own them.
 u8 g_RoundModeFlags[4] = {};
 u8& g_HaltChoice = g_RoundModeFlags[3];
