@@ -64,3 +64,5 @@ bool Actor_UseItem(CActor* actor, i32 slot, const Vec3* point);
 void Actor_UpdateItemTimers(CActor* actor, f32 dt);
 // Starts item 9 for a player who has just joined.
 void Actor_GiveItem9(CActor* actor);
+// Inside the king-of-the-hill area.
+bool Actor_IsInsideArena(const CActor* actor);

@@ -72,3 +72,7 @@ void Actor_ApplyPerk(CActor* actor, i32 perk) {
 bool Actor_UseItem(CActor*, i32 slot, const Vec3*) { return slot >= 0 && slot < kItemSlots; }
 void Actor_UpdateItemTimers(CActor*, f32) {}
 void Actor_GiveItem9(CActor*) {}
+// Stands in for the hill area test: within 4 m of the centre.
+bool Actor_IsInsideArena(const CActor* actor) {
+  return actor && actor->position.x * actor->position.x + actor->position.z * actor->position.z < 157.48f * 157.48f;
+}

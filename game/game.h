@@ -472,3 +472,143 @@ i32 Class_GetSecondaryWeapon(i32 playerClass);
 bool Game_IsRoundEndFrozen();
 // The level's sound pitch (1.0; lowered in bullet time); new sounds start with it.
 f32 Game_GetSoundPitch();
+
+// ---- Spawning, type choice and pickup choice ----------------------------------
+
+constexpr int kSpawnTableSize = 8;
+struct SpawnPoint {
+  Vec3 position;  // a world point (the loader turns and moves scene nodes)
+  f32 delay = 0;  // seconds of game clock before the point is used
+  i32 waveDelay = 0;
+  i32 groupCount = 0;
+};
+// The level's spawn points; the level loader fills them.
+struct SpawnTable {
+  SpawnPoint points[kSpawnTableSize];
+  i32 count = 0;
+  u8 fromScene = 0;  // the points came from the level scene
+};
+extern SpawnTable g_SpawnTable;
+// NPC soldiers a custom level placed (read by Level_HasNpcSoldiers).
+extern i32 g_NpcSoldierCount;
+// False for an index outside the table.
+bool Level_GetSpawnPoint(Vec3* out, i32 index);
+Vec3* Zombie_PickSpawnPoint(Vec3* out);
+// A regular type bit; 0 when no type can be accepted.
+u32 Zombie_PickType(i32 choice);
+bool Zombie_IsCommonTypeBit(u32 bit);
+void Zombie_SpawnGroup(i32 n, f32 radius);
+void Zombie_SpawnColumnPositiveX(i32 n);
+void Zombie_SpawnColumnNegativeX(i32 n);
+void Zombie_SpawnRowNegativeZ(i32 n);
+void Zombie_SpawnRowPositiveZ(i32 n);
+void Zombie_SpawnAround(i32 n, const Vec3& centre, f32 halfSize);
+void Zombies_AssignSurround();
+const char* Pickup_NextDropType();
+const char* Pickup_ChooseDrop(CActor* actor);
+// The type cursor (0 at level load) and the drop cursor (kept across levels).
+extern i32 g_ZombieTypeCursor;
+extern i32 g_PickupDropCursor;
+// Level load: the type cursor and the once-per-level log lines.
+void Spawning_ResetLevel();
+
+// ---- Boss spawning --------------------------------------------------------------
+
+struct BossState {
+  f32 timer = 60;
+  i32 cursor = 0;  // kept across levels
+  f32 missionCountdown = -1.0f;
+  u8 missionSpawned = 0;
+};
+extern BossState g_Boss;
+void Boss_UpdateSpawn(f32 dt);
+void Mission_SpawnBoss();
+
+// ---- Per-frame rules --------------------------------------------------------------
+
+struct RulesState {
+  f32 spawnTimer = 0.6f;
+  f32 intervalFactor = 1.0f;
+  i32 burst = 0;
+  i32 spawned = 0, killed = 0;
+  f32 wavePause = 0;
+  f32 medkitTimer = 120;
+  f32 surroundTimer = 3;
+  f32 skillSampleTimer = 0;
+  f32 progressTimer = 0;
+  f32 kothHintTimer = 8;
+  i32 kothHintCount = 0;
+  u8 hints[5] = {};  // skill, camera, crosshair, weapon lock, objective seen
+  u8 levelCompleted = 0;
+  u8 civilianLost = 0, civilianHandled = 0;
+  i32 pendingWeapon = -1;
+  f32 soundPitch = 1.0f;
+  u8 crossedBarricade = 0, pastMinus20 = 0, pastMinus200 = 0;
+  i32 sentryUses = 0;
+  u8 roundEndFrozen = 0;
+  f32 deathCameraFade = 0;
+  // Level timers other parts set and read; the rules count them down.
+  f32 barricadeHitTimer = 0, burningSoundTimer = 0, alertCooldown = 0;
+  f32 dropCooldown = 0, rushTimer = 0;
+};
+extern RulesState g_Rules;
+// Resets every level value of the rules, the bosses and the game end (the
+// level loader calls it).
+void Game_ResetLevelRules();
+// The screen fade the rules wait on (0 or 1: no fade in progress).
+extern f32 g_ScreenFade;
+// The end-of-level sequence: when it was stamped (0: not running).
+extern u32 g_EndOfLevelStamp;
+
+// ---- World reset, walls, scarecrow and the skill preview ---------------------------
+
+void Level_CreateBoundaryWalls();
+i32 Level_CountWalls();
+namespace phys {
+class Actor;
+}
+// The level's static collision actor, or null when the scene does not load.
+phys::Actor* Level_SetDefaultCollision(const char* path);
+CActor* Level_SpawnScarecrow(const Vec3& position);
+f32 Level_GetObjectiveHealth();
+extern CActor* g_ObjectiveActor;
+void World_SpawnTires(i32 flags);
+void Game_ChangeSkill(f32 value);
+f32 Game_GetEffectiveSkill();
+void Enemies_ColourGroundSprites();
+void Enemies_ClearGroundSprites();
+
+// ---- Built-in layouts and fog -------------------------------------------------------
+
+void Level_PlaceBuiltinBarricades();
+void Level_PlaceBuiltinNpcs();
+void Level_SetupFog();
+// The fog colour 0x00RRGGBB of the level (dusk or day).
+u32 Level_GetFogColour();
+
+// ---- Game end, death view, king of the hill -----------------------------------------
+
+struct GameEndState {
+  u8 over = 0;
+  u8 deathView = 0;
+  f32 deathViewValue = 0;
+  Vec3 lookPoint, cameraPoint;
+  i32 hostedGames = 0;  // kept across levels
+  f32 bonusDisplays[2] = {};
+};
+extern GameEndState g_GameEnd;
+void Game_CheckGameOver();
+void Game_StartDeathCamera(const Vec3& point);
+Vec3* Level_GetGameOverViewPoint(Vec3* out);
+void Koth_UpdateClientIcons();
+bool Level_HasNpcSoldiers();
+Vec3* Level_GetGameOverViewPoint(Vec3* out);
+
+// Achievement ids the rules award.
+enum RulesAchievement : i32 {
+  kAchWinner = 19, kAchGuardian = 21, kAchUntouchable = 22, kAchFortress = 32, kAchBlockade = 33,
+  kAchColdBlooded = 34, kAchBouncer = 39, kAchLockdown = 54, kAchHeldTheLine = 59, kAchGunslinger = 63,
+  kAchWalker = 65, kAchFenced = 74, kAchOrganizer = 77, kAchBoogeyman = 89, kAchBoogeyMonster = 90,
+  kAchKeeper = 113, kAchFrontman = 114, kAchSweeper = 115, kAchDefender = 116, kAchTeamTrainer = 119,
+  kAchTeamRecruit = 120, kAchTeamSoldier = 121, kAchTeamElite = 122, kAchTeamKv = 123,
+};

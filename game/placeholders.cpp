@@ -30,33 +30,6 @@ bool Level_GetCustomTint(f32*) { return false; }
 // Stands in for the perk table: nothing owned.
 const u8* Perks_GetCurrentRow() { return g_perkRow; }
 
-// Stands in for the game-over flag.
-bool Game_IsGameOver() { return false; }
-// Stands in for the death-view value.
-f32 Game_GetDeathViewValue() { return 0; }
-// Stands in for the level-complete test.
-bool Game_IsLevelComplete() { return false; }
-// Stands in for the per-frame rules; only the effect timers the rules keep
-// are advanced, so splat rationing and the explosion and flash throttles
-// lift, and the tutorial's steps run.
-void Game_UpdateRules(f32 dt) {
-  Tutorial_Update(dt);
-  g_ExplosionClientTimer += dt;
-  g_FlashThrottleTimer += dt;
-  g_BloodSplatTimer = g_BloodSplatTimer > dt ? g_BloodSplatTimer - dt : 0.0f;
-}
-// Stands in for the king-of-the-hill update.
-void Game_UpdateKingOfTheHill(f32) {}
-// Stands in for the skill preview update.
-void Game_UpdateSkill(bool) {}
-// Stands in for the enemies' ground markers.
-void Enemies_PlaceGroundMarkers() {}
-// Stands in for the spawn point display.
-void Level_MarkSpawnPoints() {}
-// Stands in for the round-end freeze flag: never frozen.
-bool Game_IsRoundEndFrozen() { return false; }
-// Stands in for the rules' sound pitch value (bullet time): always normal pitch.
-f32 Game_GetSoundPitch() { return 1.0f; }
 // Stands in for the class table's targeting factor and weapons.
 f32 Class_GetAccuracyFactor(i32 playerClass) {
   switch (playerClass) {
@@ -74,17 +47,14 @@ i32 Class_GetSecondaryWeapon(i32 playerClass) {
   static const i32 kRows[4] = {21, 15, 6, 19};
   return playerClass >= 0 && playerClass < 4 ? kRows[playerClass] : 13;
 }
-// Stands in for the level's player spawn point and start points: none.
+// Stands in for the level's player spawn point: none.
 bool Level_GetPlayerSpawn(Vec3*) { return false; }
-bool Level_GetPlayerStartPoint(i32, Vec3*) { return false; }
 // Defined here until the round rules own them.
 u8 g_RoundModeFlags[4] = {};
 u8& g_HaltChoice = g_RoundModeFlags[3];
 // Stands in for the class-selection previews: none are made.
 void ClassSelect_CreatePreviewActor(i32, i32) {}
 void ClassSelect_DrawButtons(f32, i32) {}
-// Stands in for the world reset of a level load.
-void World_ResetAll() {}
 namespace {
 f32 g_roundProgress = 0;
 }

@@ -51,3 +51,11 @@ void Hud_GetPromptPos(i32, Vec2* out, f32* scale) {
 }
 // Stands in for the level-up prompt.
 void Hud_SetLevelUpPrompt(i32, u8) {}
+// Stand in for the objective points, their highlight and the king icons.
+f32 g_HudObjectiveHighlight = 0;
+bool Hud_GetObjectivePoint(i32, Vec3* out) {
+  if (out) *out = {0, 0, 0};
+  return false;
+}
+void Hud_DrawKingIcon(CActor*) {}
+void Hud_DrawKothPlayerPanel(i32) {}

@@ -2,6 +2,7 @@
 // that keeps its callers sound.
 #include "engine/engine.h"
 #include "world/world.h"
+#include "game/game.h"
 
 // Stands in for the ally-copy spawner.
 CActor* World_SpawnAllyByIndex(const Vec3&, i32, f32, f32, i32, CActor*) { return nullptr; }
@@ -80,3 +81,35 @@ bool World_PlayerModelsExist() { return false; }
 
 // Stands in for the screen markers: none is made.
 void* Marker_Create(f32, f32, GfxTexture*, f32) { return nullptr; }
+
+// Stands in for the enemy spawner: the bare actor of the model at the point,
+// with its type bits, or null when the model is missing.
+CActor* World_SpawnZombie(const char* modelName, const Vec3* point) {
+  CActor* a = Actor_CreateByName(modelName);
+  if (!a) return nullptr;
+  Vec3 p = point ? *point : Vec3{};
+  Actor_SetPosition(a, p);
+  a->prevPosition = p;
+  a->enemyType = Zombie_TypeFromName(modelName);
+  a->isEnemy = 1;
+  return a;
+}
+// Stand in for the pickups, NPCs, barricade pieces and sentry guns: nothing
+// is placed.
+CActor* World_SpawnMedkit(const Vec3*) { return nullptr; }
+CActor* World_SpawnWeaponPickup(const Vec3*, i32) { return nullptr; }
+CActor* World_SpawnMedicNpc(const Vec3*, f32) { return nullptr; }
+CActor* World_SpawnVictimNpc(const Vec3*, f32) { return nullptr; }
+CActor* World_FindLivingNpc() { return nullptr; }
+CActor* World_SpawnBarricadeBlock(const Vec3*, i32, f32, u8) { return nullptr; }
+CActor* World_SpawnFence(const Vec3*, i32) { return nullptr; }
+void World_DegradeBarricade() {}
+CTurret* Turret_Deploy(const Vec3*, CActor*, u8, f32) { return nullptr; }
+// Stand in for the delete-alls of lists nothing fills yet.
+void Turret_DeleteAll() {}
+void Thumper_DeleteAll() {}
+void Turbine_DeleteAll() {}
+void Saw_DeleteAll() {}
+void Bolt_DeleteAll() {}
+void Seeker_DeleteAll() {}
+void Marker_DeleteAll() {}

@@ -356,6 +356,15 @@ struct CActor {
   u32 shotBurns = 0;      // victims set alight by this player's burning rounds
   u8 rumbleBlocked = 0;   // no pad rumble for this player's hits
   u8 fixedProp = 0;       // a chicken: a prop that keeps its place
+
+  // Game rules.
+  u8 sideRoute = 0;       // 0: an enemy takes the direct path
+  f32 surroundAngle = 0;  // degrees about the player the enemy makes for
+  i32 kingPoints = 0;
+  u8 gunslingerLost = 0;
+  u8 coldBloodedLost = 0;
+  i32 doaKills = 0;
+  u8 npcFlag = 0;
 };
 
 // The actor list (head), its count and the running id counter.
@@ -913,6 +922,26 @@ struct GfxTexture;
 void* Marker_Create(f32 x, f32 y, GfxTexture* texture, f32 life);
 
 CActor* World_SpawnAllyByIndex(const Vec3& position, i32 index, f32 life, f32 yawDeg, i32 weapon, CActor* owner);
+// The enemy spawner, pickups, NPCs, barricade pieces and sentry guns.
+CActor* World_SpawnZombie(const char* modelName, const Vec3* point);
+CActor* World_SpawnMedkit(const Vec3* point);
+CActor* World_SpawnWeaponPickup(const Vec3* position, i32 weaponIndex);
+CActor* World_SpawnMedicNpc(const Vec3* position, f32 yawDeg);
+CActor* World_SpawnVictimNpc(const Vec3* position, f32 yawDeg);
+// A living medic, victim or scarecrow, or null.
+CActor* World_FindLivingNpc();
+CActor* World_SpawnBarricadeBlock(const Vec3* position, i32 stage, f32 yaw, u8 createBody);
+CActor* World_SpawnFence(const Vec3* position, i32 stage);
+void World_DegradeBarricade();
+struct CTurret;
+CTurret* Turret_Deploy(const Vec3* position, CActor* owner, u8 isWeaponStation, f32 life);
+void Turret_DeleteAll();
+void Thumper_DeleteAll();
+void Turbine_DeleteAll();
+void Saw_DeleteAll();
+void Bolt_DeleteAll();
+void Seeker_DeleteAll();
+void Marker_DeleteAll();
 // ---- Per-frame world objects (called by the game frame) ------------------------
 
 // World objects, in the order the game frame runs them (with those of the
