@@ -496,7 +496,6 @@ bool Level_GetSpawnPoint(Vec3* out, i32 index);
 Vec3* Zombie_PickSpawnPoint(Vec3* out);
 // A regular type bit; 0 when no type can be accepted.
 u32 Zombie_PickType(i32 choice);
-bool Zombie_IsCommonTypeBit(u32 bit);
 void Zombie_SpawnGroup(i32 n, f32 radius);
 void Zombie_SpawnColumnPositiveX(i32 n);
 void Zombie_SpawnColumnNegativeX(i32 n);

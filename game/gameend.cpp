@@ -2,6 +2,7 @@
 // online king of the hill, the NPC-soldier test and the fixed start points.
 #include "game/game.h"
 
+#include "combat/combat.h"
 #include "engine/engine.h"
 #include "hud/hud.h"
 #include "online/online.h"

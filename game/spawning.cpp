@@ -18,7 +18,6 @@ i32 g_PickupDropCursor = 0;
 namespace {
 
 constexpr f32 kMetre = 39.37008f;
-constexpr f32 kDegToRad = 0.017453292f;
 // Give-up counts of the refusal loops: whole turns of the type table and
 // draws per member of an area spawn.
 constexpr int kTypeCount = 18;
@@ -229,15 +228,6 @@ Vec3* Zombie_PickSpawnPoint(Vec3* out) {
   }
   *out = p;
   return out;
-}
-
-bool Zombie_IsCommonTypeBit(u32 bit) {
-  switch (bit) {
-    case 1: case 4: case 8: case 32: case 128: case 1024: case 8192: case 16384: case 0x10000: case 0x20000:
-      return true;
-    default:
-      return false;
-  }
 }
 
 u32 Zombie_PickType(i32) {

@@ -8,7 +8,9 @@
 #include "game/game.h"
 
 #include "engine/engine.h"
+#include "menu/menu.h"
 #include "online/online.h"
+#include "render/levelmesh.h"
 #include "render/render.h"
 #include "sound/sound.h"
 #include "world/world.h"

@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "game/game.h"
 #include "online/online.h"
+#include "world/world.h"
 
 // Stands in for the network object table: nothing is networked yet.
 i32 NetObjects_FindById(u32) { return -1; }
