@@ -396,3 +396,40 @@ TEST_F(RulesTest, SkillPreviewLeavesAStandingEnemyWhereItIs) {
   EXPECT_FALSE(std::isnan(z.position.z));
   g_Actors = z.next;
 }
+
+TEST_F(RulesTest, SkillPreviewBothWays) {
+  Seat(0);
+  Game_SetType(kGameFreePlay);
+  g_Game.skillFactor = 1.0f;
+  // Three enemies within 12 m walking toward the player along x, one far out.
+  CActor z[4];
+  const f32 xs[4] = {100, 200, 300, 1000};
+  for (int i = 0; i < 4; ++i) {
+    z[i].isEnemy = 1;
+    z[i].prevPosition = {xs[i], 0, 0};
+    z[i].position = {xs[i] - 1, 0, 0};
+    z[i].next = i ? &z[i - 1] : g_Actors;
+  }
+  CActor* oldHead = g_Actors;
+  g_Actors = &z[3];
+  struct Case {
+    f32 to;
+    int chosen;
+    f32 factor;
+  };
+  for (const Case& c : {Case{0.5f, 3, 1.5f}, Case{1.5f, 0, 5.0f / 6.0f}}) {
+    SCOPED_TRACE(c.to);
+    for (int i = 0; i < 4; ++i) {
+      z[i].prevPosition = {xs[i], 0, 0};
+      z[i].position = {xs[i] - 1, 0, 0};
+    }
+    Game_UpdateSkill(false);
+    Game_ChangeSkill(c.to);
+    int chosen = 0;
+    for (CActor& a : z) chosen += a.fade < 1.0f;
+    EXPECT_EQ(chosen, c.chosen);
+    // Moved to the factor times the distance, back along the walk.
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(z[i].position.x, xs[i] - 1 + (xs[i] * c.factor - xs[i]), 0.01f);
+  }
+  g_Actors = oldHead;
+}
