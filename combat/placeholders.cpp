@@ -1,16 +1,11 @@
 // Stand-ins for combat functions whose real versions are not built yet.
 #include "combat/combat.h"
+#include "world/world.h"
 
 #include <cmath>
 
 #include "engine/engine.h"
-#include "world/world.h"
 
-// Stands in for the character sound throttles' frame step.
-void CharacterSounds_BeginFrame(f32) {}
-
-// Stands in for the burning step: nothing burns.
-void Actor_UpdateBurning(CActor*, f32, u32) {}
 // Stand in for the ally, NPC and scarecrow behaviour: they stand still.
 void Actor_UpdateAlly(CActor*, f32) {}
 void Actor_UpdateNpc(CActor*, f32) {}
@@ -26,24 +21,15 @@ void Actor_HandlePlayerInput(CActor*) {}
 // Stands in for the weapon step.
 void Actor_UpdateWeapon(CActor*, f32) {}
 
-// Stands in for the damage application: it notes the call and refuses the
-// hit.
-ActorApplyDamageCall g_LastApplyDamage;
-u32 g_ApplyDamageCalls = 0;
-std::vector<ActorApplyDamageCall> g_ApplyDamageLog;
-bool Actor_ApplyDamage(CActor* victim, f32 amount, CActor* attacker, const Vec3* hitPoint, u32 flags) {
-  g_LastApplyDamage = {victim, amount, attacker, hitPoint ? *hitPoint : Vec3{}, flags};
-  ++g_ApplyDamageCalls;
-  // A scene may run for minutes: keep the log bounded.
-  if (g_ApplyDamageLog.size() < 100000) g_ApplyDamageLog.push_back(g_LastApplyDamage);
-  return false;
+// Stands in for ending an item: the slot is cleared, item 1 does not explode.
+void Actor_EndItem(CActor* actor, i32 slot) {
+  if (!actor || slot < 0 || slot >= kItemSlots || !actor->itemOwned[slot]) return;
+  actor->itemOwned[slot] = 0;
+  actor->itemTimer[slot] = 0;
+  actor->itemPower[slot] = 0;
 }
 // Stands in for the player's input latches: there are none yet.
 void Player_ClearInputLatches(CActor*) {}
-// Stands in for the death handler: nothing happens.
-void Actor_Kill(CActor*, CActor*, const Vec3*, u32) {}
-// Stands in for the character sounds: silence.
-void Actor_PlayPainSound(CActor*) {}
 
 // Stand in for the enemy movement's turning helpers.
 f64 Actor_AngleToTarget(const CActor* a, const Vec3& p, f32 minimumDeg) {

@@ -29,7 +29,7 @@ i32 OccupiedSlots() {
 
 // The chainsaw's start sound and, on an online host, its event.
 CActor* CreateBoss(const char* name, const Vec3& p) {
-  CActor* boss = World_SpawnZombie(name, &p);
+  CActor* boss = World_SpawnZombie(name, &p, 1.0f);
   if (boss && !std::strcmp(name, "zombiechainsaw")) {
     Sound_PlayAt("zombiechainsaw\\start.wav", &p, 0);
     if (Net_IsOnlineGame() && Net_IsHost()) NetEvent_Post(20, boss->id, 0, &p, nullptr);

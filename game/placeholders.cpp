@@ -4,21 +4,17 @@
 
 #include "game/game.h"
 
+#include "combat/combat.h"
 #include "engine/engine.h"
 #include "render/render.h"
 #include "world/world.h"
 
 namespace {
-u8 g_inGame = 0;
 u8 g_perkRow[80] = {};
 }  // namespace
 
 u8 g_GameMusicFlag = 0;
 
-// Stands in for the in-game flag: the flag alone, without the world reset
-// and music of a game's end.
-bool Game_IsInGame() { return g_inGame != 0; }
-void Game_SetInGame(u8 v) { g_inGame = v ? 1 : 0; }
 // Stands in for a remote player's network delay: none.
 f32 Player_GetNetDelay(i32) { return 0; }
 // Stands in for the class table: factor 1.
@@ -47,6 +43,10 @@ i32 Class_GetSecondaryWeapon(i32 playerClass) {
   static const i32 kRows[4] = {21, 15, 6, 19};
   return playerClass >= 0 && playerClass < 4 ? kRows[playerClass] : 13;
 }
+
+// Stand in for the class table: factor 1.
+f32 Class_GetHealingFactor(i32) { return 1.0f; }
+f32 Class_GetArmorFactor(i32) { return 1.0f; }
 // Stands in for the level's player spawn point: none.
 bool Level_GetPlayerSpawn(Vec3*) { return false; }
 // Defined here until the round rules own them.

@@ -7,6 +7,7 @@
 
 #include "game/game.h"
 
+#include "combat/combat.h"
 #include "engine/engine.h"
 #include "hud/hud.h"
 #include "menu/menu.h"
@@ -18,6 +19,7 @@
 #include "world/world.h"
 
 RulesState g_Rules;
+RulesKillCounts g_RulesKills;
 f32 g_ScreenFade = 0;
 u32 g_EndOfLevelStamp = 0;
 
@@ -93,7 +95,7 @@ bool RunWavePause(f32 dt) {
   if (g_Rules.wavePause <= 0) return false;
   g_Rules.wavePause -= dt;
   if (g_Rules.wavePause <= 0) {
-    g_Rules.spawned = g_Rules.killed = 0;
+    g_RulesKills.spawnedZombies = g_RulesKills.barricadeKills = 0;
     g_Rules.wavePause = 0;
     Music_Play(Music_NextTrackName(1), 1);
     Sound_SetMusicVolume(g_GameSettings.music_volume * 255 / 100);
@@ -142,6 +144,7 @@ void Game_ResetLevelRules() {
   const i32 boss = g_Boss.cursor;
   const i32 hosted = g_GameEnd.hostedGames;
   g_Rules = RulesState{};
+  g_RulesKills = RulesKillCounts{};
   g_Rules.pendingWeapon = Game_GetType() == kGameMissions ? Mission_GetCurrent()->weaponPickup : -1;
   g_Boss = BossState{};
   g_Boss.cursor = boss;
@@ -241,10 +244,10 @@ void Game_UpdateRules(f32 dt) {
 
   // 10. Level timers of other parts.
   g_Rules.barricadeHitTimer -= dt;
-  g_Rules.burningSoundTimer -= dt;
+  g_CombatLevel.fireSoundTimer -= dt;
   g_BloodSplatTimer = g_BloodSplatTimer > dt ? g_BloodSplatTimer - dt : 0.0f;
   g_Rules.alertCooldown -= dt;
-  g_Rules.dropCooldown = std::fmax(0.0f, g_Rules.dropCooldown - dt);
+  g_CombatLevel.dropCooldown = std::fmax(0.0f, g_CombatLevel.dropCooldown - dt);
   g_Rules.rushTimer = std::fmax(0.0f, g_Rules.rushTimer - dt);
 
   // 11. Bullet time.
@@ -293,8 +296,8 @@ void Game_UpdateRules(f32 dt) {
   f32 interval = g_Rules.intervalFactor;
   const i32 n = g_Game.wave;
   if (Game_IsBarricade()) {
-    if (g_Rules.spawned >= 10 * std::max(n, 1) + 35) interval = 0.1f;
-    if (g_Rules.spawned >= static_cast<i32>(Wave_GetSize(n))) interval = 2.5f;
+    if (g_RulesKills.spawnedZombies >= 10 * std::max(n, 1) + 35) interval = 0.1f;
+    if (g_RulesKills.spawnedZombies >= static_cast<i32>(Wave_GetSize(n))) interval = 2.5f;
     if (g_Rules.burst > 0) --g_Rules.burst;
   } else if (g_Rules.burst > 0) {
     interval = 0.1f;
@@ -316,8 +319,8 @@ void Game_UpdateRules(f32 dt) {
         allowed = false;
       } else {
         const i32 q = 5 * n + 10;
-        allowed = g_Rules.spawned < q;
-        if (g_Rules.killed >= q) {
+        allowed = g_RulesKills.spawnedZombies < q;
+        if (g_RulesKills.barricadeKills >= q) {
           g_Rules.wavePause = 4.0f;
           if (living == 0) {
             wchar_t text[64];
@@ -340,7 +343,7 @@ void Game_UpdateRules(f32 dt) {
       }
       if (RunWavePause(dt)) {
         allowed = false;
-      } else if (g_Rules.killed >= static_cast<i32>(Wave_GetSize(n))) {
+      } else if (g_RulesKills.barricadeKills >= static_cast<i32>(Wave_GetSize(n))) {
         g_Game.wave = n + 1;
         g_Rules.wavePause = 5.99f;
         AwardWave(n + 1);
@@ -419,8 +422,8 @@ void Game_UpdateRules(f32 dt) {
     Vec3 p;
     Zombie_PickSpawnPoint(&p);
     if (u32 bit = Zombie_PickType(0)) {
-      CActor* z = World_SpawnZombie(Zombie_TypeName(bit), &p);
-      if (z && !Actor_IsFatHeadless(z)) ++g_Rules.spawned;
+      CActor* z = World_SpawnZombie(Zombie_TypeName(bit), &p, 1.0f);
+      if (z && !Actor_IsFatHeadless(z)) ++g_RulesKills.spawnedZombies;
     }
   }
 

@@ -120,7 +120,7 @@ void SpawnMember(const Vec3& p, bool* ok) {
     *ok = false;
     return;
   }
-  if (!World_SpawnZombie(Zombie_TypeName(type), &p)) {
+  if (!World_SpawnZombie(Zombie_TypeName(type), &p, 1.0f)) {
     if (!g_loggedGroupFailed) Console_Printf(L"Zombie group ended: a member could not be created");
     g_loggedGroupFailed = 1;
     *ok = false;
@@ -294,7 +294,7 @@ void Zombie_SpawnAround(i32 n, const Vec3& centre, f32 halfSize) {
       if (PathMap_GetCell(p) != ' ') continue;
       u32 type = Zombie_PickType(0);
       if (!type) return;
-      placed = World_SpawnZombie(Zombie_TypeName(type), &p) != nullptr;
+      placed = World_SpawnZombie(Zombie_TypeName(type), &p, 1.0f) != nullptr;
     }
     if (!placed) {
       if (!g_loggedAroundBlocked) Console_Printf(L"Zombie group ended: no open cell could take a member");

@@ -16,6 +16,7 @@
 #include "world/world.h"
 
 CActor* g_ObjectiveActor = nullptr;
+u32 g_WorldResetCalls = 0;
 
 namespace {
 
@@ -71,6 +72,7 @@ bool LivingEnemy(const CActor* a) { return Actor_IsEnemy(a) && a->health > 0; }
 }  // namespace
 
 void World_ResetAll() {
+  ++g_WorldResetCalls;
   Stats_StoreNow();
   Net_ClearOutgoing();
   LevelMesh_FreeAll();

@@ -413,6 +413,8 @@ BlobShadow* BlobShadow_FindById(u32 id);
 // The shadow's id, 0 for null.
 u32 BlobShadow_GetId(const BlobShadow* s);
 bool BlobShadow_RemoveById(u32 id);
+// Starts the shadow's fade-out (fade -1); false when no shadow has the id.
+bool BlobShadow_FadeById(u32 id);
 int BlobShadows_DeleteFirst(int n);
 void BlobShadows_Clear();
 int BlobShadows_GetCount();

@@ -76,15 +76,11 @@ bool Turbine_DeleteById(u32 id) {
   return DeleteWhere(&g_Turbines, [id](CTurbine* t) { return t->id == id; });
 }
 
-// Stands in for the class-selection models: none are made yet.
-bool World_PlayerModelsExist() { return false; }
-
-// Stands in for the screen markers: none is made.
-void* Marker_Create(f32, f32, GfxTexture*, f32) { return nullptr; }
-
-// Stands in for the enemy spawner: the bare actor of the model at the point,
-// with its type bits, or null when the model is missing.
-CActor* World_SpawnZombie(const char* modelName, const Vec3* point) {
+// Stand in for the spawners: the pickup calls are noted.
+std::vector<std::string> g_StandInPickupSpawns;
+// The enemy spawner: the bare actor of the model at the point, with its type
+// bits, or null when the model is missing.
+CActor* World_SpawnZombie(const char* modelName, const Vec3* point, f32) {
   CActor* a = Actor_CreateByName(modelName);
   if (!a) return nullptr;
   Vec3 p = point ? *point : Vec3{};
@@ -94,10 +90,25 @@ CActor* World_SpawnZombie(const char* modelName, const Vec3* point) {
   a->isEnemy = 1;
   return a;
 }
+CActor* World_SpawnPickup(const Vec3*, const char* model) {
+  g_StandInPickupSpawns.push_back(model ? model : "");
+  return nullptr;
+}
+CActor* World_SpawnWeaponPickup(const Vec3*, i32 row) {
+  g_StandInPickupSpawns.push_back("weapon " + std::to_string(row));
+  return nullptr;
+}
+// Stands in for killing the medic and victim NPCs.
+void World_KillAllNpcs() {}
+// Stands in for the class-selection models: none are made yet.
+bool World_PlayerModelsExist() { return false; }
+
+// Stands in for the screen markers: none is made.
+void* Marker_Create(f32, f32, GfxTexture*, f32) { return nullptr; }
+
 // Stand in for the pickups, NPCs, barricade pieces and sentry guns: nothing
 // is placed.
 CActor* World_SpawnMedkit(const Vec3*) { return nullptr; }
-CActor* World_SpawnWeaponPickup(const Vec3*, i32) { return nullptr; }
 CActor* World_SpawnMedicNpc(const Vec3*, f32) { return nullptr; }
 CActor* World_SpawnVictimNpc(const Vec3*, f32) { return nullptr; }
 CActor* World_FindLivingNpc() { return nullptr; }

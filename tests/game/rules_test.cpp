@@ -204,7 +204,7 @@ TEST_F(RulesTest, StagesCountAndPause) {
   Game_SetType(kGameFreePlay);
   Game_SetStageMode(1);
   Seat(0);
-  g_Rules.killed = 15;
+  g_RulesKills.barricadeKills = 15;
   Game_UpdateRules(0.05f);
   EXPECT_EQ(g_Rules.wavePause, 4.0f);
   EXPECT_EQ(g_Game.wave, 2);
@@ -214,23 +214,23 @@ TEST_F(RulesTest, StagesCountAndPause) {
   // Run down in steps of 0.25 s: the counters restart when it ends at 0.
   for (int i = 0; i < 16; ++i) Game_UpdateRules(0.25f);
   EXPECT_EQ(g_Rules.wavePause, 0.0f);
-  EXPECT_EQ(g_Rules.killed, 0);
-  EXPECT_EQ(g_Rules.spawned, 0);
+  EXPECT_EQ(g_RulesKills.barricadeKills, 0);
+  EXPECT_EQ(g_RulesKills.spawnedZombies, 0);
 }
 
 TEST_F(RulesTest, BarricadeWaveIntervalsAndTheNextWave) {
   Game_SetType(kGameFreePlay);
   Game_SetBarricade(1);
   Seat(0);
-  g_Rules.spawned = 45;
+  g_RulesKills.spawnedZombies = 45;
   g_Rules.spawnTimer = 0;
   Game_UpdateRules(0.01f);
   EXPECT_NEAR(g_Rules.spawnTimer, 0.1f, 1e-5f);
-  g_Rules.spawned = 60;
+  g_RulesKills.spawnedZombies = 60;
   g_Rules.spawnTimer = 0;
   Game_UpdateRules(0.01f);
   EXPECT_NEAR(g_Rules.spawnTimer, 2.5f, 1e-5f);
-  g_Rules.killed = 60;
+  g_RulesKills.barricadeKills = 60;
   Game_UpdateRules(0.01f);
   EXPECT_EQ(g_Game.wave, 2);
   EXPECT_EQ(g_Rules.wavePause, 5.99f);
@@ -246,10 +246,10 @@ TEST_F(RulesTest, CapsClientsAndBulletTime) {
   Net_SetSession(true, false);
   g_Rules.spawnTimer = 0;
   g_Rules.medkitTimer = 0;
-  g_Rules.killed = 100;
+  g_RulesKills.barricadeKills = 100;
   i32 before = g_ActorCount;
   Game_UpdateRules(0.05f);
-  EXPECT_EQ(g_Rules.spawned, 0);
+  EXPECT_EQ(g_RulesKills.spawnedZombies, 0);
   EXPECT_EQ(static_cast<i32>(g_ActorCount), before);
   Net_SetSession(false, true);
   Game_SetNetMode(kNetSingle);

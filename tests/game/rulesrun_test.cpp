@@ -68,13 +68,13 @@ RunResult PlaySurvival(u32 seed) {
       for (CActor* a = g_Actors; a; a = a->next)
         if (Actor_IsEnemy(a) && a->health > 0) sum += a->position.x + 2 * a->position.z;
       char line[200];
-      std::snprintf(line, sizeof line, "%.2f %d %d %d %.1f %.1f %.2f %.1f\n", Game_GetClock(), g_Rules.spawned,
-                    g_Rules.killed, World_CountLivingEnemies(), p.x, p.z, r.overAt, sum);
+      std::snprintf(line, sizeof line, "%.2f %d %d %d %.1f %.1f %.2f %.1f\n", Game_GetClock(), g_RulesKills.spawnedZombies,
+                    g_RulesKills.barricadeKills, World_CountLivingEnemies(), p.x, p.z, r.overAt, sum);
       out << line;
     }
   }
   r.trace = out.str();
-  r.spawned = g_Rules.spawned;
+  r.spawned = g_RulesKills.spawnedZombies;
   Game_SetInGame(0);
   World_ResetAll();
   PathMap_Clear();
