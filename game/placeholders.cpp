@@ -9,44 +9,15 @@
 #include "render/render.h"
 #include "world/world.h"
 
-namespace {
-u8 g_perkRow[80] = {};
-}  // namespace
-
 u8 g_GameMusicFlag = 0;
 
 // Stands in for a remote player's network delay: none.
 f32 Player_GetNetDelay(i32) { return 0; }
-// Stands in for the class table: factor 1.
-f32 Class_GetSpeedFactor(i32) { return 1.0f; }
 // Stands in for the level loader.
 void Level_Load(i32) {}
 // Stands in for a custom level's colours: none.
 bool Level_GetCustomTint(f32*) { return false; }
-// Stands in for the perk table: nothing owned.
-const u8* Perks_GetCurrentRow() { return g_perkRow; }
 
-// Stands in for the class table's targeting factor and weapons.
-f32 Class_GetAccuracyFactor(i32 playerClass) {
-  switch (playerClass) {
-    case 0: return 1.2f;
-    case 2: return 0.8f;
-    case 3: return 1.1f;
-    default: return 1.0f;
-  }
-}
-i32 Class_GetPrimaryWeapon(i32 playerClass) {
-  static const i32 kRows[4] = {8, 22, 18, 14};
-  return playerClass >= 0 && playerClass < 4 ? kRows[playerClass] : 18;
-}
-i32 Class_GetSecondaryWeapon(i32 playerClass) {
-  static const i32 kRows[4] = {21, 15, 6, 19};
-  return playerClass >= 0 && playerClass < 4 ? kRows[playerClass] : 13;
-}
-
-// Stand in for the class table: factor 1.
-f32 Class_GetHealingFactor(i32) { return 1.0f; }
-f32 Class_GetArmorFactor(i32) { return 1.0f; }
 // Stands in for the level's player spawn point: none.
 bool Level_GetPlayerSpawn(Vec3*) { return false; }
 // Defined here until the round rules own them.
