@@ -137,6 +137,14 @@ void CompleteMission() {
 
 }  // namespace
 
+void Level_SetMap7Flag(i32 which) {
+  if (which == 0) g_Rules.pastMinus20 = 1;
+  if (which == 1) g_Rules.pastMinus200 = 1;
+}
+bool Level_GetMap7Flag(i32 which) {
+  return (which == 0 && g_Rules.pastMinus20) || (which == 1 && g_Rules.pastMinus200);
+}
+
 bool Game_IsRoundEndFrozen() { return g_Rules.roundEndFrozen != 0; }
 f32 Game_GetSoundPitch() { return g_Rules.soundPitch; }
 

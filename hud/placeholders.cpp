@@ -59,3 +59,7 @@ bool Hud_GetObjectivePoint(i32, Vec3* out) {
 }
 void Hud_DrawKingIcon(CActor*) {}
 void Hud_DrawKothPlayerPanel(i32) {}
+
+// Stand in for the perk-choice control and the fire hold-off of the HUD.
+i32 Hud_ReadPerkChoiceInput() { return -1; }
+f32 Hud_GetHoldOffTimer() { return 0; }

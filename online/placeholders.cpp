@@ -1,4 +1,5 @@
 // Stand-ins for online functions that are not built yet.
+#include <cstring>
 #include <cwchar>
 #include <string>
 
@@ -169,6 +170,19 @@ void Stats_KeepMaxA(i32, i32) {}
 void Stats_KeepMaxB(i32, i32) {}
 bool Stats_AllEighteenDone() { return false; }
 void Stats_StoreNow() {}
-void Actor_SubmitStats(CActor*) {}
 // Stands in for the queue of outgoing packets: nothing is queued.
 void Net_ClearOutgoing() {}
+
+// Stand in for the client update flag, the float statistics and the
+// game-wide shot counts of the statistics code.
+u8 g_ClientUpdateDue = 0;
+GlobalShotCounts g_GlobalShotCounts;
+namespace {
+f32 g_metersTraveled = 0;
+}
+void Stats_AddFloat(const char* name, f32 value) {
+  if (name && std::strcmp(name, "MetersTraveled") == 0) g_metersTraveled += value;
+}
+f32 Stats_GetFloat(const char* name) {
+  return name && std::strcmp(name, "MetersTraveled") == 0 ? g_metersTraveled : 0.0f;
+}

@@ -25,8 +25,6 @@ void Seeker_DrawAll() {}
 void Marker_UpdateAll(f32) {}
 // Stands in for drawing the screen markers.
 void Marker_DrawAll() {}
-// Stands in for the grenade fuse display.
-void Grenades_DrawFuseTimers() {}
 // Stands in for the turret bars of the HUD pass.
 void Turret_DrawHudBars(f32) {}
 
@@ -124,3 +122,10 @@ void Saw_DeleteAll() {}
 void Bolt_DeleteAll() {}
 void Seeker_DeleteAll() {}
 void Marker_DeleteAll() {}
+// Stand in for the turrets: there are none to service.
+CTurret* Turret_FindNearestActive(const Vec3&, f32* outDistance) {
+  if (outDistance) *outDistance = 3.4028235e38f;
+  return nullptr;
+}
+bool Turret_AddBuildProgress(CTurret*, f32) { return false; }
+bool Turret_RefillShot(CTurret*) { return false; }
