@@ -189,7 +189,8 @@ bool Level_HasNpcSoldiers() {
 
 bool Level_GetPlayerStartPoint(i32 i, Vec3* out) {
   static const Vec3 kPoints[4] = {{630, 0, 600}, {630, 0, -600}, {-530, 0, 600}, {-530, 0, -600}};
-  if (!out) return false;
+  // The fixed corners are the king-of-the-hill starts; other games have none.
+  if (!out || !Game_IsKingOfTheHill()) return false;
   *out = kPoints[i >= 0 && i < 3 ? i : 3];
   return true;
 }

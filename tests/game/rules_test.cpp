@@ -360,6 +360,7 @@ TEST_F(RulesTest, GameEnd) {
   EXPECT_EQ(g_GameEnd.lookPoint.y, 39.37008f);
   EXPECT_NEAR(g_GameEnd.cameraPoint.x, 100 - 196.8504f, 1e-3f);
   // Start points.
+  Game_SetKingOfTheHill(1);
   Vec3 s;
   ASSERT_TRUE(Level_GetPlayerStartPoint(2, &s));
   EXPECT_EQ(s.x, -530.0f);
