@@ -1,21 +1,19 @@
 // Stand-ins for combat functions whose real versions are not built yet.
 #include "combat/combat.h"
+#include "world/world.h"
 
 // Stands in for the character sound throttles' frame step.
 void CharacterSounds_BeginFrame(f32) {}
 
 // Stands in for the burning step: nothing burns.
 void Actor_UpdateBurning(CActor*, f32, u32) {}
-// Stand in for the ally, NPC and scarecrow behaviour: they stand still.
+// Stand in for the ally and NPC behaviour: they stand still.
 void Actor_UpdateAlly(CActor*, f32) {}
 void Actor_UpdateNpc(CActor*, f32) {}
-void Actor_UpdateScarecrow(CActor*, f32) {}
 // Stands in for the player's per-frame update.
 void Actor_UpdatePlayer(CActor*, u32, f32) {}
 // Stands in for the pickup step.
 void Actor_UpdatePickup(CActor*, u32, f32) {}
-// Stands in for the enemy behaviour: enemies stand still.
-void Actor_UpdateEnemy(CActor*, u32, f32) {}
 // Stands in for the player input step.
 void Actor_HandlePlayerInput(CActor*) {}
 // Stands in for the weapon step.
@@ -30,3 +28,22 @@ bool Actor_ApplyDamage(CActor* victim, f32 amount, CActor* attacker, const Vec3*
   ++g_ApplyDamageCalls;
   return false;
 }
+
+// Stands in for the death handler: the victim is left at health 0.
+void Actor_Kill(CActor* victim, CActor*, const Vec3*, u32) {
+  if (victim && victim->health > 0) victim->health = 0;
+}
+// Stands in for the corpse update.
+void Actor_UpdateCorpse(CActor*, u32, f32) {}
+// Stands in for the character sounds' attack yell.
+void Actor_PlayAttackYell(CActor*) {}
+// Stands in for the bomber's burst: the bomber is gone.
+void Actor_ExplodeBomber(CActor* actor) {
+  if (!actor) return;
+  actor->health = 0;
+  actor->removeFlag = 1;
+}
+// Stands in for the shells and tracers of the weapon code.
+void Actor_EjectShells(CActor*, i32, bool) {}
+// Stands in for the player's animation choice.
+void Actor_UpdateAnimationState(CActor*, f32) {}

@@ -49,6 +49,8 @@ struct GameState {
   f32 minX = -364.17322f, maxX = 334.64566f;
   f32 minZ = -295.2756f, maxZ = 295.2756f;
   u8 versus = 0;
+  // The custom game's "Zombie Speed" option (0, 1, 2).
+  i32 optZombieSpeed = 1;
 };
 extern GameState g_Game;
 
@@ -127,6 +129,8 @@ struct MissionRecord {
   u32 enemyMask = 0;
   f32 bossTimer = -1.0f;
   u8 dusk = 0;
+  u8 objective = 0;    // the mission has an objective (runners go for NPCs)
+  u8 npcSoldiers = 0;  // allied NPC soldiers take part
 };
 constexpr int kMissionCount = 18;
 extern MissionRecord g_Missions[kMissionCount];
@@ -191,3 +195,29 @@ CActor* Players_FindNearest(i32 perk, const Vec3& point);
 bool Game_IsRoundEndFrozen();
 // The level's sound pitch (1.0; lowered in bullet time); new sounds start with it.
 f32 Game_GetSoundPitch();
+
+// ---- Not built yet, for the enemy behaviour: placeholders (game/placeholders.cpp)
+
+// Roster queries over the player characters.
+// The nearest living player not hidden by the item (with power left); null
+// when nobody lives.
+CActor* Players_FindNearestUnhidden(i32 item, const Vec3& point);
+CActor* Players_FindNearestAlive(const CActor* exclude, const Vec3& point);
+// Health 0 or below.
+CActor* Players_FindNearestDead(const CActor* exclude, const Vec3& point);
+bool Players_AnyAliveWithItemPower(i32 item);
+bool Players_AnyAliveWithPerk(i32 perk);
+// Starts the game-over view on a point.
+void Game_StartDeathCamera(const Vec3& point);
+// What the stand-in above was last asked, and how often (tests read it).
+extern Vec3 g_LastDeathCameraPoint;
+extern u32 g_DeathCameraCalls;
+// While the game-over view runs.
+bool Game_IsDeathCameraRunning();
+bool Level_HasNpcSoldiers();
+// A zombie crossed the barricade line in this game.
+void Game_SetLineCrossed();
+bool Game_IsLineCrossed();
+// The level's target point; 0.017867 in x or z means none.
+constexpr f32 kTargetPointUnset = 0.017867f;
+extern Vec3 g_TargetPoint;

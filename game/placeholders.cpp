@@ -2,6 +2,7 @@
 // least that keeps its callers sound.
 #include "game/game.h"
 
+#include "combat/combat.h"
 #include "engine/engine.h"
 #include "render/render.h"
 #include "world/world.h"
@@ -37,7 +38,8 @@ f32 Player_GetNetDelay(i32) { return 0; }
 // Stands in for the class table: factor 1.
 f32 Class_GetSpeedFactor(i32) { return 1.0f; }
 // Stands in for the level loader.
-void Level_Load(i32) {}
+// It resets the shared enemy state, as the real loader does.
+void Level_Load(i32) { Enemies_ResetLevelState(); }
 // Stands in for a custom level's colours: none.
 bool Level_GetCustomTint(f32*) { return false; }
 // Stands in for the score tables: no best time or score.
@@ -67,6 +69,9 @@ void Players_UpdateCommsTimers(f32) {}
 void Game_UpdateRules(f32 dt) {
   g_ExplosionClientTimer += dt;
   g_BloodSplatTimer = g_BloodSplatTimer > dt ? g_BloodSplatTimer - dt : 0.0f;
+  // The enemies' shared alert cooldown and rush timer.
+  g_AlertCooldown -= dt;
+  g_RushTimer = g_RushTimer > dt ? g_RushTimer - dt : 0.0f;
 }
 // Stands in for the king-of-the-hill update.
 void Game_UpdateKingOfTheHill(f32) {}
@@ -111,3 +116,66 @@ CActor* Players_FindNearest(i32 perk, const Vec3& point) {
 bool Game_IsRoundEndFrozen() { return false; }
 // Stands in for the rules' sound pitch value (bullet time): always normal pitch.
 f32 Game_GetSoundPitch() { return 1.0f; }
+
+// Stand in for the roster's queries over the actor list: every living player
+// character counts.
+namespace {
+bool IsPlayer(const CActor* a) { return a->flags & kActorFlagPlayer; }
+template <typename Pred>
+CActor* NearestPlayer(const Vec3& point, Pred usable) {
+  CActor* best = nullptr;
+  f32 bestDistance = 0;
+  for (CActor* a = g_Actors; a; a = a->next) {
+    if (!IsPlayer(a) || !usable(a)) continue;
+    f32 d = Math_Distance3D(a->position, point);
+    if (!best || d < bestDistance) {
+      best = a;
+      bestDistance = d;
+    }
+  }
+  return best;
+}
+bool HoldsItem(const CActor* a, i32 item) {
+  return item >= 0 && item < kItemSlots && a->itemOwned[item] && a->itemPower[item] != 0;
+}
+}  // namespace
+CActor* Players_FindNearestUnhidden(i32 item, const Vec3& point) {
+  if (!Players_AnyAlive()) return nullptr;
+  return NearestPlayer(point, [item](CActor* a) { return a->health > 0 && !HoldsItem(a, item); });
+}
+CActor* Players_FindNearestAlive(const CActor* exclude, const Vec3& point) {
+  return NearestPlayer(point, [exclude](CActor* a) { return a != exclude && a->health > 0; });
+}
+CActor* Players_FindNearestDead(const CActor* exclude, const Vec3& point) {
+  return NearestPlayer(point, [exclude](CActor* a) { return a != exclude && a->health <= 0; });
+}
+bool Players_AnyAliveWithItemPower(i32 item) {
+  for (CActor* a = g_Actors; a; a = a->next)
+    if (IsPlayer(a) && a->health > 0 && item >= 0 && item < kItemSlots && a->itemOwned[item] &&
+        a->itemPower[item] > 0)
+      return true;
+  return false;
+}
+bool Players_AnyAliveWithPerk(i32 perk) {
+  for (CActor* a = g_Actors; a; a = a->next)
+    if (IsPlayer(a) && a->health > 0 && perk >= 0 && perk < kPerkCount && a->perks[perk]) return true;
+  return false;
+}
+// Stands in for the game-over view: it notes the call.
+Vec3 g_LastDeathCameraPoint;
+u32 g_DeathCameraCalls = 0;
+void Game_StartDeathCamera(const Vec3& point) {
+  g_LastDeathCameraPoint = point;
+  ++g_DeathCameraCalls;
+}
+bool Game_IsDeathCameraRunning() { return false; }
+// Stands in for the level's NPC soldiers: none.
+bool Level_HasNpcSoldiers() { return false; }
+// Stands in for the rules' barricade-line flag.
+namespace {
+u8 g_lineCrossed = 0;
+}
+void Game_SetLineCrossed() { g_lineCrossed = 1; }
+bool Game_IsLineCrossed() { return g_lineCrossed != 0; }
+// Stands in for the level loader's target point: none.
+Vec3 g_TargetPoint{kTargetPointUnset, 0, kTargetPointUnset};

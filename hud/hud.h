@@ -19,6 +19,9 @@ extern GfxTexture* g_DigitSheetLarge;
 
 // Adds a HUD message line of a type that stays for the given seconds.
 void* Hud_AddMessage(const wchar_t* text, i32 type, f32 seconds);
+// The two barricade objective points (world inches) until the score panel
+// sets them.
+extern Vec3 g_ObjectivePoints[2];
 // Places a message at a screen point.
 void Hud_SetMessagePosition(void* message, f32 x, f32 y);
 // Drops the HUD's references to an actor that is going away.

@@ -9,6 +9,9 @@ void Hud_ForgetActor(CActor*) {}
 // Stands in for the small bar drawer.
 void Hud_DrawSmallBar(f32, f32, f32) {}
 
+// Defined here until the score panel owns them.
+Vec3 g_ObjectivePoints[2] = {{-560, 0, 50}, {-560, 0, -170}};
+
 // Defined here until the HUD frame owns it.
 u8 g_HudFlag = 1;
 // Defined here until the perk panel owns it.

@@ -6,32 +6,10 @@
 #include <string>
 
 #include "engine/types.h"
+#include "render/render.h"
 
 struct CActor;
 class GfxTexture;
-
-// Effect template ids. Each template draws with one texture.
-enum FxTemplateId : i32 {
-  kFxExp1 = 1,        // "textures\fx\exp1.tga"
-  kFxGlow,            // "textures\fx\glow.tga"
-  kFxSmoke,           // "textures\fx\smoke\smoke1.tga"
-  kFxExplosion,       // "textures\fx\explosion.tga"
-  kFxExplosion2,      // "textures\fx\explosion2.tga"
-  kFxBloodCloud,      // "textures\fx\blood\bloodcloud.tga"
-  kFxBloodSpray1,     // "textures\fx\blood\bloodspray1.tga"
-  kFxBloodSpray2,
-  kFxBloodSpray3,
-  kFxDustSoil,        // "textures\dustsoil.tga"
-  kFxDust,            // "textures\dust.tga"
-  kFxFlame,           // "textures\fx\flame.tga"
-  kFxFlame2,          // the second flame template
-  kFxFire,            // "textures\fx\fire\fire.tga"
-  kFxGasLanding,      // gas bottle landing
-  kFxHitBlood1,       // the two hit-blood templates
-  kFxHitBlood2,
-  kFxItem,            // rising item particles, "textures\fx\item.tga"
-  kFxTemplateCount
-};
 
 struct EffectTemplate {
   i32 id = 0;

@@ -119,3 +119,109 @@ CTurbine* Turbine_FindNearest(const Vec3& p) {
 bool Turbine_DeleteById(u32 id) {
   return DeleteWhere(&g_Turbines, [id](CTurbine* t) { return t->id == id; });
 }
+
+// Stands in for the sentry-gun list (nothing places records in it yet).
+CTurret* g_Turrets = nullptr;
+CTurret* Turret_FindNearestIdle(const Vec3& p) {
+  return Nearest(g_Turrets, p, [](CTurret* t) { return !t->isPermanent; });
+}
+
+// Stands in for the projectile list: records are kept, nothing flies.
+CProjectile* g_Projectiles = nullptr;
+namespace {
+u32 g_projectileIds = 0;
+u32 g_mineIds = 0;
+}  // namespace
+CProjectile* Projectile_Spawn(CActor* owner, i32 row, const Vec3* origin, const Vec3* velocity, const char*, f32) {
+  if (!origin || !velocity) return nullptr;
+  CProjectile* p = new CProjectile;
+  p->id = ++g_projectileIds;
+  p->owner = owner;
+  p->position = *origin;
+  p->velocity = *velocity;
+  p->weaponRow = row;
+  p->next = g_Projectiles;
+  g_Projectiles = p;
+  return p;
+}
+void Projectile_SetTracerSize(CProjectile* p, f32 width, f32 maxLength) {
+  if (!p) return;
+  p->tracerWidth = width;
+  p->tracerLength = maxLength;
+}
+void Projectile_ClearAll() {
+  while (g_Projectiles) {
+    CProjectile* p = g_Projectiles;
+    g_Projectiles = p->next;
+    delete p;
+  }
+}
+// Stands in for placing a mine: an armed record without a model.
+CMine* Mine_Place(const Vec3* position, CActor* owner, i32, u8 isEnemyMine) {
+  if (!position) return nullptr;
+  CMine* m = new CMine;
+  m->mineId = ++g_mineIds;
+  m->armed = 1;
+  m->isEnemyMine = isEnemyMine;
+  m->position = *position;
+  m->owner = owner;
+  m->next = g_Mines;
+  g_Mines = m;
+  return m;
+}
+void Mine_ClearAll() {
+  while (g_Mines) {
+    CMine* m = g_Mines;
+    g_Mines = m->next;
+    delete m;
+  }
+}
+// Stands in for the barricade blows, the grenade throw and the blood burst.
+void World_HitNearestBarricade(const Vec3&, f32, u8) {}
+void World_ThrowGrenade(CActor*, const Vec3&, const Vec3&) {}
+void World_SpawnBloodBurst(const Vec3*, i32) {}
+// Stands in for the NPC queries: no NPC soldiers yet.
+CActor* World_FindNearestNpc(const Vec3*, f32* outDistance) {
+  if (outDistance) *outDistance = 3.4028235e38f;
+  return nullptr;
+}
+CActor* World_FindLivingNpc() {
+  for (CActor* a = g_Actors; a; a = a->next)
+    if ((a->objectKind == kKindMedicNpc || a->objectKind == kKindVictimNpc) && a->health > 0) return a;
+  return nullptr;
+}
+i32 World_CountLivingEnemies() {
+  i32 n = 0;
+  for (CActor* a = g_Actors; a; a = a->next) n += a->isEnemy && a->health > 0;
+  return n;
+}
+// Stands in for the blow queries of the actor-list code.
+namespace {
+CActor* NearestBlow(const Vec3& point, Vec3* out, const CActor* excluded, bool bosses) {
+  CActor* best = nullptr;
+  f32 bestDistance = 3.4028235e38f;
+  Vec3 bestPoint;
+  for (CActor* a = g_Actors; a; a = a->next) {
+    if (a == excluded || a->health <= 0 || !(bosses ? Actor_IsBoss(a) : a->isEnemy)) continue;
+    const i32 n = a->animationId;
+    if (n != 4 && n != 5 && n != 8 && n != 16) continue;
+    if (!Actor_IsAttackHitWindow(a)) continue;
+    Vec3 m;
+    Actor_GetMeleePoint(a, &m);
+    f32 d = Math_Distance2D(point.x, point.z, m.x, m.z);
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = a;
+      bestPoint = m;
+    }
+  }
+  if (out) *out = bestPoint;
+  return best;
+}
+}  // namespace
+CActor* World_FindNearestAttackingEnemy(const Vec3& point, Vec3* out, const CActor* excluded) {
+  return NearestBlow(point, out, excluded, false);
+}
+CActor* World_FindNearestAttackingBoss(const Vec3& point, Vec3* out, const CActor* excluded) {
+  return NearestBlow(point, out, excluded, true);
+}

@@ -337,6 +337,32 @@ struct CActor {
   f32 inputAxisX = 0;       // player input axes, -1..1 (left-right, down-up)
   f32 inputAxisY = 0;
   f32 maxMoveSpeed = 1.0f;  // cap of baseSpeed's ramp
+
+  // Enemy behaviour: attack and special timers, walking factors, the fuse,
+  // routes and the head turn. (The surround assignment is targetId and
+  // targetTime, written by Actor_SetTarget.)
+  f32 lungeCooldown = 0;         // no new attack while above 0
+  f32 barricadeHitTimer = 0;     // to the next blow on a barricade
+  f32 speedFactor = 1.0f;        // per-actor factor on every speed
+  f32 turnRate = 2.0f;
+  u8 surroundArrived = 0;
+  f32 meleeStrikeTimer = 0;      // attack cooldown
+  f32 shotTimer = 0;             // since the gun zombie's last shot
+  Vec3 lookAtPoint;
+  u8 lookAtActive = 0;
+  f32 bossSpecialCooldown = 0;
+  f32 specialTimer = 0;          // the running boss special
+  u8 fuseLit = 0;
+  f32 fuseTimer = 0;
+  f32 barricadeCheckTimer = 0;
+  u8 facingBarricade = 0;
+  u32 tauntStamp = 5;
+  u8 turnToggle = 0;
+  i32 sideRoute = 0;             // 0 none, 1 and 2 the side routes, 3 the bomber route
+  f32 chaseOverride = 0;         // not 0: picks no players, thumpers or NPCs
+  CActor* lastAttacker = nullptr;
+  u8 runDoubled = 0;             // a provoked runner's run time was doubled this run
+  u8 pathTruncated = 0;          // the path was longer than the stored waypoints
 };
 
 // The actor list (head), its count and the running id counter.
@@ -979,3 +1005,54 @@ bool Thumper_DeleteById(u32 id);
 // The turbine nearest to the point (any authority), or null.
 CTurbine* Turbine_FindNearest(const Vec3& point);
 bool Turbine_DeleteById(u32 id);
+
+// ---- Not built yet, for the enemy behaviour: placeholders (world/placeholders.cpp)
+
+// Sentry guns: the stand-in keeps only what the enemies look at.
+struct CTurret {
+  CTurret* next = nullptr;
+  u32 id = 0;
+  u8 isPermanent = 0;
+  Vec3 position;
+};
+extern CTurret* g_Turrets;
+// The nearest sentry gun without the permanent flag (3D distance), or null.
+CTurret* Turret_FindNearestIdle(const Vec3& position);
+// Shots in flight: the stand-in keeps the fields the enemy shot sets.
+struct CProjectile {
+  CProjectile* next = nullptr;
+  u32 id = 0;
+  CActor* owner = nullptr;
+  Vec3 position;
+  Vec3 velocity;
+  i32 weaponRow = -1;
+  f32 damage = 0;
+  f32 rangeLimit = 393.7008f;
+  f32 tracerWidth = 11.811024f;
+  f32 tracerLength = 157.48032f;
+  u32 projectileFlags = 0x400;
+};
+extern CProjectile* g_Projectiles;
+// Nothing (null) unless origin and velocity are given.
+CProjectile* Projectile_Spawn(CActor* owner, i32 weaponRow, const Vec3* origin, const Vec3* velocity,
+                              const char* modelName, f32 modelLife);
+void Projectile_SetTracerSize(CProjectile* p, f32 width, f32 maxLength);
+void Projectile_ClearAll();
+// Places a mine; null for a null position.
+CMine* Mine_Place(const Vec3* position, CActor* owner, i32 unused, u8 isEnemyMine);
+void Mine_ClearAll();
+// A zombie's blow on the nearest barricade block or fence.
+void World_HitNearestBarricade(const Vec3& point, f32 damage, u8 fence);
+// A grenade-throwing enemy's throw from the start point along the direction.
+void World_ThrowGrenade(CActor* thrower, const Vec3& start, const Vec3& direction);
+// Blood cloud and bursts at the point; nothing when either is zero.
+void World_SpawnBloodBurst(const Vec3* point, i32 enable);
+// The nearest living NPC soldier by ground distance; null for a null point.
+CActor* World_FindNearestNpc(const Vec3* point, f32* outDistance);
+// The first living NPC in list order, or null.
+CActor* World_FindLivingNpc();
+i32 World_CountLivingEnemies();
+// The nearest living enemy (boss) whose blow lands now, with its melee
+// point (zeros when none); the excluded actor is skipped.
+CActor* World_FindNearestAttackingEnemy(const Vec3& point, Vec3* outMeleePoint, const CActor* excluded);
+CActor* World_FindNearestAttackingBoss(const Vec3& point, Vec3* outMeleePoint, const CActor* excluded);
