@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "usage: korvane [--headless] [--frames N] [--log] [--screenshot FILE] [--data DIR]\n"
                  "               [--home DIR] [--input FILE] [--seed N] [--frame-time S]\n"
-                 "               [--show-level LEVEL]\n"
+                 "               [--show-level LEVEL] [--start MODE[:LEVEL]] [--scene FILE]\n"
                  "               [-w] [-b] [-clipcursor] [-res W H] [-adapter N] [-Hz N] [-maxchannels N]\n");
     return 2;
   }
@@ -22,8 +22,9 @@ int main(int argc, char** argv) {
 
   if (!Engine_Startup(gameArgs)) {
     std::fprintf(stderr, "korvane: start-up failed\n");
+    const int status = Engine_GetStartupFailureStatus();
     Engine_Shutdown();
-    return 1;
+    return status;
   }
   int rc = Engine_Run();
   Engine_Shutdown();

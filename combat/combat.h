@@ -1,6 +1,8 @@
 // Combat and behaviour: what the other subsystems may call of it.
 #pragma once
 
+#include <vector>
+
 #include "engine/types.h"
 
 struct CActor;
@@ -82,9 +84,14 @@ struct ActorApplyDamageCall {
 };
 extern ActorApplyDamageCall g_LastApplyDamage;
 extern u32 g_ApplyDamageCalls;
+// Every call in order (the world's and the renderer's tests read which
+// actors were asked to be hurt); tests clear it.
+extern std::vector<ActorApplyDamageCall> g_ApplyDamageLog;
 
 // The one death handler; killer and hit point may be null.
 void Actor_Kill(CActor* victim, CActor* killer, const Vec3* hitPoint, u32 flags);
+// The character's pain sound.
+void Actor_PlayPainSound(CActor* actor);
 // A dead enemy's body: falls, swaps, removal.
 void Actor_UpdateCorpse(CActor* actor, u32 nowMs, f32 dt);
 void Actor_PlayAttackYell(CActor* actor);

@@ -581,6 +581,6 @@ bool Actor_IsRunner(const CActor* a) {
   if (a->id % 5 == 0) return true;
   if (Players_Count() > 2 && a->id % 7 == 0) return true;
   const MissionRecord* m = Mission_GetCurrent();
-  if (Game_GetType() == kGameMissions && !Game_IsLevelComplete() && m && m->objective) return a->id % 3 == 0;
+  if (Game_GetType() == kGameMissions && !Game_IsLevelComplete() && m && m->victim) return a->id % 3 == 0;
   return false;
 }

@@ -1,5 +1,7 @@
 // Stand-ins for combat functions whose real versions are not built yet.
 #include "combat/combat.h"
+
+#include "engine/engine.h"
 #include "world/world.h"
 
 // Stands in for the character sound throttles' frame step.
@@ -23,9 +25,12 @@ void Actor_UpdateWeapon(CActor*, f32) {}
 // hit.
 ActorApplyDamageCall g_LastApplyDamage;
 u32 g_ApplyDamageCalls = 0;
+std::vector<ActorApplyDamageCall> g_ApplyDamageLog;
 bool Actor_ApplyDamage(CActor* victim, f32 amount, CActor* attacker, const Vec3* hitPoint, u32 flags) {
   g_LastApplyDamage = {victim, amount, attacker, hitPoint ? *hitPoint : Vec3{}, flags};
   ++g_ApplyDamageCalls;
+  // A scene may run for minutes: keep the log bounded.
+  if (g_ApplyDamageLog.size() < 100000) g_ApplyDamageLog.push_back(g_LastApplyDamage);
   return false;
 }
 
@@ -33,6 +38,8 @@ bool Actor_ApplyDamage(CActor* victim, f32 amount, CActor* attacker, const Vec3*
 void Actor_Kill(CActor* victim, CActor*, const Vec3*, u32) {
   if (victim && victim->health > 0) victim->health = 0;
 }
+// Stands in for the character sounds: silence.
+void Actor_PlayPainSound(CActor*) {}
 // Stands in for the corpse update.
 void Actor_UpdateCorpse(CActor*, u32, f32) {}
 // Stands in for the character sounds' attack yell.

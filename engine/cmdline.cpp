@@ -123,6 +123,10 @@ bool RunOptions_Parse(int argc, char** argv, RunOptions* run, std::vector<std::w
       if (!value(&r.screenshot)) return false;
     } else if (a == "--show-level") {
       if (!value(&r.showLevel)) return false;
+    } else if (a == "--start") {
+      if (!value(&r.start)) return false;
+    } else if (a == "--scene") {
+      if (!value(&r.scene)) return false;
     } else if (a == "--data") {
       if (!value(&r.dataDir)) return false;
     } else if (a == "--home") {
@@ -154,6 +158,18 @@ bool RunOptions_Parse(int argc, char** argv, RunOptions* run, std::vector<std::w
     } else {
       rest.push_back(Sys_Utf8ToWide(a));
     }
+  }
+  if (!r.start.empty()) {
+    std::string mode, level;
+    if (!DevStart_Split(r.start, &mode, &level, error)) return false;
+    if (!r.showLevel.empty()) {
+      *error = L"--start and --show-level cannot be used together";
+      return false;
+    }
+  }
+  if (!r.scene.empty() && r.start.empty()) {
+    *error = L"--scene needs --start";
+    return false;
   }
   std::wstring cmdError;
   CommandLine probe;

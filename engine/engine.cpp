@@ -14,6 +14,7 @@ namespace {
 std::wstring g_appDataFolder;
 bool g_quit = false;
 bool g_started = false;
+i32 g_startupFailureStatus = 1;
 
 void LogBanner() {
   Console_Printf(L"Korvane");
@@ -39,6 +40,8 @@ bool Engine_Init() {
   Console_Printf(L"---- Loading game settings ----");
   std::string cfg = Settings_GamePath();
   if (!cfg.empty()) Settings_LoadGame(cfg);
+  // The profiles (and their cloud copy) right after the settings.
+  SaveFiles_LoadProfiles();
   // Sound: the volumes of the settings just read.
   Sound_ApplyVolumes();
   // (the timer goes here)
@@ -64,6 +67,13 @@ bool Engine_Init() {
   // The weapon table (filled in code).
   World_ClearPlayerSlotTable();
   g_WeaponCount = WeaponTable_Init();
+  // The score tables and mission scores need the weapon table (the perk
+  // snapshot); the mission table comes after them.
+  SaveFiles_LoadScores();
+  Missions_Init();
+  // The auto-perk lists over their defaults; without this read the
+  // shut-down save would overwrite the player's lists.
+  SaveFiles_LoadAutoPerks();
 
   Level_ClearWallTable();
   // The menus' background movies (the menu music comes with the menus).
@@ -109,8 +119,11 @@ bool Engine_QuitRequested() { return g_quit; }
 
 void Engine_CancelQuit() { g_quit = false; }
 
+i32 Engine_GetStartupFailureStatus() { return g_startupFailureStatus; }
+
 bool Engine_Startup(const std::vector<std::wstring>& gameArgs) {
   g_quit = false;
+  g_startupFailureStatus = 1;
   Sys_DebugOutput("Korvane: start-up");
   // The online service first; the game runs offline without it.
   SteamApp_Startup();
@@ -177,6 +190,16 @@ bool Engine_Startup(const std::vector<std::wstring>& gameArgs) {
   Splash_FadeOut();
   // --show-level: a level with characters on it in place of the game.
   if (!g_RunOptions.showLevel.empty()) ShowLevel_Start(g_RunOptions.showLevel);
+  // --start: a bare game stage; --scene: its script of world calls.
+  if (!g_RunOptions.start.empty() && !DevStart_Begin(g_RunOptions.start)) {
+    g_startupFailureStatus = 2;
+    Sound_Shutdown();
+    return false;
+  }
+  if (!g_RunOptions.scene.empty() && !DevScene_Load(g_RunOptions.scene)) {
+    Sound_Shutdown();
+    return false;
+  }
   g_started = true;
   return true;
 }
@@ -201,12 +224,14 @@ void Engine_Shutdown() {
   g_started = false;
   // The movies stop before anything is saved.
   Flm_Stop();
+  SaveFiles_SaveAll();
   std::string ini = Settings_VideoPath();
   if (!ini.empty()) Settings_SaveVideo(ini);
   // The world: queued game events, every actor (their loop sounds stop
   // here), then the model templates and the object definitions.
   NetEvents_Clear();
   ShowLevel_Stop();
+  DevScene_Clear();
   Actor_DestroyAll();
   // The renderer's effect lists (the actors took theirs with them).
   Effects_ReleaseAll();
@@ -214,6 +239,7 @@ void Engine_Shutdown() {
   RegObject_FreeAll();
   // Physics goes last of the world, after every actor released its bodies.
   Physics_Shutdown();
+  DevStart_Stop();
   // The templates' renderables (their textures go with the texture cache).
   Cal3DRenderableActor_FreeAll();
   // Sound and input go down before config.cfg is written.

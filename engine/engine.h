@@ -302,6 +302,8 @@ struct RunOptions {
   u32 seed = 0;
   f32 fixedFrameTime = 0;  // 0: real time
   std::string showLevel;   // --show-level: a level game path drawn with characters on it
+  std::string start;       // --start MODE[:LEVEL]
+  std::string scene;       // --scene FILE (host path; needs --start)
 };
 extern RunOptions g_RunOptions;
 
@@ -320,6 +322,35 @@ bool ShowLevel_IsActive();
 // level and its characters, animated by dt.
 void ShowLevel_RunFrame(f32 dt);
 void ShowLevel_Stop();
+
+// --start MODE[:LEVEL] (engine/devstart.cpp): MODE survival, freeplay or
+// barricade (free play with the barricade flag), LEVEL a game path (default
+// levels\gasstation, ".map" optional). Split checks both (false with a
+// message for a bad mode or an unsafe path). Begin sets the game type,
+// single player, the default playfield, the physics ground plane, the level
+// mesh drawn in its world pose and its path map, the opening camera move as
+// done and the in-game flag, and logs "Start: MODE on LEVEL"; with a fixed
+// frame time the millisecond clock follows the frames. False with a log line
+// when the level cannot be read.
+bool DevStart_Split(const std::string& spec, std::string* mode, std::string* level, std::wstring* error);
+bool DevStart_Begin(const std::string& spec);
+void DevStart_Stop();
+
+// --scene FILE (engine/devscene.cpp; verbs and the extension point in
+// engine/devscene.h): lines "FRAME VERB ARGS" ('#' comments) run before that
+// frame's game frame. A line that cannot be read, or whose call made
+// nothing, logs "Scene: line N: why" and is skipped. Load is false (a
+// start-up error) when the file cannot be read.
+bool DevScene_Load(const std::string& hostPath);
+bool DevScene_Parse(std::string_view text);
+// Runs the lines due by this frame (each once).
+void DevScene_RunFrame(u32 frame);
+bool DevScene_IsActive();
+void DevScene_Clear();
+
+// The exit status of a failed start-up: 2 when a developer option was
+// refused (a level that cannot be read), else 1.
+i32 Engine_GetStartupFailureStatus();
 
 // Start-up in the documented order, as far as the subsystems exist: banner,
 // application-data folder, pcini.txt, command line, then the game data.

@@ -87,7 +87,7 @@ void UpdateRoundEnd(f32 step) {
   if (g_RoundEndCountdown > 0) return;
   i32 slot = Players_GetFirstLocalSlot();
   if (Menu_GetScreen() == kScreenResults || slot < 0) return;
-  Scores_BuildEntry(slot);
+  Scores_BuildEntry(Players_GetActor(slot));
   Menu_SetScreen(kScreenResults);
   Players_ClearCharacterFlags();
   Hud_SetPanelOpen(slot, 0);

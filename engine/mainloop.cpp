@@ -174,6 +174,8 @@ int MainLoop_Run() {
     if (App_PumpMessage()) continue;
     // Scripted events of this frame arrive as messages before it runs.
     if (InputScript_Feed(g_framesRun)) continue;
+    // --scene: the lines of this frame run before its game frame.
+    DevScene_RunFrame(g_framesRun);
     MainLoop_RunFrame();
   }
   if (InputScript_IsActive())

@@ -6,6 +6,8 @@
 // dusk test and the zombie type names.
 #pragma once
 
+#include <cstddef>
+
 #include "engine/types.h"
 
 struct CActor;
@@ -113,7 +115,7 @@ void Game_SetLobbyDifficulty(i32 d);
 // Resets everything to the program-start values (tests, shut-down).
 void Game_ResetState();
 
-// ---- Not built yet: placeholders (game/placeholders.cpp) --------------------------
+// ---- Mission table -------------------------------------------------------------
 
 struct MissionRecord {
   wchar_t title[64] = {};
@@ -126,17 +128,154 @@ struct MissionRecord {
   u8 boundsOn = 0;
   Vec3 boundsMin{-364.17322f, 0, -295.2756f};
   Vec3 boundsMax{334.64566f, 0, 295.2756f};
-  u32 enemyMask = 0;
-  f32 bossTimer = -1.0f;
+  u32 enemyMask = 0;  // bits 19..25 choose the mission boss
+  f32 spawnNodeFactor = 0;
+  f32 startGroupsDelay = 0;
+  f32 spawnFactor = 1.0f;
+  f32 startScale = 1.0f;
+  u8 soldiers = 0;
+  Vec3 groupOffset;
+  i32 groupCount = 0;
+  i32 formation = 0;
+  u8 allGroupsAtOnce = 0;
+  i32 leaderType = 0;
+  f32 skyOffset = -78.74016f;
+  i32 weaponPickup = -1;
+  u8 traitAllowed = 0;
   u8 dusk = 0;
-  u8 objective = 0;    // the mission has an objective (runners go for NPCs)
-  u8 npcSoldiers = 0;  // allied NPC soldiers take part
+  f32 bossTimer = -1.0f;
+  Vec3 bossPosition;
+  Vec3 victimPosition;
+  u8 victim = 0;
+  i32 levelFlags = 0;  // bit 0: scatter three tyres at the start
+  Vec3 cameraA, cameraB, cameraC;
+  u8 spare[4] = {};    // read by the rules, the kill handler and damage; clear in every mission
 };
 constexpr int kMissionCount = 18;
 extern MissionRecord g_Missions[kMissionCount];
+// Fills the 18 records and sets the current mission to 0.
+bool Missions_Init();
 u32 Mission_GetIndex();
+// Sets the current mission when it is at most 17 and unlocked.
+bool Mission_SetIndex(u32 m);
+// The next mission, never past the last.
+void Mission_AdvanceIndex();
+// Raises the unlocked index to the highest mission with a star.
+void Mission_UpdateUnlocked();
+// The current mission's record (never outside the table).
 const MissionRecord* Mission_GetCurrent();
+
+// ---- Save files and local score tables ----------------------------------------
+
+// One high-score line (84 bytes on disk and in memory).
+struct ScoreEntry {
+  char16_t name[32];  // zero-terminated
+  u32 xp;
+  f32 time;   // game clock at the end, seconds survived
+  u32 kills;
+  u32 skill;  // skill percentage as an integer, shifted left by 24
+  u32 shots;
+};
+static_assert(sizeof(ScoreEntry) == 84, "ScoreEntry is 84 bytes");
+
+// The best game of one mission (108 bytes).
+struct MissionScoreRecord {
+  char16_t name[32];
+  u32 xp;
+  f32 time;
+  u32 kills;
+  u32 skill;
+  u32 shots;
+  i32 stars;     // 0..15
+  u8 spare[20];  // kept as read
+};
+static_assert(sizeof(MissionScoreRecord) == 108, "MissionScoreRecord is 108 bytes");
+
+constexpr int kProfileCount = 5;
+constexpr int kProfileNameLength = 16;
+// The profiles: names, a reserved word, unlocked missions and profile words
+// (byte 0 the class 0..3, byte 1 the player rank 0..8).
+struct ProfileData {
+  char16_t names[kProfileCount][kProfileNameLength];
+  u32 reserved;
+  i32 unlocked[kProfileCount];
+  u32 words[kProfileCount];
+};
+static_assert(sizeof(ProfileData) == 204, "ProfileData is 204 bytes");
+
+constexpr int kScoreModes = 5;
+constexpr int kScoreRows = 10;
+constexpr int kStarSlots = 250;
+constexpr int kMissionScoreSlots = 50;
+constexpr int kAutoPerkListCount = 3;
+constexpr std::size_t kModlistFileSize = 240;
+constexpr std::size_t kScoresFileSize = 4297;
+constexpr std::size_t kProfilesFileSize = 1204;
+constexpr std::size_t kProfilesOldFileSize = 224;
+constexpr std::size_t kMissionScoresFileSize = 5400;
+
+struct MissionFlags {
+  u8 allUnlocked = 0;   // the profile's unlocked index is 17 or more
+  u8 starsPresent = 0;  // the profile file held the star table
+  u32 autoPerkList = 0; // the list being edited, 0..2
+};
+
+extern u8 g_AutoPerkLists[kAutoPerkListCount][80];        // the file image
+extern u8 g_AutoPerkListsActive[kAutoPerkListCount][80];  // what play reads
+extern u32 g_UnlockedMission;
+extern u32 g_ProgressWord;  // saved and restored only
+extern MissionFlags g_MissionFlags;
+extern ScoreEntry g_HighScores[kScoreModes][kScoreRows];
+extern u8 g_PerkSnapshot[80];
+extern ProfileData g_ProfileData;
+extern i32 g_MissionStars[kStarSlots];
+extern MissionScoreRecord g_MissionScores[kMissionScoreSlots];
+extern ScoreEntry g_CurrentScore;
+
+// Local readers and writers take a file name (no folders); the files live in
+// <app-data>/Korvane. Cloud ones take the 8-bit name and act only while the
+// online service runs. All return false on failure.
+bool AutoPerk_SaveLocal(const wchar_t* name);
+bool AutoPerk_LoadLocal(const wchar_t* name);
+bool AutoPerk_SaveCloud(const char* name);
+bool AutoPerk_LoadCloud(const char* name);
+bool Scores_SaveLocal(const wchar_t* name);
+bool Scores_LoadLocal(const wchar_t* name);
+bool Scores_SaveCloud(const char* name);
+bool Scores_LoadCloud(const char* name);
+bool Profiles_SaveLocal(const wchar_t* name);
+bool Profiles_LoadLocal(const wchar_t* name);
+bool Profiles_SaveCloud(const char* name);
+bool Profiles_LoadCloud(const char* name);
+bool MissionScores_SaveLocal(const wchar_t* name);
+bool MissionScores_LoadLocal(const wchar_t* name);
+bool MissionScores_SaveCloud(const char* name);
+bool MissionScores_LoadCloud(const char* name);
+// The start-up reads: profiles (after config.cfg), then the score tables
+// (after the weapon table), then the auto-perk lists.
+void SaveFiles_LoadProfiles();
+void SaveFiles_LoadScores();
+void SaveFiles_LoadAutoPerks();
+// Writes all four files locally and to the cloud.
+void SaveFiles_SaveAll();
+// Zeroes every save-file global (tests, shut-down).
+void SaveFiles_Reset();
+void Scores_Clear();
+// The place 0..9 an entry would take in the mode's table, -1 when none.
+i32 Scores_FindRank(i32 mode, const ScoreEntry* entry, u32 score);
+// Inserts the entry, saves, and updates the mission record in missions.
+i32 Scores_Insert(i32 mode, const ScoreEntry* entry);
+// Fills g_CurrentScore from a player actor; false for null.
+bool Scores_BuildEntry(const CActor* actor);
 i32 Mission_GetStars(i32 mission);
+bool Mission_AddStar(i32 mission);
+void Mission_SetStars(i32 mission, i32 stars);
+// The game-start texts: the time and the score to beat.
+f32 Level_GetBestTime();
+i32 Level_GetBestScore();
+
+// ---- Not built yet: placeholders (game/placeholders.cpp) --------------------------
+
 bool Game_IsInGame();
 void Game_SetInGame(u8 v);
 i32 Players_Count();
@@ -151,9 +290,10 @@ f32 Player_GetNetDelay(i32 slot);
 f32 Class_GetSpeedFactor(i32 playerClass);
 void Level_Load(i32 arg);
 bool Level_GetCustomTint(f32 out[8]);
-f32 Level_GetBestTime();
-i32 Level_GetBestScore();
 void Tutorial_Reset();
+CActor* Players_FirstLocalActor();
+// Installs the default auto-perk lists (before modlist.cfg is read).
+void AutoPerk_InstallDefaults();
 i32 Game_GetPerkLimitOption();
 extern u8 g_GameMusicFlag;
 // The current player's row of the 80-entry perk table.
@@ -191,6 +331,14 @@ bool Players_AnyAlive();
 bool Tutorial_IsHolding();
 // The nearest living player character owning the perk, or null.
 CActor* Players_FindNearest(i32 perk, const Vec3& point);
+// The nearest living player not hidden by the item (one with power left);
+// null when nobody is alive.
+CActor* Players_FindNearestUnhidden(i32 item, const Vec3& point);
+bool Players_AnyAliveWithPerk(i32 perk);
+// The class table: the targeting factor of hit tests, the two class weapons.
+f32 Class_GetAccuracyFactor(i32 playerClass);
+i32 Class_GetPrimaryWeapon(i32 playerClass);
+i32 Class_GetSecondaryWeapon(i32 playerClass);
 // The round-end freeze: while set, bodies keep their removal time.
 bool Game_IsRoundEndFrozen();
 // The level's sound pitch (1.0; lowered in bullet time); new sounds start with it.
@@ -199,14 +347,10 @@ f32 Game_GetSoundPitch();
 // ---- Not built yet, for the enemy behaviour: placeholders (game/placeholders.cpp)
 
 // Roster queries over the player characters.
-// The nearest living player not hidden by the item (with power left); null
-// when nobody lives.
-CActor* Players_FindNearestUnhidden(i32 item, const Vec3& point);
 CActor* Players_FindNearestAlive(const CActor* exclude, const Vec3& point);
 // Health 0 or below.
 CActor* Players_FindNearestDead(const CActor* exclude, const Vec3& point);
 bool Players_AnyAliveWithItemPower(i32 item);
-bool Players_AnyAliveWithPerk(i32 perk);
 // Starts the game-over view on a point.
 void Game_StartDeathCamera(const Vec3& point);
 // What the stand-in above was last asked, and how often (tests read it).

@@ -1,14 +1,15 @@
 // Stand-ins for game-rule functions that are not built yet; each does the
 // least that keeps its callers sound.
+#include <cstring>
+
 #include "game/game.h"
 
 #include "combat/combat.h"
+
 #include "engine/engine.h"
 #include "render/render.h"
 #include "world/world.h"
 
-// Stands in for the mission table (defaults only).
-MissionRecord g_Missions[kMissionCount];
 namespace {
 u8 g_inGame = 0;
 u8 g_perkRow[80] = {};
@@ -17,11 +18,6 @@ i32 g_playerCount = 0;
 
 u8 g_GameMusicFlag = 0;
 
-// Stands in for the current mission index.
-u32 Mission_GetIndex() { return 0; }
-const MissionRecord* Mission_GetCurrent() { return &g_Missions[Mission_GetIndex() % kMissionCount]; }
-// Stands in for the saved mission stars: none.
-i32 Mission_GetStars(i32) { return 0; }
 // Stands in for the in-game flag: the flag alone, without the world reset
 // and music of a game's end.
 bool Game_IsInGame() { return g_inGame != 0; }
@@ -42,9 +38,6 @@ f32 Class_GetSpeedFactor(i32) { return 1.0f; }
 void Level_Load(i32) { Enemies_ResetLevelState(); }
 // Stands in for a custom level's colours: none.
 bool Level_GetCustomTint(f32*) { return false; }
-// Stands in for the score tables: no best time or score.
-f32 Level_GetBestTime() { return 0; }
-i32 Level_GetBestScore() { return 0; }
 // Stands in for the tutorial steps.
 void Tutorial_Reset() {}
 // Stands in for the perk-limit option of the custom game.
@@ -116,17 +109,66 @@ CActor* Players_FindNearest(i32 perk, const Vec3& point) {
 bool Game_IsRoundEndFrozen() { return false; }
 // Stands in for the rules' sound pitch value (bullet time): always normal pitch.
 f32 Game_GetSoundPitch() { return 1.0f; }
+// Stands in for the class table's targeting factor and weapons.
+f32 Class_GetAccuracyFactor(i32 playerClass) {
+  switch (playerClass) {
+    case 0: return 1.2f;
+    case 2: return 0.8f;
+    case 3: return 1.1f;
+    default: return 1.0f;
+  }
+}
+i32 Class_GetPrimaryWeapon(i32 playerClass) {
+  static const i32 kRows[4] = {8, 22, 18, 14};
+  return playerClass >= 0 && playerClass < 4 ? kRows[playerClass] : 18;
+}
+i32 Class_GetSecondaryWeapon(i32 playerClass) {
+  static const i32 kRows[4] = {21, 15, 6, 19};
+  return playerClass >= 0 && playerClass < 4 ? kRows[playerClass] : 13;
+}
+// Stands in for the roster's nearest living player, over the actor list:
+// player characters that do not own the item with power left.
+CActor* Players_FindNearestUnhidden(i32 item, const Vec3& point) {
+  if (!Players_AnyAlive()) return nullptr;
+  CActor* best = nullptr;
+  f32 bestDistance = 0;
+  for (CActor* a = g_Actors; a; a = a->next) {
+    if (!(a->flags & kActorFlagPlayer) || a->health <= 0) continue;
+    if (item >= 0 && item < kItemSlots && a->itemOwned[item] && a->itemPower[item] != 0) continue;
+    const f32 d = Math_Distance3D(a->position, point);
+    if (!best || d < bestDistance) {
+      best = a;
+      bestDistance = d;
+    }
+  }
+  return best;
+}
+// Stands in for the roster's perk test, over the actor list.
+bool Players_AnyAliveWithPerk(i32 perk) {
+  if (perk < 0 || perk >= kPerkCount) return false;
+  for (CActor* a = g_Actors; a; a = a->next)
+    if ((a->flags & kActorFlagPlayer) && a->health > 0 && a->perks[perk]) return true;
+  return false;
+}
+// Stands in for the first local player's actor: none.
+CActor* Players_FirstLocalActor() { return nullptr; }
+// Stands in for installing the default auto-perk lists: list 0 holds the
+// starter perks, lists 1 and 2 are empty.
+void AutoPerk_InstallDefaults() {
+  std::memset(g_AutoPerkLists, 0, sizeof g_AutoPerkLists);
+  for (int perk : {10, 11, 23, 26, 47, 49, 56, 59, 62, 66}) g_AutoPerkLists[0][perk] = 1;
+  std::memcpy(g_AutoPerkListsActive, g_AutoPerkLists, sizeof g_AutoPerkLists);
+}
 
-// Stand in for the roster's queries over the actor list: every living player
+// Stand in for the roster's other queries over the actor list: every player
 // character counts.
 namespace {
-bool IsPlayer(const CActor* a) { return a->flags & kActorFlagPlayer; }
 template <typename Pred>
 CActor* NearestPlayer(const Vec3& point, Pred usable) {
   CActor* best = nullptr;
   f32 bestDistance = 0;
   for (CActor* a = g_Actors; a; a = a->next) {
-    if (!IsPlayer(a) || !usable(a)) continue;
+    if (!(a->flags & kActorFlagPlayer) || !usable(a)) continue;
     f32 d = Math_Distance3D(a->position, point);
     if (!best || d < bestDistance) {
       best = a;
@@ -135,14 +177,7 @@ CActor* NearestPlayer(const Vec3& point, Pred usable) {
   }
   return best;
 }
-bool HoldsItem(const CActor* a, i32 item) {
-  return item >= 0 && item < kItemSlots && a->itemOwned[item] && a->itemPower[item] != 0;
-}
 }  // namespace
-CActor* Players_FindNearestUnhidden(i32 item, const Vec3& point) {
-  if (!Players_AnyAlive()) return nullptr;
-  return NearestPlayer(point, [item](CActor* a) { return a->health > 0 && !HoldsItem(a, item); });
-}
 CActor* Players_FindNearestAlive(const CActor* exclude, const Vec3& point) {
   return NearestPlayer(point, [exclude](CActor* a) { return a != exclude && a->health > 0; });
 }
@@ -150,15 +185,9 @@ CActor* Players_FindNearestDead(const CActor* exclude, const Vec3& point) {
   return NearestPlayer(point, [exclude](CActor* a) { return a != exclude && a->health <= 0; });
 }
 bool Players_AnyAliveWithItemPower(i32 item) {
+  if (item < 0 || item >= kItemSlots) return false;
   for (CActor* a = g_Actors; a; a = a->next)
-    if (IsPlayer(a) && a->health > 0 && item >= 0 && item < kItemSlots && a->itemOwned[item] &&
-        a->itemPower[item] > 0)
-      return true;
-  return false;
-}
-bool Players_AnyAliveWithPerk(i32 perk) {
-  for (CActor* a = g_Actors; a; a = a->next)
-    if (IsPlayer(a) && a->health > 0 && perk >= 0 && perk < kPerkCount && a->perks[perk]) return true;
+    if ((a->flags & kActorFlagPlayer) && a->health > 0 && a->itemOwned[item] && a->itemPower[item] > 0) return true;
   return false;
 }
 // Stands in for the game-over view: it notes the call.

@@ -25,8 +25,6 @@ void Menu_TypeProfileName(u32 character);
 void Chat_TypeKey(u32 virtualKey);
 // The skill panel may open now.
 bool Hud_CanOpenSkillPanel();
-// Fills the high-score entry of the current game from a player slot.
-void Scores_BuildEntry(i32 slot);
 // The join state's settings-change-pending byte.
 bool Menu_IsSettingsChangePending();
 void Menu_ClearSettingsChangePending();

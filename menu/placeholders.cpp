@@ -1,5 +1,6 @@
 // Stand-ins for menu functions that are not built yet.
 #include "menu/menu.h"
+#include "game/game.h"
 #include "render/render.h"
 
 namespace {
@@ -23,8 +24,10 @@ u8 g_ChatState[4] = {0, 0, 0, 0};
 
 // Stands in for the menu update.
 void Menu_Update(f32) {}
-// Stands in for drawing the menus: the start-up screen.
-void Menu_Draw(f32) { Gfx_DrawLoadingScreen(100); }
+// Stands in for drawing the menus: the start-up screen while no game runs.
+void Menu_Draw(f32) {
+  if (!Game_IsInGame()) Gfx_DrawLoadingScreen(100);
+}
 // Stands in for the name entry flag.
 bool Menu_IsNameEntryActive() { return false; }
 // Stands in for the profile-name entry.
@@ -33,8 +36,6 @@ void Menu_TypeProfileName(u32) {}
 void Chat_TypeKey(u32) {}
 // Stands in for the skill panel gate.
 bool Hud_CanOpenSkillPanel() { return false; }
-// Stands in for filling the high-score entry.
-void Scores_BuildEntry(i32) {}
 // Stands in for the settings-change-pending byte.
 bool Menu_IsSettingsChangePending() { return false; }
 // Stands in for clearing the settings-change-pending byte.

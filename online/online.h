@@ -67,10 +67,31 @@ void Steam_RunFrame(f32 elapsed);
 bool Lobby_GetSharedXp();
 void Leaderboards_SendStats(i32 board, const u8* record);
 void Leaderboards_ShowForCurrentGame();
+// The lobby's friendly-fire setting (0 off, 1, 2); the stand-in's setter.
+i32 Lobby_GetFriendlyFire();
+void Lobby_SetFriendlyFire(i32 setting);
+// Achievements by their index in the 135-entry table (the named ones below
+// are entries of the same table); the flag 0 lets an online client unlock
+// nothing. The stand-in only keeps the flags.
+constexpr i32 kAchievementCount = 135;
+void Achievement_Unlock(i32 achievement, u8 flag);
+bool Achievement_IsUnlocked(i32 achievement);
+void Achievements_ClearUnlocked();
+// The explosion-kill counter that the area damage feeds.
+void Stats_AddExplosionKill();
+u32 Stats_GetExplosionKills();
 // The display device is lost: a host pauses its online game.
 void Net_OnDeviceLost();
 // The game client's state, 0..26; 3 while Steam is off.
 i32 Steam_GetClientState();
+
+// Cloud files: false or 0 while the online service is off.
+bool Cloud_FileWrite(const char* name, const void* data, i32 size);
+i32 Cloud_GetFileSize(const char* name);
+// Reads only when the stored size equals `size`; the bytes read.
+i32 Cloud_FileRead(const char* name, void* data, i32 size);
+// Unlocks an achievement by its name.
+void Achievement_Unlock(const char* name);
 
 // ---- The online service and the game client -------------------------------------
 

@@ -27,3 +27,31 @@ void GameClient_Delete() {}
 void GameClient_InitiateServerConnection(u32, u16) {}
 // Stands in for the statistics switch.
 void Stats_SetEnabled(bool) {}
+
+// Stands in for the lobby's friendly-fire setting (0 off; tests set it).
+namespace {
+i32 g_friendlyFire = 0;
+bool g_unlocked[kAchievementCount] = {};
+u32 g_explosionKills = 0;
+}  // namespace
+i32 Lobby_GetFriendlyFire() { return g_friendlyFire; }
+void Lobby_SetFriendlyFire(i32 setting) { g_friendlyFire = setting; }
+// Stands in for the achievements: a table of unlocked flags, nothing stored.
+void Achievement_Unlock(i32 achievement, u8) {
+  if (achievement >= 0 && achievement < kAchievementCount) g_unlocked[achievement] = true;
+}
+bool Achievement_IsUnlocked(i32 achievement) {
+  return achievement >= 0 && achievement < kAchievementCount && g_unlocked[achievement];
+}
+void Achievements_ClearUnlocked() {
+  for (bool& u : g_unlocked) u = false;
+}
+// Stands in for the explosion-kill counter of the statistics.
+void Stats_AddExplosionKill() { ++g_explosionKills; }
+u32 Stats_GetExplosionKills() { return g_explosionKills; }
+// Stands in for the cloud files: nothing is stored while the service is off.
+bool Cloud_FileWrite(const char*, const void*, i32) { return false; }
+i32 Cloud_GetFileSize(const char*) { return 0; }
+i32 Cloud_FileRead(const char*, void*, i32) { return 0; }
+// Stands in for the achievements: nothing is unlocked while the service is off.
+void Achievement_Unlock(const char*) {}

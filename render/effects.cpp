@@ -65,6 +65,9 @@ void Effects_CreateTemplates() {
   add(kFxHitBlood1, "textures\\fx\\blood\\bloodspray1.tga", 0.4f, 10.0f, 1.0f, 300.0f, 0, {}, 0xFFFFFFFF, 0);
   add(kFxHitBlood2, "textures\\fx\\blood\\bloodcloud.tga", 0.5f, 14.0f, 1.5f, 0, 1.0f, {}, 0xC0FFFFFF, 0);
   add(kFxItem, "textures\\fx\\item.tga", 1.0f, 4.0f, 0, 0, 0, {0, 30, 0}, 0xFFFFFFFF, 1);
+  // The bursts of a hit or a death: thrown clots that fall.
+  add(kFxBloodBurst, "textures\\fx\\blood\\bloodburst.tga", 0.6f, 12.0f, 1.0f, 300.0f, 0.5f, {}, 0xFFFFFFFF, 0);
+  add(kFxBloodBurst2, "textures\\fx\\blood\\bloodburst2.tga", 0.5f, 10.0f, 1.2f, 300.0f, 0.5f, {}, 0xE0FFFFFF, 0);
 }
 
 const EffectTemplate* Effects_GetTemplate(i32 id) {

@@ -301,6 +301,8 @@ enum FxTemplateId : i32 {
   kFxHitBlood1,       // the two hit-blood templates
   kFxHitBlood2,
   kFxItem,            // rising item particles, "textures\fx\item.tga"
+  kFxBloodBurst,      // "textures\fx\blood\bloodburst.tga"
+  kFxBloodBurst2,     // "textures\fx\blood\bloodburst2.tga"
   kFxTemplateCount
 };
 

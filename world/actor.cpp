@@ -156,6 +156,10 @@ CActor* Actor_Create(GfxDevice*, Cal3DActor* tmpl) {
   return a;
 }
 
+CActor* Actor_CreateByName(const char* name) {
+  return Actor_Create(Gfx_GetDevice(), Cal3DActor_FindByName(name));
+}
+
 void Actor_Destroy(CActor* a) {
   if (!a) return;
   if (Net_IsOnlineGame()) {

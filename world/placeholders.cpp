@@ -5,13 +5,8 @@
 
 // Stands in for the homing-shot list (no shots exist yet).
 void HomingShot_ForgetOwner(CActor*) {}
-// Stands in for the actor-list cone query.
-CActor* World_FindNearestInCone(const Vec3&, const Vec3&, f32* outDistance, CActor*) {
-  if (outDistance) *outDistance = 0;
-  return nullptr;
-}
-// Stands in for the actor-list body count.
-i32 World_CountEnemyBodies() { return 0; }
+// Stands in for the homing-shot list (no shots exist yet).
+CHomingShot* HomingShot_FindByTargetId(const CActor*) { return nullptr; }
 // Stands in for the ally-copy spawner.
 CActor* World_SpawnAllyByIndex(const Vec3&, i32, f32, f32, i32, CActor*) { return nullptr; }
 
@@ -49,23 +44,6 @@ void Marker_DrawAll() {}
 void Grenades_DrawFuseTimers() {}
 // Stands in for the turret bars of the HUD pass.
 void Turret_DrawHudBars(f32) {}
-// Stands in for the area damage of the actor-list effects: it only notes the
-// call.
-WorldAreaDamageCall g_LastAreaDamage;
-u32 g_AreaDamageCalls = 0;
-void World_AreaDamage(f32 damage, const Vec3* point, f32 radius, f32 innerRadius, CActor* attacker, i32 maxCount,
-                      u32 damageType) {
-  g_LastAreaDamage = {damage, point ? *point : Vec3{}, radius, innerRadius, attacker, maxCount, damageType};
-  ++g_AreaDamageCalls;
-}
-
-// Stands in for setting enemies alight in a radius: it only notes the call.
-WorldIgniteCall g_LastIgnite;
-u32 g_IgniteCalls = 0;
-void World_IgniteZombiesInRadius(f32 damage, const Vec3* point, f32 radius, CActor* attacker, u32 damageType) {
-  g_LastIgnite = {damage, point ? *point : Vec3{}, radius, attacker, damageType};
-  ++g_IgniteCalls;
-}
 
 // Stand in for the mine, thumper and turbine code: searches and deletions
 // over their lists (nothing places records in them yet).
@@ -190,38 +168,4 @@ CActor* World_FindLivingNpc() {
     if ((a->objectKind == kKindMedicNpc || a->objectKind == kKindVictimNpc) && a->health > 0) return a;
   return nullptr;
 }
-i32 World_CountLivingEnemies() {
-  i32 n = 0;
-  for (CActor* a = g_Actors; a; a = a->next) n += a->isEnemy && a->health > 0;
-  return n;
-}
-// Stands in for the blow queries of the actor-list code.
-namespace {
-CActor* NearestBlow(const Vec3& point, Vec3* out, const CActor* excluded, bool bosses) {
-  CActor* best = nullptr;
-  f32 bestDistance = 3.4028235e38f;
-  Vec3 bestPoint;
-  for (CActor* a = g_Actors; a; a = a->next) {
-    if (a == excluded || a->health <= 0 || !(bosses ? Actor_IsBoss(a) : a->isEnemy)) continue;
-    const i32 n = a->animationId;
-    if (n != 4 && n != 5 && n != 8 && n != 16) continue;
-    if (!Actor_IsAttackHitWindow(a)) continue;
-    Vec3 m;
-    Actor_GetMeleePoint(a, &m);
-    f32 d = Math_Distance2D(point.x, point.z, m.x, m.z);
-    if (d < bestDistance) {
-      bestDistance = d;
-      best = a;
-      bestPoint = m;
-    }
-  }
-  if (out) *out = bestPoint;
-  return best;
-}
-}  // namespace
-CActor* World_FindNearestAttackingEnemy(const Vec3& point, Vec3* out, const CActor* excluded) {
-  return NearestBlow(point, out, excluded, false);
-}
-CActor* World_FindNearestAttackingBoss(const Vec3& point, Vec3* out, const CActor* excluded) {
-  return NearestBlow(point, out, excluded, true);
-}
+

@@ -338,6 +338,12 @@ struct CActor {
   f32 inputAxisY = 0;
   f32 maxMoveSpeed = 1.0f;  // cap of baseSpeed's ramp
 
+  // Actor-list queries and area effects.
+  u8 retarget = 0;        // set: the enemy's path logic chooses a new goal
+  f32 stunTimer = 0;      // seconds the enemy stays stunned
+  u8 bomberArmed = 0;     // a bomber's charge is live (cleared when made safe)
+  i32 hitReaction = 0;    // the behaviour's reaction to a hit, cleared by knock-downs and stuns
+
   // Enemy behaviour: attack and special timers, walking factors, the fuse,
   // routes and the head turn. (The surround assignment is targetId and
   // targetTime, written by Actor_SetTarget.)
@@ -376,6 +382,8 @@ extern u32 g_ActorNextId;
 // template is null or the model instance cannot be made. The device is not
 // used.
 CActor* Actor_Create(GfxDevice* device, Cal3DActor* modelTemplate);
+// An actor of the model template of that name (Actor_Create), or null.
+CActor* Actor_CreateByName(const char* templateName);
 // Fills a fresh record (ids, defaults, tint) and links it at the head.
 void Actor_Construct(CActor* actor);
 // Releases what the actor owns, clears references to it and unlinks it.
@@ -906,8 +914,9 @@ void PathMap_DebugDraw();
 
 // Clears the target of every homing shot aimed at the actor.
 void HomingShot_ForgetOwner(CActor* actor);
-CActor* World_FindNearestInCone(const Vec3& point, const Vec3& direction, f32* outDistance, CActor* excluded);
-i32 World_CountEnemyBodies();
+// The homing shot aimed at the actor, or null.
+struct CHomingShot;
+CHomingShot* HomingShot_FindByTargetId(const CActor* actor);
 CActor* World_SpawnAllyByIndex(const Vec3& position, i32 index, f32 life, f32 yawDeg, i32 weapon, CActor* owner);
 // ---- Per-frame world objects (called by the game frame) ------------------------
 
@@ -930,37 +939,6 @@ void Marker_UpdateAll(f32 dt);
 void Marker_DrawAll();
 void Grenades_DrawFuseTimers();
 void Turret_DrawHudBars(f32 dt);
-
-// The damage of an explosion to the living enemies: full inside the inner
-// radius, half out to twice it; the radius decides the push; the walk ends
-// once more than maxCount (below 1: 12) were inside the inner radius.
-void World_AreaDamage(f32 damage, const Vec3* point, f32 radius, f32 innerRadius, CActor* attacker, i32 maxCount,
-                      u32 damageType);
-// What the stand-in above was last asked, and how often (tests read it).
-struct WorldAreaDamageCall {
-  f32 damage = 0;
-  Vec3 point;
-  f32 radius = 0, innerRadius = 0;
-  CActor* attacker = nullptr;
-  i32 maxCount = 0;
-  u32 damageType = 0;
-};
-extern WorldAreaDamageCall g_LastAreaDamage;
-extern u32 g_AreaDamageCalls;
-
-// Fire blasts: every living enemy within the ground radius takes the damage
-// and catches fire.
-void World_IgniteZombiesInRadius(f32 damage, const Vec3* point, f32 radius, CActor* attacker, u32 damageType);
-// What the stand-in above was last asked, and how often (tests read it).
-struct WorldIgniteCall {
-  f32 damage = 0;
-  Vec3 point;
-  f32 radius = 0;
-  CActor* attacker = nullptr;
-  u32 damageType = 0;
-};
-extern WorldIgniteCall g_LastIgnite;
-extern u32 g_IgniteCalls;
 
 // The world objects an explosion of a mine's own end destroys. Each record
 // begins with its list link and running id.
@@ -1051,8 +1029,7 @@ void World_SpawnBloodBurst(const Vec3* point, i32 enable);
 CActor* World_FindNearestNpc(const Vec3* point, f32* outDistance);
 // The first living NPC in list order, or null.
 CActor* World_FindLivingNpc();
-i32 World_CountLivingEnemies();
-// The nearest living enemy (boss) whose blow lands now, with its melee
-// point (zeros when none); the excluded actor is skipped.
-CActor* World_FindNearestAttackingEnemy(const Vec3& point, Vec3* outMeleePoint, const CActor* excluded);
-CActor* World_FindNearestAttackingBoss(const Vec3& point, Vec3* outMeleePoint, const CActor* excluded);
+
+// ---- World objects and effects (each family in its own header) --------------------
+
+#include "world/query.h"

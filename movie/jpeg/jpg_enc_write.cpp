@@ -19,6 +19,7 @@ i32 WriteBody(JPG_RECORD* rec, i32 ioType) {
   st->IoType = ioType;
   i32 r = Jpg_CheckProperties(rec);
   if (r) return r;
+  if ((r = Jpg_CloseKeptRegionFile(st))) return r;
   if (IsFileType(ioType) && !st->stream.file) {
     const char* name = rec->UseInnerProperties ? st->JpegFileName : rec->JpegFileName;
     st->stream.file = Jpg_FileOpen(name, JPG_FILE_READ | JPG_FILE_WRITE);

@@ -162,6 +162,7 @@ std::int32_t ReadBody(JPG_RECORD* r, std::int32_t ioType) {
   s->IoType = ioType;
   std::int32_t rc = Jpg_CheckProperties(r);
   if (rc) return rc;
+  if ((rc = Jpg_CloseKeptRegionFile(s))) return rc;
   if (ioType == 0 || ioType == 1 || ioType == 4 || ioType == 5 || ioType == 20 || ioType == 21) s->frame_pending = 1;
   if (IsImageRead(ioType)) {
     if (s->use_external_qtables) {
@@ -169,10 +170,11 @@ std::int32_t ReadBody(JPG_RECORD* r, std::int32_t ioType) {
         const JpgRawQuantTable& raw = s->raw_qtables[i];
         // A caller table without its values is refused, never read.
         if (!raw.values || raw.id > 3) return JPG_ERR_BAD_QUANT_TABLE;
+        // Prepared as a DQT segment's table is: a table captured from a
+        // 16-bit segment keeps its precision and is read as 16-bit.
         JpgQuantTable& q = s->quant_tables[i];
         q.id = raw.id;
-        q.precision = 0;
-        for (int k = 0; k < 64; ++k) q.values[k] = raw.values[k];
+        Jpg_PrepareQuantTable(&q, raw.values, q.precision ? 1u : 0u, s->DctMethod);
       }
     }
     if (s->use_external_htables) {
@@ -192,7 +194,8 @@ std::int32_t ReadBody(JPG_RECORD* r, std::int32_t ioType) {
   // an earlier image) must not carry its stream positions into this one.
   if (IsImageRead(ioType)) Jpg_BeginImage(s);
   if (IsFileType(ioType) && !s->stream.file) {
-    s->stream.file = Jpg_FileOpen(r->JpegFileName, JPG_FILE_READ);
+    // With the inner block the caller's own, its file name is the one read.
+    s->stream.file = Jpg_FileOpen(r->UseInnerProperties ? s->JpegFileName : r->JpegFileName, JPG_FILE_READ);
     if (!s->stream.file) return JPG_ERR_FILE_NAME;
   }
   if (!r->UseInnerProperties) {
@@ -244,11 +247,9 @@ std::int32_t ReadBody(JPG_RECORD* r, std::int32_t ioType) {
     Jpg_FreeScan(s->current_scan);
     s->current_scan = nullptr;
   }
-  if (rc == JPG_ROI_SUCCESS && (ioType == 2 || ioType == 4 || ioType == 6)) {
-    // A finished region read closes its file like a whole one: the next
-    // read opens the file anew, whatever it holds by then.
-    if (!CloseFinishedFile(s)) return JPG_ERR_CLOSE_FILE;
-  }
+  // A finished region read keeps its file (a whole read of the same types
+  // closes it below); the next call or jpgFree closes it.
+  if (rc == JPG_ROI_SUCCESS && s->stream.file) s->stream.context->region_file_kept = 1;
   if (rc) return rc;
   DecideColour(s);
 
@@ -282,6 +283,20 @@ std::int32_t ReadBody(JPG_RECORD* r, std::int32_t ioType) {
 }
 
 }  // namespace
+
+std::int32_t Jpg_CloseKeptRegionFile(JPG_STATE* s) {
+  JpgContext* ctx = s->stream.context;
+  if (!ctx || !ctx->region_file_kept) return JPG_SUCCESS;
+  ctx->region_file_kept = 0;
+  if (!s->stream.file) return JPG_SUCCESS;
+  // The finished scan goes with its file: whatever comes next reads the
+  // file afresh from its start, as a new record would.
+  if (s->current_scan && s->current_scan->resume[0] == 0 && s->current_scan->resume[1] == 0) {
+    Jpg_FreeScan(s->current_scan);
+    s->current_scan = nullptr;
+  }
+  return CloseFinishedFile(s) ? JPG_SUCCESS : JPG_ERR_CLOSE_FILE;
+}
 
 void Jpg_McuEdgeToPixels(JPG_STATE* s) {
   const std::int64_t right = (static_cast<std::int64_t>(s->RoiRight) * 8 + 8) * s->frame.max_h;

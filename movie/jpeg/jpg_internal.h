@@ -132,6 +132,9 @@ struct JpgRegionCache {
 struct JpgContext {
   std::uint32_t latest_sos_size;  // latest SOS segment with its marker
   JpgKernelTable kernels;
+  // The held file is that of a finished region read: the record keeps it
+  // until jpgFree or the next call.
+  std::uint32_t region_file_kept;
 };
 
 // Process-wide processor record (rewritten by every jpgInit).
@@ -176,6 +179,9 @@ std::int32_t Jpg_CheckProperties(JPG_RECORD* record);
 // An interrupted read or write reports its last MCU in RoiRight and
 // RoiBottom; this turns them into the pixel edge of the part done.
 void Jpg_McuEdgeToPixels(JPG_STATE* state);
+// Closes the file a finished region read kept (see JpgContext); 0, or -9
+// when it cannot be closed.
+std::int32_t Jpg_CloseKeptRegionFile(JPG_STATE* state);
 // Blocks in one MCU that interleaves every frame component.
 inline std::int32_t Jpg_BlocksPerMcu(const JpgFrame& frame) {
   std::int32_t n = 0;

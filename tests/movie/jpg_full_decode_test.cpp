@@ -542,6 +542,199 @@ TEST(JpgFiles, ThumbnailFromAFile) {
   jpgFree(r.get());
 }
 
+TEST(JpgFiles, FinishedRegionReadKeepsItsFileUntilTheNextCall) {
+  const Bytes jpeg = Fixture("s420.jpg");
+  testing_support::TempDir dir;
+  const std::string path = dir.Write("r.jpg", std::string(jpeg.begin(), jpeg.end()));
+  auto r = std::make_unique<JPG_RECORD>();
+  ASSERT_EQ(jpgInit(r.get()), 0);
+  Options o;
+  o.file = path.c_str();
+  // A region, then another that lies elsewhere, then the first again.
+  const int regions[3][4] = {{2, 3, 20, 21}, {30, 20, 60, 40}, {2, 3, 20, 21}};
+  for (const auto& region : regions) {
+    std::copy(region, region + 4, o.roi);
+    const Result kept = Read(jpeg, o, r.get());
+    EXPECT_EQ(kept.rc, JPG_ROI_SUCCESS) << region[0];
+    EXPECT_NE(r->Inner.stream.file, nullptr) << region[0];
+    EXPECT_EQ(kept.image.pixels, Read(jpeg, o).image.pixels) << region[0];
+  }
+  // A whole read after it opens the file afresh and closes it when done.
+  std::fill(o.roi, o.roi + 4, 0);
+  EXPECT_EQ(Read(jpeg, o, r.get()).image.pixels, Read(jpeg, {}).image.pixels);
+  EXPECT_EQ(r->Inner.stream.file, nullptr);
+  std::copy(regions[0], regions[0] + 4, o.roi);
+  ASSERT_EQ(Read(jpeg, o, r.get()).rc, JPG_ROI_SUCCESS);
+  EXPECT_EQ(jpgFree(r.get()), 0);
+  EXPECT_EQ(r->Inner.stream.file, nullptr);
+}
+
+TEST(JpgFiles, InnerPropertiesReadTheInnerFileName) {
+  const Bytes a = Fixture("s420.jpg"), b = Fixture("s422.jpg");
+  testing_support::TempDir dir;
+  const std::string pathA = dir.Write("a.jpg", std::string(a.begin(), a.end()));
+  const std::string pathB = dir.Write("b.jpg", std::string(b.begin(), b.end()));
+  const Bytes wantB = Read(b, {}).image.pixels;
+  const std::string bogus = dir.path() + "/missing.jpg";
+  for (const char* outer : {static_cast<const char*>(nullptr), bogus.c_str(), pathA.c_str()}) {
+    Bytes px(64 * 48 * 3);
+    auto r = std::make_unique<JPG_RECORD>();
+    ASSERT_EQ(jpgInit(r.get()), 0);
+    // A first read fills the inner block; the caller then takes it over.
+    r->DibPixels = px.data(), r->DibWidth = 64, r->DibHeight = 48, r->DibColor = JPG_COLOR_RGB;
+    r->JpegFileName = pathA.c_str();
+    ASSERT_EQ(jpgRead(r.get(), JPG_IO_READ_IMAGE_FILE), 0);
+    std::fill(px.begin(), px.end(), 0);
+    r->UseInnerProperties = 1;
+    r->JpegFileName = outer;
+    JPG_STATE* s = &r->Inner;
+    s->JpegFileName = pathB.c_str();
+    s->stream.start = s->stream.cur = s->stream.end = s->stream.buffer;
+    s->stream.size = sizeof(s->stream.buffer);
+    s->stream.room = 0;
+    EXPECT_EQ(jpgRead(r.get(), JPG_IO_READ_IMAGE_FILE), 0) << (outer ? outer : "null");
+    EXPECT_EQ(px, wantB) << (outer ? outer : "null");
+    jpgFree(r.get());
+  }
+}
+
+namespace {
+
+// An APP0 segment: identifier (with its zero) and payload bytes.
+Bytes App0(const char* id, const Bytes& body) {
+  const std::size_t length = 2 + 5 + body.size();
+  Bytes seg = {0xFF, 0xE0, std::uint8_t(length >> 8), std::uint8_t(length)};
+  seg.insert(seg.end(), id, id + 5);
+  seg.insert(seg.end(), body.begin(), body.end());
+  return seg;
+}
+
+}  // namespace
+
+TEST(JpgMarkers, ExtensionThumbnailSizeIsReportedAsJfifOnes) {
+  const Bytes base = Fixture("s444.jpg");
+  const Bytes thumb = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};  // 2 x 2 RGB
+  auto build = [&](std::uint8_t code) {
+    Bytes jpeg = {0xFF, 0xD8};
+    const Bytes jfif = App0("JFIF", {1, 1, 0, 0, 1, 0, 1, 0, 0});  // a 0 x 0 thumbnail
+    jpeg.insert(jpeg.end(), jfif.begin(), jfif.end());
+    Bytes body = {code, 2, 2};
+    if (code == 0x11) {
+      for (int i = 0; i < 256; ++i) body.insert(body.end(), {std::uint8_t(i), std::uint8_t(i), std::uint8_t(i)});
+      body.insert(body.end(), {0, 1, 2, 3});
+    } else {
+      body.insert(body.end(), thumb.begin(), thumb.end());
+    }
+    const Bytes jfxx = App0("JFXX", body);
+    jpeg.insert(jpeg.end(), jfxx.begin(), jfxx.end());
+    jpeg.insert(jpeg.end(), base.begin() + 2, base.end());
+    return jpeg;
+  };
+  struct Case {
+    std::uint8_t code;
+    int ioType;
+    int width;  // the thumbnail size reported
+  };
+  const Case cases[] = {
+      {0x13, JPG_IO_READ_PARAMS_MEM, 2},
+      {0x13, JPG_IO_READ_IMAGE_MEM, 2},
+      {0x13, JPG_IO_READ_THUMB_MEM, 2},
+      {0x11, JPG_IO_READ_PARAMS_MEM, 0},
+  };
+  for (const Case& c : cases) {
+    const Bytes jpeg = build(c.code);
+    const bool thumbRead = c.ioType == JPG_IO_READ_THUMB_MEM;
+    Bytes px(thumbRead ? 2 * 2 * 3 : 64 * 48 * 3);
+    auto r = std::make_unique<JPG_RECORD>();
+    ASSERT_EQ(jpgInit(r.get()), 0);
+    r->DibPixels = px.data(), r->DibWidth = thumbRead ? 2 : 64, r->DibHeight = thumbRead ? 2 : 48;
+    r->DibColor = JPG_COLOR_RGB;
+    r->JpegBytes = const_cast<std::uint8_t*>(jpeg.data());
+    r->JpegSizeBytes = std::uint32_t(jpeg.size());
+    EXPECT_EQ(jpgRead(r.get(), c.ioType), 0) << int(c.code) << " " << c.ioType;
+    EXPECT_EQ(r->ThumbWidth, c.width) << int(c.code) << " " << c.ioType;
+    EXPECT_EQ(r->ThumbHeight, c.width) << int(c.code) << " " << c.ioType;
+    if (thumbRead) {
+      EXPECT_EQ(px, thumb);
+    }
+    jpgFree(r.get());
+  }
+}
+
+namespace {
+
+// The stream with its DQT segments rewritten to hold 16-bit entries.
+Bytes WithSixteenBitTables(const Bytes& jpeg) {
+  Bytes out(jpeg.begin(), jpeg.begin() + 2);
+  std::size_t i = 2;
+  while (i + 4 <= jpeg.size() && jpeg[i] == 0xFF && jpeg[i + 1] != 0xDA) {
+    const std::size_t length = (std::size_t(jpeg[i + 2]) << 8) | jpeg[i + 3];
+    if (jpeg[i + 1] == 0xDB) {
+      Bytes body;
+      for (std::size_t p = i + 4; p + 65 <= i + 2 + length; p += 65) {
+        body.push_back(std::uint8_t(0x10 | (jpeg[p] & 15)));
+        for (int k = 0; k < 64; ++k) body.insert(body.end(), {0, jpeg[p + 1 + k]});
+      }
+      out.insert(out.end(), {0xFF, 0xDB, std::uint8_t((body.size() + 2) >> 8), std::uint8_t(body.size() + 2)});
+      out.insert(out.end(), body.begin(), body.end());
+    } else {
+      out.insert(out.end(), jpeg.begin() + std::ptrdiff_t(i), jpeg.begin() + std::ptrdiff_t(i + 2 + length));
+    }
+    i += 2 + length;
+  }
+  out.insert(out.end(), jpeg.begin() + std::ptrdiff_t(i), jpeg.end());
+  return out;
+}
+
+Bytes WithoutTables(const Bytes& jpeg) {
+  Bytes out(jpeg.begin(), jpeg.begin() + 2);
+  std::size_t i = 2;
+  while (i + 4 <= jpeg.size() && jpeg[i] == 0xFF && jpeg[i + 1] != 0xDA) {
+    const std::size_t length = (std::size_t(jpeg[i + 2]) << 8) | jpeg[i + 3];
+    if (jpeg[i + 1] != 0xDB)
+      out.insert(out.end(), jpeg.begin() + std::ptrdiff_t(i), jpeg.begin() + std::ptrdiff_t(i + 2 + length));
+    i += 2 + length;
+  }
+  out.insert(out.end(), jpeg.begin() + std::ptrdiff_t(i), jpeg.end());
+  return out;
+}
+
+}  // namespace
+
+TEST(JpgCallerTables, CapturedQuantTablesDecodeAsTheirSegments) {
+  const Bytes eight = Fixture("s420.jpg");
+  for (const Bytes& jpeg : {eight, WithSixteenBitTables(eight)}) {
+    const bool wide = jpeg.size() != eight.size();
+    const Bytes stripped = WithoutTables(jpeg);
+    ASSERT_LT(stripped.size(), jpeg.size());
+    for (std::uint32_t dct : {0u, 1u}) {
+      Options o;
+      o.dct = dct;
+      const Result whole = Read(jpeg, o);
+      ASSERT_EQ(whole.rc, 0);
+      auto r = std::make_unique<JPG_RECORD>();
+      ASSERT_EQ(jpgInit(r.get()), 0);
+      r->Inner.DctMethod = dct;
+      std::uint8_t captured[4][128] = {};
+      for (int t = 0; t < 4; ++t) r->Inner.raw_qtables[t].values = captured[t];
+      r->JpegBytes = const_cast<std::uint8_t*>(jpeg.data());
+      r->JpegSizeBytes = std::uint32_t(jpeg.size());
+      ASSERT_EQ(jpgRead(r.get(), JPG_IO_READ_HEADER_MEM), 0);
+      ASSERT_GT(r->Inner.qtable_max, 0u);
+      // The image data without its tables: the captured ones stand in.
+      Bytes px(64 * 48 * 3);
+      r->Inner.use_external_qtables = 1;
+      r->DibPixels = px.data(), r->DibWidth = 64, r->DibHeight = 48, r->DibColor = JPG_COLOR_RGB;
+      r->JpegColor = JPG_COLOR_YCBCR, r->JpegChannels = 3;
+      r->JpegBytes = const_cast<std::uint8_t*>(stripped.data());
+      r->JpegSizeBytes = std::uint32_t(stripped.size());
+      EXPECT_EQ(jpgRead(r.get(), JPG_IO_READ_DATA_MEM), 0) << wide << " " << dct;
+      EXPECT_EQ(px, whole.image.pixels) << (wide ? "16-bit" : "8-bit") << " dct " << dct;
+      jpgFree(r.get());
+    }
+  }
+}
+
 namespace {
 
 // The FF of the n-th SOS marker.

@@ -441,9 +441,14 @@ TEST_F(EffectsTest, ExplosionClientThrottleAuthorityAndHostEvent) {
   g_ExplosionClientTimer = 0.025f;
   EXPECT_NE(Explosion_Create(nullptr, 256, &origin_, nullptr), nullptr);
   EXPECT_EQ(NetEvents_Count(), 0) << "clients post no events";
-  u32 before = g_AreaDamageCalls;
+  CActor enemy;  // standing in every blast
+  enemy.isEnemy = 1;
+  enemy.health = 100;
+  g_Actors = &enemy;
+  u32 before = g_ApplyDamageCalls;
   Explosions_Update(0.01f);
-  EXPECT_EQ(g_AreaDamageCalls, before) << "only the host deals damage";
+  EXPECT_EQ(g_ApplyDamageCalls, before) << "only the host deals damage";
+  g_Actors = nullptr;
 
   // The host is never throttled and tells the clients.
   Explosions_Clear();
@@ -528,81 +533,115 @@ TEST_F(EffectsTest, MineEndDestroysTheNearestDevicesWithinReach) {
 TEST_F(EffectsTest, DamageTableReachesTheDamageEntryPoints) {
   CActor* owner = Actor(4);
   const Vec3 at{10, 0, 20};
+  // Three enemies along x from the blast: inside the inner radius, out to
+  // twice it, and beyond.
+  auto placeEnemies = [&](f32 inner, const f32 (&factor)[3]) {
+    for (int i = 0; i < 3; ++i) {
+      CActor* e = Actor(i + 1);
+      *e = CActor{};
+      e->isEnemy = 1;
+      e->health = 100;
+      e->position = {at.x + inner * factor[i], 0, at.z};
+      e->next = i ? Actor(i) : nullptr;
+    }
+    g_Actors = Actor(3);
+  };
+  const f32 spread[3] = {0.5f, 1.5f, 2.5f};
   for (u32 type : {1u, 4u, 8u, 0x10u, 32u, 64u, 0x80u | 0x2000u, 256u, 512u, 1024u, 2048u, 4096u, 8192u, 16384u,
                    32768u, 0x10000u}) {
     const ExplosionDamage* d = Explosion_GetDamage(type);
     ASSERT_NE(d, nullptr) << type;
     Explosion* e = Explosion_Create(owner, type, &at, nullptr);
     ASSERT_NE(e, nullptr);
-    const u32 area = g_AreaDamageCalls, ignite = g_IgniteCalls;
+    const f32 inner = e->radius2, radius = e->radius;
+    EXPECT_FLOAT_EQ(inner, type == 4 ? 172.2441f : d->innerRadius) << type;
+    placeEnemies(inner, spread);
+    g_ApplyDamageLog.clear();
     Explosions_Update(1.1754944e-38f);
     const bool walks = d->damage > 0 && !d->ignites, burns = d->damage > 0 && d->ignites;
-    ASSERT_EQ(g_AreaDamageCalls, area + walks) << type;
-    ASSERT_EQ(g_IgniteCalls, ignite + burns) << type;
-    if (walks) {
-      const WorldAreaDamageCall& c = g_LastAreaDamage;
-      EXPECT_FLOAT_EQ(c.damage, d->damage) << type;
-      EXPECT_FLOAT_EQ(c.radius, e->radius) << type;
-      EXPECT_FLOAT_EQ(c.innerRadius, type == 4 ? 172.2441f : d->innerRadius) << type;
-      EXPECT_EQ(c.maxCount, d->maxCount);
-      EXPECT_EQ(c.damageType, d->damageFlags);
-      EXPECT_EQ(c.attacker, owner);
-      EXPECT_FLOAT_EQ(c.point.z, 20);
-    }
-    if (burns) {
-      // The fire reaches the whole blast radius.
-      const WorldIgniteCall& c = g_LastIgnite;
-      EXPECT_FLOAT_EQ(c.damage, d->damage) << type;
-      EXPECT_FLOAT_EQ(c.radius, e->radius) << type;
-      EXPECT_EQ(c.damageType, d->damageFlags);
-      EXPECT_EQ(c.attacker, owner);
-      EXPECT_FLOAT_EQ(c.point.x, 10);
+    std::vector<std::pair<CActor*, f32>> expected;
+    // The list runs from Actor(3) down; Actor(3) lies beyond twice the inner
+    // radius.
+    if (walks) expected = {{Actor(2), d->damage * 0.5f}, {Actor(1), d->damage}};
+    if (burns)  // the fire reaches the whole blast radius, at full strength
+      for (int i = 3; i >= 1; --i)
+        if (inner * spread[i - 1] <= radius) expected.push_back({Actor(i), d->damage});
+    ASSERT_EQ(g_ApplyDamageLog.size(), expected.size()) << type;
+    for (size_t i = 0; i < expected.size(); ++i) {
+      const ActorApplyDamageCall& c = g_ApplyDamageLog[i];
+      EXPECT_EQ(c.victim, expected[i].first) << type;
+      EXPECT_FLOAT_EQ(c.amount, expected[i].second) << type;
+      EXPECT_EQ(c.flags, d->damageFlags) << type;
+      EXPECT_EQ(c.attacker, owner) << type;
+      EXPECT_FLOAT_EQ(c.hitPoint.z, 20) << type;
     }
     Explosions_Update(0.1f);
-    EXPECT_EQ(g_AreaDamageCalls + g_IgniteCalls, area + ignite + walks + burns) << "damage is dealt once";
+    EXPECT_EQ(g_ApplyDamageLog.size(), expected.size()) << "damage is dealt once";
     Explosions_Clear();
   }
   EXPECT_EQ(Explosion_GetDamage(2), nullptr);
 
   // What the creator sets before the first update counts: the bomber's
-  // second blast under "Friendly Fire" with its radii scaled.
+  // second blast under "Friendly Fire" with its radii scaled. Full damage
+  // now ends at 0.75 of the inner radius and the push at 1.5 x 0.4 of the
+  // radius.
+  const f32 inner1 = Explosion_GetDamage(1)->innerRadius;
+  const f32 scaled[3] = {0.7f, 0.8f, 95.0f / inner1};
+  placeEnemies(inner1, scaled);
   Explosion* e = Explosion_Create(owner, 1, &at, nullptr);
   e->radius *= 0.4f;
   e->radius2 *= 0.75f;
+  g_ApplyDamageLog.clear();
   Explosions_Update(0.01f);
-  EXPECT_FLOAT_EQ(g_LastAreaDamage.radius, 118.11024f * 0.4f);
-  EXPECT_FLOAT_EQ(g_LastAreaDamage.innerRadius, Explosion_GetDamage(1)->innerRadius * 0.75f);
+  ASSERT_EQ(g_ApplyDamageLog.size(), 2u);
+  EXPECT_EQ(g_ApplyDamageLog[0].victim, Actor(2));
+  EXPECT_FLOAT_EQ(g_ApplyDamageLog[0].amount, Explosion_GetDamage(1)->damage * 0.5f);
+  EXPECT_EQ(g_ApplyDamageLog[1].victim, Actor(1));
+  EXPECT_FLOAT_EQ(g_ApplyDamageLog[1].amount, Explosion_GetDamage(1)->damage);
+  EXPECT_GT(Actor(1)->hitForce, 0);
+  EXPECT_EQ(Actor(3)->hitForce, 0) << "beyond the scaled push radius";
   Explosions_Clear();
 
   // Players: only an enemy's blast reaches them, all of it inside the inner
-  // radius, half out to twice it, none beyond.
+  // radius, half out to twice it, none beyond; an enemy in reach is spared.
   const f32 inner = Explosion_GetDamage(4096)->innerRadius;
   const f32 dist[3] = {inner * 0.5f, inner * 1.5f, inner * 2.5f};
   for (int i = 0; i < 3; ++i) {
     CActor* p = Actor(i + 1);
+    *p = CActor{};
     p->flags = kActorFlagPlayer;
     p->health = 100;
     p->position = {at.x + dist[i], 0, at.z};
     p->next = i ? Actor(i) : nullptr;
   }
-  g_Actors = Actor(3);
+  CActor enemy;
+  enemy.isEnemy = 1;
+  enemy.health = 100;
+  enemy.position = at;
+  enemy.next = Actor(3);
+  g_Actors = &enemy;
   u32 before = g_ApplyDamageCalls;
-  for (u32 type : {32u, 1u, 8192u}) {
+  for (u32 type : {8192u}) {
     Explosion_Create(owner, type, &at, nullptr);
     Explosions_Update(0.01f);
-    EXPECT_EQ(g_ApplyDamageCalls, before) << type << ": the players' own blasts and a defused bomber spare them";
+    EXPECT_EQ(g_ApplyDamageCalls, before) << type << ": a defused bomber spares everyone";
   }
+  g_Actors = Actor(3);
+  for (u32 type : {32u, 1u}) {
+    Explosion_Create(owner, type, &at, nullptr);
+    Explosions_Update(0.01f);
+    EXPECT_EQ(g_ApplyDamageCalls, before) << type << ": the players' own blasts spare them";
+  }
+  g_Actors = &enemy;
   // The enemies' blasts: a bomber, a thrown grenade, an enemy mine.
   for (u32 type : {4096u, 0x10u, 32768u}) {
     Actor(1)->health = 100;
     const ExplosionDamage* d = Explosion_GetDamage(type);
     const f32 reach = Explosion_Create(nullptr, type, &at, nullptr)->radius2;
     for (int i = 0; i < 3; ++i) Actor(i + 1)->position.x = at.x + reach * (0.5f + i);
-    const u32 area = g_AreaDamageCalls;
     before = g_ApplyDamageCalls;
     Explosions_Update(0.01f);
-    EXPECT_EQ(g_AreaDamageCalls, area) << type << ": the enemies are spared";
-    ASSERT_EQ(g_ApplyDamageCalls, before + 2) << type;
+    ASSERT_EQ(g_ApplyDamageCalls, before + 2) << type << ": the enemy is spared";
     EXPECT_EQ(g_LastApplyDamage.victim, Actor(1));  // the list runs from Actor(3) down
     EXPECT_FLOAT_EQ(g_LastApplyDamage.amount, d->playerDamage);
     EXPECT_EQ(g_LastApplyDamage.flags, d->damageFlags);

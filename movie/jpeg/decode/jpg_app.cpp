@@ -60,19 +60,19 @@ std::int32_t Jpg_ReadAPP0(JPG_STATE* st) {
   }
   if (std::memcmp(p, "JFXX", 5) == 0) {
     const std::uint8_t code = p[5];
-    if (!thumbType) return JPG_SUCCESS;
     const std::uint32_t xt = p[6], yt = p[7];
     if (code == 0x11) {
-      if (776 + xt * yt > size) return JPG_SUCCESS;
+      if (!thumbType || 776 + xt * yt > size) return JPG_SUCCESS;
       st->ThumbWidth = static_cast<std::int32_t>(xt);
       st->ThumbHeight = static_cast<std::int32_t>(yt);
       return WriteThumbnail(st, p + 8 + 768, xt, yt, p + 8);
     }
     if (code == 0x13) {
+      // As the JFIF thumbnail: the size is reported by every read type.
       if (xt == 0 || yt == 0) return JPG_SUCCESS;
       st->ThumbWidth = static_cast<std::int32_t>(xt);
       st->ThumbHeight = static_cast<std::int32_t>(yt);
-      if (8 + 3 * xt * yt > size) return JPG_SUCCESS;
+      if (!thumbType || 8 + 3 * xt * yt > size) return JPG_SUCCESS;
       return WriteThumbnail(st, p + 8, xt, yt, nullptr);
     }
   }

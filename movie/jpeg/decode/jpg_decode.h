@@ -103,6 +103,11 @@ std::int32_t Jpg_DoubleSizeFlag(const JpgFrame* frame);
 
 void Jpg_ReorderQuantTable(std::uint16_t* table);
 void Jpg_ScaleQuantTableAan(std::uint16_t* table);
+// Fills a quantisation table from its zig-zag entries as a DQT segment
+// holds them (bytes, or big-endian 16-bit values when precision is set)
+// and prepares it for the inverse DCT of the method word.
+void Jpg_PrepareQuantTable(JpgQuantTable* table, const std::uint8_t* entries, std::uint32_t precision,
+                           std::uint32_t dctMethod);
 void Jpg_DequantizeAan(std::int16_t* block, const std::uint16_t* table);
 void Jpg_DequantizeAccurate(std::int16_t* block, const std::uint16_t* table);
 void Jpg_IdctAan(std::int16_t* block);

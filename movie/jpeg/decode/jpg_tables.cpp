@@ -55,6 +55,14 @@ void Jpg_ReorderQuantTable(std::uint16_t* table) {
   std::memset(table + 64, 0, 16 * sizeof(std::uint16_t));
 }
 
+void Jpg_PrepareQuantTable(JpgQuantTable* q, const std::uint8_t* entries, std::uint32_t precision,
+                           std::uint32_t dctMethod) {
+  for (int k = 0; k < 64; ++k)
+    q->values[k] = precision ? static_cast<std::uint16_t>((entries[2 * k] << 8) | entries[2 * k + 1]) : entries[k];
+  if (dctMethod == 1) Jpg_ReorderQuantTable(q->values);
+  else Jpg_ScaleQuantTableAan(q->values);
+}
+
 std::int32_t Jpg_ReadDQT(JPG_STATE* st, JpgStreamBuffer* s, std::uint32_t dctMethod) {
   JpgPayload seg;
   std::int32_t rc = Jpg_ReadSegmentLength(s, &seg);
@@ -81,13 +89,11 @@ std::int32_t Jpg_ReadDQT(JPG_STATE* st, JpgStreamBuffer* s, std::uint32_t dctMet
     q.precision = static_cast<std::int32_t>(pq);
     if (st->qtable_max <= tq) st->qtable_max = tq + 1;
     const std::uint8_t* e = p + pos + 1;
-    for (int k = 0; k < 64; ++k) q.values[k] = pq ? static_cast<std::uint16_t>((e[2 * k] << 8) | e[2 * k + 1]) : e[k];
     if (st->raw_qtables[tq].values) {
       st->raw_qtables[tq].id = static_cast<std::uint8_t>(tq);
       std::memcpy(st->raw_qtables[tq].values, e, bytes);
     }
-    if (dctMethod == 1) Jpg_ReorderQuantTable(q.values);
-    else Jpg_ScaleQuantTableAan(q.values);
+    Jpg_PrepareQuantTable(&q, e, pq, dctMethod);
     if (st->qtable_count < 4) ++st->qtable_count;
     pos += 1 + bytes;
   }
