@@ -90,6 +90,14 @@ extern std::vector<ActorApplyDamageCall> g_ApplyDamageLog;
 
 // The one death handler; killer and hit point may be null.
 void Actor_Kill(CActor* victim, CActor* killer, const Vec3* hitPoint, u32 flags);
+// What the stand-in above was last asked, and how often (tests read it).
+struct ActorKillCall {
+  CActor* victim = nullptr;
+  CActor* killer = nullptr;
+  u32 flags = 0;
+};
+extern ActorKillCall g_LastKill;
+extern u32 g_KillCalls;
 // The character's pain sound.
 void Actor_PlayPainSound(CActor* actor);
 // A dead enemy's body: falls, swaps, removal.

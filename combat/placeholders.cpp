@@ -34,9 +34,12 @@ bool Actor_ApplyDamage(CActor* victim, f32 amount, CActor* attacker, const Vec3*
   return false;
 }
 
-// Stands in for the death handler: the victim is left at health 0.
-void Actor_Kill(CActor* victim, CActor*, const Vec3*, u32) {
-  if (victim && victim->health > 0) victim->health = 0;
+// Stands in for the death handler: it only notes the call.
+ActorKillCall g_LastKill;
+u32 g_KillCalls = 0;
+void Actor_Kill(CActor* victim, CActor* killer, const Vec3*, u32 flags) {
+  g_LastKill = {victim, killer, flags};
+  ++g_KillCalls;
 }
 // Stands in for the character sounds: silence.
 void Actor_PlayPainSound(CActor*) {}
