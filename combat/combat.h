@@ -109,3 +109,12 @@ void Actor_ExplodeBomber(CActor* actor);
 void Actor_EjectShells(CActor* actor, i32 count, bool useShellModel);
 // The player's looped animation.
 void Actor_UpdateAnimationState(CActor* actor, f32 dt);
+// Makes a weapon row the current (asCurrent) or the previous weapon.
+void Actor_SelectWeapon(CActor* actor, i32 row, bool asCurrent, bool fillMagazine, bool announce);
+// Applies a perk pick (0..79 or 99).
+void Actor_ApplyPerk(CActor* actor, i32 perk);
+// Starts item slot 0..31; false above 31. The point defaults to the actor's.
+bool Actor_UseItem(CActor* actor, i32 slot, const Vec3* point);
+void Actor_UpdateItemTimers(CActor* actor, f32 dt);
+// Starts item 9 for a player who has just joined.
+void Actor_GiveItem9(CActor* actor);

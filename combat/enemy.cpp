@@ -117,7 +117,7 @@ void Actor_UpdateEnemy(CActor* a, u32 nowMs, f32 dt) {
       return;
     }
     if (!KnockedDown(a)) {
-      CActor* p = Players_FindNearestUnhidden(9, a->position);
+      CActor* p = Players_FindNearestUnhidden(9, &a->position);
       if (p && p->health > 0 && Math_Distance3D(p->position, a->position) < 78.74016f) {
         a->fuseTimer = FuseLength(Game_GetClock(), Players_AnyAliveWithPerk(52));
         ++g_EnemyFusesLit;
@@ -158,7 +158,7 @@ void Actor_UpdateEnemy(CActor* a, u32 nowMs, f32 dt) {
     if (a->health <= 0) {
       a->health = 0;
       a->damageOverTime = 0;
-      if (!a->lastAttacker) a->lastAttacker = Players_FindNearestAlive(nullptr, a->position);
+      if (!a->lastAttacker) a->lastAttacker = Players_FindNearestAlive(nullptr, &a->position);
       Actor_Kill(a, a->lastAttacker, nullptr, 0);
       return;
     }

@@ -41,7 +41,7 @@ void LayBrawlerMines(CActor* a) {
 // Feeding on a dead player: one blood burst for all feeders per 500 ms.
 void Feed(CActor* a, u32 nowMs) {
   if (nowMs - g_FeedStamp < 500) return;
-  CActor* body = Players_FindNearestDead(nullptr, a->position);
+  CActor* body = Players_FindNearestDead(nullptr, &a->position);
   if (!body) return;
   g_FeedStamp = nowMs;
   Vec3 dir = Vec3_Normalize(body->position - a->position);
@@ -309,7 +309,7 @@ void Actor_UpdateZombieAI(CActor* a, u32 nowMs, f32 dt) {
   CountDown(&a->bossSpecialCooldown, dt);
   a->shotTimer += dt;
 
-  CActor* target = Players_FindNearestUnhidden(9, a->position);
+  CActor* target = Players_FindNearestUnhidden(9, &a->position);
   const bool anyAlive = Players_AnyAlive();
   const bool noChase =
       (!target && anyAlive && !Is(a, kBossMinigun)) || (Game_IsLevelComplete() && Game_IsKingOfTheHill());

@@ -134,7 +134,7 @@ void Actor_MeleeAttack(CActor* a, CActor* target) {
 
 CActor* Actor_TargetInAttackRange(CActor* a) {
   if (!a) return nullptr;
-  CActor* p = Players_FindNearestAlive(nullptr, a->position);
+  CActor* p = Players_FindNearestAlive(nullptr, &a->position);
   if (p && Math_Distance3D(p->position, a->position) < 1.75f * BodyRadius(a)) return p;
   return nullptr;
 }

@@ -300,7 +300,7 @@ void Actor_MoveToTarget(CActor* a) {
     goal.y = 0;
   } else {
     CThumper* thumper = victim ? nullptr : Thumper_FindNearest(p);
-    CActor* player = victim ? Players_FindNearestAlive(nullptr, p) : Players_FindNearestUnhidden(9, p);
+    CActor* player = victim ? Players_FindNearestAlive(nullptr, &p) : Players_FindNearestUnhidden(9, &p);
     if (!player && !thumper && InList(a->animationId, {7, 8})) ChangeCycle(a, 3);
     if (!victim && Level_HasNpcSoldiers() && !Actor_IsBoss(a) && (!player || Actor_IsRunner(a)))
       player = World_FindNearestNpc(&p, nullptr);
@@ -380,7 +380,7 @@ void Actor_UpdateZombieMovement(CActor* a) {
                                  kZombiePatient2, kZombieThin,  kZombieBlack,   kZombieBlack2};
   if (!Players_AnyAlive() && a->id % 3 == 0 && std::find(std::begin(kBodyEaters), std::end(kBodyEaters),
                                                           a->enemyType) != std::end(kBodyEaters)) {
-    if (CActor* body = Players_FindNearestDead(nullptr, p)) BoneWorld(body, body->boneSpine1, &a->moveTarget, body->position);
+    if (CActor* body = Players_FindNearestDead(nullptr, &p)) BoneWorld(body, body->boneSpine1, &a->moveTarget, body->position);
     a->repathCountdown = Actor_GetRepathInterval(a);
     return;
   }
@@ -399,7 +399,7 @@ void Actor_UpdateZombieMovement(CActor* a) {
     return;
   }
 
-  CActor* target = Players_FindNearestUnhidden(9, p);
+  CActor* target = Players_FindNearestUnhidden(9, &p);
   if (!target && InList(a->animationId, {7, 8})) {
     ChangeCycle(a, 3);
     a->moveTarget = p;
@@ -508,7 +508,7 @@ f32 Actor_DistanceToMoveTarget(const CActor* a) { return a ? Ground(a->position,
 
 f32 Actor_DistanceToNearestPlayer(const CActor* a) {
   if (!a) return kUnreached;
-  CActor* p = Players_FindNearestAlive(nullptr, a->position);
+  CActor* p = Players_FindNearestAlive(nullptr, &a->position);
   return p ? Ground(a->position, p->position) : kUnreached;
 }
 
@@ -517,7 +517,7 @@ CActor* Actor_FindFarthestPlayer(CActor* a) {
   CActor* best = nullptr;
   f32 bestDistance = 0;
   for (i32 s = 0; s < 4; ++s) {
-    CActor* p = Players_GetActor(s);
+    CActor* p = Player_GetActor(static_cast<u32>(s));
     if (!p || p == a) continue;
     Vec3 at = p->position;
     if (p->physicsActor && !InList(p->objectKind, {kKindBarricade, kKindFence})) Actor_GetPosition(p, &at);
@@ -572,7 +572,7 @@ bool Actor_MayTakeSideRoute(const CActor* a) {
   if (Game_IsBarricade() && (map == 7 || map == 13)) return true;
   if (a->position.x < threshold) return true;
   for (i32 s = 0; s < 4; ++s)
-    if (CActor* p = Players_GetActor(s); p && p->position.x < threshold) return true;
+    if (CActor* p = Player_GetActor(static_cast<u32>(s)); p && p->position.x < threshold) return true;
   return false;
 }
 

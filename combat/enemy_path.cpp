@@ -59,7 +59,7 @@ void Actor_PathToTarget(CActor* a) {
 
   CThumper* thumper = free ? Thumper_FindNearest(p) : nullptr;
   const bool mayPickPlayers = !(Game_IsKingOfTheHill() && !Level_IsInsideBounds(p.x, p.y, p.z));
-  CActor* target = free && mayPickPlayers ? Players_FindNearestUnhidden(9, p) : nullptr;
+  CActor* target = free && mayPickPlayers ? Players_FindNearestUnhidden(9, &p) : nullptr;
   if (!target && !thumper) {
     if (InList(a->animationId, {7, 8})) ChangeCycle(a, 3);
     a->moveTarget = p;

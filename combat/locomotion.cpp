@@ -30,7 +30,7 @@ void EnemyLocomotion(CActor* a, f32 dt) {
   const bool anyAlive = Players_AnyAlive();
   if (!anyAlive) {
     if (IsFeederType(a->enemyType) && a->id % 2 == 0) {
-      if (CActor* body = Players_FindNearestDead(nullptr, a->position)) {
+      if (CActor* body = Players_FindNearestDead(nullptr, &a->position)) {
         Vec3 bone;
         BoneWorld(body, body->boneSpine1, &bone, body->position);
         if (Math_Distance3D(bone, a->position) <= 25.59f) {

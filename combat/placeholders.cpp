@@ -57,3 +57,17 @@ void Actor_ExplodeBomber(CActor* actor) {
 void Actor_EjectShells(CActor*, i32, bool) {}
 // Stands in for the player's animation choice.
 void Actor_UpdateAnimationState(CActor*, f32) {}
+
+// Stands in for the weapon selection: only the row is taken.
+void Actor_SelectWeapon(CActor* actor, i32 row, bool asCurrent, bool, bool) {
+  if (!actor || row < 0 || row >= kWeaponRows) return;
+  (asCurrent ? actor->weapon : actor->previousWeapon) = row;
+}
+// Stands in for the perk picks: the perk is owned, without its effect.
+void Actor_ApplyPerk(CActor* actor, i32 perk) {
+  if (actor && perk >= 0 && perk < kPerkCount) actor->perks[perk] = 1;
+}
+// Stand in for the item slots: nothing starts or runs down.
+bool Actor_UseItem(CActor*, i32 slot, const Vec3*) { return slot >= 0 && slot < kItemSlots; }
+void Actor_UpdateItemTimers(CActor*, f32) {}
+void Actor_GiveItem9(CActor*) {}

@@ -212,6 +212,10 @@ void Camera_Update(f32 dt, const Vec3& focus) {
     // The opening move, framed around the players: the mission's eye moves
     // from A to B looking out at C; a level's eye moves from its start to its
     // end point looking at its target. Then it eases into the play view.
+    // (The mission vectors could also be read as an eye standing at C while
+    // the look point moves from A to B, but every mission's C lies about
+    // 100 m out, past the 75 m far plane: from there the level would not
+    // show. So C is the point looked at.)
     f32 t = g_LevelIntroTime;
     Vec3 introEye, introLook;
     if (c.missionMove) {

@@ -1,9 +1,12 @@
 // The console log: an in-memory list of the newest lines, optionally echoed.
 #include <cstdarg>
+#include <cstddef>
 #include <cstdio>
 #include <cwchar>
+#include <cwctype>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "engine/engine.h"
 #include "platform/system/system.h"
@@ -17,24 +20,142 @@ std::deque<std::wstring> g_lines;
 bool g_echo = false;
 bool g_open = false;
 int g_scroll = 0;  // lines scrolled back from the newest
+std::wstring g_input;         // the command being typed
+bool g_swallowChar = false;   // the toggle key's own character is on its way
+
+}  // namespace
+
+namespace {
+
+constexpr size_t kMaxLineLength = 2047;
+
+// One conversion of the wide printf family, formatted on its own.
+template <typename T>
+void AppendOne(std::wstring* out, const std::wstring& spec, T value) {
+  std::vector<wchar_t> buf(256);
+  for (;;) {
+    int n = std::swprintf(buf.data(), buf.size(), spec.c_str(), value);
+    if (n >= 0) {
+      out->append(buf.data(), static_cast<size_t>(n));
+      return;
+    }
+    // Too small (or a conversion the C library refuses): grow up to the
+    // line's limit, then give up on this one piece.
+    if (buf.size() > kMaxLineLength * 2) return;
+    buf.resize(buf.size() * 4);
+  }
+}
+
+// The wide printf format with 8-bit string arguments ("%s", "%hs") and
+// characters ("%c") taken by Sys_NarrowToWide instead of the C library's
+// locale conversion, which fails on any byte above 0x7F in the "C" locale
+// and would cut the line there.
+std::wstring FormatLine(const wchar_t* fmt, va_list ap) {
+  std::wstring out;
+  for (const wchar_t* p = fmt; *p;) {
+    if (*p != L'%') {
+      out += *p++;
+      continue;
+    }
+    const wchar_t* start = p++;
+    if (*p == L'%') {
+      out += L'%';
+      ++p;
+      continue;
+    }
+    std::wstring spec = L"%";
+    while (*p && std::wcschr(L"-+ #0'", *p)) spec += *p++;
+    if (*p == L'*') {
+      spec += std::to_wstring(va_arg(ap, int));
+      ++p;
+    } else {
+      while (*p >= L'0' && *p <= L'9') spec += *p++;
+    }
+    if (*p == L'.') {
+      spec += *p++;
+      if (*p == L'*') {
+        spec += std::to_wstring(va_arg(ap, int));
+        ++p;
+      } else {
+        while (*p >= L'0' && *p <= L'9') spec += *p++;
+      }
+    }
+    std::wstring length;
+    while (*p && std::wcschr(L"hlLjzt", *p)) length += *p++;
+    const wchar_t conv = *p;
+    if (!conv) {
+      out.append(start);  // a lone '%' at the end stays as written
+      break;
+    }
+    ++p;
+    switch (conv) {
+      case L'd':
+      case L'i':
+        if (length == L"l") AppendOne(&out, spec + L"ld", va_arg(ap, long));
+        else if (length == L"ll" || length == L"j") AppendOne(&out, spec + L"lld", va_arg(ap, long long));
+        else if (length == L"z" || length == L"t") AppendOne(&out, spec + L"td", va_arg(ap, std::ptrdiff_t));
+        else AppendOne(&out, spec + length + conv, va_arg(ap, int));
+        break;
+      case L'o':
+      case L'u':
+      case L'x':
+      case L'X':
+        if (length == L"l") AppendOne(&out, spec + L"l" + conv, va_arg(ap, unsigned long));
+        else if (length == L"ll" || length == L"j") AppendOne(&out, spec + L"ll" + conv, va_arg(ap, unsigned long long));
+        else if (length == L"z" || length == L"t") AppendOne(&out, spec + L"z" + conv, va_arg(ap, size_t));
+        else AppendOne(&out, spec + length + conv, va_arg(ap, unsigned));
+        break;
+      case L'e': case L'E': case L'f': case L'F': case L'g': case L'G': case L'a': case L'A':
+        if (length == L"L") AppendOne(&out, spec + L"L" + conv, va_arg(ap, long double));
+        else AppendOne(&out, spec + conv, va_arg(ap, double));
+        break;
+      case L'c':
+        if (length == L"l") {
+          AppendOne(&out, spec + L"lc", static_cast<wint_t>(va_arg(ap, wint_t)));
+        } else {
+          // An 8-bit character: one byte, widened as it stands.
+          const wchar_t c = static_cast<wchar_t>(static_cast<unsigned char>(va_arg(ap, int)));
+          AppendOne(&out, spec + L"lc", static_cast<wint_t>(c));
+        }
+        break;
+      case L's':
+        if (length == L"l") {
+          const wchar_t* w = va_arg(ap, const wchar_t*);
+          AppendOne(&out, spec + L"ls", w ? w : L"(null)");
+        } else {
+          const char* n = va_arg(ap, const char*);
+          const std::wstring w = n ? Sys_NarrowToWide(n) : std::wstring(L"(null)");
+          AppendOne(&out, spec + L"ls", w.c_str());
+        }
+        break;
+      case L'p':
+        AppendOne(&out, spec + L"p", va_arg(ap, void*));
+        break;
+      case L'n':
+        (void)va_arg(ap, void*);  // nothing is written back
+        break;
+      default:
+        // Not a conversion: shown as written, no argument taken.
+        out.append(start, p);
+        break;
+    }
+    if (out.size() > kMaxLineLength) break;
+  }
+  return out;
+}
 
 }  // namespace
 
 void Console_Printf(const wchar_t* fmt, ...) {
   if (!fmt) return;
-  wchar_t buf[2048];
   va_list ap;
   va_start(ap, fmt);
-  int n = std::vswprintf(buf, sizeof(buf) / sizeof(buf[0]), fmt, ap);
+  std::wstring line = FormatLine(fmt, ap);
   va_end(ap);
-  std::wstring line;
-  if (n < 0) {
-    // Too long (or a bad conversion): keep what was formatted, marked.
-    buf[sizeof(buf) / sizeof(buf[0]) - 1] = 0;
-    line = buf;
+  if (line.size() > kMaxLineLength) {
+    // Too long: keep what fits, marked.
+    line.resize(kMaxLineLength);
     line += L"...";
-  } else {
-    line.assign(buf, static_cast<size_t>(n));
   }
   while (!line.empty() && (line.back() == L'\n' || line.back() == L'\r')) line.pop_back();
   if (g_echo) {
@@ -67,14 +188,79 @@ void Console_Clear() {
 
 void Console_SetEcho(bool on) { g_echo = on; }
 
+namespace {
+
+// The console switches: each command flips its byte and logs the new state.
+struct ConsoleSwitch {
+  const wchar_t* name;
+  u8* flag;
+  const wchar_t* what;
+};
+const ConsoleSwitch kSwitches[] = {
+    {L"fps", &g_ShowFrameRate, L"Frame rate"},
+    {L"spawnpoints", &g_ShowSpawnPoints, L"Spawn points"},
+    {L"physicsdebug", &g_ShowPhysicsDebug, L"Physics debug view"},
+};
+
+std::wstring_view Trimmed(std::wstring_view s) {
+  while (!s.empty() && (s.front() == L' ' || s.front() == L'\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == L' ' || s.back() == L'\t')) s.remove_suffix(1);
+  return s;
+}
+
+bool SameWord(std::wstring_view a, const wchar_t* b) {
+  std::wstring_view w(b);
+  if (a.size() != w.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (static_cast<wchar_t>(std::towlower(static_cast<wint_t>(a[i]))) != w[i]) return false;
+  return true;
+}
+
+}  // namespace
+
 void Console_Execute(std::wstring_view command) {
-  if (command == L"doa") {
+  command = Trimmed(command);
+  if (command.empty()) return;
+  if (SameWord(command, L"doa")) {
     g_ConsoleDoaMode = !g_ConsoleDoaMode;
     if (g_ConsoleDoaMode) Console_Printf(L"$DOA mode active");
     return;
   }
+  for (const ConsoleSwitch& sw : kSwitches) {
+    if (!SameWord(command, sw.name)) continue;
+    *sw.flag = !*sw.flag;
+    Console_Printf(L"%ls: %ls", sw.what, *sw.flag ? L"on" : L"off");
+    return;
+  }
   Console_Printf(L"Unknown command: %ls", std::wstring(command).c_str());
 }
+
+bool Console_TypeChar(u32 ch) {
+  if (g_swallowChar) {
+    g_swallowChar = false;
+    if (ch >= 0x20) return g_open;  // the toggle key typed itself: dropped
+  }
+  if (!g_open) return false;
+  if (ch == 0x08) {
+    if (!g_input.empty()) g_input.pop_back();
+  } else if (ch == 0x0D) {
+    std::wstring line;
+    line.swap(g_input);
+    Console_Execute(line);
+  } else if (ch >= 0x20 && ch != 0x7F && ch <= 0x10FFFF && g_input.size() < 256) {
+    g_input += static_cast<wchar_t>(ch);
+  }
+  return true;
+}
+
+void Console_NoteKeyDown(u8 scanCode) { g_swallowChar = scanCode == kKeyGrave; }
+
+void Console_UpdateToggle() {
+  g_swallowChar = false;
+  if (Input_WasKeyPressed(kKeyGrave)) Console_SetOpen(!Console_IsOpen());
+}
+
+const std::wstring& Console_GetInputLine() { return g_input; }
 
 bool Console_IsOpen() { return g_open; }
 
@@ -95,8 +281,12 @@ void Console_Draw() {
   Quad_DrawColored(0, 0, w, h, 0xC0101018u);
   f32 line = Font_GetLineHeight();
   if (line <= 0) return;
-  // Newest line at the bottom of the panel, older ones above it.
+  // The command being typed at the bottom, the newest line above it, older
+  // ones above that.
   f32 y = h - line - 4.0f;
+  const std::wstring prompt = L"> " + g_input + L"_";
+  Text_Draw(8.0f, y, 0xFFFFFFFFu, 1.0f, 1.0f, kTextNoShadow, prompt.c_str());
+  y -= line;
   for (int i = static_cast<int>(g_lines.size()) - 1 - g_scroll; i >= 0 && y >= 0; --i, y -= line)
     Text_Draw(8.0f, y, 0xFFE0E0E0u, 1.0f, 1.0f, kTextNoShadow, g_lines[static_cast<size_t>(i)].c_str());
 }

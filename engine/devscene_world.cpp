@@ -4,6 +4,7 @@
 
 #include "engine/devscene.h"
 #include "engine/engine.h"
+#include "game/game.h"
 #include "render/render.h"
 #include "world/world.h"
 
@@ -32,7 +33,16 @@ std::string Player(const DevSceneArgs& args) {
   const std::string& model = args.Word(0);
   CActor* a = StandCharacter(model, at);
   if (!a) return "no model " + model;
-  a->flags |= kActorFlagPlayer;
+  // The roster's queries see it in the first free slot, and it is updated
+  // with the players.
+  const i32 slot = Players_FirstFreeSlot();
+  if (slot < 0) {
+    Actor_Destroy(a);
+    delete a;
+    return "no free player slot";
+  }
+  g_PlayerSlots[slot].actor = a;
+  a->flags |= kActorFlagPlayer | kActorFlagPlayerUpdate;
   a->isEnemy = 0;
   a->playerClass = Player_ClassFromModelName(model.c_str());
   a->weaponSubmeshBase = Player_WeaponSubmeshBase(a->playerClass);

@@ -1,4 +1,7 @@
 // Start-up, the main loop and shut-down of the program.
+#include <chrono>
+#include <random>
+
 #include "engine/engine.h"
 #include "game/game.h"
 #include "movie/movie.h"
@@ -15,6 +18,20 @@ std::wstring g_appDataFolder;
 bool g_quit = false;
 bool g_started = false;
 i32 g_startupFailureStatus = 1;
+
+// A seed that differs between launches: the process clock starts near 0 at
+// every launch, so the seed comes from the system's entropy and the wall
+// clock instead.
+u32 LaunchSeed() {
+  u32 seed = static_cast<u32>(std::chrono::system_clock::now().time_since_epoch().count());
+  try {
+    std::random_device entropy;
+    seed ^= entropy();
+  } catch (...) {
+    // No entropy source: the wall clock alone.
+  }
+  return seed;
+}
 
 void LogBanner() {
   Console_Printf(L"Korvane");
@@ -144,7 +161,9 @@ bool Engine_Startup(const std::vector<std::wstring>& gameArgs) {
   // The window (hidden and off screen with --headless).
   if (!Gfx_OpenWindow(g_RunOptions.headless)) return false;
 
-  Math_SeedRandom(g_RunOptions.hasSeed ? g_RunOptions.seed : Sys_TimeGetTime());
+  const u32 seed = g_RunOptions.hasSeed ? g_RunOptions.seed : LaunchSeed();
+  Math_SeedRandom(seed);
+  Console_Printf(L"Random seed: %u", seed);
   if (g_RunOptions.fixedFrameTime > 0) Timer_SetFixedFrameTime(g_RunOptions.fixedFrameTime);
 
   // The graphics device (a fatal failure when missing).

@@ -26,10 +26,23 @@ bool Console_Contains(std::wstring_view text);
 void Console_Clear();
 // Each line added is also printed to stdout (the --log option).
 void Console_SetEcho(bool on);
-// Runs a console command such as "doa".
+// Runs a console command: "doa", or one of the switches "fps" (the frame
+// rate), "spawnpoints" (the spawn-point crosses) and "physicsdebug" (the
+// physics debug view), each of which flips and logs its state.
 void Console_Execute(std::wstring_view command);
 bool Console_IsOpen();
 void Console_SetOpen(bool open);
+// A typed character (WM_CHAR style: Backspace 0x08 and Enter 0x0D come as
+// characters too). While the console is open it edits the input line and
+// Enter runs it; true when the console took the character.
+bool Console_TypeChar(u32 ch);
+// Every key press passes here first: the toggle key's own character is
+// not typed into the line.
+void Console_NoteKeyDown(u8 scanCode);
+// Once per frame: the key left of 1 opens and closes the console.
+void Console_UpdateToggle();
+// The command being typed.
+const std::wstring& Console_GetInputLine();
 // Console DOA mode, toggled by the "doa" command.
 extern u8 g_ConsoleDoaMode;
 
@@ -389,7 +402,8 @@ bool Input_WasKeyPressed(i32 code);  // down now, up in the previous frame
 // The cursor in back-buffer pixels; the third value is passed back
 // unchanged to Input_SetCursorPos.
 void Input_GetCursorPos(i32* x, i32* y, u32 flags = 0);
-// Moves the cursor (the level load centres it).
+// Moves the cursor (the level load centres it); only when windowed
+// (g_DisplayMode not 0).
 void Input_SetCursorPos(i32 x, i32 y, u32 flags = 0);
 // Seconds since the cursor last moved.
 f32 Input_GetCursorIdleTime();
@@ -656,7 +670,8 @@ struct AppEvent {
   i32 width = 0, height = 0;
 };
 // Routes one window message: quit, focus, size, device changes; typed
-// characters to the profile-name entry, key presses to the chat input.
+// characters to the open console, else to the profile-name entry; key
+// presses to the chat input while the console is closed.
 void App_WindowProc(const AppEvent& ev);
 // Removes and dispatches one waiting message; false when none waits.
 bool App_PumpMessage();

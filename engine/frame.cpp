@@ -40,9 +40,7 @@ void LimitFrameRate() {
 }
 
 // The console's open/close toggle (the key left of 1).
-void UpdateConsoleToggle() {
-  if (Input_WasKeyPressed(kKeyGrave)) Console_SetOpen(!Console_IsOpen());
-}
+void UpdateConsoleToggle() { Console_UpdateToggle(); }
 
 bool SkillPanelOpen() { return g_FrameFlags[1] != 0; }
 
@@ -85,11 +83,11 @@ void UpdateRoundEnd(f32 step) {
   if (!(g_RoundEndCountdown > 0)) return;
   g_RoundEndCountdown -= step;
   if (g_RoundEndCountdown > 0) return;
-  i32 slot = Players_GetFirstLocalSlot();
+  i32 slot = Players_FirstLocalIndex();
   if (Menu_GetScreen() == kScreenResults || slot < 0) return;
-  Scores_BuildEntry(Players_GetActor(slot));
+  Scores_BuildEntry(Player_GetActor(static_cast<u32>(slot)));
   Menu_SetScreen(kScreenResults);
-  Players_ClearCharacterFlags();
+  Players_ClearCharacterFlag();
   Hud_SetPanelOpen(slot, 0);
   Leaderboards_ShowForCurrentGame();
 }

@@ -101,6 +101,9 @@ void Input_GetCursorPos(i32* x, i32* y, u32 /*flags*/) {
 }
 
 void Input_SetCursorPos(i32 x, i32 y, u32 /*flags*/) {
+  // Only a window's cursor is placed; in full screen it stays where the
+  // mouse has put it.
+  if (g_DisplayMode == 0) return;
   g_cursorX = x;
   g_cursorY = y;
   ClampCursor();

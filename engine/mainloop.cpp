@@ -71,14 +71,18 @@ void App_WindowProc(const AppEvent& ev) {
                      static_cast<int>(g_PadIsXInput[kMaxPads]));
       break;
     case AppMessage::KeyDown:
-      // Page Up and Page Down scroll the console; other keys go to the chat.
+      // Page Up and Page Down scroll the console; other keys go to the chat
+      // unless the open console has the keyboard.
+      Console_NoteKeyDown(ev.scanCode);
       if (ev.virtualKey == kVkPageUp || ev.virtualKey == kVkPageDown) {
         if (Console_IsOpen()) Console_Scroll(ev.virtualKey == kVkPageUp ? 1 : -1);
-      } else if (g_ChatState[0]) {
+      } else if (g_ChatState[0] && !Console_IsOpen()) {
         Chat_TypeKey(ev.virtualKey);
       }
       break;
     case AppMessage::Char: {
+      // The open console takes every typed character.
+      if (Console_TypeChar(ev.character)) break;
       i32 screen = Menu_GetScreen();
       if (screen == kScreenNewProfile ||
           ((screen == kScreenResults || screen == kScreenScoreName) && Menu_IsNameEntryActive()))

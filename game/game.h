@@ -165,6 +165,124 @@ void Mission_UpdateUnlocked();
 // The current mission's record (never outside the table).
 const MissionRecord* Mission_GetCurrent();
 
+// ---- Player roster ---------------------------------------------------------------
+
+constexpr int kPlayerSlots = 4;
+constexpr int kPlayerNameLength = 128;
+constexpr int kDisplayNameLength = 64;
+struct PlayerSlot {
+  CActor* actor = nullptr;  // null: the slot is free
+  wchar_t name[kPlayerNameLength] = {};
+  u32 steamIdLow = 0, steamIdHigh = 0;
+  u8 hostFlag = 0;
+  f32 silenceTimer = 0;
+  u8 stateApplied = 0;
+  i32 commsPhrase = 0;
+  f32 commsTimer = 0;
+};
+extern PlayerSlot g_PlayerSlots[kPlayerSlots];
+// Class index of slots 0..3 in bytes 0..3.
+extern u32 g_PackedClasses;
+// The score bonus carried into the next spawn, and its running total.
+extern i32 g_CarriedScoreBonus;
+extern i32 g_CarriedScoreBonusTotal;
+
+// Every slot accessor refuses slots above 3 (0, null, false or -1).
+void Players_Clear();
+void Player_SetSteamId(u32 slot, u32 low, u32 high);
+void Player_SetJoinFlag(u32 slot, u8 v);
+u8 Player_GetJoinFlag(u32 slot);
+void Player_SetStateFlag(u32 slot, u8 v);
+const wchar_t* Player_GetName(u32 slot);
+// The name shown for a slot (one shared buffer), null when none.
+const wchar_t* Player_GetDisplayName(u32 slot);
+CActor* Player_GetActor(u32 slot);
+u64 Player_GetSteamId(u32 slot);
+Vec3 Player_GetPosition(u32 slot);
+// Out of range, empty, or health at or below 0.
+bool Player_IsDead(u32 slot);
+i32 Player_GetLevel(u32 slot);
+bool Player_IsLocal(u32 slot);
+// The lowest slot with a local actor, -1 when none.
+i32 Players_FirstLocalIndex();
+CActor* Players_FirstLocalActor();
+Vec3 Players_FirstLocalPosition();
+f32 Players_FirstLocalYaw();
+// The first local player's pad index, -1 when none or it has no pad.
+i32 Players_GetFirstLocalPadIndex();
+i32 Players_SlotOfActor(const CActor* actor);
+i32 Players_SlotBySteamId(u32 low, u32 high);
+i32 Players_FirstFreeSlot();
+i32 Players_Count();
+i32 Players_TotalScore();
+f32 Players_AverageHealth();
+bool Players_AnyAlive();
+bool Players_AnyAliveWithPerk(i32 perk);
+bool Players_AnyHasPerk(i32 perk);
+bool Players_AllHavePerk(i32 perk);
+bool Players_AnyAliveWith(i32 item);
+bool Players_AnyAliveWithItemPower(i32 item);
+bool Players_AnyAliveWithBoostTimer();
+bool Players_AnyWithFlagA();
+bool Players_AnyWithFlagB();
+void Players_ClearFlagC();
+// Nearest queries: ties go to the lower slot; a null point gives null.
+CActor* Players_FindNearest(i32 perk, const Vec3* point);
+CActor* Players_FindNearestAlive(const CActor* exclude, const Vec3* point);
+CActor* Players_FindNearestDead(const CActor* exclude, const Vec3* point);
+CActor* Players_FindNearestUnhidden(i32 item, const Vec3* point);
+// The point the camera follows.
+Vec3 Players_GetFocusPoint();
+i32 Player_GetSpawnOrder(u32 slot);
+Vec3 Player_GetStartOffset(u32 slot);
+i32 Player_GetClass(u32 slot);
+void Player_SetClass(u32 slot, i32 playerClass);
+u32 Profile_GetCharacterClass();
+i32 Players_GetLocalSeatCount();
+// Recomputes the player rank; the new rank.
+i32 Player_ShowLevelUp();
+void Players_GetCompletionBonus(f32* health, f32* banked);
+void Players_AddXpAll(u32 amount);
+void Players_ApplyPerk(i32 perk);
+void Players_UseItemAll(i32 item);
+void Players_KillAll();
+void Players_UpdateActors(f32 dt);
+void Players_UpdateItemTimers(f32 dt);
+void Players_SyncFromPhysics();
+void Players_Render();
+void Players_UpdateLiving();
+void Players_DrawLaserBeams(CActor* actor);
+// Clears the player-character flag (the end of a round).
+void Players_ClearCharacterFlag();
+bool Player_Spawn(u32 slot, i32 playerClass, i32 rank, bool local);
+bool Players_SpawnLocal();
+bool Player_Remove(u32 slot);
+bool Player_AnnounceLeft(u32 slot);
+void Player_GiveItem9(u32 slot);
+void Players_RegisterWithClient();
+bool Player_StoreLeaderboardScore(u32 low, u32 high, i32 value);
+// RGBA 0..1 of the slot's health bar; false for an empty slot.
+bool Player_GetHealthColour(u32 slot, f32 rgba[4]);
+void Player_ResetSilenceTimer(u32 slot);
+void Player_AddSilenceTime(u32 slot, f32 seconds);
+f32 Player_GetSilenceTime(u32 slot);
+void Player_SetCommsPhrase(i32 slot, i32 phrase);
+i32 Player_GetCommsPhrase(u32 slot);
+const wchar_t* Player_GetCommsPhraseText(u32 slot);
+void Players_UpdateCommsTimers(f32 dt);
+// The comms bubble's scale pair.
+void Player_GetCommsPhraseFade(u32 slot, f32* sx, f32* sy);
+void Player_AwardAchievement(i32 slot, i32 achievement);
+void Players_AwardAchievement(i32 achievement);
+void AchievementSends_Clear();
+u32 AchievementSends_Get(u32 slot, i32 achievement);
+void AchievementSends_Add(u32 slot, i32 achievement);
+void Players_CheckKillIntervalAchievement();
+void Players_CheckBossSetAchievement();
+void Players_UpdateAimHoldTimers(f32 dt);
+CActor* Player_GetActorUnderCursor(u32 slot);
+f32 Player_GetAimHoldTime(u32 slot);
+
 // ---- Save files and local score tables ----------------------------------------
 
 // One high-score line (84 bytes on disk and in memory).
@@ -278,20 +396,11 @@ i32 Level_GetBestScore();
 
 bool Game_IsInGame();
 void Game_SetInGame(u8 v);
-i32 Players_Count();
-// Sets the count the roster stand-in reports.
-void Players_SetCount(i32 n);
-CActor* Players_GetActor(i32 slot);
-i32 Players_SlotOfActor(const CActor* actor);
-bool Players_AnyHasPerk(i32 perk);
-void Players_AddXpAll(u32 amount);
-void Player_AwardAchievement(i32 slot, i32 achievement);
 f32 Player_GetNetDelay(i32 slot);
 f32 Class_GetSpeedFactor(i32 playerClass);
 void Level_Load(i32 arg);
 bool Level_GetCustomTint(f32 out[8]);
 void Tutorial_Reset();
-CActor* Players_FirstLocalActor();
 // Installs the default auto-perk lists (before modlist.cfg is read).
 void AutoPerk_InstallDefaults();
 i32 Game_GetPerkLimitOption();
@@ -307,34 +416,18 @@ bool Game_IsLevelComplete();
 
 // ---- Per-frame rules (called by the game frame) -------------------------------
 
-void Players_UpdateActors(f32 dt);
-void Players_SyncFromPhysics();
-void Players_UpdateCommsTimers(f32 dt);
 void Game_UpdateRules(f32 dt);
 void Game_UpdateKingOfTheHill(f32 dt);
 void Game_UpdateSkill(bool apply);
 void Enemies_PlaceGroundMarkers();
 void Level_MarkSpawnPoints();
-// Clears the players' character flags (the end of a round).
-void Players_ClearCharacterFlags();
+// The level's "playerspawn" point; false when it has none.
+bool Level_GetPlayerSpawn(Vec3* out);
+// The king-of-the-hill start point of a spawn order.
+bool Level_GetPlayerStartPoint(i32 order, Vec3* out);
 
-// ---- Players -----------------------------------------------------------------
-
-// The point the camera follows.
-Vec3 Players_GetFocusPoint();
-// The first local player's slot, -1 when none.
-i32 Players_GetFirstLocalSlot();
-// The first local player's pad index, -1 when none or it has no pad.
-i32 Players_GetFirstLocalPadIndex();
-bool Players_AnyAlive();
 // The tutorial waits for the player.
 bool Tutorial_IsHolding();
-// The nearest living player character owning the perk, or null.
-CActor* Players_FindNearest(i32 perk, const Vec3& point);
-// The nearest living player not hidden by the item (one with power left);
-// null when nobody is alive.
-CActor* Players_FindNearestUnhidden(i32 item, const Vec3& point);
-bool Players_AnyAliveWithPerk(i32 perk);
 // The class table: the targeting factor of hit tests, the two class weapons.
 f32 Class_GetAccuracyFactor(i32 playerClass);
 i32 Class_GetPrimaryWeapon(i32 playerClass);
@@ -346,11 +439,6 @@ f32 Game_GetSoundPitch();
 
 // ---- Not built yet, for the enemy behaviour: placeholders (game/placeholders.cpp)
 
-// Roster queries over the player characters.
-CActor* Players_FindNearestAlive(const CActor* exclude, const Vec3& point);
-// Health 0 or below.
-CActor* Players_FindNearestDead(const CActor* exclude, const Vec3& point);
-bool Players_AnyAliveWithItemPower(i32 item);
 // Starts the game-over view on a point.
 void Game_StartDeathCamera(const Vec3& point);
 // What the stand-in above was last asked, and how often (tests read it).

@@ -13,7 +13,6 @@
 namespace {
 u8 g_inGame = 0;
 u8 g_perkRow[80] = {};
-i32 g_playerCount = 0;
 }  // namespace
 
 u8 g_GameMusicFlag = 0;
@@ -22,14 +21,7 @@ u8 g_GameMusicFlag = 0;
 // and music of a game's end.
 bool Game_IsInGame() { return g_inGame != 0; }
 void Game_SetInGame(u8 v) { g_inGame = v ? 1 : 0; }
-// Stands in for the player roster: no players.
-i32 Players_Count() { return g_playerCount; }
-void Players_SetCount(i32 n) { g_playerCount = n; }
-CActor* Players_GetActor(i32) { return nullptr; }
-i32 Players_SlotOfActor(const CActor*) { return -1; }
-bool Players_AnyHasPerk(i32) { return false; }
-void Players_AddXpAll(u32) {}
-void Player_AwardAchievement(i32, i32) {}
+// Stands in for a remote player's network delay: none.
 f32 Player_GetNetDelay(i32) { return 0; }
 // Stands in for the class table: factor 1.
 f32 Class_GetSpeedFactor(i32) { return 1.0f; }
@@ -51,12 +43,6 @@ bool Game_IsGameOver() { return false; }
 f32 Game_GetDeathViewValue() { return 0; }
 // Stands in for the level-complete test.
 bool Game_IsLevelComplete() { return false; }
-// Stands in for the players' actor updates.
-void Players_UpdateActors(f32) {}
-// Stands in for reading the players back from physics.
-void Players_SyncFromPhysics() {}
-// Stands in for the comms phrase timers.
-void Players_UpdateCommsTimers(f32) {}
 // Stands in for the per-frame rules; only the two effect timers the rules
 // keep are advanced, so splat rationing and the explosion throttle lift.
 void Game_UpdateRules(f32 dt) {
@@ -74,37 +60,8 @@ void Game_UpdateSkill(bool) {}
 void Enemies_PlaceGroundMarkers() {}
 // Stands in for the spawn point display.
 void Level_MarkSpawnPoints() {}
-// Stands in for clearing the players' character flags.
-void Players_ClearCharacterFlags() {}
-// Stands in for the camera focus point: the point used with nobody present.
-Vec3 Players_GetFocusPoint() { return {39.37008f, 0.1f, 0.3937008f}; }
-// Stands in for the first local player's slot.
-i32 Players_GetFirstLocalSlot() { return -1; }
-// Stands in for the first local player's pad.
-i32 Players_GetFirstLocalPadIndex() { return -1; }
 // Stands in for the tutorial's hold flag.
 bool Tutorial_IsHolding() { return false; }
-// Stands in for the roster's "anyone alive": any living player character.
-bool Players_AnyAlive() {
-  for (CActor* a = g_Actors; a; a = a->next)
-    if ((a->flags & kActorFlagPlayer) && a->health > 0) return true;
-  return false;
-}
-// Stands in for the roster's nearest player with a perk, over the actor list.
-CActor* Players_FindNearest(i32 perk, const Vec3& point) {
-  CActor* best = nullptr;
-  f32 bestDistance = 0;
-  if (perk < 0 || perk >= kPerkCount) return nullptr;
-  for (CActor* a = g_Actors; a; a = a->next) {
-    if (!(a->flags & kActorFlagPlayer) || a->health <= 0 || !a->perks[perk]) continue;
-    f32 d = Math_Distance3D(a->position, point);
-    if (!best || d < bestDistance) {
-      best = a;
-      bestDistance = d;
-    }
-  }
-  return best;
-}
 // Stands in for the round-end freeze flag: never frozen.
 bool Game_IsRoundEndFrozen() { return false; }
 // Stands in for the rules' sound pitch value (bullet time): always normal pitch.
@@ -126,32 +83,6 @@ i32 Class_GetSecondaryWeapon(i32 playerClass) {
   static const i32 kRows[4] = {21, 15, 6, 19};
   return playerClass >= 0 && playerClass < 4 ? kRows[playerClass] : 13;
 }
-// Stands in for the roster's nearest living player, over the actor list:
-// player characters that do not own the item with power left.
-CActor* Players_FindNearestUnhidden(i32 item, const Vec3& point) {
-  if (!Players_AnyAlive()) return nullptr;
-  CActor* best = nullptr;
-  f32 bestDistance = 0;
-  for (CActor* a = g_Actors; a; a = a->next) {
-    if (!(a->flags & kActorFlagPlayer) || a->health <= 0) continue;
-    if (item >= 0 && item < kItemSlots && a->itemOwned[item] && a->itemPower[item] != 0) continue;
-    const f32 d = Math_Distance3D(a->position, point);
-    if (!best || d < bestDistance) {
-      best = a;
-      bestDistance = d;
-    }
-  }
-  return best;
-}
-// Stands in for the roster's perk test, over the actor list.
-bool Players_AnyAliveWithPerk(i32 perk) {
-  if (perk < 0 || perk >= kPerkCount) return false;
-  for (CActor* a = g_Actors; a; a = a->next)
-    if ((a->flags & kActorFlagPlayer) && a->health > 0 && a->perks[perk]) return true;
-  return false;
-}
-// Stands in for the first local player's actor: none.
-CActor* Players_FirstLocalActor() { return nullptr; }
 // Stands in for installing the default auto-perk lists: list 0 holds the
 // starter perks, lists 1 and 2 are empty.
 void AutoPerk_InstallDefaults() {
@@ -160,36 +91,6 @@ void AutoPerk_InstallDefaults() {
   std::memcpy(g_AutoPerkListsActive, g_AutoPerkLists, sizeof g_AutoPerkLists);
 }
 
-// Stand in for the roster's other queries over the actor list: every player
-// character counts.
-namespace {
-template <typename Pred>
-CActor* NearestPlayer(const Vec3& point, Pred usable) {
-  CActor* best = nullptr;
-  f32 bestDistance = 0;
-  for (CActor* a = g_Actors; a; a = a->next) {
-    if (!(a->flags & kActorFlagPlayer) || !usable(a)) continue;
-    f32 d = Math_Distance3D(a->position, point);
-    if (!best || d < bestDistance) {
-      best = a;
-      bestDistance = d;
-    }
-  }
-  return best;
-}
-}  // namespace
-CActor* Players_FindNearestAlive(const CActor* exclude, const Vec3& point) {
-  return NearestPlayer(point, [exclude](CActor* a) { return a != exclude && a->health > 0; });
-}
-CActor* Players_FindNearestDead(const CActor* exclude, const Vec3& point) {
-  return NearestPlayer(point, [exclude](CActor* a) { return a != exclude && a->health <= 0; });
-}
-bool Players_AnyAliveWithItemPower(i32 item) {
-  if (item < 0 || item >= kItemSlots) return false;
-  for (CActor* a = g_Actors; a; a = a->next)
-    if ((a->flags & kActorFlagPlayer) && a->health > 0 && a->itemOwned[item] && a->itemPower[item] > 0) return true;
-  return false;
-}
 // Stands in for the game-over view: it notes the call.
 Vec3 g_LastDeathCameraPoint;
 u32 g_DeathCameraCalls = 0;
@@ -208,3 +109,6 @@ void Game_SetLineCrossed() { g_lineCrossed = 1; }
 bool Game_IsLineCrossed() { return g_lineCrossed != 0; }
 // Stands in for the level loader's target point: none.
 Vec3 g_TargetPoint{kTargetPointUnset, 0, kTargetPointUnset};
+// Stands in for the level's player spawn point and start points: none.
+bool Level_GetPlayerSpawn(Vec3*) { return false; }
+bool Level_GetPlayerStartPoint(i32, Vec3*) { return false; }

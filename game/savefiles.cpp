@@ -612,9 +612,12 @@ bool Mission_AddStar(i32 m) {
     g_MissionStars[m] = g_MissionStars[m] + 1 > 15 ? 15 : g_MissionStars[m] + 1;
   else
     g_MissionStars[m] = rec.stars;  // kept in step for the next profile save
-  if (Mission_CountWithStars(5) >= kMissionCount) Achievement_Unlock("Warlord");
-  if (Mission_CountWithStars(10) >= kMissionCount) Achievement_Unlock("Merc");
-  if (Mission_CountWithStars(15) >= kMissionCount) Achievement_Unlock("Top Dog");
+  const std::pair<i32, const char*> awards[] = {{5, "Warlord"}, {10, "Merc"}, {15, "Top Dog"}};
+  for (auto [n, name] : awards)
+    if (Mission_CountWithStars(n) >= kMissionCount) {
+      i32 id = Achievement_FindByName(name);
+      if (id >= 0) Achievement_Unlock(id, 1);
+    }
   return true;
 }
 

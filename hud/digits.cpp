@@ -56,9 +56,11 @@ void Hud_DrawDigitString(const char* text, f32 x, f32 y, u32 colour, bool icon, 
   for (const char* c = text; *c; ++c) width += (*c == '/') ? 22.4f * scale : 28.8f * scale;
   DrawCells(text, x, y, colour, scale, 28.8f, true, turned);
   if (icon) {
+    // The icon is one more cell: turned, its x and y are exchanged too.
     TexRect rect{64, 64, 96, 128};
     Vec2 s{scale, scale};
-    Sprite_DrawTexture(g_DigitSheetLarge, x + width + 5.0f, y, &s, &rect, colour, 0, 0);
+    const f32 ix = x + width + 5.0f;
+    Sprite_DrawTexture(g_DigitSheetLarge, turned ? y : ix, turned ? ix : y, &s, &rect, colour, 0, 0);
   }
 }
 

@@ -51,6 +51,11 @@ void Hud_UpdatePlayerOverlaysAll(f32 gameStep);
 void Hud_UpdateLevelUpPromptsAll(f32 gameStep);
 i32 Hud_UpdateMessages(f32 frameTime);
 void Hud_SetPanelOpen(i32 player, u8 open);
+// Screen positions of a player's HUD panel and prompt (pixels).
+void Hud_GetPlayerPanelPos(i32 player, Vec2* out);
+void Hud_GetPromptPos(i32 player, Vec2* out, f32* scale);
+// Shows or hides a living player's level-up prompt.
+void Hud_SetLevelUpPrompt(i32 slot, u8 on);
 void Hud_DrawSkillPanel(f32 frameTime);
 // The camera's opening move ended (a "PROGRESS" line in missions).
 void Hud_ShowProgressMessage();

@@ -53,3 +53,13 @@ void Hud_SetPanelOpen(i32, u8) {}
 void Hud_DrawSkillPanel(f32) {}
 // Stands in for the progress message.
 void Hud_ShowProgressMessage() {}
+// Stand in for the panel and prompt positions: the top-left corner.
+void Hud_GetPlayerPanelPos(i32, Vec2* out) {
+  if (out) *out = {0, 0};
+}
+void Hud_GetPromptPos(i32, Vec2* out, f32* scale) {
+  if (out) *out = {0, 0};
+  if (scale) *scale = 1.0f;
+}
+// Stands in for the level-up prompt.
+void Hud_SetLevelUpPrompt(i32, u8) {}

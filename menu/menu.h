@@ -26,5 +26,9 @@ void Chat_TypeKey(u32 virtualKey);
 // The skill panel may open now.
 bool Hud_CanOpenSkillPanel();
 // The join state's settings-change-pending byte.
+// The tutorial panel has been dismissed (the menus set it).
+extern u8 g_TutorialPanelDismissed;
+// The practice-weapon choice of the menus (a weapon row).
+i32 Menu_GetPracticeWeapon();
 bool Menu_IsSettingsChangePending();
 void Menu_ClearSettingsChangePending();

@@ -40,3 +40,7 @@ bool Hud_CanOpenSkillPanel() { return false; }
 bool Menu_IsSettingsChangePending() { return false; }
 // Stands in for clearing the settings-change-pending byte.
 void Menu_ClearSettingsChangePending() {}
+// Defined here until the tutorial panel owns it.
+u8 g_TutorialPanelDismissed = 0;
+// Stands in for the practice-weapon choice: the default row.
+i32 Menu_GetPracticeWeapon() { return 6; }

@@ -14,4 +14,6 @@ void Net_SetSession(bool clientExists, bool isHost) {
 
 bool Net_IsOnlineGame() { return Game_GetNetMode() == kNetOnline && Game_IsInGame(); }
 
+bool Net_ClientExists() { return g_clientExists; }
+
 bool Net_IsHost() { return !g_clientExists || g_isHost; }

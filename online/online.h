@@ -4,6 +4,8 @@
 // queue of game events the host sends to the clients.
 #pragma once
 
+#include <string>
+
 #include "engine/types.h"
 
 class IGameEngine;
@@ -16,6 +18,8 @@ bool Net_IsHost();
 // The session as the game client reports it: whether a client exists and
 // whether this machine hosts.
 void Net_SetSession(bool clientExists, bool isHost);
+// True while a game client exists.
+bool Net_ClientExists();
 
 // ---- Game events ---------------------------------------------------------------
 
@@ -90,8 +94,34 @@ bool Cloud_FileWrite(const char* name, const void* data, i32 size);
 i32 Cloud_GetFileSize(const char* name);
 // Reads only when the stored size equals `size`; the bytes read.
 i32 Cloud_FileRead(const char* name, void* data, i32 size);
-// Unlocks an achievement by its name.
-void Achievement_Unlock(const char* name);
+// The entry of an achievement's name, -1 for an unknown name.
+i32 Achievement_FindByName(const char* name);
+i32 Achievements_CountUnlocked();
+// Statistics may be recorded now (the service is ready, not the tutorial,
+// no custom level).
+bool Stats_CanRecord();
+// The lifetime kill count statistic.
+u32 Stats_GetTotalKills();
+// The local user's persona name, "Player %d" when none is available.
+void Steam_GetPersonaName(wchar_t* buffer, i32 size);
+u64 Steam_GetLocalSteamId();
+// Another user's persona name (UTF-8), empty when unknown.
+std::string Steam_GetFriendPersonaName(u32 low, u32 high);
+void Voice_BeginPeerSync();
+void Voice_AddPeer(u32 low, u32 high);
+bool Leaderboards_IsIndexForCurrentGame(i32 board);
+// One entry of an online game's start information.
+struct NetStartEntry {
+  u8 inUse = 0;
+  u32 idLow = 0, idHigh = 0;
+  i32 playerClass = 0;
+  i32 rank = 0;
+  u8 host = 0;
+};
+// Entry 0..3 of the start information, null when none.
+const NetStartEntry* Net_GetStartEntry(i32 index);
+// The lobby's game-type setting.
+i32 Lobby_GetGameTypeSetting();
 
 // ---- The online service and the game client -------------------------------------
 

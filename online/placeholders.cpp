@@ -1,4 +1,8 @@
 // Stand-ins for online functions that are not built yet.
+#include <cwchar>
+
+#include "engine/engine.h"
+#include "game/game.h"
 #include "online/online.h"
 
 // Stands in for the network object table: nothing is networked yet.
@@ -53,5 +57,28 @@ u32 Stats_GetExplosionKills() { return g_explosionKills; }
 bool Cloud_FileWrite(const char*, const void*, i32) { return false; }
 i32 Cloud_GetFileSize(const char*) { return 0; }
 i32 Cloud_FileRead(const char*, void*, i32) { return 0; }
-// Stands in for the achievements: nothing is unlocked while the service is off.
-void Achievement_Unlock(const char*) {}
+// Stands in for the achievement names (no table) and the unlocked count.
+i32 Achievement_FindByName(const char*) { return -1; }
+i32 Achievements_CountUnlocked() {
+  i32 n = 0;
+  for (bool u : g_unlocked) n += u ? 1 : 0;
+  return n;
+}
+// Stands in for the statistics object: ready only with the service, never
+// in the tutorial or on a custom level.
+bool Stats_CanRecord() { return Steam_IsRunning() && Game_GetType() != kGameTutorial && !Game_IsCustomLevel(); }
+u32 Stats_GetTotalKills() { return 0; }
+// Stands in for the user's identity: no persona, no id.
+void Steam_GetPersonaName(wchar_t* buffer, i32 size) {
+  if (buffer && size > 0) std::swprintf(buffer, static_cast<std::size_t>(size), L"Player %d", 0);
+}
+u64 Steam_GetLocalSteamId() { return 0; }
+std::string Steam_GetFriendPersonaName(u32, u32) { return {}; }
+// Stands in for voice chat: no peers.
+void Voice_BeginPeerSync() {}
+void Voice_AddPeer(u32, u32) {}
+// Stands in for the leaderboards: no board belongs to the game.
+bool Leaderboards_IsIndexForCurrentGame(i32) { return false; }
+// Stands in for the lobby: no start information, game type 0.
+const NetStartEntry* Net_GetStartEntry(i32) { return nullptr; }
+i32 Lobby_GetGameTypeSetting() { return 0; }

@@ -35,6 +35,8 @@ void BlobShadow_SetOwner(BlobShadow* s, const CActor* owner) {
   if (s) s->owner = owner;
 }
 
+u32 BlobShadow_GetId(const BlobShadow* s) { return s ? s->id : 0; }
+
 BlobShadow* BlobShadow_FindById(u32 id) {
   for (BlobShadow* s = g_shadows; s; s = s->next)
     if (s->id == id) return s;

@@ -33,6 +33,37 @@ void DrawWorldLines(const LineVertex* v, u32 lines) {
   dev->DrawPrimitiveUP(kGfxLineList, lines, v, sizeof(LineVertex));
 }
 
+// The device set-up's part of the video settings: the multisampling the
+// context offers and the display modes, with the current index on the
+// running size (added to the list when the display has no such mode, as a
+// window of any size can have).
+void FillVideoModes(GfxDevice* dev, i32 width, i32 height) {
+  VideoSettings& v = g_VideoSettings;
+  const int samples = dev->MaxSamples();
+  v.multisample4x = samples >= 4 ? 1 : 0;
+  v.multisample2x = samples >= 2 ? 1 : 0;
+  v.modes.clear();
+  for (const WindowDisplayMode& m : Window_ListDisplayModes(v.vid_adapter)) {
+    if (!Gfx_IsUsableScreenSize(m.width, m.height)) continue;
+    const DisplayMode mode{m.width, m.height, m.refresh};
+    if (std::none_of(v.modes.begin(), v.modes.end(), [&](const DisplayMode& o) {
+          return o.width == mode.width && o.height == mode.height && o.refresh == mode.refresh;
+        }))
+      v.modes.push_back(mode);
+  }
+  auto running = [&](const DisplayMode& m) { return m.width == width && m.height == height; };
+  auto at = std::find_if(v.modes.begin(), v.modes.end(),
+                         [&](const DisplayMode& m) { return running(m) && m.refresh == v.vid_refresh; });
+  if (at == v.modes.end()) at = std::find_if(v.modes.begin(), v.modes.end(), running);
+  if (at == v.modes.end()) {
+    v.modes.push_back({width, height, v.vid_refresh});
+    at = v.modes.end() - 1;
+  }
+  v.modeIndex = static_cast<i32>(at - v.modes.begin());
+  Console_Printf(L"   %d display modes, %dx%d is mode %d; multisampling up to %dx", static_cast<int>(v.modes.size()),
+                 width, height, v.modeIndex, samples);
+}
+
 }  // namespace
 
 bool Gfx_OpenWindow(bool headless) {
@@ -87,6 +118,7 @@ bool Gfx_CreateDevice() {
     return false;
   }
   Console_Printf(L"   %hs", g_device->Description().c_str());
+  FillVideoModes(g_device, w, h);
   Gfx_SetDefaultRenderStates(g_device);
   Render_SetViewProjection(Render_GetView(), Render_GetProjection());
   g_presentCount = 0;

@@ -365,6 +365,8 @@ void Billboards_Update(f32 dt);
 BlobShadow* BlobShadow_Create(GfxTexture* texture, f32 radius, f32 intensity, const Vec3* position, u32 value);
 void BlobShadow_SetOwner(BlobShadow* s, const CActor* owner);
 BlobShadow* BlobShadow_FindById(u32 id);
+// The shadow's id, 0 for null.
+u32 BlobShadow_GetId(const BlobShadow* s);
 bool BlobShadow_RemoveById(u32 id);
 int BlobShadows_DeleteFirst(int n);
 void BlobShadows_Clear();

@@ -94,7 +94,7 @@ i32 Actor_GetNetOwner(const CActor* a) {
 
 i32 Actor_GetLocalPlayerIndex(const CActor* a) {
   for (i32 s = 0; s < 4; ++s)
-    if (a && Players_GetActor(s) == a) return s;
+    if (a && Player_GetActor(static_cast<u32>(s)) == a) return s;
   return 0;
 }
 
@@ -147,7 +147,7 @@ void Actor_AddXp(CActor* a, u32 n) {
     return;
   }
   a->xp += n;
-  if (Players_GetActor(0) == a) g_LocalPlayerXp = a->xp;
+  if (Player_GetActor(0) == a) g_LocalPlayerXp = a->xp;
 }
 
 i32 Actor_GetLevel(const CActor* a, bool) { return a ? Xp_LevelFromXp(a->xp) : 0; }

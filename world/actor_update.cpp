@@ -165,7 +165,7 @@ void Actor_Update(CActor* a, u32 nowMs, f32 dt) {
   if (IsOnlineClient()) InterpolateFromNetwork(a, dt);
 
   if (a->isEnemy) {
-    CActor* burner = Players_FindNearest(22, a->position);
+    CActor* burner = Players_FindNearest(22, &a->position);
     if (burner && a->health > 0 && Math_Distance3D(burner->position, a->position) < 88.58268f)
       Actor_UpdateBurning(a, dt, nowMs);
     else if (a->burnTimer > 0)

@@ -286,8 +286,12 @@ void Physics_DrawDebugRenderable(const phys::DebugRenderable* r) {
 
 void Physics_DebugRender() {
   if (!g_PhysicsScene) return;
+  // The game frame has ended its scene before the physics step: the view
+  // draws over the finished frame in a scene of its own.
+  if (!Gfx_BeginScene()) return;
   Gfx_SetDefaultRenderStates(Gfx_GetDevice());
   Physics_DrawDebugRenderable(g_PhysicsScene->getDebugRenderable());
+  Gfx_EndScene();
 }
 
 // ---- Streams -------------------------------------------------------------------

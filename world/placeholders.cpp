@@ -169,3 +169,5 @@ CActor* World_FindLivingNpc() {
   return nullptr;
 }
 
+// Stands in for the screen markers: none is made.
+void* Marker_Create(f32, f32, GfxTexture*, f32) { return nullptr; }

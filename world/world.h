@@ -338,6 +338,14 @@ struct CActor {
   f32 inputAxisY = 0;
   f32 maxMoveSpeed = 1.0f;  // cap of baseSpeed's ramp
 
+  // Roster block.
+  i32 playerRank = 0;        // 0..8
+  f32 boostTimer = 0;        // the slow-motion boost, seconds
+  i32 deaths = 0;
+  u8 killFlagA = 0;          // raised by the kill handler; read for achievements
+  u32 flagC = 0;             // cleared by the per-frame rules
+  u32 intervalBossKillMs = 0;  // time of the last kill of the bit-24 boss type
+
   // Actor-list queries and area effects.
   u8 retarget = 0;        // set: the enemy's path logic chooses a new goal
   f32 stunTimer = 0;      // seconds the enemy stays stunned
@@ -796,6 +804,8 @@ void Physics_Shutdown();
 void Physics_Step(f32 dt);
 // Moves the controllers' kinematic actors, only in a frame that stepped.
 void Physics_UpdateControllers();
+// The debug view of the scene, in a scene of its own (the game frame calls
+// it after its own scene has ended).
 void Physics_DebugRender();
 void Physics_DrawDebugRenderable(const phys::DebugRenderable* renderable);
 // Every actor of the scene (the controllers' own ones too); 0 without a scene.
@@ -911,6 +921,10 @@ const std::vector<u32>& PathMap_GetStatePath();
 void PathMap_DebugDraw();
 
 // ---- Not built yet: placeholders (world/placeholders.cpp) ---------------------------
+
+struct GfxTexture;
+// A screen sprite at (x, y) pixels for `life` seconds; null without a texture.
+void* Marker_Create(f32 x, f32 y, GfxTexture* texture, f32 life);
 
 // Clears the target of every homing shot aimed at the actor.
 void HomingShot_ForgetOwner(CActor* actor);

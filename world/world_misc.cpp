@@ -51,7 +51,7 @@ f32 Players_GetAverageXp() {
   f64 sum = 0;
   i32 n = 0;
   for (i32 s = 0; s < 4; ++s) {
-    if (CActor* a = Players_GetActor(s)) {
+    if (CActor* a = Player_GetActor(static_cast<u32>(s))) {
       sum += a->xp;
       ++n;
     }
@@ -61,7 +61,7 @@ f32 Players_GetAverageXp() {
 
 i32 Input_GetActivePadIndex() {
   if (!g_GameSettings.usecontroller) return 0;
-  CActor* a = Players_GetActor(0);
+  CActor* a = Player_GetActor(0);
   if (!a || a->netOwner < 0) return 0;
   return a->netOwner;
 }

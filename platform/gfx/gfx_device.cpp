@@ -414,6 +414,15 @@ std::string GfxDevice::Description() const {
   return std::string(r ? r : "?") + ", OpenGL " + (v ? v : "?");
 }
 
+int GfxDevice::MaxSamples() const {
+  // Renderbuffers and textures both: a target may be either.
+  GLint buffers = 0, textures = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &buffers);
+  glGetIntegerv(GL_MAX_COLOR_TEXTURE_SAMPLES, &textures);
+  const int n = std::min(buffers, textures);
+  return n > 1 ? n : 1;
+}
+
 GfxResult GfxDevice::BeginScene() {
   if (inScene_ || lost_) return kGfxFailed;
   inScene_ = true;

@@ -220,6 +220,9 @@ class GfxDevice {
 
   // The renderer and version strings, for the device report in the log.
   std::string Description() const;
+  // The most samples a multisampled render target of this context can have
+  // (1 when it has no multisampling).
+  int MaxSamples() const;
 
   GfxResult BeginScene();
   GfxResult EndScene();

@@ -124,6 +124,36 @@ std::wstring Sys_AnsiToWide(std::string_view text) {
   return out;
 }
 
+std::wstring Sys_NarrowToWide(std::string_view text) {
+  std::wstring out;
+  out.reserve(text.size());
+  size_t i = 0;
+  while (i < text.size()) {
+    const unsigned char b = static_cast<unsigned char>(text[i]);
+    size_t len = 0;
+    std::uint32_t c = 0, least = 0;
+    if (b >= 0xC2 && b <= 0xDF) { len = 2; c = b & 0x1F; least = 0x80; }
+    else if ((b & 0xF0) == 0xE0) { len = 3; c = b & 0x0F; least = 0x800; }
+    else if (b >= 0xF0 && b <= 0xF4) { len = 4; c = b & 0x07; least = 0x10000; }
+    bool ok = len > 0 && i + len <= text.size();
+    for (size_t k = 1; ok && k < len; ++k) {
+      const unsigned char cb = static_cast<unsigned char>(text[i + k]);
+      ok = (cb & 0xC0) == 0x80;
+      c = (c << 6) | (cb & 0x3F);
+    }
+    // Overlong forms, surrogates and values past Unicode are no UTF-8: the
+    // byte stands for itself.
+    if (ok && c >= least && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF)) {
+      out += static_cast<wchar_t>(c);
+      i += len;
+    } else {
+      out += static_cast<wchar_t>(b);
+      ++i;
+    }
+  }
+  return out;
+}
+
 std::string Sys_WideToAnsi(std::wstring_view text) {
   std::string out;
   out.reserve(text.size());

@@ -100,6 +100,9 @@ std::wstring Sys_Utf16ToWide(std::u16string_view text);
 // character, as the original's widening did).
 std::wstring Sys_AnsiToWide(std::string_view text);
 std::string Sys_WideToAnsi(std::wstring_view text);
+// 8-bit text of unknown encoding (paths, names): valid UTF-8 sequences
+// are decoded, every other byte is widened one to one. Nothing is lost.
+std::wstring Sys_NarrowToWide(std::string_view text);
 
 // ---- Debugger output -------------------------------------------------------
 

@@ -28,6 +28,7 @@ class EnemyArena : public EnemyTest {
     Physics_CreateGroundPlane();
   }
   void TearDown() override {
+    Players_Clear();
     Actor_DestroyAll();
     Physics_Shutdown();
     g_GameDataLoaded = 0;
@@ -43,6 +44,7 @@ class EnemyArena : public EnemyTest {
   // One run: the zombies' positions every second; checks the rules.
   std::vector<Vec3> Play(u32 seed) {
     // Everything a run depends on starts afresh: clock, ids, generator.
+    Players_Clear();
     Actor_DestroyAll();
     Sys_UseFakeClock(true, 1000);
     frames_ = 0;

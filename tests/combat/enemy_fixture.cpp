@@ -46,6 +46,7 @@ void EnemyTest::SetUp() {
 }
 
 void EnemyTest::TearDown() {
+  Players_Clear();
   Projectile_ClearAll();
   Mine_ClearAll();
   g_GameSettings.minimalhud = 0;
@@ -67,6 +68,9 @@ CActor* EnemyTest::Player(f32 x, f32 z) {
   CActor* p = Spawn("hero", x, z);
   p->flags |= kActorFlagPlayer | kActorFlagPlayerUpdate;
   p->health = 100;
+  const i32 slot = Players_FirstFreeSlot();
+  EXPECT_GE(slot, 0);
+  if (slot >= 0) g_PlayerSlots[slot].actor = p;
   return p;
 }
 

@@ -104,6 +104,7 @@ TEST_F(EnemyFrame, DamageOverTimeDrainsAndKills) {
   // player is credited.
   CActor* other = Player(20 * kMetre, 0);
   z->lastAttacker = other;
+  g_PlayerSlots[Players_SlotOfActor(other)].actor = nullptr;
   Actor_Destroy(other);
   delete other;
   EXPECT_EQ(z->lastAttacker, nullptr);

@@ -95,6 +95,27 @@ TEST_F(CameraTest, OpeningMoveRisesToExactlyOne) {
   EXPECT_FALSE(Camera_IsInTransition());
 }
 
+TEST_F(CameraTest, MissionMoveTakesTheEyeFromAToBLookingAtC) {
+  // Vectors of the kind the mission table holds: C far out in front.
+  const Vec3 a{-39.37008f, 59.05512f, -78.74016f}, b{-78.74016f, 157.48032f, 78.74016f},
+      c{3937.008f, 3.937008f, 0.0f}, focus{100, 0, -50};
+  Camera_SetMissionStartMove(a, b, c);
+  Run(1, focus);  // settle the followed point
+  for (f32 t : {0.25f, 0.5f}) {
+    g_LevelIntroTime = t;
+    Camera_Update(0, focus);  // no time passes: the move stays at t
+    const Vec3 eye = focus + a + (b - a) * t, look = focus + c;
+    EXPECT_NEAR(g_Camera.eye.x, eye.x, 0.01f) << t;
+    EXPECT_NEAR(g_Camera.eye.y, eye.y, 0.01f) << t;
+    EXPECT_NEAR(g_Camera.eye.z, eye.z, 0.01f) << t;
+    EXPECT_NEAR(g_Camera.lookAt.x, look.x, 0.01f) << t;
+    EXPECT_NEAR(g_Camera.lookAt.y, look.y, 0.01f) << t;
+    EXPECT_NEAR(g_Camera.lookAt.z, look.z, 0.01f) << t;
+  }
+  Camera_ClearMissionStartMove();
+  g_LevelIntroTime = 1.0f;
+}
+
 TEST_F(CameraTest, ShakeDecaysToZeroWithoutDrawingTheGameRandom) {
   Run(5);
   Math_SeedRandom(77);

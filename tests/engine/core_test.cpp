@@ -20,6 +20,37 @@ TEST(Console, KeepsNewest1025Lines) {
   Console_Clear();
 }
 
+TEST(Console, EightBitArgumentsKeepTheWholeLine) {
+  struct Case {
+    const char* arg;
+    const wchar_t* shown;
+  } cases[] = {
+      {"/home/joe", L"/home/joe"},
+      {"/home/j\xF6rg", L"/home/j\u00F6rg"},          // a Latin-1 byte
+      {"/home/j\xC3\xB6rg", L"/home/j\u00F6rg"},     // the same as UTF-8
+      {"\xE2\x82\xAC \xC3", L"\u20AC \u00C3"},      // a sequence cut short
+      {"\xC0\xAF", L"\u00C0\u00AF"},                  // an overlong form
+      {"", L""},
+  };
+  for (const Case& c : cases) {
+    Console_Clear();
+    Console_Printf(L"[%hs] %d [%s] %5.1f %c%%", c.arg, 42, c.arg, 2.25, 'x');
+    const std::wstring want = L"[" + std::wstring(c.shown) + L"] 42 [" + c.shown + L"]   2.2 x%";
+    EXPECT_EQ(Console_GetLine(0), want) << c.arg;
+  }
+  // Widths, precisions from the arguments and the other conversions.
+  Console_Clear();
+  Console_Printf(L"%-4hs|%*d|%.*ls|%lld|%zu|%04x|%lc|%c|%hs", "ab", 5, 7, 2, L"wide", -9000000000LL,
+                 static_cast<size_t>(3), 0xBEEFu, static_cast<wint_t>(L'\u00E9'), 0xE9, static_cast<const char*>(nullptr));
+  EXPECT_EQ(Console_GetLine(0), L"ab  |    7|wi|-9000000000|3|beef|\u00E9|\u00E9|(null)");
+  // An overlong line keeps what fits, marked.
+  Console_Clear();
+  const std::string longArg(3000, 'z');
+  Console_Printf(L"%hs", longArg.c_str());
+  EXPECT_EQ(Console_GetLine(0), std::wstring(2047, L'z') + L"...");
+  Console_Clear();
+}
+
 TEST(Console, DoaCommandToggles) {
   g_ConsoleDoaMode = 0;
   Console_Execute(L"doa");
@@ -27,6 +58,31 @@ TEST(Console, DoaCommandToggles) {
   EXPECT_TRUE(Console_Contains(L"$DOA mode active"));
   Console_Execute(L"doa");
   EXPECT_EQ(g_ConsoleDoaMode, 0);
+}
+
+TEST(Console, SwitchesFlipTheirFlags) {
+  struct Case {
+    const wchar_t* command;
+    u8* flag;
+    const wchar_t* on;
+  } cases[] = {
+      {L"fps", &g_ShowFrameRate, L"Frame rate: on"},
+      {L" SpawnPoints ", &g_ShowSpawnPoints, L"Spawn points: on"},
+      {L"physicsdebug", &g_ShowPhysicsDebug, L"Physics debug view: on"},
+  };
+  for (const Case& c : cases) {
+    *c.flag = 0;
+    Console_Clear();
+    Console_Execute(c.command);
+    EXPECT_EQ(*c.flag, 1) << c.command;
+    EXPECT_TRUE(Console_Contains(c.on)) << c.command;
+    Console_Execute(c.command);
+    EXPECT_EQ(*c.flag, 0) << c.command;
+  }
+  Console_Clear();
+  Console_Execute(L"nosuchthing");
+  EXPECT_TRUE(Console_Contains(L"Unknown command: nosuchthing"));
+  Console_Clear();
 }
 
 TEST(Files, LoadAddsZeroedSlackAndRefusesEmptyFiles) {

@@ -99,4 +99,45 @@ TEST(FrameHeadless, ProgramRunsAScriptThroughTheFrameLoop) {
   EXPECT_NE(out.find("Engine_Shutdown(): OK"), std::string::npos) << out;
 }
 
+// Runs the program headless with these options and returns its output.
+std::string RunProgram(const testing_support::TempDir& dir, const std::string& options, int* rc) {
+  std::string cmd = std::string(KORVANE_BINARY_DIR) + "/korvane --headless --log --frame-time 0.0166667 --home " +
+                    dir.path() + "/home " + options + " 2>&1";
+  std::FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return {};
+  std::string out;
+  char buf[512];
+  while (std::fgets(buf, sizeof buf, p)) out += buf;
+  *rc = pclose(p);
+  return out;
+}
+
+TEST(FrameHeadless, TypedConsoleCommandRuns) {
+  testing_support::TempDir dir;
+  std::string script = dir.Write("input.txt",
+                                 "10 key tap grave\n"
+                                 "20 text doa\n"
+                                 "30 key tap enter\n");
+  int rc = -1;
+  const std::string out = RunProgram(dir, "--frames 120 --input " + script, &rc);
+  EXPECT_EQ(rc, 0) << out;
+  EXPECT_NE(out.find("$DOA mode active"), std::string::npos) << out;
+}
+
+TEST(FrameHeadless, LaunchesWithoutASeedDrawDifferentSequences) {
+  testing_support::TempDir dir;
+  auto seedOf = [&](const std::string& options) {
+    int rc = -1;
+    const std::string out = RunProgram(dir, "--frames 1 " + options, &rc);
+    EXPECT_EQ(rc, 0) << out;
+    const size_t at = out.find("Random seed: ");
+    EXPECT_NE(at, std::string::npos) << out;
+    return at == std::string::npos ? std::string() : out.substr(at, out.find('\n', at) - at);
+  };
+  const std::string first = seedOf(""), second = seedOf("");
+  EXPECT_FALSE(first.empty());
+  EXPECT_NE(first, second);
+  EXPECT_EQ(seedOf("--seed 1234"), "Random seed: 1234");
+}
+
 }  // namespace

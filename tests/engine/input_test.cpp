@@ -96,6 +96,69 @@ TEST_F(InputTest, CursorWheelDeltasAndIdleTime) {
   EXPECT_FLOAT_EQ(Input_GetCursorIdleTime(), 1.5f);
 }
 
+TEST_F(InputTest, OpenConsoleTakesTypedCommands) {
+  // Each frame as the game frame has it: messages, the poll, the toggle.
+  u32 frame = 0;
+  auto run = [&](const std::string& lines) {
+    Script(lines);
+    for (int i = 0; i < 3; ++i, ++frame) {
+      RunFrame(frame);
+      Console_UpdateToggle();
+    }
+  };
+  auto at = [&](int offset, const char* event) { return std::to_string(frame + offset) + " " + event + "\n"; };
+  Console_SetOpen(false);
+  g_ConsoleDoaMode = 0;
+  Console_Clear();
+  run(at(0, "key tap grave"));
+  ASSERT_TRUE(Console_IsOpen());
+  run(at(0, "text dox") + at(1, "key tap backspace") + at(2, "text a"));
+  EXPECT_EQ(Console_GetInputLine(), L"doa");
+  run(at(0, "key tap enter"));
+  EXPECT_EQ(g_ConsoleDoaMode, 1);
+  EXPECT_TRUE(Console_Contains(L"$DOA mode active"));
+  EXPECT_EQ(Console_GetInputLine(), L"");
+  run(at(0, "text doa") + at(1, "key tap enter"));
+  EXPECT_EQ(g_ConsoleDoaMode, 0);
+  // Closed, nothing typed reaches it.
+  run(at(0, "key tap grave"));
+  ASSERT_FALSE(Console_IsOpen());
+  Console_Clear();
+  run(at(0, "text doa") + at(1, "key tap enter"));
+  EXPECT_EQ(g_ConsoleDoaMode, 0);
+  EXPECT_EQ(Console_GetInputLine(), L"");
+  EXPECT_FALSE(Console_Contains(L"$DOA"));
+  // The toggle key's own character never lands in the line (a window
+  // reports it as a character after the key).
+  AppEvent key;
+  key.type = AppMessage::KeyDown;
+  key.scanCode = kKeyGrave;
+  AppEvent ch;
+  ch.type = AppMessage::Char;
+  ch.character = '`';
+  Console_SetOpen(true);
+  App_WindowProc(key);
+  App_WindowProc(ch);
+  EXPECT_EQ(Console_GetInputLine(), L"");
+  Console_SetOpen(false);
+}
+
+TEST_F(InputTest, SettingTheCursorMovesItOnlyInAWindow) {
+  const i32 savedMode = g_DisplayMode;
+  struct { i32 mode; i32 wantX, wantY; } cases[] = {{0, 10, 20}, {1, 300, 200}, {2, 300, 200}};
+  for (const auto& c : cases) {
+    g_DisplayMode = 1;
+    Input_SetCursorPos(10, 20);
+    g_DisplayMode = c.mode;
+    Input_SetCursorPos(300, 200);
+    i32 x = 0, y = 0;
+    Input_GetCursorPos(&x, &y);
+    EXPECT_EQ(x, c.wantX) << c.mode;
+    EXPECT_EQ(y, c.wantY) << c.mode;
+  }
+  g_DisplayMode = savedMode;
+}
+
 TEST_F(InputTest, BindingLookupsAndRebindingLeaveTheOtherUnassigned) {
   GameSettings& s = g_GameSettings;
   EXPECT_EQ(Input_FindButtonBinding(0x11), &s.bind_up);

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -663,22 +664,22 @@ TEST(JpgMarkers, ExtensionThumbnailSizeIsReportedAsJfifOnes) {
 
 namespace {
 
-// The stream with its DQT segments rewritten to hold 16-bit entries.
-Bytes WithSixteenBitTables(const Bytes& jpeg) {
+// The stream with the payload of each DQT segment before the first scan
+// replaced by what rewrite makes of it (an empty result drops the segment).
+Bytes RewriteTables(const Bytes& jpeg, const std::function<Bytes(const Bytes&)>& rewrite) {
   Bytes out(jpeg.begin(), jpeg.begin() + 2);
   std::size_t i = 2;
   while (i + 4 <= jpeg.size() && jpeg[i] == 0xFF && jpeg[i + 1] != 0xDA) {
     const std::size_t length = (std::size_t(jpeg[i + 2]) << 8) | jpeg[i + 3];
+    const auto segment = jpeg.begin() + std::ptrdiff_t(i);
     if (jpeg[i + 1] == 0xDB) {
-      Bytes body;
-      for (std::size_t p = i + 4; p + 65 <= i + 2 + length; p += 65) {
-        body.push_back(std::uint8_t(0x10 | (jpeg[p] & 15)));
-        for (int k = 0; k < 64; ++k) body.insert(body.end(), {0, jpeg[p + 1 + k]});
+      const Bytes body = rewrite(Bytes(segment + 4, segment + std::ptrdiff_t(2 + length)));
+      if (!body.empty()) {
+        out.insert(out.end(), {0xFF, 0xDB, std::uint8_t((body.size() + 2) >> 8), std::uint8_t(body.size() + 2)});
+        out.insert(out.end(), body.begin(), body.end());
       }
-      out.insert(out.end(), {0xFF, 0xDB, std::uint8_t((body.size() + 2) >> 8), std::uint8_t(body.size() + 2)});
-      out.insert(out.end(), body.begin(), body.end());
     } else {
-      out.insert(out.end(), jpeg.begin() + std::ptrdiff_t(i), jpeg.begin() + std::ptrdiff_t(i + 2 + length));
+      out.insert(out.end(), segment, segment + std::ptrdiff_t(2 + length));
     }
     i += 2 + length;
   }
@@ -686,26 +687,23 @@ Bytes WithSixteenBitTables(const Bytes& jpeg) {
   return out;
 }
 
-Bytes WithoutTables(const Bytes& jpeg) {
-  Bytes out(jpeg.begin(), jpeg.begin() + 2);
-  std::size_t i = 2;
-  while (i + 4 <= jpeg.size() && jpeg[i] == 0xFF && jpeg[i + 1] != 0xDA) {
-    const std::size_t length = (std::size_t(jpeg[i + 2]) << 8) | jpeg[i + 3];
-    if (jpeg[i + 1] != 0xDB)
-      out.insert(out.end(), jpeg.begin() + std::ptrdiff_t(i), jpeg.begin() + std::ptrdiff_t(i + 2 + length));
-    i += 2 + length;
+// 8-bit tables as 16-bit ones of the same values.
+Bytes SixteenBitTables(const Bytes& payload) {
+  Bytes body;
+  for (std::size_t p = 0; p + 65 <= payload.size(); p += 65) {
+    body.push_back(std::uint8_t(0x10 | (payload[p] & 15)));
+    for (int k = 0; k < 64; ++k) body.insert(body.end(), {0, payload[p + 1 + k]});
   }
-  out.insert(out.end(), jpeg.begin() + std::ptrdiff_t(i), jpeg.end());
-  return out;
+  return body;
 }
 
 }  // namespace
 
 TEST(JpgCallerTables, CapturedQuantTablesDecodeAsTheirSegments) {
   const Bytes eight = Fixture("s420.jpg");
-  for (const Bytes& jpeg : {eight, WithSixteenBitTables(eight)}) {
+  for (const Bytes& jpeg : {eight, RewriteTables(eight, SixteenBitTables)}) {
     const bool wide = jpeg.size() != eight.size();
-    const Bytes stripped = WithoutTables(jpeg);
+    const Bytes stripped = RewriteTables(jpeg, [](const Bytes&) { return Bytes(); });
     ASSERT_LT(stripped.size(), jpeg.size());
     for (std::uint32_t dct : {0u, 1u}) {
       Options o;

@@ -180,4 +180,45 @@ TEST(DeviceStateWindow, StyleAndVsyncReachTheWindow) {
   g_DisplayMode = 1;
 }
 
+TEST_F(DeviceStateTest, HeadlessDeviceListsItsOwnSizeAsTheCurrentMode) {
+  const VideoSettings& v = g_VideoSettings;
+  ASSERT_FALSE(v.modes.empty());
+  ASSERT_GE(v.modeIndex, 0);
+  ASSERT_LT(static_cast<size_t>(v.modeIndex), v.modes.size());
+  EXPECT_EQ(v.modes[v.modeIndex].width, kW);
+  EXPECT_EQ(v.modes[v.modeIndex].height, kH);
+  // Every context that offers 4x also offers 2x.
+  EXPECT_TRUE(v.multisample2x || !v.multisample4x);
+  EXPECT_EQ(v.multisample2x != 0, Gfx_GetDevice()->MaxSamples() >= 2);
+}
+
+// The list of a real display, and a mode applied by its index.
+TEST(DeviceStateWindow, DisplayModesFilledAndAppliedByIndex) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  SetVisibleWindowSettings();
+  g_DisplayMode = 1;
+  ASSERT_TRUE(Gfx_OpenWindow(false));
+  ASSERT_TRUE(Gfx_CreateDevice());
+  VideoSettings& v = g_VideoSettings;
+  ASSERT_GE(v.modes.size(), 2u) << "the display's modes and the window's size";
+  ASSERT_GE(v.modeIndex, 0);
+  ASSERT_LT(static_cast<size_t>(v.modeIndex), v.modes.size());
+  EXPECT_EQ(v.modes[v.modeIndex].width, Gfx_GetScreenWidth());
+  EXPECT_EQ(v.modes[v.modeIndex].height, Gfx_GetScreenHeight());
+  // Another entry, as the menus would pick it.
+  i32 other = -1;
+  for (size_t i = 0; i < v.modes.size(); ++i)
+    if (v.modes[i].width != Gfx_GetScreenWidth() || v.modes[i].height != Gfx_GetScreenHeight()) other = i32(i);
+  ASSERT_GE(other, 0);
+  v.modeIndex = other;
+  OnUserChangeSystemSettings();
+  EXPECT_EQ(Gfx_GetScreenWidth(), v.modes[other].width);
+  EXPECT_EQ(Gfx_GetScreenHeight(), v.modes[other].height);
+  Gfx_Shutdown();
+  Settings_SetVideoDefaults(&g_VideoSettings);
+  g_VideoSettings.modes.clear();
+  g_VideoSettings.modeIndex = 0;
+  g_DisplayMode = 1;
+}
+
 }  // namespace

@@ -54,7 +54,10 @@ TEST_F(ActorTest, HitPointsScaleWithGameTimeAndPlayers) {
     ASSERT_NE(t, nullptr) << c.name;
     Game_SetType(c.type);
     Game_SetNetMode(c.mode);
-    Players_SetCount(c.players);
+    // Stand-in player records occupy the slots (only the count matters).
+    static CActor seats[kPlayerSlots];
+    Players_Clear();
+    for (i32 s = 0; s < c.players; ++s) g_PlayerSlots[s].actor = &seats[s];
     Game_SetClock(c.clock);
     CActor* a = Actor_Create(nullptr, t);
     ASSERT_NE(a, nullptr);

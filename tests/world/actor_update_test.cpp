@@ -22,6 +22,7 @@ constexpr f32 kMetre = 39.37008f;
 class ActorPass : public ::testing::Test {
  protected:
   void SetUp() override {
+    Players_Clear();
     Actor_DestroyAll();
     g_GameDataLoaded = 1;
     g_GamePaused = 0;
@@ -33,6 +34,7 @@ class ActorPass : public ::testing::Test {
     Net_SetSession(false, false);
   }
   void TearDown() override {
+    Players_Clear();
     Actor_DestroyAll();
     Game_SetNetMode(kNetSingle);
     Net_SetSession(false, false);
@@ -48,6 +50,7 @@ class ActorPass : public ::testing::Test {
     CActor* p = Make();
     p->flags = kActorFlagPlayer | kActorFlagPlayerUpdate;
     p->health = 100;
+    g_PlayerSlots[Players_FirstFreeSlot()].actor = p;  // the roster's queries see it
     return p;
   }
   static CActor* DeadZombie(f32 removalIn) {

@@ -136,7 +136,7 @@ void ResetWorld() {
   Game_ResetState();
   Game_SetInGame(0);
   Net_SetSession(false, true);
-  Players_SetCount(0);
+  Players_Clear();
 }
 }  // namespace
 
