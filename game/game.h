@@ -283,6 +283,29 @@ void Players_UpdateAimHoldTimers(f32 dt);
 CActor* Player_GetActorUnderCursor(u32 slot);
 f32 Player_GetAimHoldTime(u32 slot);
 
+// ---- Tutorial --------------------------------------------------------------------
+
+// The progress flags other parts raise as the player acts.
+struct TutorialFlags {
+  u8 grenadesOffered = 0;  // a grenade crate was spawned
+  u8 grenadesTaken = 0;
+  u8 grenadeUsed = 0;
+  u8 levelReached = 0;     // set by the score panel
+  u32 perkPicked = 0;
+  u8 spare[4] = {};
+};
+extern TutorialFlags g_TutorialFlags;
+// Set at reset; cleared when step 4 begins or the panel is dismissed.
+extern u8 g_TutorialOpening;
+// The game's halt flag: the tutorial waits while the menus show a step.
+extern u8 g_TutorialHold;
+void Tutorial_Reset();
+i32 Tutorial_GetStep();
+// The step's text, null outside 1..19.
+const wchar_t* Tutorial_GetText(i32 step);
+void Tutorial_Update(f32 dt);
+bool Tutorial_IsHolding();
+
 // ---- Save files and local score tables ----------------------------------------
 
 // One high-score line (84 bytes on disk and in memory).
@@ -400,7 +423,6 @@ f32 Player_GetNetDelay(i32 slot);
 f32 Class_GetSpeedFactor(i32 playerClass);
 void Level_Load(i32 arg);
 bool Level_GetCustomTint(f32 out[8]);
-void Tutorial_Reset();
 // Installs the default auto-perk lists (before modlist.cfg is read).
 void AutoPerk_InstallDefaults();
 i32 Game_GetPerkLimitOption();
@@ -426,8 +448,6 @@ bool Level_GetPlayerSpawn(Vec3* out);
 // The king-of-the-hill start point of a spawn order.
 bool Level_GetPlayerStartPoint(i32 order, Vec3* out);
 
-// The tutorial waits for the player.
-bool Tutorial_IsHolding();
 // The class table: the targeting factor of hit tests, the two class weapons.
 f32 Class_GetAccuracyFactor(i32 playerClass);
 i32 Class_GetPrimaryWeapon(i32 playerClass);

@@ -30,8 +30,6 @@ f32 Class_GetSpeedFactor(i32) { return 1.0f; }
 void Level_Load(i32) { Enemies_ResetLevelState(); }
 // Stands in for a custom level's colours: none.
 bool Level_GetCustomTint(f32*) { return false; }
-// Stands in for the tutorial steps.
-void Tutorial_Reset() {}
 // Stands in for the perk-limit option of the custom game.
 i32 Game_GetPerkLimitOption() { return 0; }
 // Stands in for the perk table: nothing owned.
@@ -44,8 +42,10 @@ f32 Game_GetDeathViewValue() { return 0; }
 // Stands in for the level-complete test.
 bool Game_IsLevelComplete() { return false; }
 // Stands in for the per-frame rules; only the two effect timers the rules
-// keep are advanced, so splat rationing and the explosion throttle lift.
+// keep are advanced, so splat rationing and the explosion throttle lift, and
+// the tutorial's steps run.
 void Game_UpdateRules(f32 dt) {
+  Tutorial_Update(dt);
   g_ExplosionClientTimer += dt;
   g_BloodSplatTimer = g_BloodSplatTimer > dt ? g_BloodSplatTimer - dt : 0.0f;
   // The enemies' shared alert cooldown and rush timer.
@@ -60,8 +60,6 @@ void Game_UpdateSkill(bool) {}
 void Enemies_PlaceGroundMarkers() {}
 // Stands in for the spawn point display.
 void Level_MarkSpawnPoints() {}
-// Stands in for the tutorial's hold flag.
-bool Tutorial_IsHolding() { return false; }
 // Stands in for the round-end freeze flag: never frozen.
 bool Game_IsRoundEndFrozen() { return false; }
 // Stands in for the rules' sound pitch value (bullet time): always normal pitch.

@@ -595,8 +595,10 @@ bool Players_SpawnLocal() {
     if (!Player_Spawn(0, ProfileClass(), ProfileRank(), true)) return false;
     StoreLocalIdentity(0);
     if (Game_GetNetMode() == kNetLocalCoop) {
+      // Every seat from slot 0 on, by the seats' classes (slot 0 keeps its rank).
       const i32 n = Players_GetLocalSeatCount();
-      for (i32 s = 1; s < n; ++s) Player_Spawn(static_cast<u32>(s), Player_GetClass(static_cast<u32>(s)), 0, true);
+      for (i32 s = 0; s < n; ++s)
+        Player_Spawn(static_cast<u32>(s), Player_GetClass(static_cast<u32>(s)), s == 0 ? ProfileRank() : 0, true);
     }
   } else {
     const u64 own = Steam_GetLocalSteamId();

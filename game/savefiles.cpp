@@ -72,8 +72,10 @@ void GetName(const u8* b, std::size_t off, char16_t* name, int units) {
   name[units - 1] = 0;
 }
 
-// 84 bytes of a score line: name, XP, time, kills, skill, shots.
-void PutScore(std::vector<u8>& b, std::size_t off, const ScoreEntry& e) {
+// 84 bytes of a score line: name, XP, time, kills, skill, shots (a mission
+// score record begins the same way).
+template <typename Line>
+void PutScore(std::vector<u8>& b, std::size_t off, const Line& e) {
   PutName(b, off, e.name, 32);
   PutU32(b, off + 64, e.xp);
   PutF32(b, off + 68, e.time);
@@ -81,7 +83,8 @@ void PutScore(std::vector<u8>& b, std::size_t off, const ScoreEntry& e) {
   PutU32(b, off + 76, e.skill);
   PutU32(b, off + 80, e.shots);
 }
-void GetScore(const u8* b, std::size_t off, ScoreEntry& e) {
+template <typename Line>
+void GetScore(const u8* b, std::size_t off, Line& e) {
   GetName(b, off, e.name, 32);
   e.xp = GetU32(b, off + 64);
   e.time = GetF32(b, off + 68);
@@ -135,12 +138,7 @@ std::vector<u8> BuildMissionScores() {
   for (int i = 0; i < kMissionScoreSlots; ++i) {
     const MissionScoreRecord& r = g_MissionScores[i];
     std::size_t off = 108 * static_cast<std::size_t>(i);
-    PutName(b, off, r.name, 32);
-    PutU32(b, off + 64, r.xp);
-    PutF32(b, off + 68, r.time);
-    PutU32(b, off + 72, r.kills);
-    PutU32(b, off + 76, r.skill);
-    PutU32(b, off + 80, r.shots);
+    PutScore(b, off, r);
     PutU32(b, off + 84, static_cast<u32>(r.stars));
     std::memcpy(b.data() + off + 88, r.spare, 20);
   }
@@ -151,12 +149,7 @@ void ApplyMissionScores(const u8* b) {
   for (int i = 0; i < kMissionScoreSlots; ++i) {
     MissionScoreRecord& r = g_MissionScores[i];
     std::size_t off = 108 * static_cast<std::size_t>(i);
-    GetName(b, off, r.name, 32);
-    r.xp = GetU32(b, off + 64);
-    r.time = GetF32(b, off + 68);
-    r.kills = GetU32(b, off + 72);
-    r.skill = GetU32(b, off + 76);
-    r.shots = GetU32(b, off + 80);
+    GetScore(b, off, r);
     r.stars = static_cast<i32>(GetU32(b, off + 84));
     std::memcpy(r.spare, b + off + 88, 20);
   }

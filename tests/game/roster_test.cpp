@@ -213,6 +213,37 @@ TEST_F(Roster, SpawnByClass) {
   g_GameSettings = GameSettings{};
 }
 
+TEST_F(Roster, SpawnLocalFillsTheSeats) {
+  for (const char* m : {"hero", "tyler", "medic", "scout"}) Template(m);
+  g_ProfileData.words[0] = 0x0402;  // medic, rank 4
+  ASSERT_TRUE(Players_SpawnLocal());
+  EXPECT_EQ(Players_Count(), 1);
+  EXPECT_EQ(Player_GetActor(0)->modelTemplate->templateName, "medic");
+  EXPECT_EQ(Player_GetActor(0)->playerRank, 4);
+  // Local co-op without pads: two seats, both on keyboard and mouse.
+  Game_SetNetMode(kNetLocalCoop);
+  g_PackedClasses = 0x0300;
+  ASSERT_TRUE(Players_SpawnLocal());
+  ASSERT_EQ(Players_Count(), 2);
+  EXPECT_EQ(Player_GetActor(1)->modelTemplate->templateName, "scout");
+  EXPECT_EQ(Player_GetActor(0)->netOwner, -1);
+  EXPECT_EQ(Player_GetActor(1)->netOwner, -1);
+  EXPECT_FLOAT_EQ(Player_GetActor(1)->position.z, 39.37008f - 39.37008f * 0.6f);
+  EXPECT_EQ(Player_GetActor(0)->modelTemplate->templateName, "medic");  // the profile's, with < 2 pads
+  EXPECT_EQ(Player_GetActor(0)->playerRank, 4);
+  EXPECT_EQ(g_ActorCount, 2u);
+  // Online without start information nobody is spawned.
+  Players_Clear();
+  Actor_DestroyAll();
+  Game_SetNetMode(kNetOnline);
+  ASSERT_TRUE(Players_SpawnLocal());
+  EXPECT_EQ(Players_Count(), 0);
+  // Without the class's model the spawn fails.
+  Game_SetNetMode(kNetSingle);
+  Cal3DActor_FreeAll();
+  EXPECT_FALSE(Players_SpawnLocal());
+}
+
 TEST_F(Roster, StartOffsetsAndSpawnOrder) {
   struct {
     i32 mode;

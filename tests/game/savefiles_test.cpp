@@ -2,6 +2,7 @@
 // copies, failed writes, the high-score table and the mission stars.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -410,6 +411,49 @@ TEST_F(SaveFiles, MissionStars) {
   EXPECT_EQ(g_MissionScores[7].stars, 2);
   Mission_SetStars(7, 3);
   EXPECT_EQ(Mission_GetStars(7), 3);
+}
+
+}  // namespace
+
+namespace {
+
+// Runs the program headless on a home folder; its exit code and output.
+int RunGame(const std::string& home, std::string* out) {
+  std::string cmd = std::string(KORVANE_BINARY_DIR) + "/korvane --headless --frames 30 --log --frame-time 0.0166667 --home '" +
+                    home + "' 2>&1";
+  std::FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return -1;
+  char buf[512];
+  while (std::fgets(buf, sizeof buf, p)) *out += buf;
+  return pclose(p);
+}
+
+TEST(SaveFilesProgram, FirstRunAndADamagedScoreTable) {
+  if (!std::filesystem::exists(std::string(KORVANE_BINARY_DIR) + "/korvane")) GTEST_SKIP() << "korvane not built";
+  TempDir home;
+  const std::string dir = home.path() + "/Korvane/";
+  std::string out;
+  ASSERT_EQ(RunGame(home.path(), &out), 0) << out;
+  const std::pair<const char*, std::size_t> files[] = {
+      {"modlist.cfg", 240}, {"scores.cfg", 4297}, {"profiles.cfg", 1204}, {"scoresmission.cfg", 5400}};
+  for (auto [name, size] : files) EXPECT_EQ(ReadFile(dir + name).size(), size) << name;
+  // The default auto-perk list was written, not an empty one.
+  EXPECT_EQ(ReadFile(dir + "modlist.cfg")[10], 1);
+
+  // A cut score table and a profile with mission 5 unlocked.
+  std::string profiles = ReadFile(dir + "profiles.cfg");
+  SetU32(profiles, 164, 5);
+  home.Write("Korvane/profiles.cfg", profiles);
+  home.Write("Korvane/scores.cfg", std::string(100, '\x01'));
+  out.clear();
+  ASSERT_EQ(RunGame(home.path(), &out), 0) << out;
+  EXPECT_NE(out.find("Profiles loaded. Unlocked Mission: 6"), std::string::npos) << out;
+  EXPECT_NE(out.find("Damaged save file: " + dir + "scores.cfg"), std::string::npos) << out;
+  EXPECT_EQ(ReadFile(dir + "scores.cfg.damaged"), std::string(100, '\x01'));
+  std::string scores = ReadFile(dir + "scores.cfg");
+  ASSERT_EQ(scores.size(), 4297u);
+  EXPECT_EQ(U32At(scores, 0), 5u);
+  EXPECT_EQ(U32At(ReadFile(dir + "profiles.cfg"), 164), 5u);
 }
 
 }  // namespace
