@@ -48,6 +48,9 @@ std::string Player(const DevSceneArgs& args) {
   a->weaponSubmeshBase = Player_WeaponSubmeshBase(a->playerClass);
   Actor_UpdateWeaponSubmeshes(a);
   a->moveTarget = Vec3{at.x, at.y, at.z + 100.0f};  // aiming ahead (+z)
+  // A seat in the roster, so that the players' queries see it.
+  i32 slot = Players_FirstFreeSlot();
+  if (slot >= 0) g_PlayerSlots[slot].actor = a;
   DevScene_SetOwner(a);
   return "";
 }

@@ -252,6 +252,8 @@ void Engine_Shutdown() {
   ShowLevel_Stop();
   DevScene_Clear();
   Actor_DestroyAll();
+  // The roster held pointers into the list just freed.
+  Players_Clear();
   // The renderer's effect lists (the actors took theirs with them).
   Effects_ReleaseAll();
   Cal3DActor_FreeAll();

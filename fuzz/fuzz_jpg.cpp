@@ -2,6 +2,7 @@
 // colour layouts a caller may ask for), the reduced sizes and the JFIF
 // thumbnail. Each image read sizes its pixel buffer from the parameters,
 // as the game's callers do.
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -70,6 +71,10 @@ void ReadImage(JPG_RECORD* r, std::uint8_t* bytes, std::uint32_t size, const Par
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0 || size > (1u << 20)) return 0;
+  // Each input runs with one processor type's kernels, 0 to 6, picked by a
+  // byte of the input.
+  static const char* const kCpuTypes[7] = {"0", "1", "2", "3", "4", "5", "6"};
+  setenv("KORVANE_JPG_USECPU", kCpuTypes[data[size / 2] % 7], 1);
   // The codec takes a writable pointer; it must not write through it.
   std::vector<std::uint8_t> bytes(data, data + size);
   const std::uint32_t n = static_cast<std::uint32_t>(size);

@@ -7,6 +7,7 @@
 
 #include "movie/jpeg/decode/jpg_decode.h"
 #include "movie/jpeg/jpg_internal.h"
+#include "movie/jpeg/jpg_simd.h"
 #include "platform/system/system.h"
 
 JpgCpuInfo g_JpgCpuInfo = {0, 0, 0, 0, 0, 0, "            "};
@@ -78,10 +79,10 @@ std::int32_t Jpg_ZeroBytes(void* pointer, std::uint32_t count) {
 
 static void Jpg_EndSimdPlain() {}
 
-// The decoder's slots. The SIMD forms are not built; every processor type
-// runs the plain kernels, which define the results.
-void Jpg_FillKernelTable(JpgKernelTable* t, std::int32_t cpuType) {
-  std::memset(t, 0, sizeof(*t));
+namespace {
+
+// The plain kernels: every processor type starts from these.
+void FillPlain(JpgKernelTable* t) {
   t->end_simd = Jpg_EndSimdPlain;
   t->idct_aan = Jpg_IdctAan;
   t->idct_aan_half = Jpg_IdctAanHalf;
@@ -91,7 +92,6 @@ void Jpg_FillKernelTable(JpgKernelTable* t, std::int32_t cpuType) {
   t->idct_accurate_half = Jpg_IdctAccurateHalf;
   t->idct_accurate_quarter = Jpg_IdctAccurateQuarter;
   t->idct_accurate_eighth = Jpg_IdctAccurateEighth;
-  t->setup_stream = cpuType >= 3 ? Jpg_SetupStreamBufferMmx : Jpg_SetupStreamBuffer;
   t->out_single_channel = Jpg_OutSingleChannelMcu;
   t->out_111_rgb = Jpg_Out111RgbMcu;
   t->out_422_rgb = Jpg_Out422RgbMcu;
@@ -115,6 +115,45 @@ void Jpg_FillKernelTable(JpgKernelTable* t, std::int32_t cpuType) {
   t->decode_block_dc_only = Jpg_DecodeBlockDcOnly;
   t->dequantize_aan = Jpg_DequantizeAan;
   t->dequantize_accurate = Jpg_DequantizeAccurate;
+}
+
+#if JPG_HAVE_SIMD
+// The decoder's forms of the MMX processor types 3 to 6.
+void FillSimd(JpgKernelTable* t, std::int32_t type) {
+  t->end_simd = Jpg_EndSimdMmx;
+  t->idct_aan = Jpg_IdctAanMmx;
+  t->idct_accurate = type <= 4 ? Jpg_IdctAccurateMmx : (type == 5 ? Jpg_IdctAccurateSse : Jpg_IdctAccurateSse2);
+  t->out_single_channel = Jpg_OutSingleChannelMcuMmx;
+  t->out_111_rgb = Jpg_Out111RgbMcuMmx;
+  t->out_422_rgb = type <= 4 ? Jpg_Out422RgbMcuMmx : Jpg_Out422RgbMcuSse;
+  t->out_411_rgb = Jpg_Out411RgbMcuMmx;
+  t->out_111_bgr = Jpg_Out111BgrMcuMmx;
+  t->out_422_bgr = type <= 4 ? Jpg_Out422BgrMcuMmx : Jpg_Out422BgrMcuSse;
+  t->out_411_bgr = Jpg_Out411BgrMcuMmx;
+  t->out_111_rgba = Jpg_Out111RgbaMcuMmx;
+  t->out_422_rgba = Jpg_Out422RgbaMcuMmx;
+  t->out_411_rgba = Jpg_Out411RgbaMcuMmx;
+  t->out_422_ycbycr = Jpg_Out422YcbycrMcuMmx;
+  t->out_1111_rgba = Jpg_Out1111RgbaMcuMmx;
+  t->out_4224_rgba = Jpg_Out4224RgbaMcuMmx;
+  t->out_4114_rgba = Jpg_Out4114RgbaMcuMmx;
+  t->decode_block = type == 3 ? Jpg_DecodeBlockMmx : Jpg_DecodeBlockMmxFastFill;
+  t->decode_block_dc_only = Jpg_DecodeBlockDcOnlyMmx;
+  t->dequantize_accurate = type == 6 ? Jpg_DequantizeAccurateSse2 : Jpg_DequantizeAccurateMmx;
+}
+#endif
+
+}  // namespace
+
+// Types 0 to 2 run the plain kernels; 3 to 6 the MMX forms, with the SSE or
+// SSE2 forms where their type has them. Any type can be forced on any
+// x86-64 processor, since all of them have SSE2.
+void Jpg_FillKernelTable(JpgKernelTable* t, std::int32_t cpuType) {
+  std::memset(t, 0, sizeof(*t));
+  FillPlain(t);
+#if JPG_HAVE_SIMD
+  if (cpuType >= 3 && cpuType <= 6) FillSimd(t, cpuType);
+#endif
   Jpg_FillEncoderKernels(t, cpuType);
   t->quantize_current = t->quantize_aan;
   t->dequantize_current = t->dequantize_aan;

@@ -53,6 +53,10 @@ i32 Jpg_PutBitsFile(JpgStreamBuffer* s, u32 value, i32 n);
 i32 Jpg_PutBits(JpgStreamBuffer* s, u32 value, i32 n);  // picks the form by s->file
 i32 Jpg_FlushFullBuffer(JpgStreamBuffer* s);
 i32 Jpg_EmitBytes(const u8* bytes, u32 n, JpgStreamBuffer* s);
+// Marker bytes through the stream's byte-emitter slot (the plain emitter
+// when the stream has no kernel table); the emitter must match the stream
+// set-up's bit writer.
+i32 Jpg_EmitBytesOf(JpgStreamBuffer* s, const u8* bytes, u32 n);
 i32 Jpg_FlushOutput(JpgStreamBuffer* s);
 // Writes the partial byte of a scan (zero fill, stuffing) with the bit writer's rules.
 i32 Jpg_FinishScanBits(JpgStreamBuffer* s);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "movie/jpeg/jpg_enc.h"
+#include "movie/jpeg/jpg_simd.h"
 
 namespace {
 
@@ -573,6 +574,9 @@ i32 Jpg_EncodeProgressive(JPG_STATE* st) {
     }
     if (r == 0) r = Jpg_FinishScanBits(s);
     if (r) return r;
+    // The markers that follow go through the processor type's own emitter.
+    s->bit_acc = 0;
+    s->bit_count = Kernels(st)->emit_bytes == Jpg_EmitBytes ? 8 : 0;
   }
   r = Jpg_WriteEOI(s);
   if (r == 0) r = Jpg_FlushOutput(s);
@@ -581,9 +585,7 @@ i32 Jpg_EncodeProgressive(JPG_STATE* st) {
 
 // ---- kernel slots ---------------------------------------------------------------------
 
-void Jpg_FillEncoderKernels(JpgKernelTable* t, i32 /*cpuType*/) {
-  // Plain kernels for every processor type until processor-specific forms
-  // exist; the plain bit writer needs the plain stream set-up (8 free bits).
+void Jpg_FillEncoderKernels(JpgKernelTable* t, i32 cpuType) {
   t->fdct_aan = Jpg_FdctAan;
   t->fdct_accurate = Jpg_FdctAccurate;
   t->setup_stream = Jpg_SetupStreamBuffer;
@@ -606,4 +608,30 @@ void Jpg_FillEncoderKernels(JpgKernelTable* t, i32 /*cpuType*/) {
   t->encode_block = Jpg_EncodeBlock;
   t->quantize_aan = Jpg_QuantizeAan;
   t->quantize_accurate = Jpg_QuantizeAccurate;
+#if JPG_HAVE_SIMD
+  if (cpuType < 3 || cpuType > 6) return;
+  // The MMX processor types: their own transforms, quantisers, input
+  // kernels and the 64-bit bit writer (its stream set-up counts held bits).
+  t->fdct_aan = Jpg_FdctAanMmx;
+  t->fdct_accurate = cpuType <= 4 ? Jpg_FdctAccurateMmx : (cpuType == 5 ? Jpg_FdctAccurateSse : Jpg_FdctAccurateSse2);
+  t->setup_stream = Jpg_SetupStreamBufferMmx;
+  t->emit_bytes = Jpg_EmitBytesSimd;
+  t->in_grey = Jpg_InGreyMcuMmx;
+  t->in_111_rgb = Jpg_In111RgbMcuMmx;
+  t->in_422_rgb = Jpg_In422RgbMcuMmx;
+  t->in_411_rgb = Jpg_In411RgbMcuMmx;
+  t->in_111_bgr = Jpg_In111BgrMcuMmx;
+  t->in_422_bgr = Jpg_In422BgrMcuMmx;
+  t->in_411_bgr = Jpg_In411BgrMcuMmx;
+  t->in_422_ycbycr = cpuType <= 4 ? Jpg_In422YcbycrMcuMmx : Jpg_In422YcbycrMcuSse;
+  t->in_1111_ycca = Jpg_In1111YccaMcuMmx;
+  t->in_4224_ycca = Jpg_In4224YccaMcuMmx;
+  t->in_4114_ycca = Jpg_In4114YccaMcuMmx;
+  t->encode_block = cpuType == 5 ? Jpg_EncodeBlockSimdB : Jpg_EncodeBlockSimdA;
+  t->quantize_aan = Jpg_QuantizeAanMmx;
+  t->quantize_accurate =
+      cpuType <= 4 ? Jpg_QuantizeAccurateMmx : (cpuType == 5 ? Jpg_QuantizeAccurateMmxP3 : Jpg_QuantizeAccurateSse2);
+#else
+  (void)cpuType;
+#endif
 }

@@ -139,8 +139,13 @@ i32 Jpg_EmitBytes(const u8* bytes, u32 n, JpgStreamBuffer* s) {
   return 0;
 }
 
+i32 Jpg_EmitBytesOf(JpgStreamBuffer* s, const u8* bytes, u32 n) {
+  const JpgEmitBytesFn emit = s->context ? s->context->kernels.emit_bytes : nullptr;
+  return (emit ? emit : Jpg_EmitBytes)(bytes, n, s);
+}
+
 i32 Jpg_FlushOutput(JpgStreamBuffer* s) {
-  i32 r = Jpg_EmitBytes(nullptr, 0, s);
+  i32 r = Jpg_EmitBytesOf(s, nullptr, 0);
   if (r || !s->file) return r;
   const u32 n = static_cast<u32>(s->cur - s->start);
   u32 written = 0;

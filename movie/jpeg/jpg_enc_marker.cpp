@@ -21,7 +21,7 @@ u8* PutWord(u32 value, u8* p) {
 }
 
 i32 Emit(JpgStreamBuffer* s, const u8* begin, const u8* end) {
-  return Jpg_EmitBytes(begin, static_cast<u32>(end - begin), s);
+  return Jpg_EmitBytesOf(s, begin, static_cast<u32>(end - begin));
 }
 
 i32 TableCodeCount(const u8* bits) {
@@ -157,7 +157,7 @@ i32 Jpg_WriteAllDHT(JpgStreamBuffer* s, const JpgEncRawHuff* tables, i32 count) 
     b[0] = static_cast<u8>((tables[t].hclass << 4) + tables[t].ident);
     std::memcpy(b + 1, tables[t].bits, 16);
     std::memcpy(b + 17, tables[t].vals, static_cast<size_t>(n));
-    if ((r = Jpg_EmitBytes(b, static_cast<u32>(17 + n), s))) return r;
+    if ((r = Jpg_EmitBytesOf(s, b, static_cast<u32>(17 + n)))) return r;
   }
   return 0;
 }

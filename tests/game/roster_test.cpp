@@ -232,9 +232,10 @@ TEST_F(Roster, SpawnLocalFillsTheSeats) {
   EXPECT_EQ(Player_GetActor(0)->modelTemplate->templateName, "medic");  // the profile's, with < 2 pads
   EXPECT_EQ(Player_GetActor(0)->playerRank, 4);
   EXPECT_EQ(g_ActorCount, 2u);
-  // Online without start information nobody is spawned.
-  Players_Clear();
+  // Freeing the actor list never leaves a slot pointing into it.
   Actor_DestroyAll();
+  EXPECT_EQ(Players_Count(), 0);
+  // Online without start information nobody is spawned.
   Game_SetNetMode(kNetOnline);
   ASSERT_TRUE(Players_SpawnLocal());
   EXPECT_EQ(Players_Count(), 0);

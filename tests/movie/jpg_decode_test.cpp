@@ -33,10 +33,7 @@ void ExpectClose(const Image& got, const Image& ref, const std::string& what) {
   EXPECT_LT(double(total) / double(got.pixels.size()), 1.0) << what;
 }
 
-struct ScopedEnv {
-  explicit ScopedEnv(const char* value) { setenv(kJpgCpuOverrideEnv, value, 1); }
-  ~ScopedEnv() { unsetenv(kJpgCpuOverrideEnv); }
-};
+using ScopedEnv = ScopedCpuType;
 
 }  // namespace
 
@@ -99,7 +96,12 @@ TEST(JpgDecode, EveryProcessorTypeDecodesAlike) {
     jpgFree(r.get());
     Image got;
     ASSERT_EQ(Decode(Fixture("s420.jpg"), &got), 0);
-    EXPECT_EQ(got.pixels, reference.pixels) << type;
+    // The MMX types round red, blue and the transforms their own way.
+    if (std::atoi(type) < 3) {
+      EXPECT_EQ(got.pixels, reference.pixels) << type;
+    } else {
+      ExpectClose(got, reference, type);
+    }
   }
 }
 

@@ -3,9 +3,43 @@
 #include <memory>
 #include <sstream>
 
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
 #include "support/test_support.h"
 
 namespace jpgtest {
+
+namespace {
+
+constexpr const char* kCpuTypeVariable = "KORVANE_JPG_USECPU";
+
+// The exact decodes pin the plain kernels: the processor-specific forms
+// round apart by design and have their own tests.
+class PlainKernels : public testing::Environment {
+ public:
+  void SetUp() override { setenv(kCpuTypeVariable, "0", 1); }
+};
+[[maybe_unused]] testing::Environment* const kPlainKernels = testing::AddGlobalTestEnvironment(new PlainKernels);
+
+}  // namespace
+
+ScopedCpuType::ScopedCpuType(const std::string& value) {
+  if (const char* v = std::getenv(kCpuTypeVariable)) {
+    saved_ = v;
+    had_ = true;
+  }
+  setenv(kCpuTypeVariable, value.c_str(), 1);
+}
+
+ScopedCpuType::~ScopedCpuType() {
+  if (had_) {
+    setenv(kCpuTypeVariable, saved_.c_str(), 1);
+  } else {
+    unsetenv(kCpuTypeVariable);
+  }
+}
 
 Bytes Fixture(const std::string& name) {
   std::string s = testing_support::ReadFile(std::string(KORVANE_TEST_DIR) + "/movie/data/" + name);

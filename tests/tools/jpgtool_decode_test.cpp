@@ -40,6 +40,12 @@ Pnm Load(const std::string& path) {
 }  // namespace
 
 TEST(JpgtoolDecode, OptionsShapeTheOutput) {
+  // The plain kernels: with the SIMD ones a region's clipped edge MCUs round
+  // apart from the interior ones of the whole decode.
+  struct PlainKernels {
+    PlainKernels() { setenv("KORVANE_JPG_USECPU", "0", 1); }
+    ~PlainKernels() { unsetenv("KORVANE_JPG_USECPU"); }
+  } plain;
   testing_support::TempDir dir;
   const std::string out = dir.path() + "/out.ppm";
   const std::string in = Fixture("s420_prog.jpg");

@@ -12,48 +12,90 @@ namespace jpg_mcu {
 
 inline std::uint8_t Clamp8(std::int32_t v) { return static_cast<std::uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v)); }
 
-// YCbCr to RGB with 8 fractional bits, each chroma term shifted on its own.
+// Clamp8 by table for luma plus a chroma offset (-227..481, with margin).
+struct ClampTable {
+  std::uint8_t v[1024];
+  constexpr ClampTable() : v() {
+    for (int i = 0; i < 1024; ++i) v[i] = static_cast<std::uint8_t>(i < 512 ? 0 : (i > 767 ? 255 : i - 512));
+  }
+};
+inline constexpr ClampTable kClampTable;
+// Luma samples are 0..255 after the transform, so every sum lies in the
+// table; the mask only keeps the index inside it.
+inline std::uint8_t ClampSum(std::int32_t v) { return kClampTable.v[(v + 512) & 1023]; }
+
+// YCbCr to RGB with 8 fractional bits, each chroma term shifted on its own:
+// the offsets that one chroma pair adds to the luma of its pixels.
+struct ChromaOffsets {
+  std::int32_t r, g, b;
+};
+inline ChromaOffsets OffsetsOf(std::int32_t cb, std::int32_t cr) {
+  return {(359 * cr - 45813) >> 8, (88 * cb + 183 * cr - 34806) >> 8, (454 * cb - 57937) >> 8};
+}
 inline void YccToRgb(std::int32_t y, std::int32_t cb, std::int32_t cr, std::uint8_t* r, std::uint8_t* g,
                      std::uint8_t* b) {
-  *r = Clamp8(y + ((359 * cr - 45813) >> 8));
-  *g = Clamp8(y - ((88 * cb + 183 * cr - 34806) >> 8));
-  *b = Clamp8(y + ((454 * cb - 57937) >> 8));
+  const ChromaOffsets o = OffsetsOf(cb, cr);
+  *r = Clamp8(y + o.r);
+  *g = Clamp8(y - o.g);
+  *b = Clamp8(y + o.b);
 }
 
 // Pixel writers: W::Put(pixel, luma (or first component) sample, the
 // chroma (or second and third) samples covering the pixel, the fourth
-// sample, the column), W::kBytes the pixel's size. These convert YCbCr.
+// sample, the column), W::kBytes the pixel's size. These convert YCbCr;
+// W::Store(pixel, y, offsets, fourth) puts a pixel whose offsets are known.
 struct YccToRgbPixel {
   static constexpr int kBytes = 3;
-  static void Put(std::uint8_t* p, std::int32_t y, std::int32_t cb, std::int32_t cr, std::int16_t, int) {
-    YccToRgb(y, cb, cr, &p[0], &p[1], &p[2]);
+  static constexpr bool kConverts = true;
+  static constexpr bool kUsesFourth = false;
+  static void Store(std::uint8_t* p, std::int32_t y, const ChromaOffsets& o, std::int16_t) {
+    p[0] = ClampSum(y + o.r), p[1] = ClampSum(y - o.g), p[2] = ClampSum(y + o.b);
+  }
+  static void Put(std::uint8_t* p, std::int32_t y, std::int32_t cb, std::int32_t cr, std::int16_t a, int) {
+    Store(p, y, OffsetsOf(cb, cr), a);
   }
 };
 struct YccToBgrPixel {
   static constexpr int kBytes = 3;
-  static void Put(std::uint8_t* p, std::int32_t y, std::int32_t cb, std::int32_t cr, std::int16_t, int) {
-    YccToRgb(y, cb, cr, &p[2], &p[1], &p[0]);
+  static constexpr bool kConverts = true;
+  static constexpr bool kUsesFourth = false;
+  static void Store(std::uint8_t* p, std::int32_t y, const ChromaOffsets& o, std::int16_t) {
+    p[2] = ClampSum(y + o.r), p[1] = ClampSum(y - o.g), p[0] = ClampSum(y + o.b);
+  }
+  static void Put(std::uint8_t* p, std::int32_t y, std::int32_t cb, std::int32_t cr, std::int16_t a, int) {
+    Store(p, y, OffsetsOf(cb, cr), a);
   }
 };
 struct YccToRgbaPixel {
   static constexpr int kBytes = 4;
-  static void Put(std::uint8_t* p, std::int32_t y, std::int32_t cb, std::int32_t cr, std::int16_t, int) {
-    YccToRgb(y, cb, cr, &p[0], &p[1], &p[2]);
+  static constexpr bool kConverts = true;
+  static constexpr bool kUsesFourth = false;
+  static void Store(std::uint8_t* p, std::int32_t y, const ChromaOffsets& o, std::int16_t) {
+    p[0] = ClampSum(y + o.r), p[1] = ClampSum(y - o.g), p[2] = ClampSum(y + o.b);
     p[3] = 255;
+  }
+  static void Put(std::uint8_t* p, std::int32_t y, std::int32_t cb, std::int32_t cr, std::int16_t a, int) {
+    Store(p, y, OffsetsOf(cb, cr), a);
   }
 };
 // Four components: inverted RGB with the fourth sample as alpha.
 struct YccaToInvRgbaPixel {
   static constexpr int kBytes = 4;
-  static void Put(std::uint8_t* p, std::int32_t y, std::int32_t cb, std::int32_t cr, std::int16_t a, int) {
-    std::uint8_t r, g, b;
-    YccToRgb(y, cb, cr, &r, &g, &b);
-    p[0] = static_cast<std::uint8_t>(255 - r);
-    p[1] = static_cast<std::uint8_t>(255 - g);
-    p[2] = static_cast<std::uint8_t>(255 - b);
+  static constexpr bool kConverts = true;
+  static constexpr bool kUsesFourth = true;
+  static void Store(std::uint8_t* p, std::int32_t y, const ChromaOffsets& o, std::int16_t a) {
+    p[0] = static_cast<std::uint8_t>(255 - ClampSum(y + o.r));
+    p[1] = static_cast<std::uint8_t>(255 - ClampSum(y - o.g));
+    p[2] = static_cast<std::uint8_t>(255 - ClampSum(y + o.b));
     p[3] = static_cast<std::uint8_t>(a);
   }
+  static void Put(std::uint8_t* p, std::int32_t y, std::int32_t cb, std::int32_t cr, std::int16_t a, int) {
+    Store(p, y, OffsetsOf(cb, cr), a);
+  }
 };
+
+template <class W>
+concept ConvertingWriter = W::kConverts;
 
 // A luma block of an MCU: its index, the offset of its chroma part, its origin.
 struct Luma {
@@ -64,15 +106,44 @@ inline constexpr Luma k422[] = {{0, 0, 0, 0}, {1, 4, 8, 0}};
 inline constexpr Luma k411[] = {{0, 0, 0, 0}, {1, 4, 8, 0}, {2, 32, 0, 8}, {3, 36, 8, 8}};
 
 // Writes the pixels of rectangle r (relative to the block) of one luma
-// block; SX, SY: pixels per chroma sample across and down (pitch 8).
+// block; SX, SY: pixels per chroma sample across and down (pitch 8). A
+// converting writer gets each chroma pair's offsets once for all the
+// pixels that share it.
 template <class W, int SX, int SY>
 void Block(const std::int16_t* y, const std::int16_t* cb, const std::int16_t* cr, const std::int16_t* a,
            std::uint8_t* target, std::int32_t stride, const JpgRect& r) {
+  ChromaOffsets offsets[8];
   for (int row = r.top; row < r.bottom; ++row) {
     std::uint8_t* line = target + static_cast<std::ptrdiff_t>(row) * stride;
-    for (int col = r.left; col < r.right; ++col) {
-      const int ci = col / SX + 8 * (row / SY);
-      W::Put(line + col * W::kBytes, y[8 * row + col], cb[ci], cr[ci], a ? a[8 * row + col] : 0, col);
+    if constexpr (ConvertingWriter<W>) {
+      if (r.left == 0 && r.right == 8) {
+        // A whole block row: the offsets of its 8 / SX chroma samples.
+        if (row == r.top || row % SY == 0) {
+          const int base = 8 * (row / SY);
+          for (int c = 0; c < 8 / SX; ++c) offsets[c] = OffsetsOf(cb[base + c], cr[base + c]);
+        }
+        const std::int16_t* ys = y + 8 * row;
+        const std::int16_t* as = a ? a + 8 * row : nullptr;
+        for (int c = 0; c < 8 / SX; ++c)
+          for (int k = 0; k < SX; ++k) {
+            const int col = SX * c + k;
+            W::Store(line + col * W::kBytes, ys[col], offsets[c], W::kUsesFourth && as ? as[col] : 0);
+          }
+        continue;
+      }
+      if (row == r.top || row % SY == 0) {
+        const int base = 8 * (row / SY);
+        for (int c = r.left / SX; c <= (r.right - 1) / SX; ++c) offsets[c] = OffsetsOf(cb[base + c], cr[base + c]);
+      }
+      const std::int16_t* ys = y + 8 * row;
+      const std::int16_t* as = a ? a + 8 * row : nullptr;
+      for (int col = r.left; col < r.right; ++col)
+        W::Store(line + col * W::kBytes, ys[col], offsets[col / SX], as ? as[col] : 0);
+    } else {
+      for (int col = r.left; col < r.right; ++col) {
+        const int ci = col / SX + 8 * (row / SY);
+        W::Put(line + col * W::kBytes, y[8 * row + col], cb[ci], cr[ci], a ? a[8 * row + col] : 0, col);
+      }
     }
   }
 }

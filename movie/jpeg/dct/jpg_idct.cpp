@@ -40,7 +40,7 @@ void Aan1D(const i64 x[8], i64 y[8]) {
 }
 
 // One accurate pass over eight values (results before descaling).
-void Accurate1D(const i64 x[8], i64 y[8]) {
+[[gnu::always_inline]] inline void Accurate1D(const i64 x[8], i64 y[8]) {
   const i64 a = x[1] * 32138 + x[7] * 6393;
   const i64 b = x[1] * 6393 - x[7] * 32138;
   const i64 c = x[5] * 18205 + x[3] * 27246;
@@ -171,17 +171,53 @@ void Jpg_IdctAanQuarter(std::int16_t* b) {
 
 void Jpg_IdctAanEighth(std::int16_t* block) { block[0] = Clamp(((static_cast<i64>(block[0]) + 8) >> 4) + 128); }
 
+namespace {
+
+// Accurate1D on x with entries 4 to 7 known to be zero when kLowOnly: the
+// same sums without the zero products.
+template <bool kLowOnly>
+[[gnu::always_inline]] inline void Accurate1DOf(const i64* in, i64 y[8]) {
+  i64 x[8];
+  for (int i = 0; i < 4; ++i) x[i] = in[i];
+  for (int i = 4; i < 8; ++i) x[i] = kLowOnly ? 0 : in[i];
+  Accurate1D(x, y);
+}
+
+}  // namespace
+
 void Jpg_IdctAccurate(std::int16_t* block) {
   alignas(32) std::int32_t ws[64];
   i64 x[8], y[8];
   for (int r = 0; r < 8; ++r) {
-    for (int c = 0; c < 8; ++c) x[c] = block[8 * r + c];
-    Accurate1D(x, y);
-    for (int c = 0; c < 8; ++c) ws[8 * r + c] = To32(R12(y[c]));
+    const std::int16_t* in = block + 8 * r;
+    std::int32_t* w = ws + 8 * r;
+    // A row with only its DC term: every output is R12(x0 * 32768) = x0 * 8.
+    if (!(in[1] | in[2] | in[3] | in[4] | in[5] | in[6] | in[7])) {
+      for (int c = 0; c < 8; ++c) w[c] = in[0] * 8;
+      continue;
+    }
+    for (int c = 0; c < 8; ++c) x[c] = in[c];
+    if (!(in[4] | in[5] | in[6] | in[7])) {
+      Accurate1DOf<true>(x, y);
+    } else {
+      Accurate1DOf<false>(x, y);
+    }
+    for (int c = 0; c < 8; ++c) w[c] = To32(R12(y[c]));
   }
+  std::int32_t high = 0;
+  for (int i = 32; i < 64; ++i) high |= ws[i];
   for (int c = 0; c < 8; ++c) {
+    if (!(ws[8 + c] | ws[16 + c] | ws[24 + c] | ws[32 + c] | ws[40 + c] | ws[48 + c] | ws[56 + c])) {
+      const std::int16_t v = Clamp(((static_cast<i64>(ws[c]) * 32768 + 1048576) >> 21) + 128);
+      for (int k = 0; k < 8; ++k) block[8 * k + c] = v;
+      continue;
+    }
     for (int r = 0; r < 8; ++r) x[r] = ws[8 * r + c];
-    Accurate1D(x, y);
+    if (!high) {
+      Accurate1DOf<true>(x, y);
+    } else {
+      Accurate1DOf<false>(x, y);
+    }
     for (int k = 0; k < 8; ++k) block[8 * k + c] = Clamp(((y[k] + 1048576) >> 21) + 128);
   }
 }

@@ -96,6 +96,34 @@ std::int32_t Jpg_DecodeHuffmanLong(JpgStreamBuffer* s, const JpgHuffDecodeTable*
   return 0;
 }
 
+namespace {
+
+// The symbol decoder and the bit taker with their common case inline; the
+// rest as Jpg_DecodeHuffman and Jpg_TakeBits below.
+[[gnu::always_inline]] inline std::int32_t DecodeHuffmanInline(JpgStreamBuffer* s, std::uint32_t* symbol,
+                                                             const JpgHuffDecodeTable* t) {
+  if (s->bit_count >= 8) {
+    const std::uint32_t entry = t->lookahead[static_cast<std::uint32_t>(s->bit_acc >> (s->bit_count - 8)) & 0xFF];
+    if (entry) {
+      s->bit_count -= static_cast<std::int32_t>(entry >> 16);
+      *symbol = entry & 0xFFFF;
+      return 0;
+    }
+  }
+  return Jpg_DecodeHuffman(s, symbol, t);
+}
+
+[[gnu::always_inline]] inline std::int32_t TakeBitsInline(JpgStreamBuffer* s, std::int32_t n, std::uint32_t* v) {
+  if (s->bit_count >= n) {
+    *v = static_cast<std::uint32_t>(s->bit_acc >> (s->bit_count - n)) & ((1u << n) - 1);
+    s->bit_count -= n;
+    return 0;
+  }
+  return Jpg_TakeBits(s, n, v);
+}
+
+}  // namespace
+
 std::int32_t Jpg_DecodeHuffman(JpgStreamBuffer* s, std::uint32_t* symbol, const JpgHuffDecodeTable* t) {
   if (s->bit_count < 8) {
     std::int32_t rc = Jpg_FillBitBuffer(s, 0);
@@ -133,7 +161,7 @@ std::int32_t DecodeBlockImpl(JpgStreamBuffer* s, const JpgHuffDecodeTable* dc, c
   std::int32_t k = 63;
   std::int32_t pos = 1;
   while (k > 0) {
-    rc = Jpg_DecodeHuffman(s, &symbol, ac);
+    rc = DecodeHuffmanInline(s, &symbol, ac);
     if (rc) return rc == JPG_MARKER_REACHED ? 0 : rc;
     const std::int32_t r = static_cast<std::int32_t>(symbol >> 4) & 15;
     const std::int32_t ss = symbol & 15;
@@ -145,7 +173,7 @@ std::int32_t DecodeBlockImpl(JpgStreamBuffer* s, const JpgHuffDecodeTable* dc, c
     }
     pos += r;
     k -= r + 1;
-    rc = Jpg_TakeBits(s, ss, &bits);
+    rc = TakeBitsInline(s, ss, &bits);
     if (rc) return rc == JPG_MARKER_REACHED ? 0 : rc;
     if (kKeepAc) block[kJpgNaturalOrder[pos < 79 ? pos : 79]] = static_cast<std::int16_t>(Jpg_Extend(bits, ss));
     pos += 1;
