@@ -33,15 +33,7 @@ std::string Player(const DevSceneArgs& args) {
   const std::string& model = args.Word(0);
   CActor* a = StandCharacter(model, at);
   if (!a) return "no model " + model;
-  // The roster's queries see it in the first free slot, and it is updated
-  // with the players.
-  const i32 slot = Players_FirstFreeSlot();
-  if (slot < 0) {
-    Actor_Destroy(a);
-    delete a;
-    return "no free player slot";
-  }
-  g_PlayerSlots[slot].actor = a;
+  // Updated with the players (the pass leaves it out).
   a->flags |= kActorFlagPlayer | kActorFlagPlayerUpdate;
   a->isEnemy = 0;
   a->playerClass = Player_ClassFromModelName(model.c_str());
