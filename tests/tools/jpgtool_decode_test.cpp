@@ -1,6 +1,7 @@
 // jpgtool decode: reduced sizes, regions, up-sampling method and DCT method.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <string>
@@ -78,4 +79,26 @@ TEST(JpgtoolDecode, OptionsShapeTheOutput) {
   EXPECT_EQ(Load(out).magic, "P5");
   for (const char* bad : {"--scale 3", "--upsample 2", "--dct slow", "--roi 1,2,3", "--roi 70,0,80,10"})
     EXPECT_NE(RunCmd(Tool() + " decode " + bad + " " + in + " " + out), 0) << bad;
+}
+
+TEST(JpgtoolDecode, EveryProcessorTypeGivesTheSameImage) {
+  testing_support::TempDir dir;
+  const std::string out = dir.path() + "/out.ppm";
+  Pnm plain;
+  for (int type = 0; type <= 6; ++type) {
+    const std::string env = "KORVANE_JPG_USECPU=" + std::to_string(type) + " ";
+    ASSERT_EQ(RunCmd(env + Tool() + " decode " + Fixture("s420.jpg") + " " + out), 0) << type;
+    const Pnm p = Load(out);
+    if (type == 0) {
+      plain = p;
+      continue;
+    }
+    ASSERT_EQ(p.pixels.size(), plain.pixels.size()) << type;
+    // Within the SIMD forms' rounding of the plain kernels.
+    int worst = 0;
+    for (std::size_t i = 0; i < p.pixels.size(); ++i)
+      worst = std::max(worst, std::abs(int(static_cast<unsigned char>(p.pixels[i])) -
+                                       int(static_cast<unsigned char>(plain.pixels[i]))));
+    EXPECT_LE(worst, type < 3 ? 0 : 4) << type;
+  }
 }
