@@ -105,6 +105,8 @@ bool DevStart_Begin(const std::string& spec) {
   // headless game plays the same every time.
   if (g_RunOptions.fixedFrameTime > 0 && !Sys_IsFakeClock()) Sys_UseFakeClock(true, kFakeClockStartMs);
 
+  // Ids 1 to 4 belong to the player slots, as after a level load.
+  g_ActorNextId = 5;
   g_LevelIntroTime = 1.0f;
   Game_SetInGame(1);
   Console_Printf(L"Start: %hs on %hs", mode->name, level.c_str());

@@ -251,6 +251,12 @@ void Engine_Shutdown() {
   NetEvents_Clear();
   ShowLevel_Stop();
   DevScene_Clear();
+  // The world-object lists (each frees its model actors), then the actors.
+  Projectile_ClearAll();
+  Mine_ClearAll();
+  HomingShot_DeleteAll();
+  Chickens_DeleteAll();
+  Effects_Clear();
   Actor_DestroyAll();
   // The roster held pointers into the list just freed.
   Players_Clear();

@@ -228,6 +228,7 @@ void SteamGame_RunFrame() {
     Billboards_Draw();
     Hud_DrawPlayerMarkers(step);
     Actors_Render(1);
+    Projectile_DrawAll();
     // Blended over everything else: explosion flashes, then the particles.
     Explosions_Draw();
     Effects_Draw();

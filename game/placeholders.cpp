@@ -41,12 +41,13 @@ bool Game_IsGameOver() { return false; }
 f32 Game_GetDeathViewValue() { return 0; }
 // Stands in for the level-complete test.
 bool Game_IsLevelComplete() { return false; }
-// Stands in for the per-frame rules; only the two effect timers the rules
-// keep are advanced, so splat rationing and the explosion throttle lift, and
-// the tutorial's steps run.
+// Stands in for the per-frame rules; only the effect timers the rules keep
+// are advanced, so splat rationing and the explosion and flash throttles
+// lift, and the tutorial's steps run.
 void Game_UpdateRules(f32 dt) {
   Tutorial_Update(dt);
   g_ExplosionClientTimer += dt;
+  g_FlashThrottleTimer += dt;
   g_BloodSplatTimer = g_BloodSplatTimer > dt ? g_BloodSplatTimer - dt : 0.0f;
   // The enemies' shared alert cooldown and rush timer.
   g_AlertCooldown -= dt;

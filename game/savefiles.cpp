@@ -164,7 +164,7 @@ void RepairProfileWords() {
     if ((w & 0xFF) >= 4 || ((w >> 8) & 0xFF) > 8) w = 0;
 }
 
-// The profile part common to the local and the cloud image; the names come
+// The profile fields common to the local and the cloud image; the names come
 // from `names`, the rest from `rest` (reserved word first).
 void ApplyProfileFields(const u8* names, const u8* rest) {
   for (int p = 0; p < kProfileCount; ++p)

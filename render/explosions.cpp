@@ -154,6 +154,10 @@ Explosion* Explosion_Create(CActor* owner, u32 type, const Vec3* position, const
   return e;
 }
 
+void Explosion_SetAuthoritative(Explosion* e, u8 authoritative) {
+  if (e) e->authoritative = authoritative;
+}
+
 void Explosions_Update(f32 dt) {
   for (Explosion** link = &g_list; *link;) {
     Explosion* e = *link;

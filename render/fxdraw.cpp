@@ -79,7 +79,9 @@ GfxTexture* MakeGenerated(FxGeneratedTexture which) {
   return Texture_CreateFromPixels(kNames[which], kTexSide, kTexSide, px.data(), false);
 }
 
-void SetEffectStates(GfxDevice* dev) {
+}  // namespace
+
+void FxDraw_SetEffectStates(GfxDevice* dev) {
   Gfx_SetDefaultRenderStates(dev);
   Gfx_SetTransform(dev, kGfxWorld, Mat4_Identity());
   dev->SetRenderState(kGfxRsZWriteEnable, 0);
@@ -87,8 +89,6 @@ void SetEffectStates(GfxDevice* dev) {
   dev->SetSamplerState(0, kGfxSampAddressV, kGfxAddrClamp);
   dev->SetFVF(kGfxFvfXyz | kGfxFvfDiffuse | kGfxFvfTex1);
 }
-
-}  // namespace
 
 void FxBatch::Add(GfxTexture* texture, FxBlend blend, const FxVertex quad[4]) {
   Quad q;
@@ -104,7 +104,7 @@ void FxBatch::Flush() {
     quads_.clear();
     return;
   }
-  SetEffectStates(dev);
+  FxDraw_SetEffectStates(dev);
   std::vector<FxVertex> verts;
   std::vector<u16> indices;
   size_t i = 0;

@@ -7,11 +7,7 @@
 #include "engine/types.h"
 #include "render/render.h"
 
-struct FxVertex {
-  f32 x, y, z;
-  u32 colour;
-  f32 u, v;
-};
+using FxVertex = WorldVertex;
 
 enum FxBlend : u8 {
   kFxBlendAlpha,     // source alpha over the scene
@@ -49,6 +45,11 @@ class FxBatch {
   };
   std::vector<Quad> quads_;
 };
+
+// The states every effect draws with: the defaults (no lighting, fog or
+// culling, z test on), identity world, z writes off, clamped texture
+// coordinates, position-colour-texture vertices.
+void FxDraw_SetEffectStates(GfxDevice* dev);
 
 // The camera's right and up axes in the world (unit vectors).
 void FxDraw_CameraAxes(Vec3* right, Vec3* up);

@@ -209,6 +209,25 @@ void Quad_DrawRotated(TextureHandle texture, const Vec2* pos, const Vec2* size, 
 // A stretched quad of one colour (alpha blended).
 void Quad_DrawColored(f32 x, f32 y, f32 width, f32 height, u32 argb);
 
+// ---- World quads ---------------------------------------------------------------
+
+// One corner of a textured world quad: position (inches), ARGB colour,
+// texture coordinates.
+struct WorldVertex {
+  f32 x, y, z;
+  u32 colour;
+  f32 u, v;
+};
+static_assert(sizeof(WorldVertex) == 24, "WorldVertex is 24 bytes");
+// Draws quads (four corners each, in order around the quad, as two
+// triangles) in the world with the current camera: texture times vertex
+// colour, alpha blended with the blend pair (GfxBlend factors: 2/2 one and
+// one, 5/2 source alpha and one, 5/6 source alpha over the scene), z test on,
+// z writes, lighting, fog and culling off; the world transform is identity.
+// The default render states are put back afterwards. Nothing without a
+// device, an open scene or quads.
+void WorldQuad_Draw(TextureHandle texture, const WorldVertex* quads, u32 quadCount, u32 srcBlend, u32 dstBlend);
+
 // A one-pixel 2D line from a to b.
 void Line_Draw(const Vec2& a, const Vec2& b, u32 argb);
 
@@ -396,6 +415,9 @@ void Decals_Update(f32 dt);
 // one destroys the nearest mine, thumper and turbine within 1.5 m; what the
 // creator changes in the record before that update counts.
 Explosion* Explosion_Create(CActor* owner, u32 type, const Vec3* position, const Vec3* direction);
+// Overwrites the record's authoritative byte (a world object's explosions
+// carry its own); nothing for null.
+void Explosion_SetAuthoritative(Explosion* e, u8 authoritative);
 void Explosions_Update(f32 dt);
 void Explosions_Clear();
 extern u32 g_ExplosionCount;

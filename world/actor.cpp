@@ -94,7 +94,7 @@ void Actor_Construct(CActor* a) {
   a->spawnTime = Sys_TimeGetTime();
 
   a->id = g_ActorNextId++;
-  if (Game_GetNetMode() == kNetOnline && !Net_IsHost()) a->id += kClientActorIdBase;
+  if (World_IsOnlineClient()) a->id += kClientActorIdBase;
 
   // Spreads the enemies' barricade tests over the frames.
   a->barricadeCheckTimer = static_cast<f32>(a->id % 10) * 0.1f;
@@ -179,7 +179,11 @@ void Actor_Destroy(CActor* a) {
   Effects_RemoveByOwner(a);
   Emitters_RemoveByOwner(a);
   Billboard_RemoveByOwner(a, nullptr);
-  HomingShot_ForgetOwner(a);
+  // No world object may keep a destroyed actor as owner, target or model.
+  HomingShot_ForgetActor(a);
+  Projectile_ForgetActor(a);
+  Mine_ForgetActor(a);
+  Chickens_ForgetActor(a);
   if (a->shadowId) {
     BlobShadow_RemoveById(a->shadowId);
     a->shadowId = 0;

@@ -21,7 +21,6 @@ f32 g_AimBlend = 0;
 
 namespace {
 
-bool IsOnlineClient() { return Game_GetNetMode() == kNetOnline && !Net_IsHost(); }
 
 // Online clients move what the host drives towards its last reported pose.
 void InterpolateFromNetwork(CActor* a, f32 dt) {
@@ -98,7 +97,7 @@ void Dispatch(CActor* a, u32 nowMs, f32 dt) {
       Actor_UpdatePickup(a, nowMs, dt);
     } else if (!a->isEnemy || a->noShadow) {
       UpdateProp(a, nowMs);
-    } else if (IsOnlineClient()) {
+    } else if (World_IsOnlineClient()) {
       UpdateEnemyOnClient(a, nowMs, dt);
     } else {
       Actor_UpdateEnemy(a, nowMs, dt);
@@ -162,7 +161,7 @@ void Actors_UpdateAll(f32 dt) {
 void Actor_Update(CActor* a, u32 nowMs, f32 dt) {
   if (!a) return;
   a->voiceCooldown += dt;
-  if (IsOnlineClient()) InterpolateFromNetwork(a, dt);
+  if (World_IsOnlineClient()) InterpolateFromNetwork(a, dt);
 
   if (a->isEnemy) {
     CActor* burner = Players_FindNearest(22, &a->position);

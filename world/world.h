@@ -352,6 +352,11 @@ struct CActor {
   u8 bomberArmed = 0;     // a bomber's charge is live (cleared when made safe)
   i32 hitReaction = 0;    // the behaviour's reaction to a hit, cleared by knock-downs and stuns
 
+  // World objects and hit effects.
+  u32 shotBurns = 0;      // victims set alight by this player's burning rounds
+  u8 rumbleBlocked = 0;   // no pad rumble for this player's hits
+  u8 fixedProp = 0;       // a chicken: a prop that keeps its place
+
   // Enemy behaviour: attack and special timers, walking factors, the fuse,
   // routes and the head turn. (The surround assignment is targetId and
   // targetTime, written by Actor_SetTarget.)
@@ -709,6 +714,11 @@ void Game_StartWithScoreToBeat();
 void Game_StartTutorial();
 void Game_SetPaused(bool paused);
 void World_StopActorSounds();
+// An online game on a machine that is not the host.
+bool World_IsOnlineClient();
+// The authority byte of a new world-object record: 1 when this machine
+// decides for it (every game that is not online, and the host).
+u8 World_AuthorityByte();
 
 f32 Corpse_GetLifetime(bool boss);
 f32 Corpse_GetSwapLifetime();
@@ -926,47 +936,28 @@ struct GfxTexture;
 // A screen sprite at (x, y) pixels for `life` seconds; null without a texture.
 void* Marker_Create(f32 x, f32 y, GfxTexture* texture, f32 life);
 
-// Clears the target of every homing shot aimed at the actor.
-void HomingShot_ForgetOwner(CActor* actor);
-// The homing shot aimed at the actor, or null.
-struct CHomingShot;
-CHomingShot* HomingShot_FindByTargetId(const CActor* actor);
 CActor* World_SpawnAllyByIndex(const Vec3& position, i32 index, f32 life, f32 yawDeg, i32 weapon, CActor* owner);
 // ---- Per-frame world objects (called by the game frame) ------------------------
 
-// World objects, in the order the game frame runs them.
-void Effect_UpdateAll(f32 dt);
-void Projectile_UpdateAll(f32 dt);
+// World objects, in the order the game frame runs them (with those of the
+// family headers below: effects, projectiles, chickens, homing shots, sprite
+// effects and mines).
 void Thumper_Update(f32 dt);
-void Chickens_Update(f32 dt);
 void Saw_UpdateAll(f32 dt);
 void Turbine_UpdateAll(f32 dt);
 void Turret_UpdateAll(f32 dt);
-void HomingShot_UpdateAll(f32 dt);
-void Mine_UpdateAll(f32 dt);
 i32 Bolt_UpdateAll(f32 dt);
 i32 Seeker_UpdateAll(f32 dt);
 // Drawing of world objects.
-void Effect_DrawAll();
 void Seeker_DrawAll();
 void Marker_UpdateAll(f32 dt);
 void Marker_DrawAll();
 void Grenades_DrawFuseTimers();
 void Turret_DrawHudBars(f32 dt);
 
-// The world objects an explosion of a mine's own end destroys. Each record
-// begins with its list link and running id.
-struct CMine {
-  CMine* next = nullptr;
-  u32 mineId = 0;
-  u8 armed = 0;
-  u8 isEnemyMine = 0;
-  Vec3 position;
-  f32 age = 0;
-  CActor* owner = nullptr;
-  CActor* model = nullptr;
-  void* glow = nullptr;
-};
+// The world objects an explosion of a mine's own end destroys (with the
+// mines of world/mine.h). Each record begins with its list link and running
+// id.
 struct CThumper {
   CThumper* next = nullptr;
   u32 id = 0;
@@ -984,13 +975,8 @@ struct CTurbine {
   Vec3 position;
 };
 // The lists, newest first (the stand-ins below walk them).
-extern CMine* g_Mines;
 extern CThumper* g_Thumpers;
 extern CTurbine* g_Turbines;
-// The nearest armed enemy mine (3D distance), or null.
-CMine* Mine_FindNearest(const Vec3& position);
-// Removes the mine with that id with its model; true when found.
-bool Mine_DeleteById(u32 mineId);
 // The authoritative thumper nearest to the point, or null.
 CThumper* Thumper_FindNearest(const Vec3& point);
 bool Thumper_DeleteById(u32 id);
@@ -1010,35 +996,10 @@ struct CTurret {
 extern CTurret* g_Turrets;
 // The nearest sentry gun without the permanent flag (3D distance), or null.
 CTurret* Turret_FindNearestIdle(const Vec3& position);
-// Shots in flight: the stand-in keeps the fields the enemy shot sets.
-struct CProjectile {
-  CProjectile* next = nullptr;
-  u32 id = 0;
-  CActor* owner = nullptr;
-  Vec3 position;
-  Vec3 velocity;
-  i32 weaponRow = -1;
-  f32 damage = 0;
-  f32 rangeLimit = 393.7008f;
-  f32 tracerWidth = 11.811024f;
-  f32 tracerLength = 157.48032f;
-  u32 projectileFlags = 0x400;
-};
-extern CProjectile* g_Projectiles;
-// Nothing (null) unless origin and velocity are given.
-CProjectile* Projectile_Spawn(CActor* owner, i32 weaponRow, const Vec3* origin, const Vec3* velocity,
-                              const char* modelName, f32 modelLife);
-void Projectile_SetTracerSize(CProjectile* p, f32 width, f32 maxLength);
-void Projectile_ClearAll();
-// Places a mine; null for a null position.
-CMine* Mine_Place(const Vec3* position, CActor* owner, i32 unused, u8 isEnemyMine);
-void Mine_ClearAll();
 // A zombie's blow on the nearest barricade block or fence.
 void World_HitNearestBarricade(const Vec3& point, f32 damage, u8 fence);
 // A grenade-throwing enemy's throw from the start point along the direction.
 void World_ThrowGrenade(CActor* thrower, const Vec3& start, const Vec3& direction);
-// Blood cloud and bursts at the point; nothing when either is zero.
-void World_SpawnBloodBurst(const Vec3* point, i32 enable);
 // The nearest living NPC soldier by ground distance; null for a null point.
 CActor* World_FindNearestNpc(const Vec3* point, f32* outDistance);
 // The first living NPC in list order, or null.
@@ -1046,4 +1007,10 @@ CActor* World_FindLivingNpc();
 
 // ---- World objects and effects (each family in its own header) --------------------
 
+#include "world/chickens.h"
+#include "world/effect.h"
+#include "world/hitfx.h"
+#include "world/homingshot.h"
+#include "world/mine.h"
+#include "world/projectile.h"
 #include "world/query.h"

@@ -2,6 +2,7 @@
 // time factor, the decal budget, the pulse phase and the tutorial preference.
 #include "engine/engine.h"
 #include "game/game.h"
+#include "online/online.h"
 #include "platform/system/system.h"
 #include "render/render.h"
 #include "world/world.h"
@@ -13,6 +14,10 @@ namespace {
 f32 g_pulsePhase = 0;
 constexpr char kTutorialKey[] = "Software\\rerorarizir\\TutorialMode\\";
 }  // namespace
+
+bool World_IsOnlineClient() { return Game_GetNetMode() == kNetOnline && !Net_IsHost(); }
+
+u8 World_AuthorityByte() { return World_IsOnlineClient() ? 0 : 1; }
 
 bool Zombie_IsCommonTypeBit(u32 bit) {
   constexpr u32 kCommon[] = {1, 4, 8, 32, 128, 1024, 8192, 16384, 0x10000, 0x20000};

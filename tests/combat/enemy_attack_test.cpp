@@ -110,7 +110,7 @@ TEST_F(EnemyAttacks, GunZombieShot) {
     EXPECT_NEAR(p.rangeLimit, 275.59f, 0.01f);
     EXPECT_EQ(p.projectileFlags & 0x640u, 0x240u);
     EXPECT_FLOAT_EQ(p.tracerWidth, 15.748f);
-    EXPECT_FLOAT_EQ(p.tracerLength, 35.433f);
+    EXPECT_FLOAT_EQ(p.tracerMaxLength, 35.433f);
     const f32 speed = Vec3_Length(p.velocity) / kMetre;
     EXPECT_GE(speed, 15.0f);
     EXPECT_LE(speed, 15.25f);

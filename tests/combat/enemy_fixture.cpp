@@ -25,7 +25,7 @@ void EnemyTest::SetUp() {
     world_test::WriteModel(data_, "m", n, shape);
     reg += std::string("[") + n + "]\nOBJECTNAME=" + n + ";\nFILENAME=m\\" + n + ";\nTEAMID=FOE;\n";
   }
-  for (const char* n : {"hero", "scarecrow"}) {
+  for (const char* n : {"hero", "scarecrow", "enemymine"}) {
     world_test::WriteModel(data_, "m", n, shape);
     reg += std::string("[") + n + "]\nOBJECTNAME=" + n + ";\nFILENAME=m\\" + n + ";\nTEAMID=FRIEND;\n";
   }

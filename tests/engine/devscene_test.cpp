@@ -99,7 +99,8 @@ TEST(DevScene, LinesRunOnceByFrameAndRefusalsNameTheirLine) {
 TEST(DevScene, ReportListsTheWorldPairsInOrder) {
   const std::wstring r = DevScene_BuildReport(70);
   const wchar_t* names[] = {L"Scene report 70: enemies ", L", bodies ", L", pickups ", L", debris ",
-                            L", explosions "};
+                            L", projectiles ", L", mines ", L", homing shots ", L", chickens ",
+                            L", sprite effects ", L", explosions "};
   size_t at = 0;
   for (const wchar_t* n : names) {
     const size_t found = r.find(n, at);

@@ -16,6 +16,8 @@
 
 namespace {
 
+constexpr f32 kTestDt = 1.0f / 60.0f;
+
 class Roster : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -400,6 +402,31 @@ TEST_F(Roster, PassesOverThePlayers) {
   Players_KillAll();
   EXPECT_FLOAT_EQ(a->health, 0);
   EXPECT_FLOAT_EQ(a->boostTimer, 0);
+}
+
+TEST_F(Roster, ActorPassWaitsForThePanelPauseAndHalt) {
+  CActor* a = Seat(0, {0, 0, 0});
+  struct {
+    const char* what;
+    u8* flag;
+  } holds[] = {{"panel", &g_PanelOpen}, {"pause", &g_GamePaused}, {"pause hold", &g_HoldPause},
+               {"tutorial halt", &g_TutorialHold}};
+  Players_UpdateActors(kTestDt);
+  ASSERT_EQ(a->updateCount, 1u);
+  for (auto h : holds) {
+    *h.flag = 1;
+    Players_UpdateActors(kTestDt);
+    EXPECT_EQ(a->updateCount, 1u) << h.what;
+    *h.flag = 0;
+  }
+  // Online the open panel does not stop the players.
+  Game_SetNetMode(kNetOnline);
+  Game_SetInGame(1);
+  g_PanelOpen = 1;
+  Players_UpdateActors(kTestDt);
+  EXPECT_EQ(a->updateCount, 2u);
+  g_PanelOpen = 0;
+  Game_SetInGame(0);
 }
 
 TEST_F(Roster, LeaderboardValueKeepsTheSmallest) {
