@@ -84,6 +84,10 @@ struct ActorApplyDamageCall {
 };
 extern ActorApplyDamageCall g_LastApplyDamage;
 extern u32 g_ApplyDamageCalls;
+
+// Clears the two one-byte input latches of a player actor (a halted game
+// resumed with the pad).
+void Player_ClearInputLatches(CActor* actor);
 // Every call in order (the world's and the renderer's tests read which
 // actors were asked to be hurt); tests clear it.
 extern std::vector<ActorApplyDamageCall> g_ApplyDamageLog;

@@ -41,6 +41,8 @@ void Actor_Kill(CActor* victim, CActor* killer, const Vec3*, u32 flags) {
   g_LastKill = {victim, killer, flags};
   ++g_KillCalls;
 }
+// Stands in for the player's input latches: there are none yet.
+void Player_ClearInputLatches(CActor*) {}
 // Stands in for the character sounds: silence.
 void Actor_PlayPainSound(CActor*) {}
 // Stands in for the corpse update.

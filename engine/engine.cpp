@@ -4,6 +4,8 @@
 
 #include "engine/engine.h"
 #include "game/game.h"
+#include "hud/hud.h"
+#include "menu/menu.h"
 #include "movie/movie.h"
 #include "online/online.h"
 #include "platform/system/system.h"
@@ -69,6 +71,10 @@ bool Engine_Init() {
   Console_Printf(L"---- Initializing Physics ----");
   PhysicsInitialize(-9.8f, 1, 0);
 
+  // The HUD textures; without them the game runs on with less drawn.
+  Hud_LoadTextures();
+  Hud_SetFadeLevel(255);
+
   // The object registry and the model template of every object; a missing
   // registry leaves the world without objects but the game still runs.
   Console_Printf(L"---- Loading Registry ----");
@@ -77,6 +83,11 @@ bool Engine_Init() {
   int loaded = RegObject_LoadAll(true);
   Console_Printf(L"Num game objects loaded: %d", loaded);
   Gibs_LoadModels();
+  // The menu system, with the auto-perk lists over their defaults (without
+  // that read the shut-down save would overwrite the player's lists); its
+  // failure is logged and the game runs on.
+  gui_initialize();
+  Gui_ResetFriendsTicker();
   // The particle templates, then the decal pool's budget and lifetime.
   Effects_CreateTemplates();
   World_SetDecalLimits();
@@ -88,9 +99,6 @@ bool Engine_Init() {
   // snapshot); the mission table comes after them.
   SaveFiles_LoadScores();
   Missions_Init();
-  // The auto-perk lists over their defaults; without this read the
-  // shut-down save would overwrite the player's lists.
-  SaveFiles_LoadAutoPerks();
 
   Level_ClearWallTable();
   // The menus' background movies (the menu music comes with the menus).
@@ -262,6 +270,10 @@ void Engine_Shutdown() {
   Players_Clear();
   // The renderer's effect lists (the actors took theirs with them).
   Effects_ReleaseAll();
+  // The menu and HUD textures and the HUD's message list.
+  Menu_FreeTextures();
+  Hud_FreeTextures();
+  Hud_ClearMessages();
   Cal3DActor_FreeAll();
   RegObject_FreeAll();
   // Physics goes last of the world, after every actor released its bodies.

@@ -8,6 +8,7 @@
 #include "game/game.h"
 #include "hud/hud.h"
 #include "menu/menu.h"
+#include "movie/movie.h"
 #include "online/online.h"
 #include "platform/system/system.h"
 #include "render/render.h"
@@ -21,9 +22,6 @@ u8 g_ShowSpawnPoints = 0;
 u8 g_ShowFrameRate = 0;
 
 namespace {
-
-constexpr i32 kScreenResults = 13;
-constexpr i32 kScreenInGameMenu = 50;
 
 f32 g_timeScale = 1.0f;
 u32 g_limiterLastMs = 0;
@@ -151,7 +149,9 @@ void Frame_RunMenuFrame(f32 dt) {
     Gfx_GetDevice()->Clear(kGfxClearTarget | kGfxClearZBuffer, 0xFF000000, 1.0f, 0);
     UpdateConsoleToggle();
     Menu_Update(dt);
-    // Menu_Draw draws the screen over the looping menu movie.
+    // The menu's background movie, then the screen over it.
+    Flm_Advance();
+    Flm_Draw();
     Menu_Draw(dt);
     Hud_UpdateMessages(dt);
     Hud_DrawCursor();

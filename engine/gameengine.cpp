@@ -3,6 +3,7 @@
 #include <cwctype>
 
 #include "engine/engine.h"
+#include "hud/hud.h"
 #include "online/online.h"
 #include "render/render.h"
 
@@ -31,14 +32,21 @@ bool CGameEngineWin32::IsKeyHeld(u32 virtualKey) {
 
 void CGameEngineWin32::OnLostDevice() { Gfx_ReleaseDeviceObjects(); }
 
-void CGameEngineWin32::OnResetDevice() { Gfx_RestoreDeviceObjects(); }
+void CGameEngineWin32::OnResetDevice() {
+  Gfx_RestoreDeviceObjects();
+  // A reset drops the HUD's lines, as the device objects went.
+  Hud_ClearMessages();
+}
 
+// Before the engine object exists the device objects still go and come back.
 void SteamEngine_OnLostDevice() {
   if (g_engine) g_engine->OnLostDevice();
+  else Gfx_ReleaseDeviceObjects();
 }
 
 void SteamEngine_OnResetDevice() {
   if (g_engine) g_engine->OnResetDevice();
+  else Gfx_RestoreDeviceObjects();
 }
 
 void SteamEngine_HostNotify(i32 value) {

@@ -42,7 +42,6 @@ static_assert(static_cast<int>(AppMessage::DevicesChanged) == static_cast<int>(I
 static_assert(static_cast<int>(AppMessage::Char) == static_cast<int>(InMessage::Char));
 
 constexpr u32 kVkPageUp = 0x21, kVkPageDown = 0x22;
-constexpr i32 kScreenNewProfile = 2, kScreenResults = 13, kScreenScoreName = 15;
 
 }  // namespace
 
@@ -115,6 +114,15 @@ void App_WaitMs(u32 ms) {
 }
 
 void OnUserChangeSystemSettings() {
+  // The values the menus asked for.
+  g_VideoSettings.modeIndex = g_VideoRequest.modeIndex;
+  g_VideoSettings.vid_windowed = g_VideoRequest.windowed;
+  g_VideoSettings.vid_borderless = g_VideoRequest.borderless;
+  g_VideoSettings.vid_antialiasing = g_VideoRequest.antialiasing;
+  g_VideoSettings.vid_vsync = g_VideoRequest.vsync;
+  g_DisplayMode = g_VideoRequest.borderless ? 2 : (g_VideoRequest.windowed ? 1 : 0);
+  g_VideoLastAppliedMode = g_VideoRequest.modeIndex;
+  Gui_ItemAnimPurge();
   Gfx_ApplyDisplaySettings();
   Camera_UpdateProjection();
 }

@@ -112,6 +112,9 @@ void Level_ClearWallTable();
 extern void* g_WallTable[32];
 // The lobby difficulty (0, 1, 2) and the versus flag.
 void Game_SetLobbyDifficulty(i32 d);
+// The perk mode of the settings (0 random, 1 strategic, 2 automatic); 1
+// limits the perk picks.
+i32 Game_GetPerkLimitOption();
 // Resets everything to the program-start values (tests, shut-down).
 void Game_ResetState();
 
@@ -397,6 +400,9 @@ bool MissionScores_LoadCloud(const char* name);
 void SaveFiles_LoadProfiles();
 void SaveFiles_LoadScores();
 void SaveFiles_LoadAutoPerks();
+// The default auto-perk list (perks 10, 11, 23, 26, 47, 49, 56, 59, 62 and
+// 66 in list 0), installed before modlist.cfg is read.
+void AutoPerk_InstallDefaults();
 // Writes all four files locally and to the cloud.
 void SaveFiles_SaveAll();
 // Zeroes every save-file global (tests, shut-down).
@@ -423,12 +429,24 @@ f32 Player_GetNetDelay(i32 slot);
 f32 Class_GetSpeedFactor(i32 playerClass);
 void Level_Load(i32 arg);
 bool Level_GetCustomTint(f32 out[8]);
-// Installs the default auto-perk lists (before modlist.cfg is read).
-void AutoPerk_InstallDefaults();
-i32 Game_GetPerkLimitOption();
 extern u8 g_GameMusicFlag;
 // The current player's row of the 80-entry perk table.
 const u8* Perks_GetCurrentRow();
+// Byte 1 king of the hill, byte 2 the game is halted (only CONTINUE shows),
+// byte 3 the halted game was left by the pad's back path.
+extern u8 g_RoundModeFlags[4];
+extern u8& g_HaltChoice;
+// The class-selection preview actors and buttons.
+void ClassSelect_CreatePreviewActor(i32 slot, i32 playerClass);
+void ClassSelect_DrawButtons(f32 dt, i32 unused);
+// Clears every world list before a level or a failed connection.
+void World_ResetAll();
+// The round-progress value a restart keeps for the first local player.
+f32 Player_GetRoundProgress();
+void Player_SetRoundProgress(f32 value);
+// The user-made levels found at start-up.
+extern i32 g_CustomLevelCount;
+
 // ---- Game state --------------------------------------------------------------
 
 bool Game_IsGameOver();

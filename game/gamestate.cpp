@@ -283,3 +283,5 @@ void Gibs_LoadModels() {
 void Level_ClearWallTable() {
   for (void*& w : g_WallTable) w = nullptr;
 }
+
+i32 Game_GetPerkLimitOption() { return g_GameSettings.perk_mode; }

@@ -30,8 +30,6 @@ f32 Class_GetSpeedFactor(i32) { return 1.0f; }
 void Level_Load(i32) { Enemies_ResetLevelState(); }
 // Stands in for a custom level's colours: none.
 bool Level_GetCustomTint(f32*) { return false; }
-// Stands in for the perk-limit option of the custom game.
-i32 Game_GetPerkLimitOption() { return 0; }
 // Stands in for the perk table: nothing owned.
 const u8* Perks_GetCurrentRow() { return g_perkRow; }
 
@@ -82,14 +80,6 @@ i32 Class_GetSecondaryWeapon(i32 playerClass) {
   static const i32 kRows[4] = {21, 15, 6, 19};
   return playerClass >= 0 && playerClass < 4 ? kRows[playerClass] : 13;
 }
-// Stands in for installing the default auto-perk lists: list 0 holds the
-// starter perks, lists 1 and 2 are empty.
-void AutoPerk_InstallDefaults() {
-  std::memset(g_AutoPerkLists, 0, sizeof g_AutoPerkLists);
-  for (int perk : {10, 11, 23, 26, 47, 49, 56, 59, 62, 66}) g_AutoPerkLists[0][perk] = 1;
-  std::memcpy(g_AutoPerkListsActive, g_AutoPerkLists, sizeof g_AutoPerkLists);
-}
-
 // Stands in for the game-over view: it notes the call.
 Vec3 g_LastDeathCameraPoint;
 u32 g_DeathCameraCalls = 0;
@@ -111,3 +101,18 @@ Vec3 g_TargetPoint{kTargetPointUnset, 0, kTargetPointUnset};
 // Stands in for the level's player spawn point and start points: none.
 bool Level_GetPlayerSpawn(Vec3*) { return false; }
 bool Level_GetPlayerStartPoint(i32, Vec3*) { return false; }
+// Defined here until the round rules own them.
+u8 g_RoundModeFlags[4] = {};
+u8& g_HaltChoice = g_RoundModeFlags[3];
+// Stands in for the class-selection previews: none are made.
+void ClassSelect_CreatePreviewActor(i32, i32) {}
+void ClassSelect_DrawButtons(f32, i32) {}
+// Stands in for the world reset of a level load.
+void World_ResetAll() {}
+namespace {
+f32 g_roundProgress = 0;
+}
+f32 Player_GetRoundProgress() { return g_roundProgress; }
+void Player_SetRoundProgress(f32 value) { g_roundProgress = value; }
+// Defined here until the level scan owns it.
+i32 g_CustomLevelCount = 0;

@@ -487,6 +487,13 @@ void SaveFiles_LoadScores() {
   if (CloudReadsOn()) MissionScores_LoadCloud("scoresmission.cfg");
 }
 
+void AutoPerk_InstallDefaults() {
+  u8 lists[kAutoPerkListCount * 80] = {};
+  for (int perk : {10, 11, 23, 26, 47, 49, 56, 59, 62, 66}) lists[perk] = 1;
+  std::memcpy(g_AutoPerkLists, lists, sizeof g_AutoPerkLists);
+  std::memcpy(g_AutoPerkListsActive, lists, sizeof g_AutoPerkListsActive);
+}
+
 void SaveFiles_LoadAutoPerks() {
   AutoPerk_InstallDefaults();
   AutoPerk_LoadLocal(L"modlist.cfg");

@@ -92,7 +92,7 @@ bool Tutorial_IsHolding() { return g_TutorialHold != 0; }
 
 void Tutorial_Update(f32 dt) {
   if (Game_GetType() != kGameTutorial || Players_FirstLocalIndex() < 0) return;
-  const bool dismissed = g_TutorialPanelDismissed != 0;
+  const bool dismissed = g_HaltChoice != 0;
   if (dismissed) g_TutorialOpening = 0;
   g_timer -= dt;
   if (g_timer > 0) return;

@@ -1,19 +1,18 @@
 // Stand-ins for HUD functions that are not built yet.
 #include "hud/hud.h"
 
-// Stands in for the HUD message list: no message is kept.
-void* Hud_AddMessage(const wchar_t*, i32, f32) { return nullptr; }
-void Hud_SetMessagePosition(void*, f32, f32) {}
 // Stands in for the HUD's per-player actor references.
 void Hud_ForgetActor(CActor*) {}
-// Stands in for the small bar drawer.
-void Hud_DrawSmallBar(f32, f32, f32) {}
 
 // Defined here until the score panel owns them.
 Vec3 g_ObjectivePoints[2] = {{-560, 0, 50}, {-560, 0, -170}};
 
 // Defined here until the HUD frame owns it.
 u8 g_HudFlag = 1;
+// Defined here until the HUD frame owns them.
+f32 g_HudFadeValue = 1.0f;
+u8 g_RoundFlags[4] = {};
+i32 g_HudClickState[2] = {};
 // Defined here until the perk panel owns it.
 u8 g_PerkPanelOpen = 0;
 
@@ -25,10 +24,6 @@ void Hud_DrawPerkSelect(f32) {}
 void Hud_DrawAchievementProgress() {}
 // Stands in for the communication menu.
 void Hud_DrawCommsMenu(f32) {}
-// Stands in for drawing the mouse pointer.
-void Hud_DrawCursor() {}
-// Stands in for the mission progress bar.
-void Hud_DrawMissionProgressBar() {}
 // Stands in for the chat input line.
 void Hud_DrawChatInput() {}
 // Stands in for the world bars.
@@ -45,14 +40,10 @@ void Hud_Draw(f32, f32) {}
 void Hud_UpdatePlayerOverlaysAll(f32) {}
 // Stands in for the level-up prompts.
 void Hud_UpdateLevelUpPromptsAll(f32) {}
-// Stands in for the HUD message list.
-i32 Hud_UpdateMessages(f32) { return 0; }
 // Stands in for opening and closing the perk panel.
 void Hud_SetPanelOpen(i32, u8) {}
 // Stands in for the skill panel.
 void Hud_DrawSkillPanel(f32) {}
-// Stands in for the progress message.
-void Hud_ShowProgressMessage() {}
 // Stand in for the panel and prompt positions: the top-left corner.
 void Hud_GetPlayerPanelPos(i32, Vec2* out) {
   if (out) *out = {0, 0};

@@ -1,46 +1,38 @@
-// Stand-ins for menu functions that are not built yet.
+// Stand-ins for menu screens and widgets that are not built yet.
 #include "menu/menu.h"
-#include "game/game.h"
-#include "render/render.h"
+#include "menu/menu_internal.h"
 
-namespace {
-i32 g_screen = 0;
+// Stands in for the game screens (statistics, results, missions, options,
+// set-up, online, scores): each shows its title only.
+void MenuScreens_DrawOther(const MenuLayout&, i32 screen) {
+  struct Title {
+    i32 screen;
+    const wchar_t* text;
+  };
+  static constexpr Title kTitles[] = {
+      {12, L"Statistics"},        {17, L"SELECT MISSION"},     {22, L"Options"},
+      {23, L"Confirm End Game"},  {50, L"Online Game"},        {70, L"Control"},
+      {71, L"Video"},             {72, L"Audio"},              {73, L"Other"},
+      {75, L"Control"},           {76, L"Calibrate Controller"}, {77, L"Calibration Complete"},
+      {120, L"Free Play"},        {125, L"Barricade"},         {127, L"Custom"},
+      {131, L"Survival"},         {140, L"Local Leaderboards"}, {141, L"Leaderboards"},
+      {160, L"Achievements"},     {170, L"Single Player"},     {171, L"Multiplayer"},
+      {172, L"Online Game"},      {173, L"Player Level"},      {179, L"Local Coop"},
+      {185, L"Multiplayer"},      {186, L"Game Settings"},     {188, L"Online Games"},
+      {189, L"Quit Game?"},       {190, L"Controller not detected"}, {191, L"Not connected to Steam"},
+      {192, L"Edit Auto Perk List"}, {193, L"Failed to connect to game"}, {199, L"Test"},
+  };
+  for (const Title& t : kTitles)
+    if (t.screen == screen) Menu_DrawTitle(t.text, 0, 0);
 }
 
-// Stands in for the menu state: the screen id alone.
-bool Menu_IsOpen() { return g_screen != 0; }
-i32 Menu_GetScreen() { return g_screen; }
-void Menu_SetScreen(i32 screen) { g_screen = screen; }
-// Stands in for the menu's game-start option byte.
-void Menu_SetGameStartFlag(u8) {}
-// Stands in for the GUI scale: 1 on both axes.
-void Gui_GetScale(f32* sx, f32* sy) {
-  if (sx) *sx = 1.0f;
-  if (sy) *sy = 1.0f;
-}
-
-// Defined here until the chat input owns it.
-u8 g_ChatState[4] = {0, 0, 0, 0};
-
-// Stands in for the menu update.
-void Menu_Update(f32) {}
-// Stands in for drawing the menus: the start-up screen while no game runs.
-void Menu_Draw(f32) {
-  if (!Game_IsInGame()) Gfx_DrawLoadingScreen(100);
-}
-// Stands in for the name entry flag.
-bool Menu_IsNameEntryActive() { return false; }
-// Stands in for the profile-name entry.
-void Menu_TypeProfileName(u32) {}
-// Stands in for the chat input's key handling.
-void Chat_TypeKey(u32) {}
-// Stands in for the skill panel gate.
-bool Hud_CanOpenSkillPanel() { return false; }
-// Stands in for the settings-change-pending byte.
-bool Menu_IsSettingsChangePending() { return false; }
-// Stands in for clearing the settings-change-pending byte.
-void Menu_ClearSettingsChangePending() {}
-// Defined here until the tutorial panel owns it.
-u8 g_TutorialPanelDismissed = 0;
+// Stands in for the lobby room.
+void LobbyScreen_DrawRoom(f32) {}
+// Stands in for the lobby game panel (and the profile's class choice).
+void LobbyScreen_DrawGamePanel(f32, u8, u8) {}
+// Stands in for the friends ticker: no friend plays.
+i32 Menu_DrawFriendsTicker(f32) { return -1; }
+// Stands in for the game statistics panel.
+void Menu_DrawGameStats(f32, f32) {}
 // Stands in for the practice-weapon choice: the default row.
 i32 Menu_GetPracticeWeapon() { return 6; }

@@ -94,6 +94,42 @@ bool Cloud_FileWrite(const char* name, const void* data, i32 size);
 i32 Cloud_GetFileSize(const char* name);
 // Reads only when the stored size equals `size`; the bytes read.
 i32 Cloud_FileRead(const char* name, void* data, i32 size);
+// Lobbies, the game client's state, leaderboards and achievements as the
+// menus use them; the stand-ins answer as with the service not running.
+void Steam_SetClientState(i32 state);
+void Steam_EndGame(bool client, bool failed);
+bool Net_IsInLobby();
+void Net_ClearForceReady();
+bool Net_IsHostStateCode7();
+void Net_ConnectToStoredServer();
+void Steam_SetCreatingLobbyState();
+bool Lobby_StartGame(bool forced);
+bool Lobby_IsLocalLeader();
+bool Lobby_IsLocalReady();
+// The force-ready countdown is shown.
+bool Lobby_IsForceReadyShown();
+void Lobby_SetLocalReady(bool ready);
+void Lobby_SetLocalInGame(bool inGame);
+i32 Lobby_GetGameProgress();
+void Lobby_QuitGame(i32 how);
+// Sends a chat line to the lobby; bytes counts the terminator.
+void Lobby_SendChat(const wchar_t* text, i32 bytes);
+// The stand-in's last line sent, its byte count and the number of sends.
+const std::wstring& Lobby_LastSentChat(i32* bytes, i32* sends);
+bool Lobby_JoinById(u64 id);
+void Lobby_RequestFriendLobbies();
+void ServerList_Clear();
+bool ServerList_JoinSelected();
+bool ServerList_HasSelection();
+void Overlay_InviteFriends();
+void Voice_Stop();
+void Stats_DownloadMissionStats();
+void Leaderboards_RequestEntries();
+void Leaderboards_Select(i32 board);
+i32 Leaderboards_GetSelected();
+void Leaderboards_ClearEntries();
+void Leaderboards_UploadAchievementRanking();
+void Achievements_BuildLists();
 // The entry of an achievement's name, -1 for an unknown name.
 i32 Achievement_FindByName(const char* name);
 i32 Achievements_CountUnlocked();

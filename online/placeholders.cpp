@@ -1,5 +1,6 @@
 // Stand-ins for online functions that are not built yet.
 #include <cwchar>
+#include <string>
 
 #include "engine/engine.h"
 #include "game/game.h"
@@ -57,6 +58,57 @@ u32 Stats_GetExplosionKills() { return g_explosionKills; }
 bool Cloud_FileWrite(const char*, const void*, i32) { return false; }
 i32 Cloud_GetFileSize(const char*) { return 0; }
 i32 Cloud_FileRead(const char*, void*, i32) { return 0; }
+// Stand-ins for the lobby, client-state, leaderboard and achievement calls of
+// the menus: they answer as with the online service not running.
+void Steam_SetClientState(i32) {}
+void Steam_EndGame(bool, bool) {}
+bool Net_IsInLobby() { return false; }
+void Net_ClearForceReady() {}
+bool Net_IsHostStateCode7() { return false; }
+void Net_ConnectToStoredServer() {}
+void Steam_SetCreatingLobbyState() {}
+bool Lobby_StartGame(bool) { return false; }
+bool Lobby_IsLocalLeader() { return false; }
+bool Lobby_IsLocalReady() { return false; }
+bool Lobby_IsForceReadyShown() { return false; }
+void Lobby_SetLocalReady(bool) {}
+void Lobby_SetLocalInGame(bool) {}
+i32 Lobby_GetGameProgress() { return 0; }
+void Lobby_QuitGame(i32) {}
+bool Lobby_JoinById(u64) { return false; }
+void Lobby_RequestFriendLobbies() {}
+void ServerList_Clear() {}
+bool ServerList_JoinSelected() { return false; }
+bool ServerList_HasSelection() { return false; }
+void Overlay_InviteFriends() {}
+void Voice_Stop() {}
+void Stats_DownloadMissionStats() {}
+void Leaderboards_RequestEntries() {}
+namespace {
+i32 g_board = 0;
+}
+void Leaderboards_Select(i32 board) { g_board = board; }
+i32 Leaderboards_GetSelected() { return g_board; }
+void Leaderboards_ClearEntries() {}
+void Leaderboards_UploadAchievementRanking() {}
+void Achievements_BuildLists() {}
+// Stands in for the lobby chat: the last line sent is kept (the tests read
+// it through Lobby_LastSentChat).
+namespace {
+std::wstring g_lastChat;
+i32 g_lastChatBytes = 0;
+i32 g_chatSends = 0;
+}  // namespace
+void Lobby_SendChat(const wchar_t* text, i32 bytes) {
+  g_lastChat = text ? text : L"";
+  g_lastChatBytes = bytes;
+  ++g_chatSends;
+}
+const std::wstring& Lobby_LastSentChat(i32* bytes, i32* sends) {
+  if (bytes) *bytes = g_lastChatBytes;
+  if (sends) *sends = g_chatSends;
+  return g_lastChat;
+}
 // Stands in for the achievement names (no table) and the unlocked count.
 i32 Achievement_FindByName(const char*) { return -1; }
 i32 Achievements_CountUnlocked() {

@@ -313,7 +313,15 @@ void Gfx_DrawLoadingScreen(i32 percent) {
   const i32 fill = static_cast<i32>(2.56f * percent);
   // The strip comes from the HUD sheet; before it is there, plain quads.
   constexpr const char* kSheet = "textures\\gui\\interface.tga";
-  TextureHandle sheet = Sys_FileExists(kSheet) ? Texture_Load(kSheet) : nullptr;
+  // Loaded at full size, as the HUD loads its sheets, so that the cache
+  // never holds a shrunk copy of it.
+  TextureHandle sheet = nullptr;
+  if (Sys_FileExists(kSheet)) {
+    const u8 option = Texture_GetOption();
+    Texture_SetOption(0);
+    sheet = Texture_Load(kSheet);
+    Texture_SetOption(option);
+  }
   if (sheet) {
     const Vec2 scale{sx, sy};
     const TexRect back{0, 174, 255, 179}, front{0, 180, fill, 185};
@@ -327,7 +335,19 @@ void Gfx_DrawLoadingScreen(i32 percent) {
 
 void Gfx_DrawLoadingProgress(const wchar_t*, i32 percent, f32) {
   GfxDevice* dev = g_device;
-  if (!dev || !Gfx_BeginScene()) return;
+  if (!dev) return;
+  // Each present waits for the display: the screen is drawn again only when
+  // the strip it shows changes, and at most 30 times a second (the end of
+  // the load, 100, is always shown).
+  static i32 s_lastFill = -1;
+  static u32 s_lastMs = 0;
+  const i32 fill = static_cast<i32>(2.56f * std::clamp(percent, 0, 100));
+  const u32 now = Sys_TimeGetTime();
+  if (fill == s_lastFill) return;
+  if (s_lastFill >= 0 && percent < 100 && now - s_lastMs < 1000u / 30u) return;
+  if (!Gfx_BeginScene()) return;
+  s_lastFill = fill;
+  s_lastMs = now;
   dev->Clear(kGfxClearTarget | kGfxClearZBuffer, 0xFF000000, 1.0f, 0);
   Gfx_DrawLoadingScreen(percent);
   Gfx_EndScene();

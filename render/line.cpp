@@ -2,6 +2,16 @@
 #include "render/draw2d.h"
 
 void Line_Draw(const Vec2& a, const Vec2& b, u32 argb) {
+  if (DrawLog_IsRecording()) {
+    DrawRecord rec;
+    rec.kind = DrawKind::Line;
+    rec.x = a.x;
+    rec.y = a.y;
+    rec.sx = b.x;
+    rec.sy = b.y;
+    rec.colour = argb;
+    DrawLog_Add(rec);
+  }
   GfxDevice* dev = Gfx_GetDevice();
   if (!dev) return;
   Draw2D_SetStates(dev, nullptr, kBlendAlpha);

@@ -9,3 +9,5 @@ void Shadows_RenderMap() {}
 void Shadows_Draw() {}
 // Stands in for the post-processing chain.
 void PostProcess_Run(f32) {}
+// Stands in for the soft-shadow capability: none.
+bool Shadows_SoftAvailable() { return false; }

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/types.h"
 #include "platform/gfx/gfx_device.h"
@@ -158,6 +159,8 @@ TextureHandle Texture_CreateFromPixels(const char* name, i32 width, i32 height, 
 void Texture_SetOption(u8 option);
 u8 Texture_GetOption();
 void Texture_SetDetailDivisor(i32 divisor);
+// The cache key (lower case, backslashes) of a cached texture; "" otherwise.
+const char* Texture_GetName(TextureHandle texture);
 
 // ---- Text -------------------------------------------------------------------------
 
@@ -230,6 +233,27 @@ void WorldQuad_Draw(TextureHandle texture, const WorldVertex* quads, u32 quadCou
 
 // A one-pixel 2D line from a to b.
 void Line_Draw(const Vec2& a, const Vec2& b, u32 argb);
+
+// ---- Draw log (tests) --------------------------------------------------------
+// While recording, every sprite, text, rotated quad and line call is kept
+// (and still drawn), so that tests can check what a screen drew.
+enum class DrawKind : u8 { Sprite, Text, Quad, Line };
+struct DrawRecord {
+  DrawKind kind = DrawKind::Sprite;
+  std::string texture;  // cache key, "" for none
+  TexRect source;       // whole texture when hasSource is clear
+  bool hasSource = false;
+  f32 x = 0, y = 0;     // position (a line's first point)
+  f32 sx = 1, sy = 1;   // scale (a quad's or line's second point / size)
+  u32 colour = 0;
+  u32 flags = 0;
+  std::wstring text;
+};
+void DrawLog_Start();
+void DrawLog_Stop();
+bool DrawLog_IsRecording();
+const std::vector<DrawRecord>& DrawLog_Records();
+void DrawLog_Add(const DrawRecord& r);
 
 // ---- Splash -------------------------------------------------------------------
 
@@ -552,4 +576,6 @@ void Render_SetupFrameTargets();
 void Shadows_RenderMap();
 void Shadows_Draw();
 void PostProcess_Run(f32 dt);
+// Soft shadows can be drawn on this device.
+bool Shadows_SoftAvailable();
 

@@ -2,8 +2,22 @@
 #include "render/draw2d.h"
 
 void Sprite_DrawTexture(TextureHandle texture, f32 x, f32 y, const Vec2* scale, const TexRect* source, u32 argb,
-                        f32 rotation, u32) {
+                        f32 rotation, u32 flags) {
   if (!texture) return;
+  if (DrawLog_IsRecording()) {
+    DrawRecord rec;
+    rec.kind = DrawKind::Sprite;
+    rec.texture = Texture_GetName(texture);
+    if (source) rec.source = *source;
+    rec.hasSource = source != nullptr;
+    rec.x = x;
+    rec.y = y;
+    rec.sx = scale ? scale->x : 1.0f;
+    rec.sy = scale ? scale->y : 1.0f;
+    rec.colour = argb;
+    rec.flags = flags;
+    DrawLog_Add(rec);
+  }
   const f32 tw = static_cast<f32>(texture->Width()), th = static_cast<f32>(texture->Height());
   TexRect r{0, 0, static_cast<i32>(texture->Width()), static_cast<i32>(texture->Height())};
   if (source) r = *source;

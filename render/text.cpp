@@ -57,7 +57,20 @@ void AddQuads(std::vector<Vertex2D>* out, const wchar_t* s, size_t n, f32 x, f32
 }  // namespace
 
 f32 Text_Draw(f32 x, f32 y, u32 argb, f32 sx, f32 sy, u32 flags, const wchar_t* text) {
-  if (!text || !Font_IsLoaded()) return 0;
+  if (!text) return 0;
+  if (DrawLog_IsRecording()) {
+    DrawRecord rec;
+    rec.kind = DrawKind::Text;
+    rec.x = x;
+    rec.y = y;
+    rec.sx = sx;
+    rec.sy = sy;
+    rec.colour = argb;
+    rec.flags = flags;
+    rec.text = text;
+    DrawLog_Add(rec);
+  }
+  if (!Font_IsLoaded()) return 0;
   // Rasterise what is missing first, so that the atlas is uploaded once.
   for (const wchar_t* p = text; *p; ++p) Font_GetGlyph(*p);
   Font_Flush();

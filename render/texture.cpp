@@ -155,4 +155,9 @@ void Texture_SetOption(u8 option) { g_option = option; }
 
 u8 Texture_GetOption() { return g_option; }
 
+const char* Texture_GetName(TextureHandle texture) {
+  const CachedTexture* c = texture ? Find(texture) : nullptr;
+  return c ? c->key.c_str() : "";
+}
+
 void Texture_SetDetailDivisor(i32 divisor) { g_divisor = std::clamp(divisor, 1, 8); }

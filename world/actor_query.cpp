@@ -284,7 +284,7 @@ void Actor_ShowDamageNumber(CActor* a, f32 amount) {
   if (!a || !(amount > 0)) return;
   wchar_t text[32];
   std::swprintf(text, 32, L"-%d", static_cast<i32>(amount));
-  void* msg = Hud_AddMessage(text, 13, 1.0f);
+  HudMessage* msg = Hud_AddMessage(text, 13, 1.0f);
   Vec3 p;
   Actor_GetPosition(a, &p);
   p.x += kInchesPerMeter;

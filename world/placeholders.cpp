@@ -94,6 +94,8 @@ CActor* World_FindLivingNpc() {
     if ((a->objectKind == kKindMedicNpc || a->objectKind == kKindVictimNpc) && a->health > 0) return a;
   return nullptr;
 }
+// Stands in for the class-selection models: none are made yet.
+bool World_PlayerModelsExist() { return false; }
 
 // Stands in for the screen markers: none is made.
 void* Marker_Create(f32, f32, GfxTexture*, f32) { return nullptr; }

@@ -932,6 +932,8 @@ void PathMap_DebugDraw();
 
 // ---- Not built yet: placeholders (world/placeholders.cpp) ---------------------------
 
+// The player character models of the class selection exist.
+bool World_PlayerModelsExist();
 struct GfxTexture;
 // A screen sprite at (x, y) pixels for `life` seconds; null without a texture.
 void* Marker_Create(f32 x, f32 y, GfxTexture* texture, f32 life);

@@ -225,7 +225,7 @@ void Hud_ShowXpAward(bool replay, const Vec3* point, i32 amount, bool bonus, f32
   wchar_t text[64];
   if (bonus) std::swprintf(text, 64, L"+%d XP %ls", amount, L"FRAG BONUS");
   else std::swprintf(text, 64, L"+%d XP", amount);
-  void* message = Hud_AddMessage(text, 9, duration);
+  HudMessage* message = Hud_AddMessage(text, 9, duration);
   Vec2 screen;
   if (message && point && Gfx_WorldToScreen(nullptr, *point, &screen))
     Hud_SetMessagePosition(message, screen.x, screen.y);

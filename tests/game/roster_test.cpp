@@ -10,6 +10,7 @@
 
 #include "engine/engine.h"
 #include "game/game.h"
+#include "menu/menu.h"
 #include "online/online.h"
 #include "support/test_support.h"
 #include "world/world.h"
@@ -331,14 +332,16 @@ TEST_F(Roster, CommsPhrasesAndFade) {
   Player_SetCommsPhrase(2, 5);
   EXPECT_STREQ(Player_GetCommsPhraseText(2), L"Need Help!");
   f32 sx = 0, sy = 0;
+  const f32 gs = Gui_GetScale();  // the bubble scales with the GUI
+  ASSERT_GT(gs, 0.0f);
   Player_GetCommsPhraseFade(2, &sx, &sy);
-  EXPECT_FLOAT_EQ(sx, 1.0f);
+  EXPECT_FLOAT_EQ(sx, gs * 1.0f);
   Players_UpdateCommsTimers(1.5f);  // T = 4.5: the largest
   Player_GetCommsPhraseFade(2, &sx, &sy);
-  EXPECT_NEAR(sx, 1.4f, 1e-5f);
+  EXPECT_NEAR(sx, gs * 1.4f, 1e-5f);
   Players_UpdateCommsTimers(2.25f);  // halfway back
   Player_GetCommsPhraseFade(2, &sx, &sy);
-  EXPECT_NEAR(sy, 1.2f, 1e-5f);
+  EXPECT_NEAR(sy, gs * 1.2f, 1e-5f);
   Player_SetCommsPhrase(2, 9);
   EXPECT_EQ(Player_GetCommsPhraseText(2), nullptr);  // unknown phrase id
   Players_UpdateCommsTimers(7);

@@ -18,14 +18,14 @@ class Tutorial : public ::testing::Test {
     Game_SetType(kGameTutorial);
     Players_Clear();
     g_PlayerSlots[0].actor = &player_;
-    g_TutorialPanelDismissed = 1;
+    g_HaltChoice = 1;
     g_TutorialHold = 0;
     Tutorial_Reset();
   }
   void TearDown() override {
     Players_Clear();
     Game_ResetState();
-    g_TutorialPanelDismissed = 0;
+    g_HaltChoice = 0;
     g_TutorialHold = 0;
     Tutorial_Reset();
   }
@@ -87,7 +87,7 @@ TEST_F(Tutorial, WaitingStepsNeedTheirFlags) {
 }
 
 TEST_F(Tutorial, PanelNeverDismissedHaltsAtEachStep) {
-  g_TutorialPanelDismissed = 0;
+  g_HaltChoice = 0;
   g_TutorialFlags.grenadesOffered = g_TutorialFlags.grenadeUsed = 1;
   for (int step = 1; step <= 5; ++step) {
     g_TutorialHold = 0;  // the menus resume

@@ -1,0 +1,120 @@
+// The whole program from the logo to the quit screen: the main menu on its
+// movie in screenshots, and the keyboard, mouse and pad walks through the
+// perk mode and the profile screens.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <png.h>
+
+#include "engine/engine.h"
+#include "support/test_support.h"
+
+namespace {
+
+std::string RunGame(const std::string& args) {
+  const std::string cmd = std::string(KORVANE_BINARY_DIR) +
+                          "/korvane --headless --frame-time 0.0166667 --seed 1 --log " + args + " 2>&1";
+  std::FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return {};
+  std::string out;
+  char buf[512];
+  while (std::fgets(buf, sizeof buf, p)) out += buf;
+  pclose(p);
+  return out;
+}
+
+std::string LastInputLine(const std::string& log) {
+  const size_t at = log.rfind("Input script: ");
+  if (at == std::string::npos) return {};
+  return log.substr(at, log.find('\n', at) - at);
+}
+
+// Lit pixels (not near black) of the rectangle of an RGBA screenshot.
+int LitPixels(const std::string& path, int x0, int y0, int x1, int y1, int* width) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return -1;
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<unsigned char> px(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, px.data(), 0, nullptr)) return -1;
+  *width = static_cast<int>(image.width);
+  int lit = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const unsigned char* p = &px[(static_cast<size_t>(y) * image.width + x) * 4];
+      lit += p[0] > 200 && p[1] > 200 && p[2] > 200;  // the white text of the items
+    }
+  return lit;
+}
+
+TEST(MenuProgram, MainMenuScreenshotsShowTheItems) {
+  testing_support::TempDir dir;
+  struct Case {
+    int w, h;
+  };
+  for (Case c : {Case{800, 600}, Case{1920, 1080}}) {
+    const std::string shot = dir.path() + "/menu" + std::to_string(c.w) + ".png";
+    const std::string out = RunGame("--frames 240 -res " + std::to_string(c.w) + " " + std::to_string(c.h) + " --home " +
+                                dir.path() + "/home --screenshot " + shot);
+    EXPECT_NE(out.find("Hud_LoadTextures(): OK"), std::string::npos) << out;
+    EXPECT_NE(out.find("gui_initialize(): OK"), std::string::npos) << out;
+    // The eight items stand at x 0.132 W from y 0.3 H + 20 / 600 H on.
+    const float sy = c.h / 600.0f, row = c.h / 1024.0f * 32.0f;
+    const int x0 = static_cast<int>(0.132f * c.w), x1 = static_cast<int>(0.132f * c.w + 0.15f * c.w);
+    const int top = static_cast<int>(0.3f * c.h + 20 * sy), bottom = static_cast<int>(top + 9.2f * row);
+    int width = 0;
+    const int items = LitPixels(shot, x0, top, x1, bottom, &width);
+    ASSERT_GE(items, 0) << shot;
+    EXPECT_EQ(width, c.w);
+    EXPECT_GT(items, 100) << c.w;
+    // Below the items, above the tooltip, nothing white.
+    EXPECT_LT(LitPixels(shot, x0, bottom + static_cast<int>(row), x1, static_cast<int>(0.8f * c.h), &width), 20);
+  }
+}
+
+TEST(MenuProgram, WalksCreateProfilesAndQuit) {
+  testing_support::TempDir dir;
+  const std::string home = dir.path() + "/home";
+  const std::string data = std::string(KORVANE_TEST_DIR) + "/menu/data/";
+  struct Walk {
+    const char* file;
+    int perkModeAfter;
+  };
+  for (Walk w : {Walk{"walk_keys.txt", 1}, Walk{"walk_mouse.txt", 2}, Walk{"walk_pad.txt", 0}}) {
+    if (std::string(w.file) == "walk_pad.txt") {
+      // The pad walk drives the menus with a pad.
+      GameSettings s;
+      Settings_ParseGame(testing_support::ReadFile(home + "/Korvane/config.cfg"), &s);
+      s.globalusecontroller = 1;
+      const std::string text = Settings_FormatGame(s);
+      std::FILE* f = std::fopen((home + "/Korvane/config.cfg").c_str(), "w");
+      ASSERT_NE(f, nullptr);
+      std::fwrite(text.data(), 1, text.size(), f);
+      std::fclose(f);
+    }
+    const std::string out = RunGame("--frames 1200 --home " + home + " --input " + data + w.file);
+    const std::string last = LastInputLine(out);
+    int played = 0, frames = 0, left = -1;
+    ASSERT_EQ(std::sscanf(last.c_str(), "Input script: %d events played in %d frames, %d left", &played, &frames, &left), 3)
+        << w.file << "\n" << out;
+    EXPECT_EQ(left, 0) << w.file;
+    EXPECT_LT(frames, 1200) << w.file << ": the walk ends through Quit";
+    GameSettings after;
+    Settings_ParseGame(testing_support::ReadFile(home + "/Korvane/config.cfg"), &after);
+    EXPECT_EQ(after.perk_mode, w.perkModeAfter) << w.file;
+  }
+  const std::string profiles = testing_support::ReadFile(home + "/Korvane/profiles.cfg");
+  ASSERT_GE(profiles.size(), 160u);
+  auto slot = [&](int i) {
+    std::string name;
+    for (int k = 0; k < 16 && profiles[i * 32 + k * 2]; ++k) name += profiles[i * 32 + k * 2];
+    return name;
+  };
+  EXPECT_EQ(slot(0), "Bob");
+  EXPECT_EQ(slot(1), "Ann");
+}
+
+}  // namespace
