@@ -98,6 +98,13 @@ void Jpg_FlushBitsMmx(JpgStreamBuffer* s, const u8* bytes, u32 count) {
 
 i32 Jpg_PutBitsMmx(u32 value, i32 n, JpgStreamBuffer* s) {
   if (n <= 0) return 0;
+  if (n > 32) return JPG_ERR_INTERNAL;
+  // A group that could not go out before must go first, or the new bits
+  // would not fit the accumulator.
+  if (s->bit_count > 32) {
+    const i32 r = WriteGroup(s);
+    if (r) return r;
+  }
   s->bit_acc |= Low(value, n) << (64 - s->bit_count - n);
   s->bit_count += n;
   return s->bit_count >= 33 ? WriteGroup(s) : 0;

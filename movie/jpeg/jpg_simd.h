@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "movie/jpeg/jpg_internal.h"
 
@@ -17,8 +18,22 @@
 #define JPG_HAVE_SIMD 0
 #endif
 
+#if JPG_HAVE_SIMD
+#include <emmintrin.h>
+#endif
+
 // The end-of-SIMD slot of the MMX processor types: EMMS.
 void Jpg_EndSimdMmx();
+
+// Clears one block of 64 coefficients with eight 16-byte stores: a string
+// store, which a 128-byte memset becomes, costs more to start than these take.
+inline void Jpg_ClearBlock(std::int16_t* block) {
+#if JPG_HAVE_SIMD
+  for (int i = 0; i < 64; i += 8) _mm_storeu_si128(reinterpret_cast<__m128i*>(block + i), _mm_setzero_si128());
+#else
+  std::memset(block, 0, 64 * sizeof(std::int16_t));
+#endif
+}
 
 // ---- Dequantisation and inverse DCT (dct/jpg_idct_simd.cpp) --------------------
 

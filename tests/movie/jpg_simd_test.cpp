@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "jpg_test_util.h"
+#include "support/test_support.h"
 #include "movie/jpeg/decode/jpg_decode.h"
 #include "movie/jpeg/jpg_enc.h"
 #include "movie/jpeg/jpg_simd.h"
@@ -641,41 +642,108 @@ TEST(JpgSimd, EveryProcessorTypeDecodesTheCorpus) {
   }
 }
 
+namespace {
+
+// Encodes src at quality 85 with the given sampling, into memory or, with a
+// file name, into that file (read back).
+Bytes EncodeImage(const Image& src, int sub, int progressive, const std::string& file) {
+  auto r = std::make_unique<JPG_RECORD>();
+  EXPECT_EQ(jpgInit(r.get()), 0);
+  Bytes pixels = src.pixels;
+  Bytes out(pixels.size() * 2 + 4096, 0);
+  r->DibPixels = pixels.data();
+  r->DibWidth = r->JpegWidth = src.width;
+  r->DibHeight = r->JpegHeight = src.height;
+  r->DibChannels = src.channels;
+  r->DibColor = src.channels == 1 ? JPG_COLOR_GREY : JPG_COLOR_RGB;
+  r->JpegColor = src.channels == 1 ? JPG_COLOR_GREY : JPG_COLOR_YCBCR;
+  r->JpegChannels = src.channels;
+  r->JpegSubsampling = src.channels == 1 ? JPG_SUB_NONE : sub;
+  r->Quality = 85;
+  r->JpegBytes = out.data();
+  r->JpegSizeBytes = static_cast<std::uint32_t>(out.size());
+  r->JpegFileName = file.c_str();
+  r->Inner.scan_counter = static_cast<std::uint32_t>(progressive);
+  const std::int32_t rc = jpgWrite(r.get(), file.empty() ? JPG_IO_WRITE_IMAGE_MEM : JPG_IO_WRITE_IMAGE_FILE);
+  EXPECT_EQ(rc, 0);
+  out.resize(r->JpegSizeBytes);
+  jpgFree(r.get());
+  if (file.empty()) return out;
+  const std::string bytes = testing_support::ReadFile(file);
+  return Bytes(bytes.begin(), bytes.end());
+}
+
+}  // namespace
+
 TEST(JpgSimd, EveryProcessorTypeEncodesAlike) {
-  for (const char* name : {"s444.ref", "s420.ref", "odd15x17_420.ref", "odd33x7_444.ref", "grey.ref"}) {
-    const Image src = LoadPnm(name);
+  testing_support::TempDir dir;
+  const std::string file = dir.path() + "/out.jpg";
+  // A noisy image far larger than the file writer's 4096-byte buffer.
+  Image noise{200, 120, 3, Bytes(200 * 120 * 3)};
+  std::mt19937 rng(21);
+  for (auto& v : noise.pixels) v = static_cast<std::uint8_t>(rng());
+  for (const char* name : {"s444.ref", "s420.ref", "odd15x17_420.ref", "odd33x7_444.ref", "grey.ref", "noise"}) {
+    const Image src = std::string(name) == "noise" ? noise : LoadPnm(name);
     for (int sub : {JPG_SUB_NONE, JPG_SUB_422, JPG_SUB_411}) {
       for (int progressive : {0, 1}) {
         std::vector<Bytes> out(7);
         for (int type = 0; type <= 6; ++type) {
           ScopedType forced(type);
-          auto r = std::make_unique<JPG_RECORD>();
-          ASSERT_EQ(jpgInit(r.get()), 0);
-          Bytes pixels = src.pixels;
-          out[type].assign(pixels.size() * 2 + 4096, 0);
-          r->DibPixels = pixels.data();
-          r->DibWidth = r->JpegWidth = src.width;
-          r->DibHeight = r->JpegHeight = src.height;
-          r->DibChannels = src.channels;
-          r->DibColor = src.channels == 1 ? JPG_COLOR_GREY : JPG_COLOR_RGB;
-          r->JpegColor = src.channels == 1 ? JPG_COLOR_GREY : JPG_COLOR_YCBCR;
-          r->JpegChannels = src.channels;
-          r->JpegSubsampling = src.channels == 1 ? JPG_SUB_NONE : sub;
-          r->Quality = 85;
-          r->JpegBytes = out[type].data();
-          r->JpegSizeBytes = static_cast<std::uint32_t>(out[type].size());
-          r->Inner.scan_counter = static_cast<std::uint32_t>(progressive);
-          ASSERT_EQ(jpgWrite(r.get(), JPG_IO_WRITE_IMAGE_MEM), 0) << name << " type " << type;
-          out[type].resize(r->JpegSizeBytes);
-          jpgFree(r.get());
+          out[type] = EncodeImage(src, sub, progressive, "");
+          // The file writer spills its buffer; the bytes are the same.
+          EXPECT_EQ(EncodeImage(src, sub, progressive, file), out[type]) << name << " " << sub << " type " << type;
         }
         for (int type : {1, 2}) EXPECT_EQ(out[type], out[0]) << name << " " << sub << " type " << type;
         for (int type : {4, 5, 6}) EXPECT_EQ(out[type], out[3]) << name << " " << sub << " type " << type;
-        // The SIMD transforms and quantisers round apart; the image stays.
+        // The SIMD transforms and quantisers round apart; the image stays
+        // (on noise a coefficient near a quantiser step may land one step
+        // off, so only the mean holds there).
         Image a, b;
         ASSERT_EQ(Decode(out[0], &a), 0);
         ASSERT_EQ(Decode(out[3], &b), 0);
-        EXPECT_LE(Worst(a, b), 12) << name << " " << sub;
+        long total = 0;
+        for (std::size_t i = 0; i < a.pixels.size(); ++i) total += std::abs(a.pixels[i] - b.pixels[i]);
+        EXPECT_LT(double(total) / double(a.pixels.size()), 1.0) << name << " " << sub;
+        if (std::string(name) != "noise") {
+          EXPECT_LE(Worst(a, b), 12) << name << " " << sub;
+        }
+      }
+    }
+  }
+}
+
+TEST(JpgSimd, RegionReadsKeepTheBitStateOfTheBlockDecoders) {
+  // Region reads restart the block decoders from saved row states; with the
+  // register-held decoders the region must still be the whole decode's crop,
+  // apart from the plain rounding of clipped edge MCUs.
+  const int regions[][4] = {{10, 5, 37, 30}, {17, 17, 64, 48}, {0, 9, 64, 10}};
+  for (const char* name : {"s420.jpg", "s420_restart.jpg", "s422.jpg", "s420_prog.jpg", "odd15x17_420.jpg"}) {
+    const Bytes jpeg = Fixture(name);
+    for (int type = 3; type <= 6; ++type) {
+      ScopedType forced(type);
+      Image whole;
+      ASSERT_EQ(Decode(jpeg, &whole), 0) << name;
+      for (const auto& reg : regions) {
+        const int w = std::min(reg[2], whole.width) - reg[0], h = std::min(reg[3], whole.height) - reg[1];
+        if (w <= 0 || h <= 0) continue;
+        Bytes part(static_cast<std::size_t>(w) * h * 3, 0);
+        auto r = std::make_unique<JPG_RECORD>();
+        ASSERT_EQ(jpgInit(r.get()), 0);
+        r->DibPixels = part.data();
+        r->DibWidth = w, r->DibHeight = h, r->DibChannels = 3, r->DibColor = JPG_COLOR_RGB;
+        r->JpegColor = JPG_COLOR_YCBCR, r->JpegChannels = 3;
+        r->JpegBytes = const_cast<std::uint8_t*>(jpeg.data());
+        r->JpegSizeBytes = static_cast<std::uint32_t>(jpeg.size());
+        r->Inner.RoiLeft = reg[0], r->Inner.RoiTop = reg[1];
+        r->Inner.RoiRight = reg[0] + w, r->Inner.RoiBottom = reg[1] + h;
+        EXPECT_GE(jpgRead(r.get(), JPG_IO_READ_IMAGE_MEM), 0) << name;
+        jpgFree(r.get());
+        int worst = 0;
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < 3 * w; ++x)
+            worst = std::max(worst, std::abs(part[static_cast<std::size_t>(y) * 3 * w + x] -
+                                             whole.pixels[(static_cast<std::size_t>(y + reg[1]) * whole.width + reg[0]) * 3 + x]));
+        EXPECT_LE(worst, 4) << name << " type " << type << " region " << reg[0] << "," << reg[1];
       }
     }
   }

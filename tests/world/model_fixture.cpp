@@ -8,6 +8,7 @@
 #include "game/game.h"
 #include "online/online.h"
 #include "platform/system/system.h"
+#include "render/render.h"
 #include "world/world.h"
 
 namespace world_test {
@@ -129,6 +130,14 @@ std::string WriteModel(const testing_support::TempDir& data, const std::string& 
 namespace {
 // Every world list empty and the game state as at program start.
 void ResetWorld() {
+  // The world-object lists free their own model actors first.
+  Projectile_ClearAll();
+  Mine_ClearAll();
+  HomingShot_DeleteAll();
+  Chickens_DeleteAll();
+  Effects_Clear();
+  Explosions_Clear();
+  Effects_ReleaseAll();
   Actor_DestroyAll();
   Cal3DActor_FreeAll();
   RegObject_FreeAll();

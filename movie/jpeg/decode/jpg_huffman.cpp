@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "movie/jpeg/decode/jpg_decode.h"
+#include "movie/jpeg/jpg_simd.h"
 
 namespace {
 
@@ -153,7 +154,7 @@ namespace {
 template <bool kKeepAc>
 std::int32_t DecodeBlockImpl(JpgStreamBuffer* s, const JpgHuffDecodeTable* dc, const JpgHuffDecodeTable* ac,
                              std::int16_t* predictor, std::int16_t* block) {
-  if (kKeepAc) std::memset(block, 0, 64 * sizeof(std::int16_t));
+  if (kKeepAc) Jpg_ClearBlock(block);
   std::int32_t rc = Jpg_DecodeDcDifference(s, dc, predictor);
   if (rc) return rc == JPG_MARKER_REACHED ? 0 : rc;
   std::uint32_t symbol = 0, bits = 0;

@@ -141,7 +141,7 @@ inline bool Value(Bits& b, std::int32_t size, std::int32_t* value) {
 template <bool kFast, bool kKeepAc>
 std::int32_t DecodeBlock(JpgStreamBuffer* s, const JpgHuffDecodeTable* dc, const JpgHuffDecodeTable* ac,
                          std::int16_t* predictor, std::int16_t* block) {
-  if (kKeepAc) std::memset(block, 0, 64 * sizeof(std::int16_t));
+  if (kKeepAc) Jpg_ClearBlock(block);
   Bits b = LoadBits(s);
   Top<kFast>(s, b);
   std::uint32_t symbol = 0;
@@ -157,8 +157,9 @@ std::int32_t DecodeBlock(JpgStreamBuffer* s, const JpgHuffDecodeTable* dc, const
     if (b.count >= 32) [[likely]] {
       // Bits enough for any code and its extra bits: no checks needed.
       const std::uint32_t entry = ac->lookahead[b.acc >> 56];
+      std::int32_t len = 0;
       if (entry) {
-        Skip(b, static_cast<std::int32_t>(entry >> 16));
+        len = static_cast<std::int32_t>(entry >> 16);
         symbol = entry & 0xFFFF;
       } else if (!Symbol(b, ac, &symbol)) {
         break;
@@ -166,13 +167,15 @@ std::int32_t DecodeBlock(JpgStreamBuffer* s, const JpgHuffDecodeTable* dc, const
       const std::int32_t r = static_cast<std::int32_t>(symbol >> 4) & 15;
       const std::int32_t size = symbol & 15;
       if (size == 0) {
+        Skip(b, len);
         if (r != 15) break;
         pos += 16;
         continue;
       }
       pos += r;
-      std::int32_t v = static_cast<std::int32_t>(b.acc >> (64 - size));
-      Skip(b, size);
+      // The code and its extra bits leave the accumulator together.
+      std::int32_t v = static_cast<std::int32_t>((b.acc << len) >> (64 - size));
+      Skip(b, len + size);
       v -= ((v - kExtendThreshold[size]) >> 31) & ((1 << size) - 1);
       if (kKeepAc) block[kJpgNaturalOrder[pos]] = static_cast<std::int16_t>(v);
       ++pos;
