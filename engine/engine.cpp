@@ -204,7 +204,9 @@ bool Engine_Startup(const std::vector<std::wstring>& gameArgs) {
   }
   Console_Printf(L"Flm_CreateDecompressTexture(): OK");
   Console_Printf(L"---- Logo sequence ----");
-  Flm_PlayModal("dlogo.flm", 24, false);
+  // A headless run shows nothing: the logo's frames are all decoded, but
+  // without waiting for the display's pace.
+  Flm_PlayModal("dlogo.flm", g_RunOptions.headless ? 1000 : 24, false);
 
   Splash_Load();
   Gfx_DrawLoadingProgress(L"", 0, 0);

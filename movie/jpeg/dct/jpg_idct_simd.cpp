@@ -67,8 +67,23 @@ inline __m128i IdctRow(__m128i x, const std::int16_t (*t)[8]) {
 inline __m128i MulHi(__m128i a, int c) { return _mm_mulhi_epi16(a, Set16(c)); }
 
 void IdctAccurate(std::int16_t* block) {
+  __m128i in[8];
+  for (int i = 0; i < 8; ++i) in[i] = Load(block + 8 * i);
+  // Only a DC term: the row pass gives x0 * 4 everywhere and the column pass
+  // passes it through, so every sample is sat(((x0 * 4 + 16) >> 5) + 128).
+  __m128i ac = _mm_or_si128(_mm_srli_si128(_mm_slli_si128(in[0], 2), 2), in[1]);
+  for (int i = 2; i < 8; ++i) ac = _mm_or_si128(ac, in[i]);
+  if (_mm_movemask_epi8(_mm_cmpeq_epi8(ac, _mm_setzero_si128())) == 0xFFFF) {
+    const __m128i x0 = _mm_shufflelo_epi16(in[0], 0);
+    const __m128i dc = _mm_unpacklo_epi64(x0, x0);
+    const __m128i four = _mm_adds_epi16(_mm_adds_epi16(dc, dc), _mm_adds_epi16(dc, dc));
+    __m128i y = _mm_adds_epi16(_mm_srai_epi16(_mm_adds_epi16(four, Set16(16)), 5), Set16(128));
+    y = _mm_unpacklo_epi8(_mm_packus_epi16(y, y), _mm_setzero_si128());
+    for (int i = 0; i < 8; ++i) Store(block + 8 * i, y);
+    return;
+  }
   __m128i r[8];
-  for (int i = 0; i < 8; ++i) r[i] = IdctRow(Load(block + 8 * i), kRows.t[i]);
+  for (int i = 0; i < 8; ++i) r[i] = IdctRow(in[i], kRows.t[i]);
   // Columns, all eight at once. Q16 constants: tan(pi/16), tan(pi/8),
   // tan(3pi/16) - 1, cos(pi/4) - 1.
   const int kT1 = 13036, kT2 = 27146, kT3m1 = -21746, kC4m1 = -19195;
