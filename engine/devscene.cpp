@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <strings.h>
@@ -202,26 +201,9 @@ bool DevScene_Parse(std::string_view text) {
 }
 
 bool DevScene_Load(const std::string& hostPath) {
-  std::FILE* f = std::fopen(hostPath.c_str(), "rb");
-  if (!f) {
-    Console_Printf(L"Scene: %hs cannot be read", hostPath.c_str());
-    return false;
-  }
   std::string text;
-  char buf[4096];
-  size_t n;
-  bool tooLong = false;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
-    text.append(buf, n);
-    // A scene is small; a huge file is a mistake, not a scene.
-    if (text.size() > (16u << 20)) {
-      tooLong = true;
-      break;
-    }
-  }
-  const bool failed = std::ferror(f) != 0;
-  std::fclose(f);
-  if (failed || tooLong) {
+  // A scene is small; a huge file is a mistake, not a scene.
+  if (!File_ReadHostText(hostPath, &text, 16u << 20)) {
     Console_Printf(L"Scene: %hs cannot be read", hostPath.c_str());
     return false;
   }

@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 #include "game/game.h"
+#include "menu/menu.h"
 #include "platform/system/system.h"
 #include "render/levelmesh.h"
 #include "render/render.h"
@@ -109,6 +110,7 @@ bool DevStart_Begin(const std::string& spec) {
   g_ActorNextId = 5;
   g_LevelIntroTime = 1.0f;
   Game_SetInGame(1);
+  Menu_SetScreen(0);  // a game start closes the menus
   Console_Printf(L"Start: %hs on %hs", mode->name, level.c_str());
   return true;
 }

@@ -53,6 +53,9 @@ extern u8 g_ConsoleDoaMode;
 // Null when the name is null, the file cannot be opened, is empty or cannot
 // be read whole. outSize may be null.
 u8* File_LoadA(const char* path, u32* outSize);
+// Reads a small text file of the host (a script the developer gave); false
+// when it cannot be read whole or is larger than maxBytes.
+bool File_ReadHostText(const std::string& hostPath, std::string* out, size_t maxBytes);
 
 // The one current file. Paths are game paths (backslashes, any case) or
 // absolute host paths such as the application-data folder's.

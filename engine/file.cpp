@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "engine/engine.h"
 #include "platform/system/system.h"
@@ -16,6 +17,27 @@ std::FILE* OpenWide(const wchar_t* path, const char* mode) {
 }
 
 }  // namespace
+
+bool File_ReadHostText(const std::string& hostPath, std::string* out, size_t maxBytes) {
+  std::FILE* f = std::fopen(hostPath.c_str(), "rb");
+  if (!f) return false;
+  std::string text;
+  char buf[4096];
+  size_t n;
+  bool tooLong = false;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+    text.append(buf, n);
+    if (text.size() > maxBytes) {
+      tooLong = true;
+      break;
+    }
+  }
+  const bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  if (failed || tooLong) return false;
+  *out = std::move(text);
+  return true;
+}
 
 u8* File_LoadA(const char* path, u32* outSize) {
   if (outSize) *outSize = 0;

@@ -229,17 +229,12 @@ bool InputScript_Parse(std::string_view text) {
 }
 
 bool InputScript_Load(const std::string& hostPath) {
-  std::FILE* f = std::fopen(hostPath.c_str(), "rb");
-  if (!f) {
+  std::string text;
+  // Scripts are small; a huge file is a mistake, not a script.
+  if (!File_ReadHostText(hostPath, &text, 16u << 20)) {
     Console_Printf(L"Input script %hs cannot be read", hostPath.c_str());
     return false;
   }
-  std::string text;
-  char buf[4096];
-  size_t n;
-  // Scripts are small; a huge file is a mistake, not a script.
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0 && text.size() < (16u << 20)) text.append(buf, n);
-  std::fclose(f);
   return InputScript_Parse(text);
 }
 

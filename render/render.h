@@ -225,7 +225,9 @@ static_assert(sizeof(WorldVertex) == 24, "WorldVertex is 24 bytes");
 // Draws quads (four corners each, in order around the quad, as two
 // triangles) in the world with the current camera: texture times vertex
 // colour, alpha blended with the blend pair (GfxBlend factors: 2/2 one and
-// one, 5/2 source alpha and one, 5/6 source alpha over the scene), z test on,
+// one, 5/2 source alpha and one, 5/6 source alpha over the scene; textures
+// hold their coverage in alpha, so a source factor of one is weighted by
+// the source alpha), z test on,
 // z writes, lighting, fog and culling off; the world transform is identity.
 // The default render states are put back afterwards. Nothing without a
 // device, an open scene or quads.

@@ -12,7 +12,10 @@ void WorldQuad_Draw(TextureHandle texture, const WorldVertex* quads, u32 quadCou
   constexpr u32 kMaxQuads = 16000;
   FxDraw_SetEffectStates(dev);
   dev->SetTexture(0, texture);
-  dev->SetRenderState(kGfxRsSrcBlend, srcBlend);
+  // The game's textures carry their coverage (and the sprite's opacity) in
+  // alpha, not in black edges: a source factor of one would add the whole
+  // square, so it is weighted by alpha.
+  dev->SetRenderState(kGfxRsSrcBlend, srcBlend == kGfxBlendOne ? kGfxBlendSrcAlpha : srcBlend);
   dev->SetRenderState(kGfxRsDestBlend, dstBlend);
   std::vector<u16> indices;
   for (u32 first = 0; first < quadCount; first += kMaxQuads) {

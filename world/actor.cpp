@@ -160,6 +160,14 @@ CActor* Actor_CreateByName(const char* name) {
   return Actor_Create(Gfx_GetDevice(), Cal3DActor_FindByName(name));
 }
 
+void Actor_DestroyOwned(CActor** slot) {
+  if (!slot || !*slot) return;
+  CActor* a = *slot;
+  *slot = nullptr;
+  Actor_Destroy(a);
+  delete a;
+}
+
 void Actor_Destroy(CActor* a) {
   if (!a) return;
   if (Net_IsOnlineGame()) {

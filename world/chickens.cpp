@@ -29,11 +29,7 @@ f32 R() { return Math_RandomFloat01(); }
 void Destroy(Chicken** link) {
   Chicken* c = *link;
   *link = c->next;
-  if (CActor* a = c->actor) {
-    c->actor = nullptr;
-    Actor_Destroy(a);
-    delete a;
-  }
+  Actor_DestroyOwned(&c->actor);
   delete c;
 }
 

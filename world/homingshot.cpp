@@ -27,11 +27,7 @@ bool IsDart(const CHomingShot& s) { return (s.homingType & kHomingPoison) != 0; 
 void Destroy(CHomingShot** link) {
   CHomingShot* s = *link;
   *link = s->next;
-  if (CActor* m = s->model) {
-    s->model = nullptr;
-    Actor_Destroy(m);
-    delete m;
-  }
+  Actor_DestroyOwned(&s->model);
   delete s;
   --g_count;
 }

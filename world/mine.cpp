@@ -24,11 +24,7 @@ u32 g_nextId = 0;
 void Destroy(CMine** link) {
   CMine* m = *link;
   *link = m->next;
-  if (CActor* model = m->model) {
-    m->model = nullptr;
-    Actor_Destroy(model);
-    delete model;
-  }
+  Actor_DestroyOwned(&m->model);
   // The sprite list may have freed the glow already: it is asked by id.
   if (m->glowId) Effect_DeleteById(m->glowId);
   delete m;

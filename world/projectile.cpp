@@ -56,11 +56,7 @@ GfxTexture* TextureOrNull(const char* name) { return Gfx_GetDevice() ? Texture_L
 void Destroy(CProjectile** link) {
   CProjectile* p = *link;
   *link = p->next;
-  if (CActor* m = p->model) {
-    p->model = nullptr;
-    Actor_Destroy(m);
-    delete m;
-  }
+  Actor_DestroyOwned(&p->model);
   delete p;
   --g_count;
 }

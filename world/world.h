@@ -397,6 +397,9 @@ extern u32 g_ActorNextId;
 CActor* Actor_Create(GfxDevice* device, Cal3DActor* modelTemplate);
 // An actor of the model template of that name (Actor_Create), or null.
 CActor* Actor_CreateByName(const char* templateName);
+// Destroys and frees the actor a record owns, clearing the record's pointer
+// first (so that the world objects' forgetting finds nothing to clear).
+void Actor_DestroyOwned(CActor** slot);
 // Fills a fresh record (ids, defaults, tint) and links it at the head.
 void Actor_Construct(CActor* actor);
 // Releases what the actor owns, clears references to it and unlinks it.

@@ -53,6 +53,20 @@ SpriteEffect* Sprite(const char* texture, f32 x, f32 y, f32 z, f32 life) {
   return Effect_SpawnNamed(texture, &at, nullptr, life);
 }
 
+// A flash sprite: spinning at a random rotation, growing to 18 m.
+void SpinningSprite(SpriteEffect* e, f32 size, f32 growth, f32 opacity, f32 fadeSpeed, u32 blendSrc) {
+  if (!e) return;
+  e->size = size;
+  e->growth = growth;
+  e->largestSize = 708.66144f;
+  e->opacity = opacity;
+  e->fadeSpeed = fadeSpeed;
+  e->spin = 1;
+  e->blendSrc = blendSrc;
+  e->blendDst = kSpriteBlendOne;
+  e->rotation = R() * 2.0f * kPi;
+}
+
 }  // namespace
 
 void World_SpawnBloodBurst(const Vec3* point, i32 enable) {
@@ -177,38 +191,15 @@ void World_FlashEffect(const Vec3* point) {
   if (World_IsOnlineClient() && g_FlashThrottleTimer < kClientFlashThrottle) return;
   Sound_PlayAt("ambient\\flashout.wav", nullptr, 0);
   const f32 x = point->x, z = point->z;
-  if (SpriteEffect* e = Sprite("textures\\fx\\glow.tga", x, 27.559055f, z, 3.0f)) {
-    e->size = 196.8504f;
-    e->growth = 500;
-    e->largestSize = 708.66144f;
-    e->opacity = 0.5f;
-    e->fadeSpeed = 0.6f;
-    e->spin = 1;
-    e->blendSrc = e->blendDst = kSpriteBlendOne;
-    e->rotation = R() * 2.0f * kPi;
-  }
-  if (SpriteEffect* e = Sprite("textures\\fx\\smoke\\smokering.tga", x, 19.68504f, z, 5.0f)) {
-    e->size = 29.527559f + 19.685041f * R();
-    e->growth = 250;
-    e->largestSize = 708.66144f;
-    e->opacity = 0;
-    e->fadeSpeed = 0.6f;
-    e->spin = 1;
-    e->blendSrc = kSpriteBlendSrcAlpha;
-    e->blendDst = kSpriteBlendOne;
-    e->rotation = R() * 2.0f * kPi;
-  }
+  SpinningSprite(Sprite("textures\\fx\\glow.tga", x, 27.559055f, z, 3.0f), 196.8504f, 500, 0.5f, 0.6f,
+                 kSpriteBlendOne);
+  // The size is drawn before the rotation.
+  const f32 ringSize = 29.527559f + 19.685041f * R();
+  SpinningSprite(Sprite("textures\\fx\\smoke\\smokering.tga", x, 19.68504f, z, 5.0f), ringSize, 250, 0, 0.6f,
+                 kSpriteBlendSrcAlpha);
   const f32 gx = x + Math_RandomFloat(-0.3f, 0.3f) * kM, gz = z + Math_RandomFloat(-0.3f, 0.3f) * kM;
-  if (SpriteEffect* e = Sprite("textures\\fx\\glow.tga", gx, point->y + 31.496063f, gz, 5.0f)) {
-    e->size = 118.11024f;
-    e->growth = 600;
-    e->largestSize = 708.66144f;
-    e->opacity = 0.4f;
-    e->fadeSpeed = 0.3f;
-    e->spin = 1;
-    e->blendSrc = e->blendDst = kSpriteBlendOne;
-    e->rotation = R() * 2.0f * kPi;
-  }
+  SpinningSprite(Sprite("textures\\fx\\glow.tga", gx, point->y + 31.496063f, gz, 5.0f), 118.11024f, 600, 0.4f,
+                 0.3f, kSpriteBlendOne);
   if (SpriteEffect* e = Sprite("textures\\fx\\brightinv.tga", x, 15.748032f, z, 5.0f)) e->largestSize = 196.8504f;
   if (PostsEvents()) NetEvent_Post(5, 0, 0, point, nullptr);
   g_FlashThrottleTimer = 0;

@@ -575,3 +575,32 @@ TEST_F(ObjectsTest, ChickenShotsPerTriggerAndTheirWindow) {
   Chickens_HitTest(&other, target);
   EXPECT_EQ(Projectile_Count(), 1) << "only the owner's trigger";
 }
+
+TEST_F(ObjectsTest, RemoteDetonationAndTheFriendlyFireExpiry) {
+  CActor* owner = Player({0, 0, 0});
+  const Vec3 o{0, kM, 0}, v{1, 0, 0};
+  Projectile_Spawn(owner, 1, &o, &v, nullptr, 0);         // MGL: detonatable
+  Projectile_Spawn(owner, 6, &o, &v, nullptr, 0);         // not detonatable
+  Projectile_Spawn(nullptr, 5, &o, &v, nullptr, 0);       // someone else's
+  Projectile_DetonateOwned(owner);
+  EXPECT_EQ(Projectile_Count(), 3) << "not before 150 ms";
+  time_.AdvanceMs(151);
+  Projectile_DetonateOwned(owner);
+  EXPECT_EQ(Projectile_Count(), 2);
+  EXPECT_EQ(Explosions(1), 1);
+  Projectile_DetonateOwned(nullptr);
+  EXPECT_EQ(Projectile_Count(), 2);
+  Projectile_ClearAll();
+  Explosions_Clear();
+
+  // With a living player owning "Friendly Fire" a grenade's end adds a blast
+  // that hurts the enemies, for the owner (here: the first local player).
+  owner->health = 100;
+  owner->perks[24] = 1;
+  CProjectile* p = Projectile_Spawn(nullptr, -1, &o, &v, nullptr, 0);
+  p->projectileFlags |= kProjTimed;
+  Run(4, Projectile_UpdateAll, 1.0f);
+  EXPECT_EQ(Explosions(1), 1);
+  EXPECT_EQ(Explosions(0x10), 1);
+  for (Explosion* e = Explosions_GetList(); e; e = e->next) EXPECT_EQ(e->owner, owner);
+}
