@@ -7,9 +7,118 @@
 
 struct CActor;
 
+// ---- Damage flags ------------------------------------------------------------------
+
+// The DamageFlags word that travels with every hit.
+enum DamageFlags : u32 {
+  kDamageBurnMask = 0x7,        // 0x1, 0x2, 0x4: burn damage
+  kDamageCharred = 0x8,         // death swaps the body to a charred model
+  kDamageGibs = 0x10,           // death throws the body as gibs
+  kDamageBurnt = 0x20,          // death swaps the body to a burnt model
+  kDamageMelee = 0x40,
+  kDamageHeadless = 0x80,       // death swaps the body to a headless model
+  kDamageSentry = 0x100,        // a sentry gun's shot
+  kDamagePlayerShot = 0x200,    // a shot that may hit players
+  kDamageAlternateFall = 0x400,
+  kDamageKillLog23 = 0x800,     // the kill is logged with type 23
+  kDamageProjectile = 0x1000,   // passes a player's invulnerability window
+  kDamageFlame = 0x2000,        // flame thrower; passes the window too
+};
+
+// ---- Damage ------------------------------------------------------------------------
+
+// The one entry for damage: amount in hit points, attacker and hit point may
+// be null, flags are the DamageFlags word. False when the hit was refused
+// (dead victim, a victim being removed, an amount that is not a number, a
+// blade volley on a boss, a provoked zombie's grace, a player's window).
+bool Actor_ApplyDamage(CActor* victim, f32 amount, CActor* attacker, const Vec3* hitPoint, u32 flags);
+// The branches for player characters and for the medic and victim NPCs.
+bool Actor_DamagePlayer(CActor* victim, f32 amount, CActor* attacker, const Vec3* hitPoint, u32 flags);
+bool Actor_DamageNpc(CActor* victim, f32 amount, CActor* attacker, const Vec3* hitPoint, u32 flags);
+
+// ---- Deaths and kill rewards -----------------------------------------------------
+
+// The one death handler; killer and hit point may be null.
+void Actor_Kill(CActor* victim, CActor* killer, const Vec3* hitPoint, u32 flags);
+// The value of killing the actor.
+f32 Actor_GetKillScore(const CActor* victim);
+// Rolls (and spawns) a pickup or weapon drop at the body.
+void Actor_RollDrop(CActor* victim, CActor* killer);
+
+// The game-wide values of the kill handler and the gore and burning code;
+// the level loader resets them (Combat_ResetLevelValues).
+struct CombatLevelValues {
+  f32 lastKillClock = -100.0f;  // game clock of the previous combo kill
+  i32 comboCount = 0;
+  f32 dropCooldown = 0;         // counted down by the per-frame rules
+  i32 dropCounter = 0;          // 0..2: the place in the drop cycle
+  i32 pendingWeaponDrop = -1;   // row of the next weapon drop, -1 none
+  u8 reviveHintShown = 0;
+  u8 rollHintShown = 0;
+  i32 burningCount = 0;         // actors that caught fire in this game
+  u32 lastBodyFallMs = 0;       // the last body-fall sound
+  u8 bodyFallPlayed = 0;
+  f32 fireSoundTimer = 0;       // counted down by the per-frame rules
+};
+extern CombatLevelValues g_CombatLevel;
+void Combat_ResetLevelValues();
+
+// ---- Gore and model swaps ----------------------------------------------------------
+
+// Replacement bodies; null when none was made (the old body then stays).
+CActor* Actor_SwapBurntModel(CActor* victim, const Vec3* direction, u32 flags);
+CActor* Actor_SwapCharredModel(CActor* victim, const Vec3* direction, u32 flags);
+CActor* Actor_SwapHeadlessModel(CActor* victim, const Vec3* direction);
+// Gibs the body.
+void Actor_Die(CActor* victim, const Vec3* direction);
+// A bomber bursts: its explosions, blood and burnt body.
+void Actor_ExplodeBomber(CActor* bomber);
+// Severed parts thrown as physics debris; second picks the other bone.
+CActor* Actor_SpawnArm(CActor* a, const Vec3* direction, u8 second);
+CActor* Actor_SpawnLeg(CActor* a, const Vec3* direction, u8 second);
+CActor* Actor_SpawnHead(CActor* a, const Vec3* direction);
+void Actor_EmitBloodAtBone(CActor* a, i32 bone, f32 strength, const Vec3* direction);
+// A dead enemy's frame: timers, the fall effects and a burn death's slide.
+void Actor_UpdateCorpse(CActor* corpse, u32 nowMs, f32 dt);
+
+// ---- Character sounds ----------------------------------------------------------------
+
+void Actor_PlayAttackSound(CActor* a);
+void Actor_PlayAttackYell(CActor* a);
+void Actor_PlayPainSound(CActor* a);
+void Actor_PlayDieSound(CActor* a);
+void Actor_PlayHitSound(CActor* a);
+// The game-wide throttles of the character sounds.
+struct CharacterSoundState {
+  f32 yellClock = 1.0f;  // time since the last sound of each kind
+  f32 dieClock = 1.0f;
+  f32 hitClock = 1.0f;
+  i32 painCount = 0;     // pain sounds in this frame
+  i32 yellNumber = 1;    // round-robin numbers of the shared sounds
+  i32 dieNumber = 1;
+  i32 fleshNumber = 1;
+};
+extern CharacterSoundState g_CharacterSounds;
 // Once per game frame: the pain-sound count back to 0, the attack-yell, die
 // and hit sound clocks advanced by the frame time.
 void CharacterSounds_BeginFrame(f32 dt);
+// The start-up values (tests).
+void CharacterSounds_Reset();
+
+// ---- Burning and hit blood -------------------------------------------------------------
+
+// A burning actor's frame: flames, burn ticks, spreading, the fire sound.
+void Actor_UpdateBurning(CActor* actor, f32 dt, u32 nowMs);
+// Sets the actor alight for the seconds; the first time it counts as burning.
+void Actor_SetAlight(CActor* actor, f32 seconds);
+// Blood of a hit on a hostile actor; direction and attacker may be null.
+void Actor_SprayHitBlood(CActor* actor, const Vec3* direction, CActor* attacker);
+
+// ---- Healing and the death animation -----------------------------------------------
+
+void Actor_Heal(CActor* actor, f32 amount);
+// 1, 2, 6 or 9.
+i32 Actor_ChooseDeathAnimation(CActor* actor);
 
 // ---- Enemy behaviour ------------------------------------------------------------
 
@@ -62,7 +171,6 @@ bool Actor_BossPositionCheck(CActor* actor);
 // ---- Not built yet: placeholders (combat/placeholders.cpp) ------------------------
 
 // Per-frame steps the actor pass dispatches to, by kind.
-void Actor_UpdateBurning(CActor* actor, f32 dt, u32 nowMs);
 void Actor_UpdateAlly(CActor* actor, f32 dt);
 void Actor_UpdateNpc(CActor* actor, f32 dt);
 void Actor_UpdatePlayer(CActor* actor, u32 nowMs, f32 dt);
@@ -70,49 +178,17 @@ void Actor_UpdatePickup(CActor* actor, u32 nowMs, f32 dt);
 // A player's input and weapon steps.
 void Actor_HandlePlayerInput(CActor* actor);
 void Actor_UpdateWeapon(CActor* actor, f32 dt);
+// Ends the item in the slot (a dead character's items; item 1 explodes).
+void Actor_EndItem(CActor* actor, i32 slot);
 
-// The one entry for damage: amount in hit points, attacker and hit point may
-// be null, flags are the DamageFlags word. False when the hit was refused.
-bool Actor_ApplyDamage(CActor* victim, f32 amount, CActor* attacker, const Vec3* hitPoint, u32 flags);
-// What the stand-in above was last asked, and how often (tests read it).
-struct ActorApplyDamageCall {
-  CActor* victim = nullptr;
-  f32 amount = 0;
-  CActor* attacker = nullptr;
-  Vec3 hitPoint;
-  u32 flags = 0;
-};
-extern ActorApplyDamageCall g_LastApplyDamage;
-extern u32 g_ApplyDamageCalls;
-
-// Clears the two one-byte input latches of a player actor (a halted game
-// resumed with the pad).
-void Player_ClearInputLatches(CActor* actor);
-// Every call in order (the world's and the renderer's tests read which
-// actors were asked to be hurt); tests clear it.
-extern std::vector<ActorApplyDamageCall> g_ApplyDamageLog;
-
-// The one death handler; killer and hit point may be null.
-void Actor_Kill(CActor* victim, CActor* killer, const Vec3* hitPoint, u32 flags);
-// What the stand-in above was last asked, and how often (tests read it).
-struct ActorKillCall {
-  CActor* victim = nullptr;
-  CActor* killer = nullptr;
-  u32 flags = 0;
-};
-extern ActorKillCall g_LastKill;
-extern u32 g_KillCalls;
-// The character's pain sound.
-void Actor_PlayPainSound(CActor* actor);
-// A dead enemy's body: falls, swaps, removal.
-void Actor_UpdateCorpse(CActor* actor, u32 nowMs, f32 dt);
-void Actor_PlayAttackYell(CActor* actor);
-// The bomber bursts; the explosion replaces it.
-void Actor_ExplodeBomber(CActor* actor);
 // Spent shells or a tracer from the actor's weapon.
 void Actor_EjectShells(CActor* actor, i32 count, bool useShellModel);
 // The player's looped animation.
 void Actor_UpdateAnimationState(CActor* actor, f32 dt);
+
+// Clears the two one-byte input latches of a player actor (a halted game
+// resumed with the pad).
+void Player_ClearInputLatches(CActor* actor);
 // Makes a weapon row the current (asCurrent) or the previous weapon.
 void Actor_SelectWeapon(CActor* actor, i32 row, bool asCurrent, bool fillMagazine, bool announce);
 // Applies a perk pick (0..79 or 99).

@@ -1,14 +1,9 @@
 // Stand-ins for combat functions whose real versions are not built yet.
 #include "combat/combat.h"
-
-#include "engine/engine.h"
 #include "world/world.h"
 
-// Stands in for the character sound throttles' frame step.
-void CharacterSounds_BeginFrame(f32) {}
+#include "engine/engine.h"
 
-// Stands in for the burning step: nothing burns.
-void Actor_UpdateBurning(CActor*, f32, u32) {}
 // Stand in for the ally and NPC behaviour: they stand still.
 void Actor_UpdateAlly(CActor*, f32) {}
 void Actor_UpdateNpc(CActor*, f32) {}
@@ -21,40 +16,16 @@ void Actor_HandlePlayerInput(CActor*) {}
 // Stands in for the weapon step.
 void Actor_UpdateWeapon(CActor*, f32) {}
 
-// Stands in for the damage application: it notes the call and refuses the
-// hit.
-ActorApplyDamageCall g_LastApplyDamage;
-u32 g_ApplyDamageCalls = 0;
-std::vector<ActorApplyDamageCall> g_ApplyDamageLog;
-bool Actor_ApplyDamage(CActor* victim, f32 amount, CActor* attacker, const Vec3* hitPoint, u32 flags) {
-  g_LastApplyDamage = {victim, amount, attacker, hitPoint ? *hitPoint : Vec3{}, flags};
-  ++g_ApplyDamageCalls;
-  // A scene may run for minutes: keep the log bounded.
-  if (g_ApplyDamageLog.size() < 100000) g_ApplyDamageLog.push_back(g_LastApplyDamage);
-  return false;
-}
-
-// Stands in for the death handler: it only notes the call.
-ActorKillCall g_LastKill;
-u32 g_KillCalls = 0;
-void Actor_Kill(CActor* victim, CActor* killer, const Vec3*, u32 flags) {
-  g_LastKill = {victim, killer, flags};
-  ++g_KillCalls;
+// Stands in for ending an item: the slot is cleared, item 1 does not explode.
+void Actor_EndItem(CActor* actor, i32 slot) {
+  if (!actor || slot < 0 || slot >= kItemSlots || !actor->itemOwned[slot]) return;
+  actor->itemOwned[slot] = 0;
+  actor->itemTimer[slot] = 0;
+  actor->itemPower[slot] = 0;
 }
 // Stands in for the player's input latches: there are none yet.
 void Player_ClearInputLatches(CActor*) {}
-// Stands in for the character sounds: silence.
-void Actor_PlayPainSound(CActor*) {}
-// Stands in for the corpse update.
-void Actor_UpdateCorpse(CActor*, u32, f32) {}
-// Stands in for the character sounds' attack yell.
-void Actor_PlayAttackYell(CActor*) {}
-// Stands in for the bomber's burst: the bomber is gone.
-void Actor_ExplodeBomber(CActor* actor) {
-  if (!actor) return;
-  actor->health = 0;
-  actor->removeFlag = 1;
-}
+
 // Stands in for the shells and tracers of the weapon code.
 void Actor_EjectShells(CActor*, i32, bool) {}
 // Stands in for the player's animation choice.

@@ -4,6 +4,7 @@
 // and the in-game flag.
 #include <strings.h>
 
+#include "combat/combat.h"
 #include "engine/engine.h"
 #include "game/game.h"
 #include "menu/menu.h"
@@ -109,6 +110,8 @@ bool DevStart_Begin(const std::string& spec) {
   // Ids 1 to 4 belong to the player slots, as after a level load.
   g_ActorNextId = 5;
   g_LevelIntroTime = 1.0f;
+  // The game-wide values of the kill handler, as the level loader resets them.
+  Combat_ResetLevelValues();
   Game_SetInGame(1);
   Menu_SetScreen(0);  // a game start closes the menus
   Console_Printf(L"Start: %hs on %hs", mode->name, level.c_str());

@@ -256,8 +256,9 @@ void Engine_Shutdown() {
   SaveFiles_SaveAll();
   std::string ini = Settings_VideoPath();
   if (!ini.empty()) Settings_SaveVideo(ini);
-  // The world: queued game events, every actor (their loop sounds stop
-  // here), then the model templates and the object definitions.
+  // The world: the kill log, queued game events, every actor (their loop
+  // sounds stop here), then the model templates and the object definitions.
+  KillLog_Clear();
   NetEvents_Clear();
   ShowLevel_Stop();
   DevScene_Clear();

@@ -48,6 +48,11 @@ struct GameState {
   i32 lobbyDifficulty = 0;
   i32 optNumberOfZombies = 25;
   i32 optBulletTime = 0;
+  // The custom game's "Zombie Strength" and "Damage To Player" (0, 1, 2) and
+  // "Weapon Drops" (weapon drops allowed).
+  i32 optZombieStrength = 0;
+  i32 optDamageToPlayer = 0;
+  u8 optWeaponDrops = 1;
   f32 minX = -364.17322f, maxX = 334.64566f;
   f32 minZ = -295.2756f, maxZ = 295.2756f;
   u8 versus = 0;
@@ -117,6 +122,30 @@ void Game_SetLobbyDifficulty(i32 d);
 i32 Game_GetPerkLimitOption();
 // Resets everything to the program-start values (tests, shut-down).
 void Game_ResetState();
+
+// ---- Kill log and the in-game flag ------------------------------------------------
+
+// One kill, newest first.
+struct KillLogNode {
+  KillLogNode* next = nullptr;
+  u32 stamp = 0;
+  Vec3 position;
+  f32 time = 0;  // game clock
+  CActor* actor = nullptr;
+  u32 type = 0;
+};
+extern KillLogNode* g_KillLog;
+// A new node at the head (position may be null); null when out of memory.
+KillLogNode* KillLog_Add(const Vec3* position, CActor* actor, u32 type);
+// The actor's kills of the type (-1: any) at most window seconds old; nodes
+// older than 12 s are freed on the way.
+i32 KillLog_CountRecent(const CActor* actor, f32 window, i32 type);
+void KillLog_Clear();
+bool Game_IsInGame();
+// Clearing the flag in a game resets the world and plays a menu track.
+void Game_SetInGame(u8 v);
+// The menu-track toggle: every other track is "7.wav".
+extern u8 g_MenuMusicToggle;
 
 // ---- Mission table -------------------------------------------------------------
 
@@ -423,8 +452,28 @@ i32 Level_GetBestScore();
 
 // ---- Not built yet: placeholders (game/placeholders.cpp) --------------------------
 
-bool Game_IsInGame();
-void Game_SetInGame(u8 v);
+// Clears every world list before a level or a failed connection; the
+// stand-in counts its calls.
+void World_ResetAll();
+extern u32 g_WorldResetCalls;
+// The pickup definition name a kill of the actor drops.
+const char* Pickup_ChooseDrop(CActor* actor);
+// The rules' kill counts: killed bosses by kind, the co-op boss count, the
+// barricade and stage kill count and the count of spawned zombies.
+struct RulesKillCounts {
+  i32 grenadeBosses = 0;
+  i32 butchers = 0;
+  i32 gunZombies = 0;
+  i32 minigunZombies = 0;
+  i32 coopBosses = 0;
+  i32 barricadeKills = 0;
+  i32 spawnedZombies = 0;
+};
+extern RulesKillCounts g_RulesKills;
+// The class factors of healing and armour.
+f32 Class_GetHealingFactor(i32 playerClass);
+f32 Class_GetArmorFactor(i32 playerClass);
+
 f32 Player_GetNetDelay(i32 slot);
 f32 Class_GetSpeedFactor(i32 playerClass);
 void Level_Load(i32 arg);
@@ -439,8 +488,6 @@ extern u8& g_HaltChoice;
 // The class-selection preview actors and buttons.
 void ClassSelect_CreatePreviewActor(i32 slot, i32 playerClass);
 void ClassSelect_DrawButtons(f32 dt, i32 unused);
-// Clears every world list before a level or a failed connection.
-void World_ResetAll();
 // The round-progress value a restart keeps for the first local player.
 f32 Player_GetRoundProgress();
 void Player_SetRoundProgress(f32 value);

@@ -11,16 +11,11 @@
 #include "world/world.h"
 
 namespace {
-u8 g_inGame = 0;
 u8 g_perkRow[80] = {};
 }  // namespace
 
 u8 g_GameMusicFlag = 0;
 
-// Stands in for the in-game flag: the flag alone, without the world reset
-// and music of a game's end.
-bool Game_IsInGame() { return g_inGame != 0; }
-void Game_SetInGame(u8 v) { g_inGame = v ? 1 : 0; }
 // Stands in for a remote player's network delay: none.
 f32 Player_GetNetDelay(i32) { return 0; }
 // Stands in for the class table: factor 1.
@@ -39,9 +34,9 @@ bool Game_IsGameOver() { return false; }
 f32 Game_GetDeathViewValue() { return 0; }
 // Stands in for the level-complete test.
 bool Game_IsLevelComplete() { return false; }
-// Stands in for the per-frame rules; only the effect timers the rules keep
-// are advanced, so splat rationing and the explosion and flash throttles
-// lift, and the tutorial's steps run.
+// Stands in for the per-frame rules; only the timers the rules keep are
+// advanced (splat rationing, the explosion and flash throttles, the drop
+// cooldown and the fire sound), and the tutorial's steps run.
 void Game_UpdateRules(f32 dt) {
   Tutorial_Update(dt);
   g_ExplosionClientTimer += dt;
@@ -50,6 +45,8 @@ void Game_UpdateRules(f32 dt) {
   // The enemies' shared alert cooldown and rush timer.
   g_AlertCooldown -= dt;
   g_RushTimer = g_RushTimer > dt ? g_RushTimer - dt : 0.0f;
+  g_CombatLevel.dropCooldown = g_CombatLevel.dropCooldown > dt ? g_CombatLevel.dropCooldown - dt : 0.0f;
+  g_CombatLevel.fireSoundTimer -= dt;
 }
 // Stands in for the king-of-the-hill update.
 void Game_UpdateKingOfTheHill(f32) {}
@@ -98,6 +95,16 @@ void Game_SetLineCrossed() { g_lineCrossed = 1; }
 bool Game_IsLineCrossed() { return g_lineCrossed != 0; }
 // Stands in for the level loader's target point: none.
 Vec3 g_TargetPoint{kTargetPointUnset, 0, kTargetPointUnset};
+
+// Stands in for the world reset: it only counts its calls.
+u32 g_WorldResetCalls = 0;
+void World_ResetAll() { ++g_WorldResetCalls; }
+// Stands in for the drop choice: always a medkit.
+const char* Pickup_ChooseDrop(CActor*) { return "medkit"; }
+RulesKillCounts g_RulesKills;
+// Stand in for the class table: factor 1.
+f32 Class_GetHealingFactor(i32) { return 1.0f; }
+f32 Class_GetArmorFactor(i32) { return 1.0f; }
 // Stands in for the level's player spawn point and start points: none.
 bool Level_GetPlayerSpawn(Vec3*) { return false; }
 bool Level_GetPlayerStartPoint(i32, Vec3*) { return false; }
@@ -107,8 +114,6 @@ u8& g_HaltChoice = g_RoundModeFlags[3];
 // Stands in for the class-selection previews: none are made.
 void ClassSelect_CreatePreviewActor(i32, i32) {}
 void ClassSelect_DrawButtons(f32, i32) {}
-// Stands in for the world reset of a level load.
-void World_ResetAll() {}
 namespace {
 f32 g_roundProgress = 0;
 }

@@ -66,6 +66,20 @@ void NetEvent_PackOldest(NetEventRecord* out);
 
 i32 NetObjects_FindById(u32 id);
 void NetObjects_ClearSlot(i32 index);
+// Statistics of the online service: total kills, the melee, sentry, flame
+// and vengeance kill counts, online boss kills and the killed boss types.
+void Stats_AddCounter(i32 n);
+void Stats_AddBossKill();
+void Stats_AddMeleeKill();
+void Stats_AddSentryKill();
+void Stats_AddFlameKill();
+void Stats_AddVengeanceKill();
+i32 Stats_GetMeleeKills();
+i32 Stats_GetSentryKills();
+i32 Stats_GetFlameKills();
+i32 Stats_GetVengeanceKills();
+void Stats_SetFlagBits(u32 bits);
+bool Stats_AllBossTypesKilled();
 void Steam_RunFrame(f32 elapsed);
 // The lobby's shared-experience setting.
 bool Lobby_GetSharedXp();

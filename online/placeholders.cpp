@@ -58,6 +58,24 @@ u32 Stats_GetExplosionKills() { return g_explosionKills; }
 bool Cloud_FileWrite(const char*, const void*, i32) { return false; }
 i32 Cloud_GetFileSize(const char*) { return 0; }
 i32 Cloud_FileRead(const char*, void*, i32) { return 0; }
+// Stand in for the statistics: counted in memory only, nothing reaches the
+// service.
+namespace {
+i32 g_statMelee = 0, g_statSentry = 0, g_statFlame = 0, g_statVengeance = 0;
+u32 g_statBossTypes = 0;
+}  // namespace
+void Stats_AddCounter(i32) {}
+void Stats_AddBossKill() {}
+void Stats_AddMeleeKill() { ++g_statMelee; }
+void Stats_AddSentryKill() { ++g_statSentry; }
+void Stats_AddFlameKill() { ++g_statFlame; }
+void Stats_AddVengeanceKill() { ++g_statVengeance; }
+i32 Stats_GetMeleeKills() { return g_statMelee; }
+i32 Stats_GetSentryKills() { return g_statSentry; }
+i32 Stats_GetFlameKills() { return g_statFlame; }
+i32 Stats_GetVengeanceKills() { return g_statVengeance; }
+void Stats_SetFlagBits(u32 bits) { g_statBossTypes |= bits; }
+bool Stats_AllBossTypesKilled() { return (g_statBossTypes & 0x1F80000u) == 0x1F80000u; }
 // Stand-ins for the lobby, client-state, leaderboard and achievement calls of
 // the menus: they answer as with the online service not running.
 void Steam_SetClientState(i32) {}

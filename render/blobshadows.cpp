@@ -47,6 +47,13 @@ bool BlobShadow_RemoveById(u32 id) {
   return FxList_RemoveIf(&g_shadows, &g_count, [id](BlobShadow* s) { return s->id == id; }, 1) > 0;
 }
 
+bool BlobShadow_FadeById(u32 id) {
+  BlobShadow* s = BlobShadow_FindById(id);
+  if (!s) return false;
+  s->fade = -1.0f;
+  return true;
+}
+
 int BlobShadows_DeleteFirst(int n) {
   if (n <= 0) return 0;
   return FxList_RemoveIf(&g_shadows, &g_count, [](BlobShadow*) { return true; }, n);

@@ -413,6 +413,8 @@ BlobShadow* BlobShadow_FindById(u32 id);
 // The shadow's id, 0 for null.
 u32 BlobShadow_GetId(const BlobShadow* s);
 bool BlobShadow_RemoveById(u32 id);
+// Starts the shadow's fade-out (fade -1); false when no shadow has the id.
+bool BlobShadow_FadeById(u32 id);
 int BlobShadows_DeleteFirst(int n);
 void BlobShadows_Clear();
 int BlobShadows_GetCount();
@@ -446,6 +448,8 @@ Explosion* Explosion_Create(CActor* owner, u32 type, const Vec3* position, const
 void Explosion_SetAuthoritative(Explosion* e, u8 authoritative);
 void Explosions_Update(f32 dt);
 void Explosions_Clear();
+// An actor being destroyed owns no explosion any more (its blast is nobody's).
+void Explosions_ForgetOwner(const CActor* owner);
 extern u32 g_ExplosionCount;
 extern f32 g_ExplosionClientTimer;
 

@@ -248,7 +248,14 @@ void Sound_PlaceSource(ALuint source, const Vec3* position) {
   }
 }
 
+namespace {
+std::vector<SoundPlayRecord>* g_playRecord = nullptr;
+}  // namespace
+
+void Sound_SetPlayRecord(std::vector<SoundPlayRecord>* record) { g_playRecord = record; }
+
 SoundHandle Sound_PlayFile(const char* name, const Vec3* position, u8 loop) {
+  if (g_playRecord && name) g_playRecord->push_back({name, position != nullptr});
   if (!g_SoundEnabled || !name || !*name) return kNoSound;
   if (!Sys_IsSafeRelativePath(name)) {
     Console_Printf(L"Sound: unsafe sound name \"%hs\" refused", name);

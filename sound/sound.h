@@ -7,6 +7,9 @@
 // play returns kNoSound.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/types.h"
 
 // The 32-bit handle of a playing sound.
@@ -44,6 +47,14 @@ SoundHandle Sound_PlayAt(const char* name, const Vec3* position, u8 loop);
 // Menu and HUD sounds: straight to Sound_PlayFile.
 SoundHandle Sound_PlayRaw(const char* name, const Vec3* position, u8 loop);
 
+// Tests: while a record is set, every sound asked of Sound_PlayFile is
+// appended to it (name as given, and whether a position came with it),
+// whether or not it could start. Null stops recording.
+struct SoundPlayRecord {
+  std::string name;
+  bool placed = false;
+};
+void Sound_SetPlayRecord(std::vector<SoundPlayRecord>* record);
 bool Sound_IsPlaying(SoundHandle h);
 void Sound_Stop(SoundHandle h);
 void Sound_StopAll();

@@ -192,6 +192,7 @@ void Actor_Destroy(CActor* a) {
   Projectile_ForgetActor(a);
   Mine_ForgetActor(a);
   Chickens_ForgetActor(a);
+  Explosions_ForgetOwner(a);
   if (a->shadowId) {
     BlobShadow_RemoveById(a->shadowId);
     a->shadowId = 0;

@@ -94,6 +94,19 @@ CActor* World_FindLivingNpc() {
     if ((a->objectKind == kKindMedicNpc || a->objectKind == kKindVictimNpc) && a->health > 0) return a;
   return nullptr;
 }
+// Stand in for the spawners: nothing is made; the pickup calls are noted.
+std::vector<std::string> g_StandInPickupSpawns;
+CActor* World_SpawnZombie(const char*, const Vec3*, f32) { return nullptr; }
+CActor* World_SpawnPickup(const Vec3*, const char* model) {
+  g_StandInPickupSpawns.push_back(model ? model : "");
+  return nullptr;
+}
+CActor* World_SpawnWeaponPickup(const Vec3*, i32 row) {
+  g_StandInPickupSpawns.push_back("weapon " + std::to_string(row));
+  return nullptr;
+}
+// Stands in for killing the medic and victim NPCs.
+void World_KillAllNpcs() {}
 // Stands in for the class-selection models: none are made yet.
 bool World_PlayerModelsExist() { return false; }
 

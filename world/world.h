@@ -338,6 +338,33 @@ struct CActor {
   f32 inputAxisY = 0;
   f32 maxMoveSpeed = 1.0f;  // cap of baseSpeed's ramp
 
+  // Damage, deaths, gore and burning.
+  u8 firstLife = 1;            // the "Last Breath" chance is still there
+  u8 healable = 1;             // the "Death Clock" chance is still there (healing needs it)
+  u8 burning = 0;              // has caught fire in this game (counted once)
+  f32 flameTimer = 0;          // to the next flame of a burning body
+  f32 smoulderTimer = 0;       // a replacement body smoulders
+  u8 fallDone = 0;             // the body's fall effects have played
+  u8 hasHitPlayer = 0;         // this enemy has hurt a player
+  u8 wasHurt = 0;              // this player was hurt in this game
+  f32 firstHurtTime = 0;       // game clock of that first hurt
+  f32 unhurtTime = 0;          // time since the last hurt, and its best
+  f32 bestUnhurtTime = 0;
+  f32 specialTimer = 0;        // an enemy's special-attack timer
+  f32 meleeStrikeTimer = 0;
+  f32 swingHold = 0;
+  u8 coldBloodedLost = 0;      // the player has moved
+  i32 weaponKills[kWeaponRows] = {};
+  u32 killedTypesMask = 0;     // enemy-type bits of every kind killed (bosses: bossKillMask)
+  i32 killCounters[32] = {};   // the kill achievements' counts (combat code)
+  i32 recentKills23 = 0;       // kills of log type 23 in the last 9 s
+  i32 favouriteWeaponKills = 0;
+  f32 kill100Time = -1;        // game clock when 100 and 1000 kills were reached
+  f32 kill1000Time = -1;
+  u32 hitsReceived = 0;         // hits this actor took (not refused), their last
+  f32 lastHitAmount = 0;        // amount as it arrived and its damage flags
+  u32 lastHitFlags = 0;
+
   // Roster block.
   i32 playerRank = 0;        // 0..8
   f32 boostTimer = 0;        // the slow-motion boost, seconds
@@ -365,12 +392,10 @@ struct CActor {
   f32 speedFactor = 1.0f;        // per-actor factor on every speed
   f32 turnRate = 2.0f;
   u8 surroundArrived = 0;
-  f32 meleeStrikeTimer = 0;      // attack cooldown
   f32 shotTimer = 0;             // since the gun zombie's last shot
   Vec3 lookAtPoint;
   u8 lookAtActive = 0;
   f32 bossSpecialCooldown = 0;
-  f32 specialTimer = 0;          // the running boss special
   u8 fuseLit = 0;
   f32 fuseTimer = 0;
   f32 barricadeCheckTimer = 0;
@@ -942,6 +967,14 @@ struct GfxTexture;
 void* Marker_Create(f32 x, f32 y, GfxTexture* texture, f32 life);
 
 CActor* World_SpawnAllyByIndex(const Vec3& position, i32 index, f32 life, f32 yawDeg, i32 weapon, CActor* owner);
+// Spawners: a zombie of the model at the point, a pickup of the model, a
+// weapon pickup of the row; every medic and victim killed.
+CActor* World_SpawnZombie(const char* model, const Vec3* point, f32 scale);
+CActor* World_SpawnPickup(const Vec3* point, const char* model);
+CActor* World_SpawnWeaponPickup(const Vec3* point, i32 row);
+void World_KillAllNpcs();
+// The pickups the stand-ins above were asked for: the model, or "weapon N".
+extern std::vector<std::string> g_StandInPickupSpawns;
 // ---- Per-frame world objects (called by the game frame) ------------------------
 
 // World objects, in the order the game frame runs them (with those of the

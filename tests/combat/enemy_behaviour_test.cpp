@@ -161,17 +161,15 @@ TEST_F(EnemyBehaviour, KnockBack) {
 }
 
 TEST_F(EnemyBehaviour, HeadlessFatDiesAfterSevenSeconds) {
-  Player(10 * kMetre, 0);
+  CActor* hero = Player(10 * kMetre, 0);
   CActor* z = Spawn("zombiefatheadless", 0, 0);
   z->spawnTime = Now() - 6999;
-  const u32 before = g_KillCalls;
   Actor_UpdateZombieAI(z, Now(), 1.0f / 60.0f);
-  EXPECT_EQ(g_KillCalls, before);
+  EXPECT_EQ(z->deathTimer, 0.0f);
   z->spawnTime = Now() - 7000;
   Actor_UpdateZombieAI(z, Now(), 1.0f / 60.0f);
-  EXPECT_EQ(g_KillCalls, before + 1);
-  EXPECT_EQ(g_LastKill.victim, z);
-  EXPECT_EQ(g_LastKill.killer, nullptr);
+  EXPECT_NE(z->deathTimer, 0.0f);
+  EXPECT_EQ(hero->kills, 0);  // credited to nobody
 }
 
 TEST_F(EnemyBehaviour, TenFeedersMakeOneBurstPer500Ms) {

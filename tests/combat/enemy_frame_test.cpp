@@ -77,15 +77,8 @@ TEST_F(EnemyFrame, BossBlowHurtsEnemiesWithinAMetre) {
   for (const Case c : {Case{0.9f, 1000, true}, Case{1.1f, 1000, false}, Case{0.9f, 400, false}}) {
     CActor* z = Spawn("zombiewhite", blow.x + c.offset * kMetre, blow.z);
     z->lastHitTime = Now() - c.hitAgoMs;
-    const u32 before = g_ApplyDamageCalls;
     Actor_UpdateEnemy(z, Now(), 1.0f / 60.0f);
-    ASSERT_EQ(g_ApplyDamageCalls - before, c.hurt ? 1u : 0u) << c.offset << " " << c.hitAgoMs;
-    if (c.hurt) {
-      EXPECT_EQ(g_LastApplyDamage.victim, z);
-      EXPECT_EQ(g_LastApplyDamage.attacker, boss);
-      EXPECT_EQ(g_LastApplyDamage.amount, 80.0f);  // twice the butcher's 40
-      EXPECT_EQ(g_LastApplyDamage.flags, 0u);
-    }
+    EXPECT_EQ(z->health < 100.0f, c.hurt) << c.offset << " " << c.hitAgoMs;
     Actor_Destroy(z);
     delete z;
   }
@@ -108,24 +101,22 @@ TEST_F(EnemyFrame, DamageOverTimeDrainsAndKills) {
   Actor_Destroy(other);
   delete other;
   EXPECT_EQ(z->lastAttacker, nullptr);
-  const u32 before = g_KillCalls;
   z->maxHitPoints = 100;
   z->health = 1.0f;
   z->damageOverTime = 5.0f;  // drains exactly 1 in 0.1 s
   Actor_UpdateEnemy(z, Now(), 0.1f);
   EXPECT_EQ(z->health, 0.0f);
   EXPECT_EQ(z->damageOverTime, 0.0f);
-  EXPECT_EQ(g_KillCalls, before + 1);
-  EXPECT_EQ(g_LastKill.victim, z);
-  EXPECT_EQ(g_LastKill.killer, hero);
+  EXPECT_NE(z->deathTimer, 0.0f);
   EXPECT_EQ(z->lastAttacker, hero);
+  EXPECT_EQ(hero->kills, 1);
 
   // A dead enemy keeps its pool.
   z->deathTimer = 2.0f;
   z->damageOverTime = 50;
   Actor_UpdateEnemy(z, Now(), 0.1f);
   EXPECT_EQ(z->damageOverTime, 50.0f);
-  EXPECT_EQ(g_KillCalls, before + 1);
+  EXPECT_EQ(hero->kills, 1);
 }
 
 }  // namespace

@@ -445,9 +445,8 @@ TEST_F(EffectsTest, ExplosionClientThrottleAuthorityAndHostEvent) {
   enemy.isEnemy = 1;
   enemy.health = 100;
   g_Actors = &enemy;
-  u32 before = g_ApplyDamageCalls;
   Explosions_Update(0.01f);
-  EXPECT_EQ(g_ApplyDamageCalls, before) << "only the host deals damage";
+  EXPECT_EQ(enemy.health, 100) << "only the host deals damage";
   g_Actors = nullptr;
 
   // The host is never throttled and tells the clients.
@@ -556,7 +555,7 @@ TEST_F(EffectsTest, DamageTableReachesTheDamageEntryPoints) {
     const f32 inner = e->radius2, radius = e->radius;
     EXPECT_FLOAT_EQ(inner, type == 4 ? 172.2441f : d->innerRadius) << type;
     placeEnemies(inner, spread);
-    g_ApplyDamageLog.clear();
+    owner->hitsTaken = 0;
     Explosions_Update(1.1754944e-38f);
     const bool walks = d->damage > 0 && !d->ignites, burns = d->damage > 0 && d->ignites;
     std::vector<std::pair<CActor*, f32>> expected;
@@ -566,17 +565,27 @@ TEST_F(EffectsTest, DamageTableReachesTheDamageEntryPoints) {
     if (burns)  // the fire reaches the whole blast radius, at full strength
       for (int i = 3; i >= 1; --i)
         if (inner * spread[i - 1] <= radius) expected.push_back({Actor(i), d->damage});
-    ASSERT_EQ(g_ApplyDamageLog.size(), expected.size()) << type;
-    for (size_t i = 0; i < expected.size(); ++i) {
-      const ActorApplyDamageCall& c = g_ApplyDamageLog[i];
-      EXPECT_EQ(c.victim, expected[i].first) << type;
-      EXPECT_FLOAT_EQ(c.amount, expected[i].second) << type;
-      EXPECT_EQ(c.flags, d->damageFlags) << type;
-      EXPECT_EQ(c.attacker, owner) << type;
-      EXPECT_FLOAT_EQ(c.hitPoint.z, 20) << type;
+    // Each enemy has 100 hit points, so what it lost is the amount (and
+    // burn damage, a percent already, the same); the owner hit each once.
+    auto healthAfter = [&](const CActor* a) {
+      for (const auto& [victim, amount] : expected)
+        if (victim == a) return amount >= 100 ? 0.0f : 100 - amount;
+      return 100.0f;
+    };
+    EXPECT_EQ(owner->hitsTaken, static_cast<i32>(expected.size())) << type;
+    for (int i = 1; i <= 3; ++i) {
+      const CActor* a = Actor(i);
+      EXPECT_NEAR(a->health, healthAfter(a), 1e-3f) << type << " enemy " << i;
+      if (a->health <= 0) {
+        // A fatal hit leaves its point and, with the gib flag, gibs.
+        EXPECT_FLOAT_EQ(a->deathPoint.z, 20) << type;
+        EXPECT_EQ(a->removeFlag != 0, (d->damageFlags & 0x10) != 0) << type;
+      }
     }
+    f32 health[3];
+    for (int i = 0; i < 3; ++i) health[i] = Actor(i + 1)->health;
     Explosions_Update(0.1f);
-    EXPECT_EQ(g_ApplyDamageLog.size(), expected.size()) << "damage is dealt once";
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Actor(i + 1)->health, health[i]) << "damage is dealt once";
     Explosions_Clear();
   }
   EXPECT_EQ(Explosion_GetDamage(2), nullptr);
@@ -591,13 +600,11 @@ TEST_F(EffectsTest, DamageTableReachesTheDamageEntryPoints) {
   Explosion* e = Explosion_Create(owner, 1, &at, nullptr);
   e->radius *= 0.4f;
   e->radius2 *= 0.75f;
-  g_ApplyDamageLog.clear();
   Explosions_Update(0.01f);
-  ASSERT_EQ(g_ApplyDamageLog.size(), 2u);
-  EXPECT_EQ(g_ApplyDamageLog[0].victim, Actor(2));
-  EXPECT_FLOAT_EQ(g_ApplyDamageLog[0].amount, Explosion_GetDamage(1)->damage * 0.5f);
-  EXPECT_EQ(g_ApplyDamageLog[1].victim, Actor(1));
-  EXPECT_FLOAT_EQ(g_ApplyDamageLog[1].amount, Explosion_GetDamage(1)->damage);
+  const f32 blast1 = Explosion_GetDamage(1)->damage;  // 150: full kills, half leaves 25
+  EXPECT_FLOAT_EQ(Actor(2)->health, 100 - blast1 * 0.5f);
+  EXPECT_EQ(Actor(1)->health, 0);
+  EXPECT_EQ(Actor(3)->health, 100);
   EXPECT_GT(Actor(1)->hitForce, 0);
   EXPECT_EQ(Actor(3)->hitForce, 0) << "beyond the scaled push radius";
   Explosions_Clear();
@@ -620,17 +627,22 @@ TEST_F(EffectsTest, DamageTableReachesTheDamageEntryPoints) {
   enemy.position = at;
   enemy.next = Actor(3);
   g_Actors = &enemy;
-  u32 before = g_ApplyDamageCalls;
+  // A mission past the ramp-in, in co-op: the players' hurt is the blast's
+  // own, handed to the player update as damage over time.
+  Game_SetNetMode(kNetLocalCoop);
+  Game_SetClock(303.0f);
+  auto hurt = [&](int i) { return Actor(i)->damageOverTime; };
+  auto nobodyHurt = [&] { return enemy.health == 100 && hurt(1) == 0 && hurt(2) == 0 && hurt(3) == 0; };
   for (u32 type : {8192u}) {
     Explosion_Create(owner, type, &at, nullptr);
     Explosions_Update(0.01f);
-    EXPECT_EQ(g_ApplyDamageCalls, before) << type << ": a defused bomber spares everyone";
+    EXPECT_TRUE(nobodyHurt()) << type << ": a defused bomber spares everyone";
   }
   g_Actors = Actor(3);
   for (u32 type : {32u, 1u}) {
     Explosion_Create(owner, type, &at, nullptr);
     Explosions_Update(0.01f);
-    EXPECT_EQ(g_ApplyDamageCalls, before) << type << ": the players' own blasts spare them";
+    EXPECT_TRUE(nobodyHurt()) << type << ": the players' own blasts spare them";
   }
   g_Actors = &enemy;
   // The enemies' blasts: a bomber, a thrown grenade, an enemy mine.
@@ -639,18 +651,20 @@ TEST_F(EffectsTest, DamageTableReachesTheDamageEntryPoints) {
     const ExplosionDamage* d = Explosion_GetDamage(type);
     const f32 reach = Explosion_Create(nullptr, type, &at, nullptr)->radius2;
     for (int i = 0; i < 3; ++i) Actor(i + 1)->position.x = at.x + reach * (0.5f + i);
-    before = g_ApplyDamageCalls;
+    for (int i = 1; i <= 3; ++i) Actor(i)->damageOverTime = 0;
     Explosions_Update(0.01f);
-    ASSERT_EQ(g_ApplyDamageCalls, before + 2) << type << ": the enemy is spared";
-    EXPECT_EQ(g_LastApplyDamage.victim, Actor(1));  // the list runs from Actor(3) down
-    EXPECT_FLOAT_EQ(g_LastApplyDamage.amount, d->playerDamage);
-    EXPECT_EQ(g_LastApplyDamage.flags, d->damageFlags);
+    EXPECT_EQ(enemy.health, 100) << type << ": the enemy is spared";
+    EXPECT_FLOAT_EQ(hurt(1), d->playerDamage) << type;
+    EXPECT_FLOAT_EQ(hurt(2), d->playerDamage * 0.5f) << type;
+    EXPECT_EQ(hurt(3), 0) << type;
+    // Their flag (0x10) passes the window of the blast before.
+    EXPECT_EQ(d->damageFlags, 0x10u) << type;
     Actor(1)->health = 0;  // the dead take no more
+    for (int i = 1; i <= 3; ++i) Actor(i)->damageOverTime = 0;
     Explosion_Create(nullptr, type, &at, nullptr);
     Explosions_Update(0.01f);
-    ASSERT_EQ(g_ApplyDamageCalls, before + 3);
-    EXPECT_EQ(g_LastApplyDamage.victim, Actor(2));
-    EXPECT_FLOAT_EQ(g_LastApplyDamage.amount, d->playerDamage * 0.5f);
+    EXPECT_EQ(hurt(1), 0) << type;
+    EXPECT_FLOAT_EQ(hurt(2), d->playerDamage * 0.5f) << type;
     Explosions_Clear();
   }
   g_Actors = nullptr;

@@ -185,4 +185,27 @@ TEST_F(HitFxTest, PlayerHitRumbleAndIndicator) {
   EXPECT_EQ(indicators, 1);
   // Without a connected pad there is no rumble (headless tests have none).
   EXPECT_EQ(XInput_GetRumbleList(), nullptr);
+  // The host tells the clients; a client tells nobody.
+  Online(true);
+  NetEvents_Clear();
+  World_HitPlayerFromPoint(0, 10, &dir);
+  ASSERT_EQ(NetEvents_Count(), 1);
+  EXPECT_EQ(g_NetEventQueue->type, 15u);
+  EXPECT_EQ(g_NetEventQueue->arg2, 10u);
+  EXPECT_FLOAT_EQ(g_NetEventQueue->vector.x, 1);
+  Online(false);
+  NetEvents_Clear();
+  World_HitPlayerFromPoint(0, 10, &dir);
+  EXPECT_EQ(NetEvents_Count(), 0);
+}
+
+TEST_F(HitFxTest, TireStandsAboveThePoint) {
+  std::string reg = "[o]\nOBJECTNAME=tire;\nFILENAME=models\\thing;\n";
+  RegObject_ParseBuffer(reg.data(), reg.size(), "test");
+  RegObject_LoadAll(false);
+  const Vec3 p{1, 2, 3};
+  CActor* tire = World_SpawnTire(&p);
+  ASSERT_NE(tire, nullptr);
+  EXPECT_FLOAT_EQ(tire->position.y, 2 + 11.811024f);
+  EXPECT_EQ(World_SpawnTire(nullptr), nullptr);
 }

@@ -140,6 +140,7 @@ void ResetWorld() {
   Effects_ReleaseAll();
   Actor_DestroyAll();
   Cal3DActor_FreeAll();
+  for (Cal3DActor*& g : g_GibModels) g = nullptr;  // they went with the templates
   RegObject_FreeAll();
   NetEvents_Clear();
   Game_ResetState();

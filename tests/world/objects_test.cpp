@@ -35,7 +35,6 @@ class ObjectsTest : public WorldTest {
     RegObject_ParseBuffer(reg.data(), reg.size(), "test");
     RegObject_LoadAll(false);
     Gibs_LoadModels();
-    g_ApplyDamageLog.clear();
   }
   CActor* Enemy(const Vec3& p, const char* name = "zombiewhite") {
     CActor* a = Actor_CreateByName(name);
@@ -63,11 +62,11 @@ class ObjectsTest : public WorldTest {
     for (Explosion* e = Explosions_GetList(); e; e = e->next) n += e->type == type;
     return n;
   }
-  static std::vector<const ActorApplyDamageCall*> DamageTo(const CActor* a) {
-    std::vector<const ActorApplyDamageCall*> out;
-    for (const ActorApplyDamageCall& c : g_ApplyDamageLog)
-      if (c.victim == a) out.push_back(&c);
-    return out;
+  // Hits taken by the living actors of the list.
+  static u32 HitsTaken() {
+    u32 n = 0;
+    for (CActor* a = g_Actors; a; a = a->next) n += a->hitsReceived;
+    return n;
   }
   void Online(bool host) {
     Game_SetNetMode(kNetOnline);
@@ -170,7 +169,6 @@ TEST_F(ObjectsTest, ProjectilePiercesByItsCountAndPenetration) {
   for (const Case& c : cases) {
     Projectile_ClearAll();
     Actor_DestroyAll();
-    g_ApplyDamageLog.clear();
     CActor* e[3];
     for (int i = 0; i < 3; ++i) e[i] = Enemy({(i + 1) * 2.0f * kM, 0, 0}, c.boss && i == 0 ? "bossaxe" : "zombiewhite");
     if (c.boss) e[0]->enemyType = kBossAxe;
@@ -179,8 +177,8 @@ TEST_F(ObjectsTest, ProjectilePiercesByItsCountAndPenetration) {
     const Vec3 v{5.0f * kM, 0, 0};  // slow, so it lingers in each body for many frames
     Projectile_Spawn(owner, c.row, &o, &v, nullptr, 0);
     Run(180, Projectile_UpdateAll);
-    ASSERT_EQ(static_cast<int>(g_ApplyDamageLog.size()), c.hits) << c.row << c.boss;
-    for (int i = 0; i < c.hits; ++i) EXPECT_EQ(DamageTo(e[i]).size(), 1u) << "each victim once";
+    ASSERT_EQ(static_cast<int>(HitsTaken()), c.hits) << c.row << c.boss;
+    for (int i = 0; i < c.hits; ++i) EXPECT_EQ(e[i]->hitsReceived, 1u) << "each victim once";
     EXPECT_EQ(owner->shotsHit, 1) << "a shot counts one hit";
   }
 }
@@ -200,20 +198,19 @@ TEST_F(ObjectsTest, ProjectileDamageFlagsByRow) {
   };
   for (const Case& c : cases) {
     Projectile_ClearAll();
-    g_ApplyDamageLog.clear();
     CActor* e = Enemy({0, 0, 0});
     const Vec3 o{0, kM, 0}, v{1, 0, 0};
     CProjectile* p = Projectile_Spawn(nullptr, c.row, &o, &v, nullptr, 0);
     p->turretShot = c.turret;
     Projectile_UpdateAll(kDt);
-    ASSERT_EQ(g_ApplyDamageLog.size(), 1u) << c.row;
-    const u32 got = g_ApplyDamageLog[0].flags;
+    ASSERT_EQ(e->hitsReceived, 1u) << c.row;
+    const u32 got = e->lastHitFlags;
     if (c.turret) {
       EXPECT_EQ(got, 0x100u);
     } else {
       EXPECT_EQ(got & ~0x10u, c.flags) << c.row;
     }
-    EXPECT_FLOAT_EQ(g_ApplyDamageLog[0].amount, static_cast<f32>(WeaponTable_Get(c.row)->damage)) << c.row;
+    EXPECT_FLOAT_EQ(e->lastHitAmount, static_cast<f32>(WeaponTable_Get(c.row)->damage)) << c.row;
     Actor_Destroy(e);
     delete e;
   }
@@ -235,7 +232,6 @@ TEST_F(ObjectsTest, FriendlyFireShareOfAPlayersShot) {
     Projectile_ClearAll();
     Actor_DestroyAll();
     Players_Clear();
-    g_ApplyDamageLog.clear();
     Game_ResetState();
     if (c.online) Online(true);
     Lobby_SetFriendlyFire(c.setting);
@@ -246,9 +242,9 @@ TEST_F(ObjectsTest, FriendlyFireShareOfAPlayersShot) {
     CProjectile* p = Projectile_Spawn(shooter, c.row, &o, &v, nullptr, 0);
     p->projectileFlags |= kProjHitsPlayer;
     Projectile_UpdateAll(kDt);
-    ASSERT_EQ(g_ApplyDamageLog.size(), 1u) << c.online << c.setting << c.row;
-    EXPECT_EQ(g_ApplyDamageLog[0].victim, friendly);
-    EXPECT_NEAR(g_ApplyDamageLog[0].amount, c.amount, 1e-4f) << c.online << c.setting << c.versus << c.row;
+    ASSERT_EQ(HitsTaken(), 1u) << c.online << c.setting << c.row;
+    ASSERT_EQ(friendly->hitsReceived, 1u);
+    EXPECT_NEAR(friendly->lastHitAmount, c.amount, 1e-4f) << c.online << c.setting << c.versus << c.row;
     EXPECT_EQ(Projectile_Count(), 0) << "a player stops any round";
   }
   Lobby_SetFriendlyFire(0);
@@ -261,7 +257,7 @@ TEST_F(ObjectsTest, OnAClientRoundsFlyButHurtNobody) {
   CProjectile* p = Projectile_Spawn(nullptr, 6, &o, &v, nullptr, 0);
   EXPECT_EQ(p->isAuthoritative, 0);
   Projectile_UpdateAll(kDt);
-  EXPECT_TRUE(g_ApplyDamageLog.empty());
+  EXPECT_EQ(e->hitsReceived, 0u);
   EXPECT_EQ(Projectile_Count(), 0) << "it still stops in the body";
   EXPECT_GT(e->hitForce, 0) << "the victim flinches";
 }
@@ -490,8 +486,8 @@ TEST_F(ObjectsTest, VenomDartsByPerkAndTheirHundred) {
   const Vec3 east{1, 0, 0};
   HomingShot_Spawn(kHomingPoison, &at, &east, nullptr, 1, 4.0f);
   Run(60, HomingShot_UpdateAll);
-  ASSERT_EQ(DamageTo(e).size(), 1u);
-  EXPECT_FLOAT_EQ(DamageTo(e)[0]->amount, 100);
+  ASSERT_EQ(e->hitsReceived, 1u);
+  EXPECT_FLOAT_EQ(e->lastHitAmount, 100);
   EXPECT_EQ(HomingShot_Count(), 0);
 }
 

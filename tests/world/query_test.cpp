@@ -17,7 +17,9 @@ class QueryTest : public WorldTest {
  protected:
   void SetUp() override {
     WorldTest::SetUp();
-    g_ApplyDamageLog.clear();
+    // Past the ramp-in of a mission: a hit takes its amount as a percent
+    // of the 100 hit points Make gives.
+    Game_SetClock(303);
   }
   // A record in the list (the newest is the head); no model.
   CActor* Make(const Vec3& p, bool enemy = true, f32 health = 100) {
@@ -28,10 +30,13 @@ class QueryTest : public WorldTest {
     a->position = p;
     return a;
   }
-  static const ActorApplyDamageCall* DamageTo(const CActor* a) {
-    for (const ActorApplyDamageCall& c : g_ApplyDamageLog)
-      if (c.victim == a) return &c;
-    return nullptr;
+  // The hit points the actor has lost (it started at 100 of 100).
+  static f32 Taken(const CActor* a) { return 100 - a->health; }
+  // Living actors that lost health.
+  static int CountHurtInList() {
+    int n = 0;
+    for (CActor* a = g_Actors; a; a = a->next) n += a->health > 0 && a->health < 100;
+    return n;
   }
 };
 
@@ -160,48 +165,47 @@ TEST_F(QueryTest, AreaDamageFallsOffWithTheInnerRadiusAndPushesWithTheRadius) {
   for (const Case& c : cases) enemies.push_back(Make({0, 0, c.d}));
   CActor* boss = Make({0, 0, 50});
   boss->enemyType = kBossAxe;
+  // Half damage kills one with 40 hit points: the gib flag reaches it.
+  CActor* gibbed = Make({0, 0, 120});
+  gibbed->maxHitPoints = 40;
   CActor attacker;
   const Vec3 p{0, 0, 0};
   World_AreaDamage(80, &p, 500, 100, &attacker, 0, 0x10);
+  EXPECT_EQ(attacker.hitsTaken, 5) << "three enemies, the boss and the gibbed one, each hit once";
+  EXPECT_EQ(gibbed->health, 0);
+  EXPECT_TRUE(gibbed->removeFlag) << "thrown as gibs";
   for (size_t i = 0; i < enemies.size(); ++i) {
-    const ActorApplyDamageCall* c = DamageTo(enemies[i]);
-    if (cases[i].amount > 0) {
-      ASSERT_NE(c, nullptr) << cases[i].d;
-      EXPECT_FLOAT_EQ(c->amount, cases[i].amount) << cases[i].d;
-      EXPECT_EQ(c->attacker, &attacker);
-      EXPECT_EQ(c->flags, 0x10u);
-    } else {
-      EXPECT_EQ(c, nullptr) << cases[i].d;
-    }
+    EXPECT_FLOAT_EQ(Taken(enemies[i]), cases[i].amount) << cases[i].d;
     EXPECT_EQ(enemies[i]->hitForce > 0, cases[i].pushed) << cases[i].d;
     if (cases[i].pushed) {
       EXPECT_FLOAT_EQ(enemies[i]->hitOrigin.z, 1.0f) << "away from the point";
     }
   }
-  EXPECT_NE(DamageTo(boss), nullptr);
+  EXPECT_GT(Taken(boss), 0);
   EXPECT_EQ(boss->hitForce, 0) << "bosses are not pushed";
 
   // A barricade game damages without pushing.
-  for (CActor* e : enemies) e->hitForce = 0;
-  g_ApplyDamageLog.clear();
+  for (CActor* e : enemies) e->hitForce = 0, e->health = 100;
+  boss->health = 100;
   Game_SetType(kGameFreePlay);
   Game_SetBarricade(1);
   World_AreaDamage(80, &p, 500, 100, &attacker, 0, 0);
-  EXPECT_EQ(g_ApplyDamageLog.size(), 4u);
+  EXPECT_EQ(CountHurtInList(), 4);
   for (CActor* e : enemies) EXPECT_EQ(e->hitForce, 0);
 
   // Nothing without a point or a radius.
-  g_ApplyDamageLog.clear();
+  for (CActor* e : enemies) e->health = 100;
+  boss->health = 100;
   World_AreaDamage(80, nullptr, 500, 100, &attacker, 0, 0);
   World_AreaDamage(80, &p, 0, 100, &attacker, 0, 0);
-  EXPECT_TRUE(g_ApplyDamageLog.empty());
+  EXPECT_EQ(CountHurtInList(), 0);
 }
 
 TEST_F(QueryTest, AreaDamageStopsAfterMoreThanTheMaximumInside) {
   for (int i = 0; i < 6; ++i) Make({static_cast<f32>(i), 0, 0});
   const Vec3 p{0, 0, 0};
   World_AreaDamage(10, &p, 50, 20, nullptr, 3, 0);
-  EXPECT_EQ(g_ApplyDamageLog.size(), 4u) << "the fourth inside ends the walk";
+  EXPECT_EQ(CountHurtInList(), 4) << "the fourth inside ends the walk";
   // Eight inside one blast earn the achievement when the count allows it.
   Achievements_ClearUnlocked();
   for (int i = 0; i < 2; ++i) Make({0, 0, static_cast<f32>(i)});
@@ -235,25 +239,28 @@ TEST_F(QueryTest, KnockDownChainsRunAwayFromThePoint) {
   EXPECT_FLOAT_EQ(first->hitOrigin.x, 1.0f);
   EXPECT_GT(second->hitForce, 0);
   EXPECT_EQ(user->hitForce, 0);
-  const ActorApplyDamageCall* c = DamageTo(first);
-  ASSERT_NE(c, nullptr);
-  EXPECT_FLOAT_EQ(c->amount, 100);
-  EXPECT_EQ(c->hitPoint.y, 0);
+  // 100 on 100 hit points: it dies, at the point taken on the ground.
+  EXPECT_EQ(first->health, 0);
+  EXPECT_NE(first->deathTimer, 0);
+  EXPECT_EQ(first->deathPoint.y, 0);
 }
 
 TEST_F(QueryTest, IgniteSetsTheGroundRadiusAlight) {
   CActor* inside = Make({0, 500, 30});  // height does not count
+  inside->maxHitPoints = 200;
   CActor* outside = Make({0, 0, 31});
   const Vec3 p{0, 0, 0};
   World_IgniteZombiesInRadius(60, &p, 30, nullptr, 0x1);
   EXPECT_GE(inside->burnTimer, 6.0f);
   EXPECT_LE(inside->burnTimer, 8.0f);
   EXPECT_EQ(outside->burnTimer, 0);
-  ASSERT_EQ(g_ApplyDamageLog.size(), 1u);
-  EXPECT_EQ(g_ApplyDamageLog[0].flags, 0x1u);
+  EXPECT_EQ(outside->health, 100);
+  // Burn damage is a percent already: 60 of 200 hit points would be 30.
+  EXPECT_FLOAT_EQ(inside->health, 40);
   World_IgniteZombiesInRadius(60, &p, 0, nullptr, 0x1);
   World_IgniteZombiesInRadius(60, nullptr, 30, nullptr, 0x1);
-  EXPECT_EQ(g_ApplyDamageLog.size(), 1u);
+  EXPECT_FLOAT_EQ(inside->health, 40);
+  EXPECT_EQ(outside->health, 100);
 }
 
 TEST_F(QueryTest, ListWideChanges) {
@@ -262,7 +269,10 @@ TEST_F(QueryTest, ListWideChanges) {
   CActor* b = Make({2, 0, 0});
   a->target = victim;
   b->target = victim;
+  a->maxHitPoints = b->maxHitPoints = 1000;
   EXPECT_EQ(World_DamageActorsTargeting(victim), 2);
+  EXPECT_FLOAT_EQ(a->health, 80) << "200 of 1000 hit points";
+  EXPECT_FLOAT_EQ(b->health, 80);
   EXPECT_EQ(Actors_ClearTargetRefs(victim, 1), 2);
   EXPECT_EQ(a->target, nullptr);
   EXPECT_EQ(b->retarget, 1);
@@ -275,7 +285,9 @@ TEST_F(QueryTest, ListWideChanges) {
   a->fade = 0.99f;
   World_KillFadedActors();
   EXPECT_FLOAT_EQ(a->fade, 1.0f);
-  EXPECT_EQ(World_RemoveLivingEnemies(), 2);
+  EXPECT_EQ(a->health, 0) << "killed";
+  EXPECT_NE(a->deathTimer, 0);
+  EXPECT_EQ(World_RemoveLivingEnemies(), 1) << "the body stays";
   EXPECT_EQ(World_CountLivingEnemies(), 0);
   EXPECT_EQ(Actor_GetListHead(), ally);
 }

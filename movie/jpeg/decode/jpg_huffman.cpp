@@ -39,6 +39,21 @@ std::uint32_t Jpg_GetBits(JpgStreamBuffer* s, std::int32_t n) {
 std::int32_t Jpg_FillBitBuffer(JpgStreamBuffer* s, std::int32_t need) {
   while (s->bit_count < 25) {
     if (s->pending_marker) return s->bit_count >= need ? 0 : JPG_MARKER_REACHED;
+    // Four bytes none of which is 0xFF enter at once: the same bits in the
+    // same order as one by one.
+    if (s->room >= 4 && s->bit_count >= 0) {
+      std::uint32_t word;
+      std::memcpy(&word, s->cur, 4);
+      const std::uint32_t inv = ~word;
+      if (((inv - 0x01010101u) & ~inv & 0x80808080u) == 0) {
+        s->bit_acc = (s->bit_acc << 32) | __builtin_bswap32(word);
+        s->bit_count += 32;
+        s->cur += 4;
+        s->room -= 4;
+        s->byte_count += 4;
+        continue;
+      }
+    }
     if (s->room <= 0) {
       if (!s->file) return 0;  // memory input ends: the accumulator stays short
       std::int32_t rc = Jpg_RefillInput(s);

@@ -1,0 +1,46 @@
+// Shared helpers of the damage, death and gore code.
+#pragma once
+
+#include "engine/types.h"
+
+struct CActor;
+
+// Indexes of CActor::killCounters, the counts behind the kill achievements.
+enum KillCounter : i32 {
+  kAchRightHandMan = 0,
+  kAchGutBuster,
+  kAchFlakJacket,
+  kAchImmolation,
+  kAchVaporized,
+  kAchBigGame,
+  kAch2X9MM,
+  kAchAccuracyExpert,
+  kAchCollateral,
+  kAchMessy,
+  kAchAtomic,
+  kAchDoa,
+  kAchOneShot,
+  kAchFlasher,
+  kAchUnseen,
+  kAchLadiesFirst,
+  kAchTooClose,
+  kAchFirefighter,
+  kAchExtinguisher,
+  kAchBigHarvest,
+  kAchGrenadier,
+  kAchWeaponsExpert,
+  kAchBossHunter,
+  kAchCover,
+  kAchStoppingPower,
+  kAchMothsToTheFlame,
+  kAchHeadhunters,
+  kKillCounterCount
+};
+
+// The unit vector from the hit point to the victim (height kept or not);
+// (1, 0, 0) without a point.
+Vec3 Combat_HitDirection(const CActor* victim, const Vec3* hitPoint, bool keepHeight);
+// Awards the achievement of that name to the actor's player slot.
+void Combat_Award(CActor* a, const char* name);
+// Counts one more toward the achievement and awards it at the threshold.
+void Combat_CountAchievement(CActor* a, i32 counter, i32 threshold, const char* name);

@@ -1,0 +1,292 @@
+// The death handler: kill scores, second chances, the drop cycle, the combo
+// and what a second death call leaves alone.
+#include <string>
+
+#include "combat/combat.h"
+#include "combat_fixture.h"
+#include "engine/engine.h"
+#include "game/game.h"
+#include "online/online.h"
+#include "render/effects.h"
+#include "render/render.h"
+#include "world/world.h"
+
+namespace combat_test {
+namespace {
+
+class Kill : public CombatTest {
+ protected:
+  // Walks the tutorial's steps (the player having done what they ask) up
+  // to the step.
+  void RunTutorialTo(i32 step) {
+    if (Players_FirstLocalIndex() < 0) SpawnPlayer("hero", 500, 0);
+    Tutorial_Reset();
+    g_TutorialFlags.grenadesOffered = 1;
+    g_TutorialFlags.grenadeUsed = 1;
+    for (int i = 0; i < 100 && Tutorial_GetStep() < step; ++i) Tutorial_Update(11.0f);
+    ASSERT_EQ(Tutorial_GetStep(), step);
+  }
+};
+
+TEST_F(Kill, ScoreByTypeSkillAndGame) {
+  struct Case {
+    const char* model;
+    i32 type;
+    f32 skill;
+    u8 barricade;
+    i32 tutorialStep;
+    f32 score;
+  };
+  const Case cases[] = {
+      {"zombiewhite", kGameMissions, 1.0f, 0, 0, 2000},
+      {"zombiefatheadless", kGameMissions, 1.0f, 0, 0, 2000},
+      {"zombiebomber", kGameMissions, 1.0f, 0, 0, 10000},
+      {"zombieoverall2", kGameMissions, 1.0f, 0, 0, 2500},
+      {"zombiemachete", kGameMissions, 1.0f, 0, 0, 2500},
+      {"zombiebaseball", kGameMissions, 1.0f, 0, 0, 5000},
+      {"zombieminigun", kGameMissions, 1.0f, 0, 0, 150000},
+      {"zombiegun", kGameMissions, 1.0f, 0, 0, 125000},
+      {"zombiechainsaw", kGameMissions, 1.0f, 0, 0, 100000},
+      {"butcher", kGameMissions, 1.0f, 0, 0, 50000},
+      {"zombiewhite", kGameMissions, 0.5f, 0, 0, 1000},    // below 1: times the skill
+      {"zombiewhite", kGameMissions, 1.5f, 0, 0, 2500},    // else (f + 1) / 2
+      {"zombiewhite", kGameFreePlay, 1.0f, 1, 0, 1000},    // a barricade game halves it
+      {"zombiewhite", kGameTutorial, 1.0f, 0, 7, 0},       // nothing before step 8
+      {"zombiewhite", kGameTutorial, 1.0f, 0, 8, 500},     // then a quarter
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.model) + " in game type " + std::to_string(c.type));
+    Game_SetType(c.type);
+    Game_SetSkillFactor(c.skill);
+    Game_SetBarricade(c.barricade);
+    if (c.type == kGameTutorial) RunTutorialTo(c.tutorialStep);
+    CActor* v = Spawn(c.model);
+    EXPECT_FLOAT_EQ(Actor_GetKillScore(v), c.score);
+  }
+}
+
+TEST_F(Kill, ScoreExperienceAndKillsGoToThePlayer) {
+  Game_SetClock(100);
+  CActor* p = SpawnPlayer();
+  CActor* z = Spawn("zombieoverall", 100, 0);
+  Actor_Kill(z, p, nullptr, 0);
+  EXPECT_EQ(p->score, 2500);
+  EXPECT_EQ(p->xp, 2500u);
+  EXPECT_EQ(p->kills, 1);
+  EXPECT_EQ(p->killsThisLife, 1);
+  EXPECT_EQ(g_Game.kills, 1);
+  EXPECT_NE(z->deathTimer, 0);
+  EXPECT_TRUE(z->removalTimerSet);
+  EXPECT_EQ(KillLog_CountRecent(p, 10, -1), 1);
+
+  // A second call for the same body ends before anything is counted.
+  const u32 deathTime = z->deathTime;
+  time_.AdvanceMs(500);
+  Actor_Kill(z, p, nullptr, 0);
+  EXPECT_EQ(p->score, 2500);
+  EXPECT_EQ(p->kills, 1);
+  EXPECT_EQ(g_Game.kills, 1);
+  EXPECT_EQ(z->deathTime, deathTime);
+
+  // No killer: no score.
+  CActor* w = Spawn("zombiewhite", 0, 100);
+  Actor_Kill(w, nullptr, nullptr, 0);
+  EXPECT_EQ(p->score, 2500);
+  EXPECT_EQ(g_Game.kills, 2);
+}
+
+TEST_F(Kill, AKilledBossNoLongerCountsAsOne) {
+  CActor* p = SpawnPlayer();
+  CActor* b = Spawn("butcher", 100, 0);
+  ASSERT_TRUE(Actor_IsBoss(b));
+  Actor_Kill(b, p, nullptr, 0);
+  EXPECT_EQ(b->enemyType, 0u);
+  EXPECT_FALSE(Actor_IsBoss(b));
+  EXPECT_EQ(p->score, 50000);
+  EXPECT_FLOAT_EQ(g_CameraShake, 19.685039f);
+  EXPECT_EQ(CountSounds("ambient\\bossdie.wav"), 1);
+  EXPECT_EQ(CountSounds("boss\\die.wav"), 1);
+}
+
+TEST_F(Kill, SecondChancesInEveryNetworkMode) {
+  for (i32 mode : {kNetSingle, kNetLocalCoop, kNetOnline}) {
+    SCOPED_TRACE(mode);
+    Game_SetNetMode(mode);
+    CActor* p = SpawnPlayer();
+    CActor* other = SpawnPlayer("tyler", 300, 0);  // someone is still up in co-op
+    p->perks[37] = 1;
+    p->perks[17] = 1;
+    CActor* z = Spawn("zombiewhite", 50, 0);
+    p->health = 0;
+    Actor_Kill(p, z, nullptr, 0);
+    EXPECT_FLOAT_EQ(p->health, 5) << "Last Breath heals even at health 0";
+    EXPECT_FLOAT_EQ(p->boostTimer, 12);
+    EXPECT_FALSE(p->firstLife);
+    EXPECT_EQ(p->deathTimer, 0);
+
+    p->health = 0;
+    Actor_Kill(p, z, nullptr, 0);
+    EXPECT_FLOAT_EQ(p->health, 0.1f) << "Death Clock";
+    EXPECT_FLOAT_EQ(p->deathClockTime, 30);
+    EXPECT_FLOAT_EQ(p->heartbeatTimer, 2);
+    EXPECT_FALSE(p->healable);
+    EXPECT_EQ(p->deathTimer, 0);
+
+    p->health = 0;
+    Actor_Kill(p, z, nullptr, 0);
+    EXPECT_EQ(p->health, 0);
+    EXPECT_NE(p->deathTimer, 0) << "the third fall is death";
+    EXPECT_EQ(CountSounds("ambient\\playerdead.wav"), 1);
+    EXPECT_EQ(CountSounds("hero\\die.wav"), 1);
+    EXPECT_EQ(z->score, 0) << "nobody scores a player";
+    (void)other;
+    DestroyAll();
+    ClearSounds();
+  }
+}
+
+TEST_F(Kill, VengeanceBlastResolvesAtOnce) {
+  CActor* p = SpawnPlayer();
+  p->perks[75] = 1;
+  CActor* z = Spawn("zombiewhite", 100, 0);
+  const i32 vengeance = Stats_GetVengeanceKills();
+  Actor_Kill(p, nullptr, nullptr, 0);
+  EXPECT_EQ(z->health, 0) << "the blast dealt its damage inside the death";
+  EXPECT_EQ(p->kills, 1) << "the zombie is the player's vengeance kill";
+  EXPECT_EQ(Stats_GetVengeanceKills(), vengeance + 1);
+  EXPECT_EQ(p->health, 0);
+  EXPECT_NE(p->deathTimer, 0);
+  ASSERT_NE(Explosions_GetList(), nullptr);
+  EXPECT_EQ(Explosions_GetList()->type, 2048u);
+  EXPECT_TRUE(Explosions_GetList()->resolved);
+}
+
+TEST_F(Kill, TheDropCycle) {
+  struct Case {
+    const char* what;
+    i32 type;
+    std::vector<std::string> drops;
+  };
+  const Case cases[] = {
+      {"pickups, then a weapon", kGameMissions, {"medkit", "medkit", "weapon"}},
+      {"Survival drops only weapons", kGameSurvival, {"weapon", "weapon", "weapon"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Combat_ResetLevelValues();
+    g_StandInPickupSpawns.clear();
+    Game_SetType(c.type);
+    CActor* p = SpawnPlayer();
+    for (size_t i = 0; i < c.drops.size(); ++i) {
+      CActor* z = Spawn("zombiewhite", 50, 0);
+      g_CombatLevel.dropCooldown = 0;
+      Actor_RollDrop(z, p);
+      ASSERT_EQ(g_StandInPickupSpawns.size(), i + 1);
+      EXPECT_EQ(g_StandInPickupSpawns[i].substr(0, c.drops[i].size()), c.drops[i]) << i;
+    }
+    DestroyAll();
+  }
+
+  // A weapon asked for by "Unlock Weapon" comes first and only once.
+  Combat_ResetLevelValues();
+  g_StandInPickupSpawns.clear();
+  Game_SetType(kGameSurvival);
+  g_CombatLevel.pendingWeaponDrop = 7;
+  CActor* z = Spawn("zombiewhite");
+  Actor_RollDrop(z, nullptr);
+  ASSERT_EQ(g_StandInPickupSpawns.size(), 1u);
+  EXPECT_EQ(g_StandInPickupSpawns[0], "weapon 7");
+  EXPECT_EQ(g_CombatLevel.pendingWeaponDrop, -1);
+
+  // The cooldown: 4.5 s, nothing while it runs, x 0.8 with "Luck".
+  EXPECT_FLOAT_EQ(g_CombatLevel.dropCooldown, 4.5f * 0.5f) << "Survival's skill factor";
+  Game_SetType(kGameMissions);
+  g_CombatLevel.dropCooldown = 0;
+  Actor_RollDrop(z, nullptr);
+  EXPECT_EQ(g_StandInPickupSpawns.size(), 2u);
+  EXPECT_FLOAT_EQ(g_CombatLevel.dropCooldown, 4.5f);
+  Actor_RollDrop(z, nullptr);
+  EXPECT_EQ(g_StandInPickupSpawns.size(), 2u);
+  CActor* lucky = SpawnPlayer("hero", 200, 0);
+  lucky->perks[41] = 1;
+  g_CombatLevel.dropCooldown = 0;
+  Actor_RollDrop(z, nullptr);
+  EXPECT_FLOAT_EQ(g_CombatLevel.dropCooldown, 4.5f * 0.8f);
+  Game_SetType(kGameFreePlay);
+  g_CombatLevel.dropCooldown = 0;
+  Actor_RollDrop(z, nullptr);
+  EXPECT_FLOAT_EQ(g_CombatLevel.dropCooldown, 2.25f * 0.8f);
+}
+
+TEST_F(Kill, TheComboFollowsItsCount) {
+  Game_SetClock(100);
+  CActor* p = SpawnPlayer();
+  const i32 expected[] = {0, 0, 0, 100, 200};
+  for (i32 bonus : expected) {
+    CActor* z = Spawn("zombiewhite", 100, 0);
+    z->onScreen = 1;
+    const u32 before = p->xp;
+    Actor_Kill(z, p, nullptr, 0);
+    EXPECT_EQ(static_cast<i32>(p->xp - before) - 2000, bonus);
+    Game_AdvanceClock(0.3f);
+  }
+  // A pause longer than 0.45 s breaks it.
+  Game_AdvanceClock(0.5f);
+  CActor* z = Spawn("zombiewhite", 100, 0);
+  z->onScreen = 1;
+  Actor_Kill(z, p, nullptr, 0);
+  EXPECT_EQ(g_CombatLevel.comboCount, 0);
+}
+
+TEST_F(Kill, TheTutorialDropsOnlyPickupsBeforeStepNine) {
+  for (i32 step : {8, 9}) {
+    SCOPED_TRACE(step);
+    Game_SetType(kGameTutorial);
+    RunTutorialTo(step);
+    Combat_ResetLevelValues();
+    g_StandInPickupSpawns.clear();
+    for (int i = 0; i < 3; ++i) {
+      g_CombatLevel.dropCooldown = 0;
+      Actor_RollDrop(Spawn("zombiewhite", 50, 0), nullptr);
+    }
+    ASSERT_EQ(g_StandInPickupSpawns.size(), step < 9 ? 3u : 2u) << "no killer: no random weapon";
+    for (const std::string& d : g_StandInPickupSpawns) EXPECT_EQ(d, "medkit");
+  }
+  // The opening of the tutorial holds every drop back.
+  Tutorial_Reset();
+  ASSERT_TRUE(g_TutorialOpening);
+  g_StandInPickupSpawns.clear();
+  g_CombatLevel.dropCooldown = 0;
+  Actor_Kill(Spawn("zombiewhite", 50, 0), nullptr, nullptr, 0);
+  EXPECT_TRUE(g_StandInPickupSpawns.empty());
+}
+
+TEST_F(Kill, KillMarksAreRecordedWhenPassed) {
+  Game_SetType(kGameFreePlay);
+  Game_SetNetMode(kNetLocalCoop);
+  Game_SetClock(50);
+  CActor* p = SpawnPlayer();
+  p->kills = 99;
+  // A sentry-gun kill in co-op counts two: 99 steps to 101.
+  Actor_Kill(Spawn("zombiewhite", 100, 0), p, nullptr, kDamageSentry);
+  EXPECT_EQ(p->kills, 101);
+  EXPECT_FLOAT_EQ(p->kill100Time, 47);
+  Game_SetClock(60);
+  Actor_Kill(Spawn("zombiewhite", 100, 0), p, nullptr, 0);
+  EXPECT_FLOAT_EQ(p->kill100Time, 47) << "noted once";
+  EXPECT_LT(p->kill1000Time, 0);
+}
+
+TEST_F(Kill, PerWeaponKillsCountOnlyTableRows) {
+  CActor* p = SpawnPlayer();
+  for (i32 row : {3, 3, 31, 32, -1, 1000}) {
+    p->weapon = row;
+    Actor_Kill(Spawn("zombiewhite", 100, 0), p, nullptr, 0);
+  }
+  EXPECT_EQ(p->weaponKills[3], 2);
+  EXPECT_EQ(p->weaponKills[31], 1);
+  EXPECT_EQ(p->kills, 6);
+}
+
+}  // namespace
+}  // namespace combat_test
