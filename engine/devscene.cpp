@@ -170,25 +170,16 @@ CActor* DevScene_GetActor(i32 n) {
 
 bool DevScene_Parse(std::string_view text) {
   std::vector<SceneLine> lines;
-  int lineNo = 0;
-  size_t pos = 0;
-  while (pos <= text.size()) {
-    size_t end = text.find('\n', pos);
-    if (end == std::string_view::npos) end = text.size();
-    std::string line(text.substr(pos, end - pos));
-    pos = end + 1;
-    ++lineNo;
-    const size_t hash = line.find('#');
-    if (hash != std::string::npos) line.erase(hash);
+  Text_ForEachScriptLine(text, [&](int lineNo, std::string& line) {
     SceneLine parsed;
     std::string why;
-    if (!ParseLine(line, &parsed, &why)) Refuse(lineNo, why);
-    else if (!parsed.verb.empty()) {
+    if (!ParseLine(line, &parsed, &why)) {
+      Refuse(lineNo, why);
+    } else if (!parsed.verb.empty()) {
       parsed.lineNo = lineNo;
       lines.push_back(std::move(parsed));
     }
-    if (end == text.size()) break;
-  }
+  });
   std::stable_sort(lines.begin(), lines.end(), [](const SceneLine& a, const SceneLine& b) { return a.frame < b.frame; });
   g_lines = std::move(lines);
   g_next = 0;

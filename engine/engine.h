@@ -6,6 +6,7 @@
 // start-up and shut-down of the program.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -260,6 +261,9 @@ Vec3* Math_RandomDirectionInCone(Vec3* out, const Vec3& axis, f32 halfAngle);
 // Copies one line up to "\n" (a "\r" dropped) into target (at most
 // targetSize - 1 characters, always terminated); returns the bytes consumed.
 i32 Text_ReadLine(const char* src, char* target, i32 bytesLeft, i32 targetSize = 1024);
+// Calls fn(lineNumber, line) for every line of a developer script (numbered
+// from 1), with a '#' comment and a trailing "\r" cut off.
+void Text_ForEachScriptLine(std::string_view text, const std::function<void(int, std::string&)>& fn);
 void Path_ToBackslashes(char* path);
 
 // ---- Frame clock and frame-level state ---------------------------------------

@@ -200,24 +200,14 @@ bool ParseLine(const std::string& line, std::vector<ScriptEvent>* out, std::stri
 
 bool InputScript_Parse(std::string_view text) {
   std::vector<ScriptEvent> events;
-  int lineNo = 0, bad = 0;
-  size_t pos = 0;
-  while (pos <= text.size()) {
-    size_t end = text.find('\n', pos);
-    if (end == std::string_view::npos) end = text.size();
-    std::string line(text.substr(pos, end - pos));
-    pos = end + 1;
-    ++lineNo;
-    size_t hash = line.find('#');
-    if (hash != std::string::npos) line.erase(hash);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  int bad = 0;
+  Text_ForEachScriptLine(text, [&](int lineNo, std::string& line) {
     std::string why;
     if (!ParseLine(line, &events, &why)) {
       Console_Printf(L"Input script line %d: %hs: %hs", lineNo, why.c_str(), line.c_str());
       ++bad;
     }
-    if (end == text.size()) break;
-  }
+  });
   std::stable_sort(events.begin(), events.end(),
                    [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
   g_events = std::move(events);

@@ -1,5 +1,6 @@
 // Random numbers and the small geometry helpers every subsystem uses.
 #include <cmath>
+#include <string>
 
 #include "engine/engine.h"
 
@@ -48,6 +49,23 @@ Vec3* Math_RandomDirectionInCone(Vec3* out, const Vec3& axis, f32 halfAngle) {
   Vec3 v = Vec3_Cross(n, u);
   *out = Vec3_Normalize(n * cosT + u * (sinT * std::cos(phi)) + v * (sinT * std::sin(phi)));
   return out;
+}
+
+void Text_ForEachScriptLine(std::string_view text, const std::function<void(int, std::string&)>& fn) {
+  int lineNo = 0;
+  size_t pos = 0;
+  while (pos <= text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string line(text.substr(pos, end - pos));
+    pos = end + 1;
+    ++lineNo;
+    const size_t hash = line.find('#');
+    if (hash != std::string::npos) line.erase(hash);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    fn(lineNo, line);
+    if (end == text.size()) break;
+  }
 }
 
 i32 Text_ReadLine(const char* src, char* target, i32 bytesLeft, i32 targetSize) {

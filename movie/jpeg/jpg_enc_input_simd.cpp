@@ -12,12 +12,12 @@
 
 namespace {
 
+using namespace jpg_simd;
+
 using i16 = std::int16_t;
 using i32 = std::int32_t;
 using u8 = std::uint8_t;
 
-inline __m128i Load(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
-inline void Store(void* p, __m128i v) { _mm_storeu_si128(static_cast<__m128i*>(p), v); }
 inline __m128i Pair(int a, int b) { return _mm_set1_epi32(static_cast<int>((static_cast<unsigned>(b) << 16) | (a & 0xFFFF))); }
 
 // 16 x 16 samples at most, rows of 16.

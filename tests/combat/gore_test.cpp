@@ -181,6 +181,33 @@ TEST_F(Gore, TheBomberBursts) {
   }
 }
 
+TEST_F(Gore, BombersKilledInsideABlastBurstOnceEach) {
+  // "Friendly Fire": each burst adds a blast that hurts the enemies, so one
+  // grenade sets off a chain inside the explosion update.
+  CActor* p = SpawnPlayer("hero", 800, 0);
+  p->perks[24] = 1;
+  CActor* a = Spawn("zombiebomber", 0, 0);
+  CActor* b = Spawn("zombiebomber", 20, 0);
+  const Vec3 at{10, 0, 0};
+  Explosion_Create(p, 1, &at, nullptr);
+  Explosions_Update(1.0f / 60);
+  EXPECT_TRUE(a->removeFlag);
+  EXPECT_TRUE(b->removeFlag);
+  EXPECT_EQ(Replacements().size(), 2u) << "one burnt body each";
+  int bursts = 0;
+  for (Explosion* e = Explosions_GetList(); e; e = e->next) bursts += e->type == 4096;
+  EXPECT_EQ(bursts, 2);
+  EXPECT_EQ(g_ExplosionCount, 5u) << "the grenade, two bursts and their two blasts";
+  EXPECT_EQ(p->kills, 2);
+  // The bursts went in at the head: the next update deals their damage.
+  Explosions_Update(1.0f / 60);
+  for (Explosion* e = Explosions_GetList(); e; e = e->next) EXPECT_TRUE(e->resolved);
+  EXPECT_EQ(Replacements().size(), 2u) << "a burst bomber is not burst again";
+  for (int i = 0; i < 120; ++i) Explosions_Update(1.0f / 60);
+  EXPECT_EQ(g_ExplosionCount, 0u);
+  EXPECT_EQ(Explosions_GetList(), nullptr);
+}
+
 TEST_F(Gore, TenBodiesLandingTogetherMakeOneSound) {
   std::vector<CActor*> bodies;
   for (int i = 0; i < 10; ++i) {

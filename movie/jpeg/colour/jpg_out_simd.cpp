@@ -10,13 +10,12 @@
 
 namespace {
 
+using namespace jpg_simd;
+
 using i16 = std::int16_t;
 using u8 = std::uint8_t;
 
-inline __m128i Load(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
-inline void Store(void* p, __m128i v) { _mm_storeu_si128(static_cast<__m128i*>(p), v); }
 inline void Store8(void* p, __m128i v) { _mm_storel_epi64(static_cast<__m128i*>(p), v); }
-inline __m128i Set16(int v) { return _mm_set1_epi16(static_cast<short>(v)); }
 
 // Offsets of eight chroma sample pairs. R and B: multiply-high of the
 // sample shifted left 4 (floor(Cr * 359 / 256) - 179, floor(Cb * 454 / 256)

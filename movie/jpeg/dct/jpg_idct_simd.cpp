@@ -11,9 +11,7 @@
 
 namespace {
 
-inline __m128i Load(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
-inline void Store(void* p, __m128i v) { _mm_storeu_si128(static_cast<__m128i*>(p), v); }
-inline __m128i Set16(int v) { return _mm_set1_epi16(static_cast<short>(v)); }
+using namespace jpg_simd;
 
 void DequantizeLow16(std::int16_t* block, const std::uint16_t* table) {
   for (int i = 0; i < 64; i += 8) Store(block + i, _mm_mullo_epi16(Load(block + i), Load(table + i)));
@@ -63,8 +61,6 @@ inline __m128i IdctRow(__m128i x, const std::int16_t (*t)[8]) {
   hi = _mm_shuffle_epi32(hi, _MM_SHUFFLE(0, 1, 2, 3));
   return _mm_packs_epi32(lo, hi);
 }
-
-inline __m128i MulHi(__m128i a, int c) { return _mm_mulhi_epi16(a, Set16(c)); }
 
 void IdctAccurate(std::int16_t* block) {
   __m128i in[8];
@@ -116,12 +112,6 @@ void IdctAccurate(std::int16_t* block) {
 
 // ---- AAN inverse transform ---------------------------------------------------
 
-// floor(x * m / 256) in 16 bits (8 fractional bits, truncating product).
-inline __m128i MulQ8(__m128i x, int m) {
-  const __m128i c = Set16(m);
-  return _mm_or_si128(_mm_srli_epi16(_mm_mullo_epi16(x, c), 8), _mm_slli_epi16(_mm_mulhi_epi16(x, c), 8));
-}
-
 // One AAN pass over eight vectors (wrap-around arithmetic).
 void Aan1D(__m128i* v) {
   const __m128i z13 = _mm_add_epi16(v[5], v[3]), z10 = _mm_sub_epi16(v[5], v[3]);
@@ -146,25 +136,6 @@ void Aan1D(__m128i* v) {
   v[5] = _mm_sub_epi16(e2, t5);
   v[4] = _mm_add_epi16(e3, t4);
   v[3] = _mm_sub_epi16(e3, t4);
-}
-
-void Transpose(__m128i* v) {
-  const __m128i a0 = _mm_unpacklo_epi16(v[0], v[1]), a1 = _mm_unpackhi_epi16(v[0], v[1]);
-  const __m128i a2 = _mm_unpacklo_epi16(v[2], v[3]), a3 = _mm_unpackhi_epi16(v[2], v[3]);
-  const __m128i a4 = _mm_unpacklo_epi16(v[4], v[5]), a5 = _mm_unpackhi_epi16(v[4], v[5]);
-  const __m128i a6 = _mm_unpacklo_epi16(v[6], v[7]), a7 = _mm_unpackhi_epi16(v[6], v[7]);
-  const __m128i b0 = _mm_unpacklo_epi32(a0, a2), b1 = _mm_unpackhi_epi32(a0, a2);
-  const __m128i b2 = _mm_unpacklo_epi32(a1, a3), b3 = _mm_unpackhi_epi32(a1, a3);
-  const __m128i b4 = _mm_unpacklo_epi32(a4, a6), b5 = _mm_unpackhi_epi32(a4, a6);
-  const __m128i b6 = _mm_unpacklo_epi32(a5, a7), b7 = _mm_unpackhi_epi32(a5, a7);
-  v[0] = _mm_unpacklo_epi64(b0, b4);
-  v[1] = _mm_unpackhi_epi64(b0, b4);
-  v[2] = _mm_unpacklo_epi64(b1, b5);
-  v[3] = _mm_unpackhi_epi64(b1, b5);
-  v[4] = _mm_unpacklo_epi64(b2, b6);
-  v[5] = _mm_unpackhi_epi64(b2, b6);
-  v[6] = _mm_unpacklo_epi64(b3, b7);
-  v[7] = _mm_unpackhi_epi64(b3, b7);
 }
 
 }  // namespace
