@@ -33,10 +33,7 @@ std::string Player(const DevSceneArgs& args) {
   Vec3 at;
   if (!args.Point(1, 0, &at)) return BadPoint();
   const std::string& model = args.Word(0);
-  static const char* const kClassModels[4] = {"hero", "tyler", "medic", "scout"};
-  i32 playerClass = -1;
-  for (i32 c = 0; c < 4; ++c)
-    if (strcasecmp(model.c_str(), kClassModels[c]) == 0) playerClass = c;
+  const i32 playerClass = Class_FromModel(model.c_str());
   if (playerClass < 0) return model + " is not a player model (hero, tyler, medic or scout)";
   const i32 slot = Players_FirstFreeSlot();
   if (slot < 0) return "no free player slot";

@@ -405,6 +405,49 @@ extern i32 g_MissionStars[kStarSlots];
 extern MissionScoreRecord g_MissionScores[kMissionScoreSlots];
 extern ScoreEntry g_CurrentScore;
 
+// Perk ids 0..79; 99 is the pick that unlocks a random locked weapon.
+constexpr i32 kPerkListSize = 80;
+constexpr i32 kPerkUnlockWeapon = 99;
+// The perk's wide name ("Unlock Weapon" for 99) and one-sentence
+// description; empty texts for other ids.
+const wchar_t* Perk_GetName(i32 id);
+const wchar_t* Perk_GetDescription(i32 id);
+// The current auto-perk list index, 0 (with a log line) when out of range.
+u32 AutoPerk_GetListIndex();
+// Sets on the current list every perk id needs; the caller sets id itself.
+void AutoPerk_Select(i32 id);
+// Clears on the current list every perk that needs id, directly or through
+// another; the caller clears id itself.
+void AutoPerk_Deselect(i32 id);
+// The working copy of the current auto-perk list (80 flags).
+const u8* Perks_GetCurrentRow();
+
+// ---- Classes ------------------------------------------------------------------
+
+// Sniper, Gunner, Medic, Scout; other indices read the fallback row (the
+// Sniper's model and texts, weapon rows 18 and 13, every factor 1).
+constexpr i32 kClassCount = 4;
+constexpr i32 kClassFactorCount = 5;  // speed, healing, accuracy, armour, reload
+f32 Class_GetFactor(i32 playerClass, i32 factor);
+f32 Class_GetSpeedFactor(i32 playerClass);
+f32 Class_GetHealingFactor(i32 playerClass);
+f32 Class_GetAccuracyFactor(i32 playerClass);
+f32 Class_GetArmorFactor(i32 playerClass);
+f32 Class_GetReloadFactor(i32 playerClass);
+i32 Class_GetPrimaryWeapon(i32 playerClass);
+i32 Class_GetSecondaryWeapon(i32 playerClass);
+const char* Class_GetModel(i32 playerClass);
+const wchar_t* Class_GetName(i32 playerClass);
+const wchar_t* Class_GetDescription(i32 playerClass);
+const wchar_t* Class_GetAbilityText(i32 playerClass);
+// The class screen's bar label and help text of a factor.
+const wchar_t* Class_GetFactorLabel(i32 factor);
+const wchar_t* Class_GetFactorHelp(i32 factor);
+// The class whose model this is (case ignored), -1 for none.
+i32 Class_FromModel(const char* model);
+
+// ---- Perks --------------------------------------------------------------------
+
 // Local readers and writers take a file name (no folders); the files live in
 // <app-data>/Korvane. Cloud ones take the 8-bit name and act only while the
 // online service runs. All return false on failure.
@@ -470,17 +513,11 @@ struct RulesKillCounts {
   i32 spawnedZombies = 0;
 };
 extern RulesKillCounts g_RulesKills;
-// The class factors of healing and armour.
-f32 Class_GetHealingFactor(i32 playerClass);
-f32 Class_GetArmorFactor(i32 playerClass);
 
 f32 Player_GetNetDelay(i32 slot);
-f32 Class_GetSpeedFactor(i32 playerClass);
 void Level_Load(i32 arg);
 bool Level_GetCustomTint(f32 out[8]);
 extern u8 g_GameMusicFlag;
-// The current player's row of the 80-entry perk table.
-const u8* Perks_GetCurrentRow();
 // Byte 1 king of the hill, byte 2 the game is halted (only CONTINUE shows),
 // byte 3 the halted game was left by the pad's back path.
 extern u8 g_RoundModeFlags[4];
@@ -513,10 +550,6 @@ bool Level_GetPlayerSpawn(Vec3* out);
 // The king-of-the-hill start point of a spawn order.
 bool Level_GetPlayerStartPoint(i32 order, Vec3* out);
 
-// The class table: the targeting factor of hit tests, the two class weapons.
-f32 Class_GetAccuracyFactor(i32 playerClass);
-i32 Class_GetPrimaryWeapon(i32 playerClass);
-i32 Class_GetSecondaryWeapon(i32 playerClass);
 // The round-end freeze: while set, bodies keep their removal time.
 bool Game_IsRoundEndFrozen();
 // The level's sound pitch (1.0; lowered in bullet time); new sounds start with it.

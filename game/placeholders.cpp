@@ -10,23 +10,15 @@
 #include "render/render.h"
 #include "world/world.h"
 
-namespace {
-u8 g_perkRow[80] = {};
-}  // namespace
-
 u8 g_GameMusicFlag = 0;
 
 // Stands in for a remote player's network delay: none.
 f32 Player_GetNetDelay(i32) { return 0; }
-// Stands in for the class table: factor 1.
-f32 Class_GetSpeedFactor(i32) { return 1.0f; }
 // Stands in for the level loader.
 // It resets the shared enemy state, as the real loader does.
 void Level_Load(i32) { Enemies_ResetLevelState(); }
 // Stands in for a custom level's colours: none.
 bool Level_GetCustomTint(f32*) { return false; }
-// Stands in for the perk table: nothing owned.
-const u8* Perks_GetCurrentRow() { return g_perkRow; }
 
 // Stands in for the game-over flag.
 bool Game_IsGameOver() { return false; }
@@ -60,23 +52,6 @@ void Level_MarkSpawnPoints() {}
 bool Game_IsRoundEndFrozen() { return false; }
 // Stands in for the rules' sound pitch value (bullet time): always normal pitch.
 f32 Game_GetSoundPitch() { return 1.0f; }
-// Stands in for the class table's targeting factor and weapons.
-f32 Class_GetAccuracyFactor(i32 playerClass) {
-  switch (playerClass) {
-    case 0: return 1.2f;
-    case 2: return 0.8f;
-    case 3: return 1.1f;
-    default: return 1.0f;
-  }
-}
-i32 Class_GetPrimaryWeapon(i32 playerClass) {
-  static const i32 kRows[4] = {8, 22, 18, 14};
-  return playerClass >= 0 && playerClass < 4 ? kRows[playerClass] : 18;
-}
-i32 Class_GetSecondaryWeapon(i32 playerClass) {
-  static const i32 kRows[4] = {21, 15, 6, 19};
-  return playerClass >= 0 && playerClass < 4 ? kRows[playerClass] : 13;
-}
 // Stands in for the game-over view: it notes the call.
 Vec3 g_LastDeathCameraPoint;
 u32 g_DeathCameraCalls = 0;
@@ -102,9 +77,6 @@ void World_ResetAll() { ++g_WorldResetCalls; }
 // Stands in for the drop choice: always a medkit.
 const char* Pickup_ChooseDrop(CActor*) { return "medkit"; }
 RulesKillCounts g_RulesKills;
-// Stand in for the class table: factor 1.
-f32 Class_GetHealingFactor(i32) { return 1.0f; }
-f32 Class_GetArmorFactor(i32) { return 1.0f; }
 // Stands in for the level's player spawn point and start points: none.
 bool Level_GetPlayerSpawn(Vec3*) { return false; }
 bool Level_GetPlayerStartPoint(i32, Vec3*) { return false; }

@@ -79,7 +79,6 @@ bool OwnsItem(const CActor* a, i32 item) { return item >= 0 && item < kItemSlots
 u8 ProfileClass() { return static_cast<u8>(g_ProfileData.words[0] & 0xFF); }
 u8 ProfileRank() { return static_cast<u8>((g_ProfileData.words[0] >> 8) & 0xFF); }
 
-const char* const kClassModels[4] = {"hero", "tyler", "medic", "scout"};
 
 }  // namespace
 
@@ -537,7 +536,7 @@ bool Player_Spawn(u32 slot, i32 playerClass, i32 rank, bool local) {
   g_PlayerSlots[slot].steamIdHigh = kept.steamIdHigh;
   std::wmemcpy(g_PlayerSlots[slot].name, kept.name, kPlayerNameLength);
   const Vec3 start = SpawnPosition(slot);
-  Cal3DActor* tmpl = Cal3DActor_FindByName(kClassModels[playerClass]);
+  Cal3DActor* tmpl = Cal3DActor_FindByName(Class_GetModel(playerClass));
   CActor* a = Actor_Create(Gfx_GetDevice(), tmpl);
   if (!a) return false;
   a->playerRank = rank;

@@ -149,6 +149,7 @@ class PlayerDamage : public CombatTest {
     Game_SetNetMode(kNetLocalCoop);
     Game_SetClock(303);
     player_ = SpawnPlayer();
+    player_->playerClass = 1;  // the Gunner's armour factor is 1
     zombie_ = Spawn("zombiewhite", 50, 0);
   }
   CActor* player_ = nullptr;

@@ -119,7 +119,7 @@ TEST_F(Kill, SecondChancesInEveryNetworkMode) {
     CActor* z = Spawn("zombiewhite", 50, 0);
     p->health = 0;
     Actor_Kill(p, z, nullptr, 0);
-    EXPECT_FLOAT_EQ(p->health, 5) << "Last Breath heals even at health 0";
+    EXPECT_FLOAT_EQ(p->health, 5 * Class_GetHealingFactor(p->playerClass)) << "Last Breath heals even at health 0";
     EXPECT_FLOAT_EQ(p->boostTimer, 12);
     EXPECT_FALSE(p->firstLife);
     EXPECT_EQ(p->deathTimer, 0);

@@ -617,6 +617,7 @@ TEST_F(EffectsTest, DamageTableReachesTheDamageEntryPoints) {
     CActor* p = Actor(i + 1);
     *p = CActor{};
     p->flags = kActorFlagPlayer;
+    p->playerClass = 1;  // the Gunner's armour factor is 1
     p->health = 100;
     p->position = {at.x + dist[i], 0, at.z};
     p->next = i ? Actor(i) : nullptr;
