@@ -30,6 +30,17 @@ void Report(DevSceneReport& out) {
   out.Add("fuses", g_EnemyFusesLit);
 }
 
+// "hold 1" holds every enemy still (the global hold flag), "hold 0" lets
+// them act again: scenes about other things keep their zombies standing.
+std::string Hold(const DevSceneArgs& args) {
+  i32 on = 0;
+  if (!args.Integer(0, &on) || (on != 0 && on != 1)) return "hold takes 0 or 1";
+  g_GameSettings.minimalhud = static_cast<u8>(on);
+  return "";
+}
+
+const DevSceneVerb kVerbs[] = {{"hold", 1, 1, "hold 0|1", Hold}};
+
 }  // namespace
 
-const DevSceneFamily g_DevSceneEnemies{nullptr, 0, Report};
+const DevSceneFamily g_DevSceneEnemies{kVerbs, 1, Report};

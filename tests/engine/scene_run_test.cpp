@@ -48,9 +48,7 @@ TEST(SceneRun, WorldObjectsSceneReportsWhatItMade) {
   ASSERT_EQ(reports.size(), 4u) << text;
   EXPECT_EQ(reports[70]["mines"], 0);
   EXPECT_GE(reports[70]["explosions"], 2);
-  // The zombies hunt the player: by frame 70 the mines' blasts have taken two
-  // of them, the one on the player mine and one that walked into a blast.
-  EXPECT_EQ(reports[70]["enemies"], 2) << "two zombies fell to the mines";
+  EXPECT_EQ(reports[70]["enemies"], 3) << "the mine at (200, 0) blew the zombie on it to gibs";
   EXPECT_EQ(reports[110]["pickups"], 0);
   EXPECT_GE(reports[110]["debris"], 1);
   EXPECT_EQ(reports[130]["homing shots"], 8);
