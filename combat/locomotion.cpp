@@ -117,14 +117,7 @@ void EnemyLocomotion(CActor* a, f32 dt) {
 
 }  // namespace
 
-void Actor_UpdateLocomotion(CActor* a, u32 nowMs, f32 dt) {
-  if (!a) return;
+void Actor_UpdateEnemyAnimation(CActor* a, u32 nowMs, f32 dt) {
   (void)nowMs;
-  dt = std::min(dt, 0.1f);
-  // Player characters choose their cycle from the weapon and the movement.
-  if (a->flags & kActorFlagPlayer) {
-    Actor_UpdateAnimationState(a, dt);
-    return;
-  }
-  EnemyLocomotion(a, dt);
+  if (a) EnemyLocomotion(a, std::min(dt, 0.1f));
 }

@@ -209,6 +209,9 @@ void DevScene_RunFrame(u32 frame) {
     const std::string why = verb->run(DevSceneArgs(frame, &l.words));
     if (!why.empty()) Refuse(l.lineNo, why);
   }
+  if (!g_active) return;
+  for (const DevSceneFamily* f : kFamilies)
+    if (f->everyFrame) f->everyFrame(frame);
 }
 
 bool DevScene_IsActive() { return g_active; }

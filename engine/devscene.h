@@ -64,6 +64,7 @@ struct DevSceneFamily {
   const DevSceneVerb* verbs;
   size_t verbCount;
   void (*report)(DevSceneReport& out);  // null: adds nothing
+  void (*everyFrame)(u32 frame) = nullptr;  // before each game frame, after the frame's lines
 };
 
 // Declares every registered family (see devscene_families.inc).
