@@ -56,6 +56,8 @@ struct GameState {
   f32 minX = -364.17322f, maxX = 334.64566f;
   f32 minZ = -295.2756f, maxZ = 295.2756f;
   u8 versus = 0;
+  // The custom game's "Zombie Speed" option (0, 1, 2).
+  i32 optZombieSpeed = 1;
 };
 extern GameState g_Game;
 
@@ -690,3 +692,13 @@ enum RulesAchievement : i32 {
   kAchKeeper = 113, kAchFrontman = 114, kAchSweeper = 115, kAchDefender = 116, kAchTeamTrainer = 119,
   kAchTeamRecruit = 120, kAchTeamSoldier = 121, kAchTeamElite = 122, kAchTeamKv = 123,
 };
+// Game-over view calls (tests read them).
+extern u32 g_DeathCameraCalls;
+// While the game-over view runs.
+bool Game_IsDeathCameraRunning();
+// A zombie crossed the barricade line in this game.
+void Game_SetLineCrossed();
+bool Game_IsLineCrossed();
+// The level's target point; 0.017867 in x or z means none.
+constexpr f32 kTargetPointUnset = 0.017867f;
+extern Vec3 g_TargetPoint;

@@ -97,7 +97,14 @@ void Game_CheckGameOver() {
   if (over) EndGame();
 }
 
+u32 g_DeathCameraCalls = 0;
+bool Game_IsDeathCameraRunning() { return g_GameEnd.deathView != 0; }
+// The barricade line: a zombie crossed it in this game.
+void Game_SetLineCrossed() { g_Rules.crossedBarricade = 1; }
+bool Game_IsLineCrossed() { return g_Rules.crossedBarricade != 0; }
+
 void Game_StartDeathCamera(const Vec3& p) {
+  ++g_DeathCameraCalls;
   Players_KillAll();
   g_GameEnd.deathViewValue = 1.0f;
   g_GameEnd.deathView = 1;

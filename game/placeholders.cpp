@@ -5,6 +5,7 @@
 #include "game/game.h"
 
 #include "combat/combat.h"
+
 #include "engine/engine.h"
 #include "render/render.h"
 #include "world/world.h"
@@ -14,10 +15,13 @@ u8 g_GameMusicFlag = 0;
 // Stands in for a remote player's network delay: none.
 f32 Player_GetNetDelay(i32) { return 0; }
 // Stands in for the level loader.
-void Level_Load(i32) {}
+// It resets the shared enemy state, as the real loader does.
+void Level_Load(i32) { Enemies_ResetLevelState(); }
 // Stands in for a custom level's colours: none.
 bool Level_GetCustomTint(f32*) { return false; }
 
+// Stands in for the level loader's target point: none.
+Vec3 g_TargetPoint{kTargetPointUnset, 0, kTargetPointUnset};
 // Stands in for the level's player spawn point: none.
 bool Level_GetPlayerSpawn(Vec3*) { return false; }
 // Defined here until the round rules own them.

@@ -254,9 +254,9 @@ void Game_UpdateRules(f32 dt) {
   g_Rules.barricadeHitTimer -= dt;
   g_CombatLevel.fireSoundTimer -= dt;
   g_BloodSplatTimer = g_BloodSplatTimer > dt ? g_BloodSplatTimer - dt : 0.0f;
-  g_Rules.alertCooldown -= dt;
+  g_AlertCooldown -= dt;
   g_CombatLevel.dropCooldown = std::fmax(0.0f, g_CombatLevel.dropCooldown - dt);
-  g_Rules.rushTimer = std::fmax(0.0f, g_Rules.rushTimer - dt);
+  g_RushTimer = std::fmax(0.0f, g_RushTimer - dt);
 
   // 11. Bullet time.
   {

@@ -106,6 +106,9 @@ bool Hud_GetObjectivePoint(i32 index, Vec3* out);
 void Hud_DrawKingIcon(CActor* king);
 void Hud_DrawKothPlayerPanel(i32 slot);
 
+// The two barricade objective points (world inches) until the score panel
+// sets them.
+extern Vec3 g_ObjectivePoints[2];
 // Drops the HUD's references to an actor that is going away.
 void Hud_ForgetActor(CActor* actor);
 // The cursor is free: set at the end of every game frame and by the level
