@@ -120,7 +120,21 @@ void Actor_Heal(CActor* actor, f32 amount);
 // 1, 2, 6 or 9.
 i32 Actor_ChooseDeathAnimation(CActor* actor);
 
+// ---- Spawn rolls and automatic perk choice -----------------------------------------
+
+// Whether a new zombie starts out running (runRequest).
+void Actor_RollSpawnFlag(CActor* zombie);
+// A blob shadow under an actor with an object definition; a boss frees the
+// oldest shadow of a full pool once.
+void Actor_AttachShadowDecal(CActor* actor);
+// The perk of the current automatic list a player takes, -1 for none.
+i32 Actor_ChooseAutoPerk(CActor* actor);
+
 // ---- Not built yet: placeholders (combat/placeholders.cpp) ------------------------
+// While above 0 every ordinary enemy runs.
+extern f32 g_RushTimer;
+// The enemy's side route: 0 none, 1 and 2 the side routes.
+i32 Actor_GetSideRoute(const CActor* actor);
 
 // Per-frame steps the actor pass dispatches to, by kind.
 void Actor_UpdateAlly(CActor* actor, f32 dt);

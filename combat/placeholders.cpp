@@ -58,3 +58,8 @@ void Actor_ApplyPerk(CActor* actor, i32 perk) {
 bool Actor_UseItem(CActor*, i32 slot, const Vec3*) { return slot >= 0 && slot < kItemSlots; }
 void Actor_UpdateItemTimers(CActor*, f32) {}
 void Actor_GiveItem9(CActor*) {}
+
+// Stands in for the enemies' rush: never on.
+f32 g_RushTimer = 0;
+// Stands in for the enemies' routes: every enemy takes the direct path.
+i32 Actor_GetSideRoute(const CActor*) { return 0; }
