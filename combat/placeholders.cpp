@@ -6,20 +6,19 @@
 
 #include "engine/engine.h"
 
-// Stand in for the ally, NPC and scarecrow behaviour: they stand still.
-void Actor_UpdateAlly(CActor*, f32) {}
-void Actor_UpdateNpc(CActor*, f32) {}
+// Stands in for the scarecrow behaviour: it stands still.
 void Actor_UpdateScarecrow(CActor*, f32) {}
-// Stands in for the player's per-frame update.
-void Actor_UpdatePlayer(CActor*, u32, f32) {}
+// Stands in for the enemy animation rules of the locomotion step.
+void Actor_UpdateEnemyAnimation(CActor*, u32, f32) {}
+// Stand in for the path goals: the goal stays where it is.
+void Actor_MoveToTarget(CActor*) {}
+void Actor_FollowPath(CActor*) {}
+// Stands in for the perk abilities: none runs.
+void Actor_UseSpecialWeapon(CActor*, f32) {}
 // Stands in for the pickup step.
 void Actor_UpdatePickup(CActor*, u32, f32) {}
 // Stands in for the enemy behaviour: enemies stand still.
 void Actor_UpdateEnemy(CActor*, u32, f32) {}
-// Stands in for the player input step.
-void Actor_HandlePlayerInput(CActor*) {}
-// Stands in for the weapon step.
-void Actor_UpdateWeapon(CActor*, f32) {}
 
 // Stands in for ending an item: the slot is cleared, item 1 does not explode.
 void Actor_EndItem(CActor* actor, i32 slot) {
@@ -28,8 +27,6 @@ void Actor_EndItem(CActor* actor, i32 slot) {
   actor->itemTimer[slot] = 0;
   actor->itemPower[slot] = 0;
 }
-// Stands in for the player's input latches: there are none yet.
-void Player_ClearInputLatches(CActor*) {}
 
 // Stand in for the enemy movement's turning helpers.
 f64 Actor_AngleToTarget(const CActor* a, const Vec3& p, f32 minimumDeg) {
@@ -45,11 +42,6 @@ void Actor_TurnToward(CActor* a, const Vec3& p, f32 rate, f32 minimumDeg) {
   if (angle != 0 && std::fabs(angle) >= minimumDeg * 0.01745329f) a->yaw += angle * rate;
 }
 
-// Stands in for the weapon selection: only the row is taken.
-void Actor_SelectWeapon(CActor* actor, i32 row, bool asCurrent, bool, bool) {
-  if (!actor || row < 0 || row >= kWeaponRows) return;
-  (asCurrent ? actor->weapon : actor->previousWeapon) = row;
-}
 // Stands in for the perk picks: the perk is owned, without its effect.
 void Actor_ApplyPerk(CActor* actor, i32 perk) {
   if (actor && perk >= 0 && perk < kPerkCount) actor->perks[perk] = 1;

@@ -120,14 +120,22 @@ bool DevSceneArgs::Point(size_t i, f32 height, Vec3* out) const {
   return true;
 }
 
-void DevSceneReport::Add(const char* name, i64 value) { pairs_.emplace_back(name ? name : "", value); }
+void DevSceneReport::Add(const char* name, i64 value) {
+  pairs_.emplace_back(name ? name : "", std::to_string(value));
+}
+
+void DevSceneReport::AddTenths(const char* name, f64 value) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.1f", std::isfinite(value) ? value : 0.0);
+  pairs_.emplace_back(name ? name : "", buf);
+}
 
 std::wstring DevSceneReport::Text() const {
   std::wstring out;
   for (const auto& [name, value] : pairs_) {
     if (!out.empty()) out += L", ";
     wchar_t buf[160];
-    std::swprintf(buf, 160, L"%hs %lld", name.c_str(), static_cast<long long>(value));
+    std::swprintf(buf, 160, L"%hs %hs", name.c_str(), value.c_str());
     out += buf;
   }
   return out;
@@ -199,6 +207,9 @@ void DevScene_RunFrame(u32 frame) {
     const std::string why = verb->run(DevSceneArgs(frame, &l.words));
     if (!why.empty()) Refuse(l.lineNo, why);
   }
+  if (!g_active) return;
+  for (const DevSceneFamily* f : kFamilies)
+    if (f->everyFrame) f->everyFrame(frame);
 }
 
 bool DevScene_IsActive() { return g_active; }

@@ -52,16 +52,19 @@ struct DevSceneVerb {
 class DevSceneReport {
  public:
   void Add(const char* name, i64 value);
+  // A value shown with one decimal.
+  void AddTenths(const char* name, f64 value);
   std::wstring Text() const;
 
  private:
-  std::vector<std::pair<std::string, i64>> pairs_;
+  std::vector<std::pair<std::string, std::string>> pairs_;
 };
 
 struct DevSceneFamily {
   const DevSceneVerb* verbs;
   size_t verbCount;
   void (*report)(DevSceneReport& out);  // null: adds nothing
+  void (*everyFrame)(u32 frame) = nullptr;  // before each game frame, after the frame's lines
 };
 
 // Declares every registered family (see devscene_families.inc).

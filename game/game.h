@@ -550,6 +550,9 @@ bool Level_GetPlayerSpawn(Vec3* out);
 // The king-of-the-hill start point of a spawn order.
 bool Level_GetPlayerStartPoint(i32 order, Vec3* out);
 
+// The two map-7 flags a barricade player raises (which: 0 or 1).
+void Level_SetMap7Flag(i32 which);
+bool Level_GetMap7Flag(i32 which);
 // The round-end freeze: while set, bodies keep their removal time.
 bool Game_IsRoundEndFrozen();
 // The level's sound pitch (1.0; lowered in bullet time); new sounds start with it.

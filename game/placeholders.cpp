@@ -57,6 +57,14 @@ RulesKillCounts g_RulesKills;
 // Stands in for the level's player spawn point and start points: none.
 bool Level_GetPlayerSpawn(Vec3*) { return false; }
 bool Level_GetPlayerStartPoint(i32, Vec3*) { return false; }
+// Stands in for the rules' two map-7 flags.
+namespace {
+u8 g_map7Flags[2] = {};
+}
+void Level_SetMap7Flag(i32 which) {
+  if (which == 0 || which == 1) g_map7Flags[which] = 1;
+}
+bool Level_GetMap7Flag(i32 which) { return (which == 0 || which == 1) && g_map7Flags[which]; }
 // Defined here until the round rules own them.
 u8 g_RoundModeFlags[4] = {};
 u8& g_HaltChoice = g_RoundModeFlags[3];

@@ -107,6 +107,10 @@ void Hud_ForgetActor(CActor* actor);
 extern u8 g_HudFlag;
 // The perk panel is open.
 extern u8 g_PerkPanelOpen;
+// The roster slot whose perk-choice control ("+selectmodifier") went down, -1 none.
+i32 Hud_ReadPerkChoiceInput();
+// Seconds during which the HUD holds fire off (after a panel click).
+f32 Hud_GetHoldOffTimer();
 // The HUD fade value (1.0 when a game is left).
 extern f32 g_HudFadeValue;
 // The HUD's round flags (the menu frame clears byte 0 each frame, the

@@ -51,3 +51,7 @@ void Hud_GetPromptPos(i32, Vec2* out, f32* scale) {
 }
 // Stands in for the level-up prompt.
 void Hud_SetLevelUpPrompt(i32, u8) {}
+
+// Stand in for the perk-choice control and the fire hold-off of the HUD.
+i32 Hud_ReadPerkChoiceInput() { return -1; }
+f32 Hud_GetHoldOffTimer() { return 0; }

@@ -126,6 +126,8 @@ enum MenuTextureId : i32 { kMenuSlider, kMenuOverlay, kMenuBlack, kMenuLogo, kMe
 extern GfxTexture* g_MenuTextures[kMenuTextureCount];
 
 bool Menu_IsOpen();
+// Seconds left of the end-of-level delay (0: none).
+f32 Menu_GetEndOfLevelDelay();
 i32 Menu_GetScreen();
 void Menu_SetScreen(i32 screen);
 i32 Menu_GetItemCount(i32 screen);

@@ -36,3 +36,6 @@ i32 Menu_DrawFriendsTicker(f32) { return -1; }
 void Menu_DrawGameStats(f32, f32) {}
 // Stands in for the practice-weapon choice: the default row.
 i32 Menu_GetPracticeWeapon() { return 6; }
+
+// Stands in for the end-of-level delay: none.
+f32 Menu_GetEndOfLevelDelay() { return 0; }

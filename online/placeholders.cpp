@@ -1,4 +1,5 @@
 // Stand-ins for online functions that are not built yet.
+#include <cstring>
 #include <cwchar>
 #include <string>
 
@@ -152,3 +153,17 @@ bool Leaderboards_IsIndexForCurrentGame(i32) { return false; }
 // Stands in for the lobby: no start information, game type 0.
 const NetStartEntry* Net_GetStartEntry(i32) { return nullptr; }
 i32 Lobby_GetGameTypeSetting() { return 0; }
+
+// Stand in for the client update flag, the float statistics and the
+// game-wide shot counts of the statistics code.
+u8 g_ClientUpdateDue = 0;
+GlobalShotCounts g_GlobalShotCounts;
+namespace {
+f32 g_metersTraveled = 0;
+}
+void Stats_AddFloat(const char* name, f32 value) {
+  if (name && std::strcmp(name, "MetersTraveled") == 0) g_metersTraveled += value;
+}
+f32 Stats_GetFloat(const char* name) {
+  return name && std::strcmp(name, "MetersTraveled") == 0 ? g_metersTraveled : 0.0f;
+}

@@ -614,7 +614,7 @@ bool Actor_FillStatsRecord(CActor* a, u8* r, bool timed, i32 board) {
   PutU32(r + 32, static_cast<u32>(static_cast<i32>(a->statTimes[0] * 1000.0f)));
   PutU32(r + 36, static_cast<u32>(Actor_GetFavouriteWeapon(a)));
   PutU32(r + 40, static_cast<u32>(static_cast<i32>(Game_GetClock() * 1000.0f)));
-  PutU32(r + 44, static_cast<u32>(a->distanceWalked));
+  PutU32(r + 44, a->distanceWalked > 0 ? static_cast<u32>(a->distanceWalked) : 0u);
   PutU16(r + 48, Cap16(a->fullHealthTime));
   PutU16(r + 50, Cap16(a->item21Time));
   PutU16(r + 52, static_cast<u32>(a->statCounters[1]));

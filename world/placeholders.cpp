@@ -24,8 +24,6 @@ void Seeker_DrawAll() {}
 void Marker_UpdateAll(f32) {}
 // Stands in for drawing the screen markers.
 void Marker_DrawAll() {}
-// Stands in for the grenade fuse display.
-void Grenades_DrawFuseTimers() {}
 // Stands in for the turret bars of the HUD pass.
 void Turret_DrawHudBars(f32) {}
 
@@ -93,3 +91,11 @@ bool World_PlayerModelsExist() { return false; }
 
 // Stands in for the screen markers: none is made.
 void* Marker_Create(f32, f32, GfxTexture*, f32) { return nullptr; }
+
+// Stand in for the turrets: there are none to service.
+CTurret* Turret_FindNearestActive(const Vec3&, f32* outDistance) {
+  if (outDistance) *outDistance = 3.4028235e38f;
+  return nullptr;
+}
+bool Turret_AddBuildProgress(CTurret*, f32) { return false; }
+bool Turret_RefillShot(CTurret*) { return false; }

@@ -149,7 +149,7 @@ struct CActor {
   u32 bestXpGain = 0;
   i32 itemsCollected = 0;
   i32 injectorsUsed = 0;
-  i32 distanceWalked = 0;
+  f32 distanceWalked = 0;  // metres (the statistics record takes whole metres)
   i32 statCounters[8] = {};  // per-player counters of the kill and player code
   f32 statTimes[8] = {};     // per-player time statistics
 
@@ -223,7 +223,7 @@ struct CActor {
   f32 baseSpeed = 0;
   f32 spawnAnimSpeed = 0;
   u8 downed = 0;
-  f32 speedRamp = 0;
+  f32 speedRamp = 1.0f;  // a hit sets 0.8; it grows back by 1 % a frame
   f32 pauseTimer = 0;
   Vec3 moveDirection;
   u8 runRequest = 0;
@@ -243,7 +243,7 @@ struct CActor {
   f32 flinchTimer = 0;
   i32 nextState = 0;
   f32 rollTimer = 0;
-  i32 rollDirection = 0;
+  Vec3 rollDirection;
   f32 stamina = 0;
   i32 queuedAnimation = -1;
   i32 lastActionAnimation = 0;
@@ -379,6 +379,38 @@ struct CActor {
   u8 bomberArmed = 0;     // a bomber's charge is live (cleared when made safe)
   i32 hitReaction = 0;    // the behaviour's reaction to a hit, cleared by knock-downs and stuns
 
+  // Players, weapons, melee and companions.
+  u8 padAReleased = 0;       // the pad's A has been up since the menus or the perk panel used it
+  u8 padBReleased = 0;
+  u8 grenadeReleased = 1;    // the pad's grenade control was let go since its last throw or kick
+  i32 pendingPerkPicks = 0;
+  u8 padFirePrev = 0;        // a pad player's fire state of the previous frame
+  f32 meleeSprayTimer = 0;
+  f32 actionTimer = 0;       // time left of the running swing or kick
+  u8 swingChain = 0;
+  f32 stepTimer = 0;
+  f32 aimDot = 0;
+  u8 aimForward = 1;
+  i32 bombersRolledInto = 0;
+  u8 allyActive = 0;         // this machine drives the ally copy
+  f32 allyFadeIn = 0;
+  f32 shotTimer = 0;
+  u8 weaponSwitched = 0;
+  f32 weaponNameTimer = 0;
+  i32 weaponPickups = 0;
+  i32 reloadsStarted = 0;
+  i32 rollsStarted = 0;
+  f32 reloadTimeTotal = 0;   // seconds spent reloading (statistic)
+  i32 bulletsFired = 0;      // "TonOfBullets"
+  i32 pushoverCount = 0;
+  i32 grenadeTeleports = 0;
+  i32 molotovCount = 0;
+  i32 explosivesCount = 0;
+  i32 demolitionsCount = 0;
+  u8 noStatistics = 0;
+  u8 grenadeGlowShown = 0;   // a grenade's warning glow has been started
+  f32 aimWobble = 0;
+  i32 allyOwnerSlot = -1;    // an ally copy's owner in the roster
   // World objects and hit effects.
   u32 shotBurns = 0;      // victims set alight by this player's burning rounds
   u8 rumbleBlocked = 0;   // no pad rumble for this player's hits
@@ -943,6 +975,13 @@ struct GfxTexture;
 void* Marker_Create(f32 x, f32 y, GfxTexture* texture, f32 life);
 
 CActor* World_SpawnAllyByIndex(const Vec3& position, i32 index, f32 life, f32 yawDeg, i32 weapon, CActor* owner);
+// Turrets as the players service them.
+struct CTurret;
+CTurret* Turret_FindNearestActive(const Vec3& point, f32* outDistance);
+// Adds build progress (capped at 1.0); true when this completed the build.
+bool Turret_AddBuildProgress(CTurret* turret, f32 amount);
+// One refill tick (at most one per 35 ms); true while the turret is not full.
+bool Turret_RefillShot(CTurret* turret);
 // Spawners: a zombie of the model at the point, a pickup of the model, a
 // weapon pickup of the row; every medic and victim killed.
 CActor* World_SpawnZombie(const char* model, const Vec3* point, f32 scale);

@@ -34,6 +34,8 @@ class Roster : public ::testing::Test {
     g_PackedClasses = 0;
     g_CarriedScoreBonus = 0;
     Console_Clear();
+    // The weapon selection takes only rows of the filled table.
+    g_WeaponCount = WeaponTable_Init();
     for (CActor& a : seats_) a = CActor{};
   }
   void TearDown() override {
