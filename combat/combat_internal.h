@@ -44,3 +44,9 @@ Vec3 Combat_HitDirection(const CActor* victim, const Vec3* hitPoint, bool keepHe
 void Combat_Award(CActor* a, const char* name);
 // Counts one more toward the achievement and awards it at the threshold.
 void Combat_CountAchievement(CActor* a, i32 counter, i32 threshold, const char* name);
+
+// A bone's position in the world (the actor's position for a bad bone).
+Vec3 Combat_BoneWorldPosition(CActor* a, i32 bone);
+// Changes the looped animation to n: only when the model has more than n
+// animations and n is not current; 0.3 s cross-fade.
+void Combat_PlayCycle(CActor* a, i32 n);

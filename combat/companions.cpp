@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "combat/combat.h"
+#include "combat/combat_internal.h"
 #include "engine/engine.h"
 #include "game/game.h"
 #include "platform/system/system.h"
@@ -18,9 +19,6 @@ bool Heavy(const CActor* a) {
 }
 i32 IdleCycle(const CActor* a) { return Heavy(a) ? 21 : 3; }
 
-void PlayCycle(CActor* a, i32 n) {
-  if (Actor_GetAnimationCount(a) > n && a->animationId != n) Actor_PlayAnimation(a, n, false, 0.3f, true, 1.0f);
-}
 
 void CountDown(f32* t, f32 dt) { *t = std::max(*t - dt, 0.0f); }
 
@@ -35,7 +33,7 @@ void Actor_UpdateAlly(CActor* a, f32 dt) {
     if (a->allyLife <= 0) {
       a->allyLife = 0;
       a->queuedAnimation = -1;
-      if (a->health > 0) PlayCycle(a, IdleCycle(a));
+      if (a->health > 0) Combat_PlayCycle(a, IdleCycle(a));
       if (!a->removalTimerSet) Actor_SetPendingValue(a, 1.0f, 0);
       Fx_SpawnItemGlow(&a->position);
       a->noShadow = 1;
@@ -50,7 +48,7 @@ void Actor_UpdateAlly(CActor* a, f32 dt) {
   f32 dist = 0;
   CActor* target = World_FindNearestOtherZombie(&a->position, &dist, a);
   if (!target) {
-    PlayCycle(a, IdleCycle(a));
+    Combat_PlayCycle(a, IdleCycle(a));
     return;
   }
   CountDown(&a->shotTimer, dt);
@@ -58,9 +56,9 @@ void Actor_UpdateAlly(CActor* a, f32 dt) {
     const f32 cap = 49.21f * (1.0f + static_cast<f32>(a->id % 4) / 16.0f);
     a->moveSpeed = std::min(std::max(a->moveSpeed, 7.87f) * (1.0f + 16.0f * dt), cap);
     Actor_SetPosition(a, a->position + Actor_GetForwardVector(a) * (a->moveSpeed * dt));
-    PlayCycle(a, Heavy(a) ? 31 : 30);
+    Combat_PlayCycle(a, Heavy(a) ? 31 : 30);
   } else {
-    PlayCycle(a, IdleCycle(a));
+    Combat_PlayCycle(a, IdleCycle(a));
   }
   if (a->shotTimer <= 0) {
     Actor_FireWeapon(a, dt, false);
@@ -107,13 +105,13 @@ void Actor_UpdateNpc(CActor* a, f32 dt) {
         Actor_FollowPath(a);
       }
       Actor_TurnToward(a, a->moveTarget, 3.0f * dt, 4.0f);
-      PlayCycle(a, 32);
+      Combat_PlayCycle(a, 32);
       const f32 t = Actor_GetMixerTime(a);
       const f32 speed = (t >= 1.0f && t <= 1.3f ? 1.5f : 0.7f) * kInchesPerMeter;
       const Vec3 dir = Vec3_Normalize(Vec3{a->moveTarget.x - a->position.x, 0, a->moveTarget.z - a->position.z});
       Actor_SetPosition(a, a->position + dir * (speed * dt));
     } else {
-      PlayCycle(a, 33);
+      Combat_PlayCycle(a, 33);
     }
     return;
   }
@@ -121,7 +119,7 @@ void Actor_UpdateNpc(CActor* a, f32 dt) {
   CActor* z = World_FindNearestOtherZombie(&a->position, &dist, a);
   if (z && dist <= 196.85f) {
     Actor_TurnToward(a, z->position, 4.0f * dt, 4.0f);
-    PlayCycle(a, IdleCycle(a));
+    Combat_PlayCycle(a, IdleCycle(a));
     if (a->shotTimer <= 0) {
       Actor_FireWeapon(a, dt, false);
       f32 cooldown;
@@ -134,6 +132,6 @@ void Actor_UpdateNpc(CActor* a, f32 dt) {
       a->shotTimer = cooldown;
     }
   } else {
-    PlayCycle(a, IdleCycle(a));
+    Combat_PlayCycle(a, IdleCycle(a));
   }
 }

@@ -40,11 +40,6 @@ bool CrossFade(CActor* a, i32 n) {
   return Actor_PlayAnimation(a, n, false, 0.3f, true, 1.0f);
 }
 
-Vec3 BoneWorld(CActor* a, i32 bone) {
-  Vec3 local;
-  Actor_GetBonePos(a, bone, &local);
-  return Vec3_TransformCoord(local, Actor_GetWorldMatrix(a));
-}
 
 // Where the body is: its physics pose when it has a body.
 Vec3 BodyPosition(CActor* a) {
@@ -238,14 +233,14 @@ void Actor_ExplodeBomber(CActor* b) {
 CActor* Actor_SpawnArm(CActor* a, const Vec3* direction, u8 second) {
   if (!a || !MayThrow(direction) || !Named(a, {"zombieoverall", "zombieoverall2"})) return nullptr;
   const i32 bone = Actor_FindBone(a, second ? "Bip01 R UpperArm" : "Bip01 L UpperArm");
-  const Vec3 start = BoneWorld(a, bone);
+  const Vec3 start = Combat_BoneWorldPosition(a, bone);
   return ThrowPart(a, "arm", start, direction, kPhysicsShapeCapsule, 9.84f, 23.62f, 11.81f, -11.81f);
 }
 
 CActor* Actor_SpawnLeg(CActor* a, const Vec3* direction, u8 second) {
   if (!a || !MayThrow(direction)) return nullptr;
   const i32 bone = Actor_FindBone(a, second ? "Bip01 R Thigh" : "Bip01 L Thigh");
-  Vec3 start = BoneWorld(a, bone);
+  Vec3 start = Combat_BoneWorldPosition(a, bone);
   start.y = 19.685f;
   return ThrowPart(a, second ? "leg" : "legshort", start, direction, kPhysicsShapeCapsule, 11.81f, 23.62f, 11.81f,
                    -11.81f);
@@ -255,13 +250,13 @@ CActor* Actor_SpawnHead(CActor* a, const Vec3* direction) {
   if (!a || !MayThrow(direction) ||
       !Named(a, {"zombiefat", "zombiefatheadless", "zombiebomber", "zombiewhite", "zombieoverall", "zombieoverall2"}))
     return nullptr;
-  const Vec3 start = BoneWorld(a, Actor_FindBone(a, "Bip01 Head"));
+  const Vec3 start = Combat_BoneWorldPosition(a, Actor_FindBone(a, "Bip01 Head"));
   return ThrowPart(a, "head", start, direction, kPhysicsShapeSphere, 9.84f, 9.84f, 9.84f, -4.92f);
 }
 
 void Actor_EmitBloodAtBone(CActor* a, i32 bone, f32, const Vec3* direction) {
   if (!a) return;
-  const Vec3 at = BoneWorld(a, bone);
+  const Vec3 at = Combat_BoneWorldPosition(a, bone);
   Effects_Spawn(kFxBloodCloud, 0, &at, nullptr, nullptr, 1.0f);
   const Vec3 e{at.x + Math_RandomFloat(-0.25f, 0.25f) * kInchesPerMeter, at.y,
                at.z + Math_RandomFloat(-0.25f, 0.25f) * kInchesPerMeter};

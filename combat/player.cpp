@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "combat/combat.h"
+#include "combat/combat_internal.h"
 #include "engine/engine.h"
 #include "game/game.h"
 #include "menu/menu.h"
@@ -28,11 +29,6 @@ void Award(CActor* a, i32 achievement) { Actor_AwardAchievement(a, achievement);
 
 void CountDown(f32* t, f32 dt) { *t = std::max(*t - dt, 0.0f); }
 
-Vec3 BoneWorld(CActor* a, i32 bone) {
-  Vec3 local;
-  Actor_GetBonePos(a, bone, &local);
-  return Vec3_TransformCoord(local, Actor_GetWorldMatrix(a));
-}
 
 void AchievementClocks(CActor* a, f32 dt) {
   if (a->itemOwned[4]) a->timeTravelTime += dt;
@@ -161,7 +157,7 @@ void MeleeSpray(CActor* a, f32 dt) {
   a->meleeSprayTimer -= dt;
   if (a->meleeSprayTimer > 0) return;
   a->meleeSprayTimer = 0;
-  const Vec3 hand = BoneWorld(a, a->boneRightHand);
+  const Vec3 hand = Combat_BoneWorldPosition(a, a->boneRightHand);
   Vec3 melee;
   Actor_GetMeleePoint(a, &melee);
   const Vec3 dir = Vec3_Normalize(melee - hand);

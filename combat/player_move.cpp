@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "combat/combat.h"
+#include "combat/combat_internal.h"
 #include "engine/engine.h"
 #include "game/game.h"
 #include "menu/menu.h"
@@ -28,9 +29,6 @@ bool Swinging(const CActor* a) { return a->actionTimer > 0; }
 // The player's speed factor: the ramp the movement-input step keeps.
 f32& SpeedFactor(CActor* a) { return a->baseSpeed; }
 
-void PlayCycle(CActor* a, i32 n) {
-  if (Actor_GetAnimationCount(a) > n && a->animationId != n) Actor_PlayAnimation(a, n, false, 0.3f, true, 1.0f);
-}
 
 struct Stance {
   i32 idle, forward, backward;
@@ -176,11 +174,11 @@ void Actor_UpdateAnimationState(CActor* a, f32 dt) {
   if (a->animationId >= 10 && a->animationId <= 12) return;
   const Stance st = StanceOf(WeaponTable_Get(a->weapon));
   if (Game_IsLevelComplete()) {
-    PlayCycle(a, 29);
+    Combat_PlayCycle(a, 29);
     return;
   }
   if (Game_GetDeathViewValue() > 0) {
-    PlayCycle(a, st.idle);
+    Combat_PlayCycle(a, st.idle);
     return;
   }
   const Vec3 v = a->moveDirection;
@@ -191,9 +189,9 @@ void Actor_UpdateAnimationState(CActor* a, f32 dt) {
     const f32 dot = v.x * toAim.x + v.z * toAim.z;
     if (std::fabs(dot - a->aimDot) >= 0.02f) a->aimForward = dot >= 0 ? 1 : 0;
     a->aimDot = dot;
-    PlayCycle(a, a->aimForward ? st.forward : st.backward);
+    Combat_PlayCycle(a, a->aimForward ? st.forward : st.backward);
   } else {
-    PlayCycle(a, st.idle);
+    Combat_PlayCycle(a, st.idle);
   }
   Actor_Kick(a, dt);
 }

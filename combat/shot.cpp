@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "combat/combat.h"
+#include "combat/combat_internal.h"
 #include "engine/engine.h"
 #include "game/game.h"
 #include "online/online.h"
@@ -13,17 +14,22 @@
 
 namespace {
 
-Vec3 BoneWorld(CActor* a, i32 bone) {
-  Vec3 local;
-  Actor_GetBonePos(a, bone, &local);
-  return Vec3_TransformCoord(local, Actor_GetWorldMatrix(a));
-}
 
 f32 PlaneDistanceMetres(const Vec3& a, const Vec3& b) {
   return Math_Distance2D(a.x, a.z, b.x, b.z) / kInchesPerMeter;
 }
 
 }  // namespace
+
+Vec3 Combat_BoneWorldPosition(CActor* a, i32 bone) {
+  Vec3 local;
+  Actor_GetBonePos(a, bone, &local);
+  return Vec3_TransformCoord(local, Actor_GetWorldMatrix(a));
+}
+
+void Combat_PlayCycle(CActor* a, i32 n) {
+  if (Actor_GetAnimationCount(a) > n && a->animationId != n) Actor_PlayAnimation(a, n, false, 0.3f, true, 1.0f);
+}
 
 void Actor_FireShot(CActor* a, i32 row, bool alternate) {
   const WeaponDef* w = WeaponTable_Get(row);
@@ -32,7 +38,7 @@ void Actor_FireShot(CActor* a, i32 row, bool alternate) {
   const i32 kind = a->objectKind;
   const bool companion = kind == kKindAllyCopy || kind == kKindMedicNpc || kind == kKindVictimNpc;
 
-  Vec3 muzzle = BoneWorld(a, a->isEnemy ? a->boneWeapon : (alternate ? a->boneWeapon2 : a->boneWeapon));
+  Vec3 muzzle = Combat_BoneWorldPosition(a, a->isEnemy ? a->boneWeapon : (alternate ? a->boneWeapon2 : a->boneWeapon));
   if (companion) a->moveTarget = a->position + Actor_GetForwardVector(a) * (5.0f * kInchesPerMeter);
   const Vec3 dir = Vec3_Normalize(a->moveTarget - a->position);
   muzzle = muzzle + dir * w->muzzleOffset;

@@ -7,6 +7,7 @@
 #include <cwchar>
 
 #include "combat/combat.h"
+#include "combat/combat_internal.h"
 #include "engine/engine.h"
 #include "game/game.h"
 #include "hud/hud.h"
@@ -44,11 +45,6 @@ bool PadRumbles(const CActor* a) {
 bool FireHeld(const CActor* a) { return (a->inputBits & 0x10000) != 0; }
 bool FirePressed(const CActor* a) { return (a->inputBits & 0x30000) == 0x10000; }
 
-Vec3 BoneWorld(CActor* a, i32 bone) {
-  Vec3 local;
-  Actor_GetBonePos(a, bone, &local);
-  return Vec3_TransformCoord(local, Actor_GetWorldMatrix(a));
-}
 
 void Award(CActor* a, i32 achievement) { Actor_AwardAchievement(a, achievement); }
 
@@ -313,7 +309,7 @@ void Actor_EjectShells(CActor* a, i32 count, bool useShellModel) {
   g_ShellStampSet = true;
   g_ShellStamp = now;
   for (i32 i = 0; i < count; ++i) {
-    Vec3 p = BoneWorld(a, a->boneRightHand);
+    Vec3 p = Combat_BoneWorldPosition(a, a->boneRightHand);
     p.x += Math_RandomFloat(-0.3f, 0.3f) * kInchesPerMeter;
     p.z += Math_RandomFloat(-0.3f, 0.3f) * kInchesPerMeter;
     CActor* s = Actor_CreateByName(useShellModel ? "shell" : "shellcase");
@@ -330,7 +326,7 @@ void Actor_EjectShells(CActor* a, i32 count, bool useShellModel) {
 
 void Actor_EmitFlame(CActor* a) {
   if (!a) return;
-  Vec3 start = BoneWorld(a, a->boneWeapon);
+  Vec3 start = Combat_BoneWorldPosition(a, a->boneWeapon);
   const Vec3 dir = Vec3_Normalize(a->moveTarget - a->position);
   start = start + dir * (0.4f * kInchesPerMeter);
   if (a->playerClass != 0) start.y -= 0.2f * kInchesPerMeter;
