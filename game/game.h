@@ -56,6 +56,8 @@ struct GameState {
   f32 minX = -364.17322f, maxX = 334.64566f;
   f32 minZ = -295.2756f, maxZ = 295.2756f;
   u8 versus = 0;
+  // The custom game's "Zombie Speed" option (0, 1, 2).
+  i32 optZombieSpeed = 1;
 };
 extern GameState g_Game;
 
@@ -557,3 +559,20 @@ bool Level_GetMap7Flag(i32 which);
 bool Game_IsRoundEndFrozen();
 // The level's sound pitch (1.0; lowered in bullet time); new sounds start with it.
 f32 Game_GetSoundPitch();
+
+// ---- Not built yet, for the enemy behaviour: placeholders (game/placeholders.cpp)
+
+// Starts the game-over view on a point.
+void Game_StartDeathCamera(const Vec3& point);
+// What the stand-in above was last asked, and how often (tests read it).
+extern Vec3 g_LastDeathCameraPoint;
+extern u32 g_DeathCameraCalls;
+// While the game-over view runs.
+bool Game_IsDeathCameraRunning();
+bool Level_HasNpcSoldiers();
+// A zombie crossed the barricade line in this game.
+void Game_SetLineCrossed();
+bool Game_IsLineCrossed();
+// The level's target point; 0.017867 in x or z means none.
+constexpr f32 kTargetPointUnset = 0.017867f;
+extern Vec3 g_TargetPoint;

@@ -5,6 +5,7 @@
 #include "game/game.h"
 
 #include "combat/combat.h"
+
 #include "engine/engine.h"
 #include "render/render.h"
 #include "world/world.h"
@@ -14,7 +15,8 @@ u8 g_GameMusicFlag = 0;
 // Stands in for a remote player's network delay: none.
 f32 Player_GetNetDelay(i32) { return 0; }
 // Stands in for the level loader.
-void Level_Load(i32) {}
+// It resets the shared enemy state, as the real loader does.
+void Level_Load(i32) { Enemies_ResetLevelState(); }
 // Stands in for a custom level's colours: none.
 bool Level_GetCustomTint(f32*) { return false; }
 
@@ -32,6 +34,9 @@ void Game_UpdateRules(f32 dt) {
   g_ExplosionClientTimer += dt;
   g_FlashThrottleTimer += dt;
   g_BloodSplatTimer = g_BloodSplatTimer > dt ? g_BloodSplatTimer - dt : 0.0f;
+  // The enemies' shared alert cooldown and rush timer.
+  g_AlertCooldown -= dt;
+  g_RushTimer = g_RushTimer > dt ? g_RushTimer - dt : 0.0f;
   g_CombatLevel.dropCooldown = g_CombatLevel.dropCooldown > dt ? g_CombatLevel.dropCooldown - dt : 0.0f;
   g_CombatLevel.fireSoundTimer -= dt;
 }
@@ -47,6 +52,24 @@ void Level_MarkSpawnPoints() {}
 bool Game_IsRoundEndFrozen() { return false; }
 // Stands in for the rules' sound pitch value (bullet time): always normal pitch.
 f32 Game_GetSoundPitch() { return 1.0f; }
+// Stands in for the game-over view: it notes the call.
+Vec3 g_LastDeathCameraPoint;
+u32 g_DeathCameraCalls = 0;
+void Game_StartDeathCamera(const Vec3& point) {
+  g_LastDeathCameraPoint = point;
+  ++g_DeathCameraCalls;
+}
+bool Game_IsDeathCameraRunning() { return false; }
+// Stands in for the level's NPC soldiers: none.
+bool Level_HasNpcSoldiers() { return false; }
+// Stands in for the rules' barricade-line flag.
+namespace {
+u8 g_lineCrossed = 0;
+}
+void Game_SetLineCrossed() { g_lineCrossed = 1; }
+bool Game_IsLineCrossed() { return g_lineCrossed != 0; }
+// Stands in for the level loader's target point: none.
+Vec3 g_TargetPoint{kTargetPointUnset, 0, kTargetPointUnset};
 
 // Stands in for the world reset: it only counts its calls.
 u32 g_WorldResetCalls = 0;

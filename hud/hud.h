@@ -100,6 +100,9 @@ void Menu_DrawButtonBar();
 
 // ---- Not built yet: placeholders (hud/placeholders.cpp) ---------------------------
 
+// The two barricade objective points (world inches) until the score panel
+// sets them.
+extern Vec3 g_ObjectivePoints[2];
 // Drops the HUD's references to an actor that is going away.
 void Hud_ForgetActor(CActor* actor);
 // The cursor is free: set at the end of every game frame and by the level

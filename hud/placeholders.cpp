@@ -4,6 +4,9 @@
 // Stands in for the HUD's per-player actor references.
 void Hud_ForgetActor(CActor*) {}
 
+// Defined here until the score panel owns them.
+Vec3 g_ObjectivePoints[2] = {{-560, 0, 50}, {-560, 0, -170}};
+
 // Defined here until the HUD frame owns it.
 u8 g_HudFlag = 1;
 // Defined here until the HUD frame owns them.

@@ -73,6 +73,25 @@ bool Turbine_DeleteById(u32 id) {
   return DeleteWhere(&g_Turbines, [id](CTurbine* t) { return t->id == id; });
 }
 
+// Stands in for the sentry-gun list (nothing places records in it yet).
+CTurret* g_Turrets = nullptr;
+CTurret* Turret_FindNearestIdle(const Vec3& p) {
+  return Nearest(g_Turrets, p, [](CTurret* t) { return !t->isPermanent; });
+}
+
+// Stands in for the barricade blows and the grenade throw.
+void World_HitNearestBarricade(const Vec3&, f32, u8) {}
+void World_ThrowGrenade(CActor*, const Vec3&, const Vec3&) {}
+// Stands in for the NPC queries: no NPC soldiers yet.
+CActor* World_FindNearestNpc(const Vec3*, f32* outDistance) {
+  if (outDistance) *outDistance = 3.4028235e38f;
+  return nullptr;
+}
+CActor* World_FindLivingNpc() {
+  for (CActor* a = g_Actors; a; a = a->next)
+    if ((a->objectKind == kKindMedicNpc || a->objectKind == kKindVictimNpc) && a->health > 0) return a;
+  return nullptr;
+}
 // Stand in for the spawners: nothing is made; the pickup calls are noted.
 std::vector<std::string> g_StandInPickupSpawns;
 CActor* World_SpawnZombie(const char*, const Vec3*, f32) { return nullptr; }
