@@ -239,10 +239,6 @@ void Actor_EnemyShoot(CActor* actor);
 bool Actor_BossPositionCheck(CActor* actor);
 
 // ---- Not built yet: placeholders (combat/placeholders.cpp) ------------------------
-// While above 0 every ordinary enemy runs.
-extern f32 g_RushTimer;
-// The enemy's side route: 0 none, 1 and 2 the side routes.
-i32 Actor_GetSideRoute(const CActor* actor);
 
 // Per-frame steps the actor pass dispatches to, by kind.
 void Actor_UpdatePickup(CActor* actor, u32 nowMs, f32 dt);

@@ -29,7 +29,3 @@ bool Actor_UseItem(CActor*, i32 slot, const Vec3*) { return slot >= 0 && slot < 
 void Actor_UpdateItemTimers(CActor*, f32) {}
 void Actor_GiveItem9(CActor*) {}
 
-// Stands in for the enemies' rush: never on.
-f32 g_RushTimer = 0;
-// Stands in for the enemies' routes: every enemy takes the direct path.
-i32 Actor_GetSideRoute(const CActor*) { return 0; }

@@ -53,8 +53,7 @@ void Actor_RollSpawnFlag(CActor* z) {
     if (single && Game_GetClock() > 120.0f && Chance(0.5f)) z->runRequest = 1;
   }
   if (Game_IsBarricade() && single && g_Game.wave < 6) {
-    const i32 route = Actor_GetSideRoute(z);
-    if (route == 1 || route == 2) z->runRequest = 0;
+    if (z->sideRoute == 1 || z->sideRoute == 2) z->runRequest = 0;
   }
   if (Actor_IsNamed(z, "zombiebomber") || Actor_IsNamed(z, "zombiefat")) z->runRequest = 0;
 }
