@@ -120,6 +120,16 @@ void Actor_Heal(CActor* actor, f32 amount);
 // 1, 2, 6 or 9.
 i32 Actor_ChooseDeathAnimation(CActor* actor);
 
+// ---- Spawn rolls and automatic perk choice -----------------------------------------
+
+// Whether a new zombie starts out running (runRequest).
+void Actor_RollSpawnFlag(CActor* zombie);
+// A blob shadow under an actor with an object definition; a boss frees the
+// oldest shadow of a full pool once.
+void Actor_AttachShadowDecal(CActor* actor);
+// The perk of the current automatic list a player takes, -1 for none.
+i32 Actor_ChooseAutoPerk(CActor* actor);
+
 // ---- Player input (combat/player_input.cpp) -----------------------------------------
 
 // Keys, mouse buttons and pad into the axes and the button word inputBits.

@@ -523,6 +523,8 @@ extern u8& g_HaltChoice;
 // The class-selection preview actors and buttons.
 void ClassSelect_CreatePreviewActor(i32 slot, i32 playerClass);
 void ClassSelect_DrawButtons(f32 dt, i32 unused);
+// The custom game's "Zombie AI" option (0, 1, 2).
+i32 Game_GetZombieAiOption();
 // The round-progress value a restart keeps for the first local player.
 f32 Player_GetRoundProgress();
 void Player_SetRoundProgress(f32 value);

@@ -37,3 +37,5 @@ f32 Player_GetRoundProgress() { return g_roundProgress; }
 void Player_SetRoundProgress(f32 value) { g_roundProgress = value; }
 // Defined here until the level scan owns it.
 i32 g_CustomLevelCount = 0;
+// Stands in for the custom game's "Zombie AI" option: 0.
+i32 Game_GetZombieAiOption() { return 0; }
