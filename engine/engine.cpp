@@ -270,6 +270,8 @@ void Engine_Shutdown() {
   HomingShot_DeleteAll();
   Chickens_DeleteAll();
   Effects_Clear();
+  // Every world list, the roster, the walls and the physics actors.
+  World_ResetAll();
   Actor_DestroyAll();
   // The roster held pointers into the list just freed.
   Players_Clear();

@@ -20,6 +20,8 @@
 LevelEntities g_LevelEntities;
 std::string g_LevelNameOverride;
 i32 g_CustomLevelCount = 0;
+// Where the enemies walk to; the unset value means none (the enemy code reads it).
+Vec3 g_TargetPoint{kTargetPointUnset, 0, kTargetPointUnset};
 wchar_t g_CustomLevels[kCustomLevelSlots][kCustomLevelNameLength] = {};
 
 namespace {
@@ -144,7 +146,10 @@ void Level_ReadSpawnPoints() {
 }
 
 void Level_ReadTarget() {
-  ForEachNode("target", [](const LevelHelper&, const Vec3& p) { g_LevelEntities.target = p; });
+  ForEachNode("target", [](const LevelHelper&, const Vec3& p) {
+    g_LevelEntities.target = p;
+    g_TargetPoint = p;
+  });
 }
 
 void Level_ReadPlayerSpawn() {

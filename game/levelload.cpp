@@ -179,7 +179,7 @@ void SpawnOpeningZombies(bool isCustom) {
             p.z += static_cast<f32>(k) * 25.590551f - Math_RandomFloat(0.8f, 1.2f) * 25.590551f * static_cast<f32>(j);
             p.x += Math_RandomFloat(-1.5f, 1.5f) * 39.37008f;
           }
-          World_SpawnZombie(Zombie_TypeName(Zombie_PickType(0)), &p);
+          World_SpawnZombie(Zombie_TypeName(Zombie_PickType(0)), &p, 1.0f);
         }
       }
     }
@@ -203,7 +203,7 @@ void SpawnOpeningZombies(bool isCustom) {
   }
   if (Game_IsBarricade()) {
     Zombie_SpawnColumnPositiveX(16);
-    g_Rules.spawned = 16;
+    g_RulesKills.spawnedZombies = 16;
     return;
   }
   if (Game_IsPractice()) {
@@ -260,6 +260,7 @@ void Level_Load(i32 arg) {
   AchievementSends_Clear();
   Game_ResetLevelRules();
   g_LevelEntities = LevelEntities{};
+  g_TargetPoint = Vec3{kTargetPointUnset, 0, kTargetPointUnset};
   g_ActorNextId = 5;
   // 3-5.
   Game_SetInGame(1);
@@ -420,7 +421,7 @@ void Level_Load(i32 arg) {
   Game_SetKillTarget(0);
   Game_ResetStartStamp();
   Combat_ResetLevelValues();
-  g_Rules.dropCooldown = Game_GetType() == kGameTutorial ? 30.0f : 5.0f;
+  g_CombatLevel.dropCooldown = Game_GetType() == kGameTutorial ? 30.0f : 5.0f;
   g_Rules.medkitTimer = 120.0f;
   Settings_SetTutorialMode(0);
   if ((Game_GetType() == kGameFreePlay && Game_IsBarricade()) || Game_GetNetMode() == kNetOnline) Game_SetPractice(0);

@@ -2,6 +2,7 @@
 // that keeps its callers sound.
 #include "engine/engine.h"
 #include "world/world.h"
+#include "game/game.h"
 
 // Stands in for the ally-copy spawner.
 CActor* World_SpawnAllyByIndex(const Vec3&, i32, f32, f32, i32, CActor*) { return nullptr; }
@@ -73,9 +74,39 @@ bool Turbine_DeleteById(u32 id) {
   return DeleteWhere(&g_Turbines, [id](CTurbine* t) { return t->id == id; });
 }
 
-// Stand in for the spawners: nothing is made; the pickup calls are noted.
+// Stands in for the sentry-gun list (nothing places records in it yet).
+CTurret* g_Turrets = nullptr;
+CTurret* Turret_FindNearestIdle(const Vec3& p) {
+  return Nearest(g_Turrets, p, [](CTurret* t) { return !t->isPermanent; });
+}
+
+// Stands in for the barricade blows and the grenade throw.
+void World_HitNearestBarricade(const Vec3&, f32, u8) {}
+void World_ThrowGrenade(CActor*, const Vec3&, const Vec3&) {}
+// Stands in for the NPC queries: no NPC soldiers yet.
+CActor* World_FindNearestNpc(const Vec3*, f32* outDistance) {
+  if (outDistance) *outDistance = 3.4028235e38f;
+  return nullptr;
+}
+CActor* World_FindLivingNpc() {
+  for (CActor* a = g_Actors; a; a = a->next)
+    if ((a->objectKind == kKindMedicNpc || a->objectKind == kKindVictimNpc) && a->health > 0) return a;
+  return nullptr;
+}
+// Stand in for the spawners: the pickup calls are noted.
 std::vector<std::string> g_StandInPickupSpawns;
-CActor* World_SpawnZombie(const char*, const Vec3*, f32) { return nullptr; }
+// The enemy spawner: the bare actor of the model at the point, with its type
+// bits, or null when the model is missing.
+CActor* World_SpawnZombie(const char* modelName, const Vec3* point, f32) {
+  CActor* a = Actor_CreateByName(modelName);
+  if (!a) return nullptr;
+  Vec3 p = point ? *point : Vec3{};
+  Actor_SetPosition(a, p);
+  a->prevPosition = p;
+  a->enemyType = Zombie_TypeFromName(modelName);
+  a->isEnemy = 1;
+  return a;
+}
 CActor* World_SpawnPickup(const Vec3*, const char* model) {
   g_StandInPickupSpawns.push_back(model ? model : "");
   return nullptr;
@@ -92,6 +123,20 @@ bool World_PlayerModelsExist() { return false; }
 // Stands in for the screen markers: none is made.
 void* Marker_Create(f32, f32, GfxTexture*, f32) { return nullptr; }
 
+// Stand in for the pickups, NPCs, barricade pieces and sentry guns: nothing
+// is placed.
+CActor* World_SpawnMedkit(const Vec3*) { return nullptr; }
+CActor* World_SpawnFence(const Vec3*, i32) { return nullptr; }
+void World_DegradeBarricade() {}
+CTurret* Turret_Deploy(const Vec3*, CActor*, u8, f32) { return nullptr; }
+// Stand in for the delete-alls of lists nothing fills yet.
+void Turret_DeleteAll() {}
+void Thumper_DeleteAll() {}
+void Turbine_DeleteAll() {}
+void Saw_DeleteAll() {}
+void Bolt_DeleteAll() {}
+void Seeker_DeleteAll() {}
+void Marker_DeleteAll() {}
 // Stand in for the turrets: there are none to service.
 CTurret* Turret_FindNearestActive(const Vec3&, f32* outDistance) {
   if (outDistance) *outDistance = 3.4028235e38f;
@@ -113,11 +158,8 @@ CActor* Stand(const char* model, const Vec3* at, f32 yawDeg) {
   return a;
 }
 }  // namespace
-// Stands in for the enemy spawner: the model standing at the point.
-CActor* World_SpawnZombie(const char* modelName, const Vec3* point) { return Stand(modelName, point, 0); }
 // Stand in for the NPC spawners: the model standing there.
 CActor* World_SpawnMedicNpc(const Vec3* position, f32 yawDeg) { return Stand("medic", position, yawDeg); }
 CActor* World_SpawnVictimNpc(const Vec3* position, f32 yawDeg) { return Stand("victim", position, yawDeg); }
 // Stands in for the barricade blocks and sentry guns: none are placed.
 CActor* World_SpawnBarricadeBlock(const Vec3*, i32, f32, u8) { return nullptr; }
-CTurret* Turret_Deploy(const Vec3*, CActor*, u8, f32) { return nullptr; }

@@ -415,6 +415,35 @@ struct CActor {
   u32 shotBurns = 0;      // victims set alight by this player's burning rounds
   u8 rumbleBlocked = 0;   // no pad rumble for this player's hits
   u8 fixedProp = 0;       // a chicken: a prop that keeps its place
+
+  // Game rules.
+  f32 surroundAngle = 0;  // degrees about the player the enemy makes for
+  i32 kingPoints = 0;
+  u8 gunslingerLost = 0;
+  i32 doaKills = 0;
+  u8 npcFlag = 0;
+  // Enemy behaviour: attack and special timers, walking factors, the fuse,
+  // routes and the head turn. (The surround assignment is targetId and
+  // targetTime, written by Actor_SetTarget.)
+  f32 lungeCooldown = 0;         // no new attack while above 0
+  f32 barricadeHitTimer = 0;     // to the next blow on a barricade
+  f32 speedFactor = 1.0f;        // per-actor factor on every speed
+  f32 turnRate = 2.0f;
+  u8 surroundArrived = 0;
+  Vec3 lookAtPoint;
+  u8 lookAtActive = 0;
+  f32 bossSpecialCooldown = 0;
+  u8 fuseLit = 0;
+  f32 fuseTimer = 0;
+  f32 barricadeCheckTimer = 0;
+  u8 facingBarricade = 0;
+  u32 tauntStamp = 5;
+  u8 turnToggle = 0;
+  i32 sideRoute = 0;             // 0 none, 1 and 2 the side routes, 3 the bomber route
+  f32 chaseOverride = 0;         // not 0: picks no players, thumpers or NPCs
+  CActor* lastAttacker = nullptr;
+  u8 runDoubled = 0;             // a provoked runner's run time was doubled this run
+  u8 pathTruncated = 0;          // the path was longer than the stored waypoints
 };
 
 // The actor list (head), its count and the running id counter.
@@ -990,6 +1019,24 @@ CActor* World_SpawnWeaponPickup(const Vec3* point, i32 row);
 void World_KillAllNpcs();
 // The pickups the stand-ins above were asked for: the model, or "weapon N".
 extern std::vector<std::string> g_StandInPickupSpawns;
+// Medkits, NPCs, barricade pieces and sentry guns.
+CActor* World_SpawnMedkit(const Vec3* point);
+CActor* World_SpawnMedicNpc(const Vec3* position, f32 yawDeg);
+CActor* World_SpawnVictimNpc(const Vec3* position, f32 yawDeg);
+// A living medic, victim or scarecrow, or null.
+CActor* World_FindLivingNpc();
+CActor* World_SpawnBarricadeBlock(const Vec3* position, i32 stage, f32 yaw, u8 createBody);
+CActor* World_SpawnFence(const Vec3* position, i32 stage);
+void World_DegradeBarricade();
+struct CTurret;
+CTurret* Turret_Deploy(const Vec3* position, CActor* owner, u8 isWeaponStation, f32 life);
+void Turret_DeleteAll();
+void Thumper_DeleteAll();
+void Turbine_DeleteAll();
+void Saw_DeleteAll();
+void Bolt_DeleteAll();
+void Seeker_DeleteAll();
+void Marker_DeleteAll();
 // ---- Per-frame world objects (called by the game frame) ------------------------
 
 // World objects, in the order the game frame runs them (with those of the
@@ -1037,6 +1084,27 @@ bool Thumper_DeleteById(u32 id);
 CTurbine* Turbine_FindNearest(const Vec3& point);
 bool Turbine_DeleteById(u32 id);
 
+// ---- Not built yet, for the enemy behaviour: placeholders (world/placeholders.cpp)
+
+// Sentry guns: the stand-in keeps only what the enemies look at.
+struct CTurret {
+  CTurret* next = nullptr;
+  u32 id = 0;
+  u8 isPermanent = 0;
+  Vec3 position;
+};
+extern CTurret* g_Turrets;
+// The nearest sentry gun without the permanent flag (3D distance), or null.
+CTurret* Turret_FindNearestIdle(const Vec3& position);
+// A zombie's blow on the nearest barricade block or fence.
+void World_HitNearestBarricade(const Vec3& point, f32 damage, u8 fence);
+// A grenade-throwing enemy's throw from the start point along the direction.
+void World_ThrowGrenade(CActor* thrower, const Vec3& start, const Vec3& direction);
+// The nearest living NPC soldier by ground distance; null for a null point.
+CActor* World_FindNearestNpc(const Vec3* point, f32* outDistance);
+// The first living NPC in list order, or null.
+CActor* World_FindLivingNpc();
+
 // ---- World objects and effects (each family in its own header) --------------------
 
 #include "world/chickens.h"
@@ -1049,7 +1117,6 @@ bool Turbine_DeleteById(u32 id);
 
 // ---- Stand-ins until the world objects' spawners land (world/placeholders.cpp) ----
 struct CTurret;
-CActor* World_SpawnZombie(const char* modelName, const Vec3* point);
 CActor* World_SpawnMedicNpc(const Vec3* position, f32 yawDeg);
 CActor* World_SpawnVictimNpc(const Vec3* position, f32 yawDeg);
 CActor* World_SpawnBarricadeBlock(const Vec3* position, i32 stage, f32 yaw, u8 createBody);
