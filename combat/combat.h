@@ -120,6 +120,16 @@ void Actor_Heal(CActor* actor, f32 amount);
 // 1, 2, 6 or 9.
 i32 Actor_ChooseDeathAnimation(CActor* actor);
 
+// ---- Spawn rolls and automatic perk choice -----------------------------------------
+
+// Whether a new zombie starts out running (runRequest).
+void Actor_RollSpawnFlag(CActor* zombie);
+// A blob shadow under an actor with an object definition; a boss frees the
+// oldest shadow of a full pool once.
+void Actor_AttachShadowDecal(CActor* actor);
+// The perk of the current automatic list a player takes, -1 for none.
+i32 Actor_ChooseAutoPerk(CActor* actor);
+
 // ---- Player input (combat/player_input.cpp) -----------------------------------------
 
 // Keys, mouse buttons and pad into the axes and the button word inputBits.
@@ -181,32 +191,62 @@ void Actor_PlayerMelee(CActor* actor);
 void Actor_UpdateAlly(CActor* actor, f32 dt);
 void Actor_UpdateNpc(CActor* actor, f32 dt);
 
+// ---- Enemy behaviour ------------------------------------------------------------
+
+// Shared by every enemy: the alert cooldown (s) and the rush timer (s, while
+// above 0 ordinary enemies run); the rules count both down.
+extern f32 g_AlertCooldown;
+extern f32 g_RushTimer;
+// The level loader resets the shared enemy state.
+void Enemies_ResetLevelState();
+// Counted since the last reset: strikes and lunges started, bomber fuses lit.
+extern u32 g_EnemyAttacksStarted;
+extern u32 g_EnemyFusesLit;
+
+// The per-frame update of an enemy character (fuse, boss blows, behaviour,
+// locomotion, head, cooldown, damage over time).
+void Actor_UpdateEnemy(CActor* actor, u32 nowMs, f32 dt);
+void Actor_UpdateZombieAI(CActor* actor, u32 nowMs, f32 dt);
+// The enemy animation rules of the locomotion step.
+void Actor_UpdateEnemyAnimation(CActor* actor, u32 nowMs, f32 dt);
+void Actor_UpdateScarecrow(CActor* actor, f32 dt);
+
+// Walking goals and paths.
+void Actor_MoveToTarget(CActor* actor);
+void Actor_FollowPath(CActor* actor);
+void Actor_UpdateZombieMovement(CActor* actor);
+void Actor_PathToTarget(CActor* actor);
+f32 Actor_GetRepathInterval(CActor* actor);
+// Turns yaw by rate times the remaining angle, unless that angle is within
+// the minimum (degrees).
+void Actor_TurnToward(CActor* actor, const Vec3& point, f32 rate, f32 minimumDeg);
+// Signed degrees to the point, 0 within the minimum.
+f64 Actor_AngleToTarget(const CActor* actor, const Vec3& point, f32 minimumDeg);
+f32 Actor_DistanceToMoveTarget(const CActor* actor);
+f32 Actor_DistanceToNearestPlayer(const CActor* actor);
+CActor* Actor_FindFarthestPlayer(CActor* actor);
+bool Actor_CanWalkTo(const CActor* actor, const Vec3& point);
+bool Actor_IsFacingBarricade(const CActor* actor);
+bool Actor_MayTakeSideRoute(const CActor* actor);
+bool Actor_IsRunner(const CActor* actor);
+
+// Attacks.
+void Actor_UpdateBoss(CActor* actor, CActor* target, CActor* inReach);
+void Actor_MeleeAttack(CActor* actor, CActor* target);
+CActor* Actor_TargetInAttackRange(CActor* actor);
+// One shot of a gun or minigun zombie (also the replay of events 6 and 7).
+void Actor_EnemyShoot(CActor* actor);
+bool Actor_BossPositionCheck(CActor* actor);
+
 // ---- Not built yet: placeholders (combat/placeholders.cpp) ------------------------
 
 // Per-frame steps the actor pass dispatches to, by kind.
-void Actor_UpdateScarecrow(CActor* actor, f32 dt);
 void Actor_UpdatePickup(CActor* actor, u32 nowMs, f32 dt);
-void Actor_UpdateEnemy(CActor* actor, u32 nowMs, f32 dt);
-// The enemy animation rules of the locomotion step.
-void Actor_UpdateEnemyAnimation(CActor* actor, u32 nowMs, f32 dt);
-// Path goals of the enemy movement (the victim NPC walks them too).
-void Actor_MoveToTarget(CActor* actor);
-void Actor_FollowPath(CActor* actor);
 // The perk-ability step of the player update.
 void Actor_UseSpecialWeapon(CActor* actor, f32 dt);
 // Ends the item in the slot (a dead character's items; item 1 explodes).
 void Actor_EndItem(CActor* actor, i32 slot);
 
-// The signed angle in degrees the actor has to turn to face the point (0
-// within the minimum), and the turn by that angle times the rate.
-f64 Actor_AngleToTarget(const CActor* actor, const Vec3& point, f32 minimumDeg);
-void Actor_TurnToward(CActor* actor, const Vec3& point, f32 rate, f32 minimumDeg);
-
-// A new enemy's blob shadow and its spawn roll.
-void Actor_AttachShadowDecal(CActor* actor);
-void Actor_RollSpawnFlag(CActor* actor);
-// Picks a walking goal without a path search.
-void Actor_UpdateZombieMovement(CActor* actor);
 // Applies a perk pick (0..79 or 99).
 void Actor_ApplyPerk(CActor* actor, i32 perk);
 // Starts item slot 0..31; false above 31. The point defaults to the actor's.

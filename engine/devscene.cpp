@@ -121,7 +121,7 @@ bool DevSceneArgs::Point(size_t i, f32 height, Vec3* out) const {
 }
 
 void DevSceneReport::Add(const char* name, i64 value) {
-  pairs_.emplace_back(name ? name : "", std::to_string(value));
+  pairs_.emplace_back(name ? name : "", std::to_string(static_cast<long long>(value)));
 }
 
 void DevSceneReport::AddTenths(const char* name, f64 value) {
@@ -160,6 +160,8 @@ void DevScene_SetOwner(CActor* actor) {
 void DevScene_AddActor(CActor* actor) {
   if (actor) g_actorIds.push_back(actor->id);
 }
+
+i32 DevScene_ActorCount() { return static_cast<i32>(g_actorIds.size()); }
 
 CActor* DevScene_GetActor(i32 n) {
   if (n < 1 || static_cast<size_t>(n) > g_actorIds.size()) return nullptr;

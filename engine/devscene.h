@@ -80,6 +80,8 @@ void DevScene_SetOwner(CActor* actor);
 void DevScene_AddActor(CActor* actor);
 // The n-th scene actor, null when out of range or destroyed.
 CActor* DevScene_GetActor(i32 n);
+// How many scene actors the lines made (destroyed ones included).
+i32 DevScene_ActorCount();
 
 // The whole report line for frame f, as logged.
 std::wstring DevScene_BuildReport(u32 frame);

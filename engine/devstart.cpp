@@ -1,7 +1,10 @@
-// The developer option --start MODE[:LEVEL]: a bare game stage without the
-// menus: the game type, one player's game on the default playfield, the
-// physics ground plane, the level mesh in its world pose with its path map,
-// and the in-game flag.
+// The developer option --start MODE[:LEVEL]: a game started from the command
+// line as the menus start it. With --scene it is a bare game stage instead:
+// the game type, one player's game on the default playfield, the physics
+// ground plane, the level mesh in its world pose with its path map, and the
+// in-game flag, so that a scene's counts hold only what it makes.
+#include <cctype>
+#include <cstdlib>
 #include <strings.h>
 
 #include "combat/combat.h"
@@ -15,27 +18,49 @@
 
 namespace {
 
-constexpr const char* kDefaultLevel = "levels\\gasstation";
 // Where the fake clock starts, so that every stamp is well past zero.
 constexpr u32 kFakeClockStartMs = 100000;
 
 LevelMesh* g_mesh = nullptr;
 
+enum StartKind { kStartScore, kStartTime, kStartTutorial };
 struct ModeRow {
   const char* name;
   i32 type;
-  u8 barricade;
+  u8 barricade, practice, stage, koth, custom;
+  i32 netMode;
+  i32 lastIndex;  // the highest map index the mode reaches
+  StartKind start;
 };
 constexpr ModeRow kModes[] = {
-    {"survival", kGameSurvival, 0},
-    {"freeplay", kGameFreePlay, 0},
-    {"barricade", kGameFreePlay, 1},
+    {"survival", kGameSurvival, 0, 0, 0, 0, 0, kNetSingle, 3, kStartTime},
+    {"freeplay", kGameFreePlay, 0, 0, 0, 0, 0, kNetSingle, 3, kStartScore},
+    {"barricade", kGameFreePlay, 1, 0, 0, 0, 0, kNetSingle, 7, kStartScore},
+    {"missions", kGameMissions, 0, 0, 0, 0, 0, kNetSingle, kMissionCount - 1, kStartScore},
+    {"practice", kGameFreePlay, 0, 1, 0, 0, 0, kNetSingle, 3, kStartScore},
+    {"stage", kGameFreePlay, 0, 0, 1, 0, 0, kNetSingle, 3, kStartScore},
+    {"koth", kGameFreePlay, 0, 0, 0, 1, 0, kNetLocalCoop, 0, kStartScore},
+    {"tutorial", kGameTutorial, 0, 0, 0, 0, 0, kNetSingle, 0, kStartTutorial},
+    {"custom", kGameFreePlay, 0, 0, 0, 0, 1, kNetSingle, -1, kStartScore},
 };
 
-const ModeRow* FindMode(const std::string& name) {
+// "barricade-coop" is the barricade row in local co-op.
+const ModeRow* FindMode(std::string name, bool* coop) {
+  *coop = false;
+  if (name.size() > 5 && strcasecmp(name.c_str() + name.size() - 5, "-coop") == 0) {
+    *coop = true;
+    name.resize(name.size() - 5);
+  }
   for (const ModeRow& m : kModes)
     if (strcasecmp(m.name, name.c_str()) == 0) return &m;
   return nullptr;
+}
+
+bool IsNumber(const std::string& s) {
+  if (s.empty() || s.size() > 6) return false;
+  for (char c : s)
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+  return true;
 }
 
 void ReleaseMesh() {
@@ -46,67 +71,57 @@ void ReleaseMesh() {
   g_mesh = nullptr;
 }
 
-}  // namespace
-
-bool DevStart_Split(const std::string& spec, std::string* mode, std::string* level, std::wstring* error) {
-  const size_t colon = spec.find(':');
-  std::string m = spec.substr(0, colon);
-  std::string l = colon == std::string::npos ? std::string(kDefaultLevel) : spec.substr(colon + 1);
-  if (!FindMode(m)) {
-    *error = L"--start: unknown mode " + Sys_Utf8ToWide(m) + L" (survival, freeplay or barricade)";
-    return false;
-  }
-  Path_ToBackslashes(l.data());
-  if (l.size() > 4 && strcasecmp(l.c_str() + l.size() - 4, ".map") == 0) l.resize(l.size() - 4);
-  if (l.empty() || !Sys_IsSafeRelativePath(l)) {
-    *error = L"--start: refused level path " + Sys_Utf8ToWide(l);
-    return false;
-  }
-  *mode = m;
-  *level = l;
-  return true;
+void SetGame(const ModeRow& m, bool coop) {
+  Game_SetType(m.type);
+  Game_SetNetMode(coop ? kNetLocalCoop : m.netMode);
+  Game_SetBarricade(m.barricade);
+  Game_SetPractice(m.practice);
+  Game_SetStageMode(m.stage);
+  Game_SetKingOfTheHill(m.koth);
+  Game_SetMapIndex(0);
+  Game_SetCustomLevelIndex(-1);
+  g_LevelNameOverride.clear();
 }
 
-bool DevStart_Begin(const std::string& spec) {
-  std::string modeName, level;
-  std::wstring error;
-  if (!DevStart_Split(spec, &modeName, &level, &error)) {
-    Console_Printf(L"%ls", error.c_str());
-    return false;
+// A map name or game path: the mode's index whose entry it is, else a path
+// that replaces the map choice.
+void ChooseLevel(const ModeRow& m, const std::string& level) {
+  std::string name = level;
+  if (name.rfind("levels\\", 0) == 0 && name.find('\\', 7) == std::string::npos) name = name.substr(7);
+  for (i32 i = 0; i <= m.lastIndex && m.type != kGameMissions; ++i) {
+    Game_SetMapIndex(i);
+    if (strcasecmp(Level_ChooseMapName(), name.c_str()) == 0) return;
   }
-  const ModeRow* mode = FindMode(modeName);
-  ReleaseMesh();
-  g_mesh = LevelMesh_Load((level + ".map").c_str(), 1);
-  if (!g_mesh) {
-    Console_Printf(L"Start: cannot read %hs.map", level.c_str());
-    return false;
-  }
+  Game_SetMapIndex(0);
+  g_LevelNameOverride = level.find('\\') == std::string::npos ? "levels\\" + level : level;
+}
 
-  Game_SetType(mode->type);
-  Game_SetBarricade(mode->barricade);
-  Game_SetNetMode(kNetSingle);
+// The bare stage of a scene run.
+bool BeginBareStage(const ModeRow& m, const std::string& level) {
+  std::string path = level;
+  if (path.empty() || IsNumber(path)) {
+    Game_SetMapIndex(path.empty() ? 0 : std::atoi(path.c_str()));
+    path = std::string("levels\\") + Level_ChooseMapName();
+  } else if (path.find('\\') == std::string::npos) {
+    path = "levels\\" + path;
+  }
+  ReleaseMesh();
+  g_mesh = LevelMesh_Load((path + ".map").c_str(), 1);
+  if (!g_mesh) {
+    Console_Printf(L"Start: cannot read %hs.map", path.c_str());
+    return false;
+  }
   Level_SetDefaultPlayfield();
   Physics_CreateGroundPlane();
-
-  // The level's world pose: a quarter turn about the vertical, then the
-  // world offset.
-  Vec3 offset;
-  Level_GetWorldOffset(&offset);
-  g_mesh->world = Mat4_Multiply(Mat4_RotationY(1.5707964f), Mat4_Translation(offset.x, offset.y, offset.z));
+  g_mesh->world = Level_NodeWorldMatrix();
   LevelRender_SetMesh(g_mesh);
-
   PathMap_Clear();
-  if (PathMap_Create((level + ".des").c_str()) || PathMap_Create((level + ".tga").c_str())) {
+  if (PathMap_Create((path + ".des").c_str()) || PathMap_Create((path + ".tga").c_str())) {
     const i32 s = PathMap_GetSize();
     const f32 c = 128.0f / static_cast<f32>(s) * 9.173228f;
     const Vec3 origin{-(s / 2) * c, 0, -(s / 2) * c};
     PathMap_SetOrigin(&origin, c);
   }
-
-  // With a fixed frame time the millisecond clock follows the frames, so a
-  // headless game plays the same every time.
-  if (g_RunOptions.fixedFrameTime > 0 && !Sys_IsFakeClock()) Sys_UseFakeClock(true, kFakeClockStartMs);
-
   // Ids 1 to 4 belong to the player slots, as after a level load.
   g_ActorNextId = 5;
   g_LevelIntroTime = 1.0f;
@@ -114,8 +129,108 @@ bool DevStart_Begin(const std::string& spec) {
   Combat_ResetLevelValues();
   Game_SetInGame(1);
   Menu_SetScreen(0);  // a game start closes the menus
-  Console_Printf(L"Start: %hs on %hs", mode->name, level.c_str());
+  Console_Printf(L"Start: %hs on %hs", m.name, path.c_str());
   return true;
 }
 
-void DevStart_Stop() { ReleaseMesh(); }
+}  // namespace
+
+bool DevStart_Split(const std::string& spec, std::string* mode, std::string* level, std::wstring* error) {
+  const size_t colon = spec.find(':');
+  std::string m = spec.substr(0, colon);
+  std::string l = colon == std::string::npos ? std::string() : spec.substr(colon + 1);
+  bool coop = false;
+  const ModeRow* row = FindMode(m, &coop);
+  if (!row) {
+    *error = L"--start: unknown mode " + Sys_Utf8ToWide(m) +
+             L" (survival, freeplay, barricade, missions, practice, stage, koth, tutorial or custom, -coop after it)";
+    return false;
+  }
+  if (colon != std::string::npos && l.empty()) {
+    *error = L"--start: refused level path (empty)";
+    return false;
+  }
+  if (row->custom) {
+    if (l.empty() || !Sys_IsSafeName(l)) {
+      *error = L"--start: refused level path " + Sys_Utf8ToWide(l) + L" (custom needs a folder name under custom)";
+      return false;
+    }
+  } else if (IsNumber(l)) {
+    if (std::atoi(l.c_str()) > row->lastIndex) {
+      *error = L"--start: index " + Sys_Utf8ToWide(l) + L" out of range for " + Sys_Utf8ToWide(row->name) +
+               L" (0.." + std::to_wstring(row->lastIndex) + L")";
+      return false;
+    }
+  } else if (!l.empty()) {
+    Path_ToBackslashes(l.data());
+    if (l.size() > 4 && strcasecmp(l.c_str() + l.size() - 4, ".map") == 0) l.resize(l.size() - 4);
+    if (l.empty() || !Sys_IsSafeRelativePath(l)) {
+      *error = L"--start: refused level path " + Sys_Utf8ToWide(l);
+      return false;
+    }
+  }
+  *mode = m;
+  *level = l;
+  return true;
+}
+
+i32 g_DevStartFailureStatus = 2;
+
+bool DevStart_Begin(const std::string& spec) {
+  g_DevStartFailureStatus = 2;
+  std::string modeName, level;
+  std::wstring error;
+  if (!DevStart_Split(spec, &modeName, &level, &error)) {
+    Console_Printf(L"%ls", error.c_str());
+    return false;
+  }
+  bool coop = false;
+  const ModeRow& m = *FindMode(modeName, &coop);
+  // With a fixed frame time the millisecond clock follows the frames, so a
+  // headless game plays the same every time.
+  if (g_RunOptions.fixedFrameTime > 0 && !Sys_IsFakeClock()) Sys_UseFakeClock(true, kFakeClockStartMs);
+  SetGame(m, coop);
+  if (!g_RunOptions.scene.empty()) return BeginBareStage(m, level);
+
+  std::string shown = level.empty() ? std::string("index 0") : level;
+  if (m.custom) {
+    const i32 index = Level_FindCustomLevel(level.c_str());
+    if (index < 0) {
+      Console_Printf(L"Start: no custom level %hs", level.c_str());
+      g_DevStartFailureStatus = 1;
+      return false;
+    }
+    Game_SetCustomLevelIndex(index);
+  } else if (m.type == kGameMissions) {
+    const u32 mission = level.empty() ? 0u : static_cast<u32>(std::atoi(level.c_str()));
+    if (!IsNumber(level) && !level.empty()) {
+      ChooseLevel(m, level);
+    } else if (mission > g_UnlockedMission) {
+      Console_Printf(L"Start: mission %u is past the unlocked %u", mission, g_UnlockedMission);
+      g_UnlockedMission = mission;
+    }
+    Mission_SetIndex(mission);
+  } else if (IsNumber(level)) {
+    Game_SetMapIndex(std::atoi(level.c_str()));
+  } else if (!level.empty()) {
+    ChooseLevel(m, level);
+    if (!g_LevelNameOverride.empty() && !Sys_FileExists(g_LevelNameOverride + ".map")) {
+      Console_Printf(L"Start: cannot read %hs.map", g_LevelNameOverride.c_str());
+      g_LevelNameOverride.clear();
+      return false;
+    }
+  }
+  Console_Printf(L"Start: %hs on %hs", modeName.c_str(), shown.c_str());
+  switch (m.start) {
+    case kStartTime: Game_StartWithTimeToBeat(); break;
+    case kStartTutorial: Game_StartTutorial(); break;
+    case kStartScore: Game_StartWithScoreToBeat(); break;
+  }
+  return true;
+}
+
+void DevStart_Stop() {
+  ReleaseMesh();
+  Level_ReleaseLoaded();
+  g_LevelNameOverride.clear();
+}

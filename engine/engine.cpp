@@ -91,6 +91,8 @@ bool Engine_Init() {
   // The particle templates, then the decal pool's budget and lifetime.
   Effects_CreateTemplates();
   World_SetDecalLimits();
+  // The user-made levels under "custom\".
+  Level_ScanCustomLevels();
 
   // The weapon table (filled in code).
   World_ClearPlayerSlotTable();
@@ -221,7 +223,7 @@ bool Engine_Startup(const std::vector<std::wstring>& gameArgs) {
   if (!g_RunOptions.showLevel.empty()) ShowLevel_Start(g_RunOptions.showLevel);
   // --start: a bare game stage; --scene: its script of world calls.
   if (!g_RunOptions.start.empty() && !DevStart_Begin(g_RunOptions.start)) {
-    g_startupFailureStatus = 2;
+    g_startupFailureStatus = g_DevStartFailureStatus;
     Sound_Shutdown();
     return false;
   }
@@ -268,6 +270,8 @@ void Engine_Shutdown() {
   HomingShot_DeleteAll();
   Chickens_DeleteAll();
   Effects_Clear();
+  // Every world list, the roster, the walls and the physics actors.
+  World_ResetAll();
   Actor_DestroyAll();
   // The roster held pointers into the list just freed.
   Players_Clear();

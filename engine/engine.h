@@ -343,17 +343,21 @@ bool ShowLevel_IsActive();
 void ShowLevel_RunFrame(f32 dt);
 void ShowLevel_Stop();
 
-// --start MODE[:LEVEL] (engine/devstart.cpp): MODE survival, freeplay or
-// barricade (free play with the barricade flag), LEVEL a game path (default
-// levels\gasstation, ".map" optional). Split checks both (false with a
-// message for a bad mode or an unsafe path). Begin sets the game type,
-// single player, the default playfield, the physics ground plane, the level
-// mesh drawn in its world pose and its path map, the opening camera move as
-// done and the in-game flag, and logs "Start: MODE on LEVEL"; with a fixed
-// frame time the millisecond clock follows the frames. False with a log line
-// when the level cannot be read.
+// --start MODE[:LEVEL] (engine/devstart.cpp): MODE survival, freeplay,
+// barricade, missions, practice, stage, koth, tutorial or custom, "-coop"
+// after it for local co-op; LEVEL a map index (a mission for missions), a map
+// name or game path (".map" optional), or a listed folder for custom; none:
+// index 0. Split checks both (false with a message for a bad mode, an index
+// out of range or an unsafe path). Begin sets what the menus set and calls
+// their game start, so the level loads whole; with --scene it builds only the
+// bare stage (game type, playfield, ground plane, the level mesh in its world
+// pose and its path map, the in-game flag). It logs "Start: MODE on LEVEL";
+// with a fixed frame time the millisecond clock follows the frames. False
+// with a log line when the level cannot be read.
 bool DevStart_Split(const std::string& spec, std::string* mode, std::string* level, std::wstring* error);
 bool DevStart_Begin(const std::string& spec);
+// The exit status of a refused start: 2, or 1 for a custom level not listed.
+extern i32 g_DevStartFailureStatus;
 void DevStart_Stop();
 
 // --scene FILE (engine/devscene.cpp; verbs and the extension point in

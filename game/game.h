@@ -10,6 +10,9 @@
 
 #include "engine/types.h"
 
+#include <string>
+#include <vector>
+
 struct CActor;
 
 enum GameType : i32 {
@@ -56,6 +59,8 @@ struct GameState {
   f32 minX = -364.17322f, maxX = 334.64566f;
   f32 minZ = -295.2756f, maxZ = 295.2756f;
   u8 versus = 0;
+  // The custom game's "Zombie Speed" option (0, 1, 2).
+  i32 optZombieSpeed = 1;
 };
 extern GameState g_Game;
 
@@ -493,12 +498,10 @@ i32 Level_GetBestScore();
 
 // ---- Not built yet: placeholders (game/placeholders.cpp) --------------------------
 
-// Clears every world list before a level or a failed connection; the
-// stand-in counts its calls.
+// Clears every world list before a level or a failed connection; counts its
+// calls.
 void World_ResetAll();
 extern u32 g_WorldResetCalls;
-// The pickup definition name a kill of the actor drops.
-const char* Pickup_ChooseDrop(CActor* actor);
 // The rules' kill counts: killed bosses by kind, the co-op boss count, the
 // barricade and stage kill count and the count of spawned zombies.
 struct RulesKillCounts {
@@ -513,8 +516,7 @@ struct RulesKillCounts {
 extern RulesKillCounts g_RulesKills;
 
 f32 Player_GetNetDelay(i32 slot);
-void Level_Load(i32 arg);
-bool Level_GetCustomTint(f32 out[8]);
+// Level_Load lives with the level loading section below.
 extern u8 g_GameMusicFlag;
 // Byte 1 king of the hill, byte 2 the game is halted (only CONTINUE shows),
 // byte 3 the halted game was left by the pad's back path.
@@ -522,12 +524,13 @@ extern u8 g_RoundModeFlags[4];
 extern u8& g_HaltChoice;
 // The class-selection preview actors and buttons.
 void ClassSelect_CreatePreviewActor(i32 slot, i32 playerClass);
+void ClassSelect_DestroyPreviewActor(i32 slot);
 void ClassSelect_DrawButtons(f32 dt, i32 unused);
+// The custom game's "Zombie AI" option (0, 1, 2).
+i32 Game_GetZombieAiOption();
 // The round-progress value a restart keeps for the first local player.
 f32 Player_GetRoundProgress();
 void Player_SetRoundProgress(f32 value);
-// The user-made levels found at start-up.
-extern i32 g_CustomLevelCount;
 
 // A regular zombie type bit for the type-choice parameter.
 u32 Zombie_PickType(i32 choice);
@@ -549,8 +552,6 @@ void Game_UpdateKingOfTheHill(f32 dt);
 void Game_UpdateSkill(bool apply);
 void Enemies_PlaceGroundMarkers();
 void Level_MarkSpawnPoints();
-// The level's "playerspawn" point; false when it has none.
-bool Level_GetPlayerSpawn(Vec3* out);
 // The king-of-the-hill start point of a spawn order.
 bool Level_GetPlayerStartPoint(i32 order, Vec3* out);
 
@@ -561,3 +562,216 @@ bool Level_GetMap7Flag(i32 which);
 bool Game_IsRoundEndFrozen();
 // The level's sound pitch (1.0; lowered in bullet time); new sounds start with it.
 f32 Game_GetSoundPitch();
+
+// ---- Level loading, level entities and user-made levels -----------------------------
+
+struct LevelMesh;
+struct LevelHelper;
+// Loads the level the menus chose (isCustom: a user-made level under
+// "custom\"); every failure is absorbed and logged.
+void Level_Load(i32 isCustom);
+// The map name the game type, network mode, flags and map index choose.
+const char* Level_ChooseMapName();
+// The loaded level mesh (null before a load or when none could be read) and
+// the base path its files were built from.
+LevelMesh* Level_GetLoadedMesh();
+const char* Level_GetLoadedBase();
+// Frees the loaded level mesh (shut-down, tests).
+void Level_ReleaseLoaded();
+// A developer start's level path ("levels\\x"); replaces the map choice of
+// the next loads while set.
+extern std::string g_LevelNameOverride;
+
+// What the entity nodes and "map.txt" left for the level.
+struct LevelEntities {
+  Vec3 target{0.01787f, 0, 0.01787f};       // where zombies walk to
+  Vec3 playerSpawn{0.01787f, 0, 0.01787f};  // the players' spawn point
+  u8 hasPlayerSpawn = 0;
+  Vec3 cameraStart, cameraEnd, cameraTarget;  // zero: not given
+  u8 pathMapReady = 0;
+  u8 barricadeLevel = 0;  // "map.txt" ISBARRICADELEVEL
+};
+extern LevelEntities g_LevelEntities;
+// A node's level point in the world: the quarter turn about the vertical,
+// the world offset, y = 0. The level mesh stands in the same frame.
+Mat4 Level_NodeWorldMatrix();
+Vec3* Level_TransformNode(const Vec3& local, Vec3* out);
+// A count from a level name: 0 past 999 (logged).
+i32 Level_ReadCount(const char* digits);
+// The mesh node "spawnK" or "spawnK_...", matched whole ignoring case.
+const LevelHelper* Level_FindSpawnHelper(const LevelMesh* mesh, i32 k);
+// The readers act on this scene; null: none loaded.
+void Level_SetEntityScene(const LevelMesh* scene);
+void Level_PlaceBarricades();
+// The sentry-gun nodes' points; the loader deploys them once players exist.
+std::vector<Vec3> Level_CollectSentryGuns();
+i32 Level_PlaceNpcSoldiers();
+void Level_ReadSpawnPoints();
+void Level_ReadTarget();
+void Level_ReadPlayerSpawn();
+void Level_ReadCameraPath();
+// The level's "playerspawn" point; false when it has none.
+bool Level_GetPlayerSpawn(Vec3* out);
+Vec3* Level_GetTargetPoint(Vec3* out);
+bool Level_IsPathMapReady();
+// The level light's ambient and directional colours on a user-made level.
+bool Level_GetCustomTint(f32 out[8]);
+void Level_ParseMapTxt(const char* path);
+
+constexpr int kCustomLevelSlots = 32;
+constexpr int kCustomLevelNameLength = 260;
+extern i32 g_CustomLevelCount;
+extern wchar_t g_CustomLevels[kCustomLevelSlots][kCustomLevelNameLength];
+// Lists the folders under "custom\" (at start-up).
+void Level_ScanCustomLevels();
+// The 8-bit (UTF-8) name of a listed level, or null outside the list.
+const char* Level_GetCustomLevelName(i32 index);
+// The list index of a folder name, or -1.
+i32 Level_FindCustomLevel(const char* name);
+
+// ---- Spawning, type choice and pickup choice ----------------------------------
+
+constexpr int kSpawnTableSize = 8;
+struct SpawnPoint {
+  Vec3 position;  // a world point (the loader turns and moves scene nodes)
+  f32 delay = 0;  // seconds of game clock before the point is used
+  i32 waveDelay = 0;
+  i32 groupCount = 0;
+};
+// The level's spawn points; the level loader fills them.
+struct SpawnTable {
+  SpawnPoint points[kSpawnTableSize];
+  i32 count = 0;
+  u8 fromScene = 0;  // the points came from the level scene
+};
+extern SpawnTable g_SpawnTable;
+// NPC soldiers a custom level placed (read by Level_HasNpcSoldiers).
+extern i32 g_NpcSoldierCount;
+// False for an index outside the table.
+bool Level_GetSpawnPoint(Vec3* out, i32 index);
+Vec3* Zombie_PickSpawnPoint(Vec3* out);
+// A regular type bit; 0 when no type can be accepted.
+u32 Zombie_PickType(i32 choice);
+void Zombie_SpawnGroup(i32 n, f32 radius);
+void Zombie_SpawnColumnPositiveX(i32 n);
+void Zombie_SpawnColumnNegativeX(i32 n);
+void Zombie_SpawnRowNegativeZ(i32 n);
+void Zombie_SpawnRowPositiveZ(i32 n);
+void Zombie_SpawnAround(i32 n, const Vec3& centre, f32 halfSize);
+void Zombies_AssignSurround();
+const char* Pickup_NextDropType();
+const char* Pickup_ChooseDrop(CActor* actor);
+// The type cursor (0 at level load) and the drop cursor (kept across levels).
+extern i32 g_ZombieTypeCursor;
+extern i32 g_PickupDropCursor;
+// Level load: the type cursor and the once-per-level log lines.
+void Spawning_ResetLevel();
+
+// ---- Boss spawning --------------------------------------------------------------
+
+struct BossState {
+  f32 timer = 60;
+  i32 cursor = 0;  // kept across levels
+  f32 missionCountdown = -1.0f;
+  u8 missionSpawned = 0;
+};
+extern BossState g_Boss;
+void Boss_UpdateSpawn(f32 dt);
+void Mission_SpawnBoss();
+
+// ---- Per-frame rules --------------------------------------------------------------
+
+struct RulesState {
+  f32 spawnTimer = 0.6f;
+  f32 intervalFactor = 1.0f;
+  i32 burst = 0;
+  f32 wavePause = 0;
+  f32 medkitTimer = 120;
+  f32 surroundTimer = 3;
+  f32 skillSampleTimer = 0;
+  f32 progressTimer = 0;
+  f32 kothHintTimer = 8;
+  i32 kothHintCount = 0;
+  u8 hints[5] = {};  // skill, camera, crosshair, weapon lock, objective seen
+  u8 levelCompleted = 0;
+  u8 civilianLost = 0, civilianHandled = 0;
+  i32 pendingWeapon = -1;
+  f32 soundPitch = 1.0f;
+  u8 crossedBarricade = 0, pastMinus20 = 0, pastMinus200 = 0;
+  i32 sentryUses = 0;
+  u8 roundEndFrozen = 0;
+  f32 deathCameraFade = 0;
+  // Level timers other parts set and read; the rules count them down.
+  f32 barricadeHitTimer = 0, alertCooldown = 0, rushTimer = 0;
+};
+extern RulesState g_Rules;
+// Resets every level value of the rules, the bosses and the game end (the
+// level loader calls it).
+void Game_ResetLevelRules();
+// The screen fade the rules wait on (0 or 1: no fade in progress).
+extern f32 g_ScreenFade;
+// The end-of-level sequence: when it was stamped (0: not running).
+extern u32 g_EndOfLevelStamp;
+
+// ---- World reset, walls, scarecrow and the skill preview ---------------------------
+
+void Level_CreateBoundaryWalls();
+i32 Level_CountWalls();
+namespace phys {
+class Actor;
+}
+// The level's static collision actor, or null when the scene does not load.
+phys::Actor* Level_SetDefaultCollision(const char* path);
+CActor* Level_SpawnScarecrow(const Vec3& position);
+f32 Level_GetObjectiveHealth();
+extern CActor* g_ObjectiveActor;
+void World_SpawnTires(i32 flags);
+void Game_ChangeSkill(f32 value);
+f32 Game_GetEffectiveSkill();
+void Enemies_ColourGroundSprites();
+void Enemies_ClearGroundSprites();
+
+// ---- Built-in layouts and fog -------------------------------------------------------
+
+void Level_PlaceBuiltinBarricades();
+void Level_PlaceBuiltinNpcs();
+void Level_SetupFog();
+// The fog colour 0x00RRGGBB of the level (dusk or day).
+u32 Level_GetFogColour();
+
+// ---- Game end, death view, king of the hill -----------------------------------------
+
+struct GameEndState {
+  u8 over = 0;
+  u8 deathView = 0;
+  f32 deathViewValue = 0;
+  Vec3 lookPoint, cameraPoint;
+  i32 hostedGames = 0;  // kept across levels
+  f32 bonusDisplays[2] = {};
+};
+extern GameEndState g_GameEnd;
+void Game_CheckGameOver();
+void Game_StartDeathCamera(const Vec3& point);
+Vec3* Level_GetGameOverViewPoint(Vec3* out);
+void Koth_UpdateClientIcons();
+bool Level_HasNpcSoldiers();
+Vec3* Level_GetGameOverViewPoint(Vec3* out);
+
+// Achievement ids the rules award.
+enum RulesAchievement : i32 {
+  kAchWinner = 19, kAchGuardian = 21, kAchUntouchable = 22, kAchFortress = 32, kAchBlockade = 33,
+  kAchColdBlooded = 34, kAchBouncer = 39, kAchLockdown = 54, kAchHeldTheLine = 59, kAchGunslinger = 63,
+  kAchWalker = 65, kAchFenced = 74, kAchOrganizer = 77, kAchBoogeyman = 89, kAchBoogeyMonster = 90,
+  kAchKeeper = 113, kAchFrontman = 114, kAchSweeper = 115, kAchDefender = 116, kAchTeamTrainer = 119,
+  kAchTeamRecruit = 120, kAchTeamSoldier = 121, kAchTeamElite = 122, kAchTeamKv = 123,
+};
+// Game-over view calls (tests read them).
+extern u32 g_DeathCameraCalls;
+// While the game-over view runs.
+bool Game_IsDeathCameraRunning();
+// A zombie crossed the barricade line in this game.
+void Game_SetLineCrossed();
+bool Game_IsLineCrossed();
+// The level's target point; 0.017867 in x or z means none.
+constexpr f32 kTargetPointUnset = 0.017867f;
+extern Vec3 g_TargetPoint;

@@ -40,7 +40,13 @@ const MissionRecord* MissionOfGame() {
 
 }  // namespace
 
-void Game_ResetState() { g_Game = GameState{}; }
+void Game_ResetState() {
+  g_Game = GameState{};
+  // The level values of the rules and the game end go with it.
+  g_Rules = RulesState{};
+  g_RulesKills = RulesKillCounts{};
+  g_GameEnd = GameEndState{};
+}
 
 i32 Game_GetType() { return g_Game.type; }
 void Game_SetType(i32 type) { g_Game.type = type; }

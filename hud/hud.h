@@ -99,7 +99,16 @@ const wchar_t* Hud_GetPowerupName(i32 index);
 void Menu_DrawButtonBar();
 
 // ---- Not built yet: placeholders (hud/placeholders.cpp) ---------------------------
+// The objective points of the level (0 the barricade's, 1 the second), the
+// objective highlight, the king's crown and the king-of-the-hill panel.
+extern f32 g_HudObjectiveHighlight;
+bool Hud_GetObjectivePoint(i32 index, Vec3* out);
+void Hud_DrawKingIcon(CActor* king);
+void Hud_DrawKothPlayerPanel(i32 slot);
 
+// The two barricade objective points (world inches) until the score panel
+// sets them.
+extern Vec3 g_ObjectivePoints[2];
 // Drops the HUD's references to an actor that is going away.
 void Hud_ForgetActor(CActor* actor);
 // The cursor is free: set at the end of every game frame and by the level

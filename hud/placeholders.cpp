@@ -4,6 +4,9 @@
 // Stands in for the HUD's per-player actor references.
 void Hud_ForgetActor(CActor*) {}
 
+// Defined here until the score panel owns them.
+Vec3 g_ObjectivePoints[2] = {{-560, 0, 50}, {-560, 0, -170}};
+
 // Defined here until the HUD frame owns it.
 u8 g_HudFlag = 1;
 // Defined here until the HUD frame owns them.
@@ -51,6 +54,14 @@ void Hud_GetPromptPos(i32, Vec2* out, f32* scale) {
 }
 // Stands in for the level-up prompt.
 void Hud_SetLevelUpPrompt(i32, u8) {}
+// Stand in for the objective points, their highlight and the king icons.
+f32 g_HudObjectiveHighlight = 0;
+bool Hud_GetObjectivePoint(i32, Vec3* out) {
+  if (out) *out = {0, 0, 0};
+  return false;
+}
+void Hud_DrawKingIcon(CActor*) {}
+void Hud_DrawKothPlayerPanel(i32) {}
 
 // Stand in for the perk-choice control and the fire hold-off of the HUD.
 i32 Hud_ReadPerkChoiceInput() { return -1; }

@@ -324,6 +324,23 @@ void GameClient_InitiateServerConnection(u32 address, u16 port);
 // Lets the statistics request go out once the engine runs.
 void Stats_SetEnabled(bool enabled);
 
+// ---- Not built yet: placeholders (online/placeholders.cpp) ----------------------
+
+struct CActor;
+// The king of the hill who won (the player holding the king flag), or null.
+CActor* Koth_FindWinner();
+bool Lobby_IsLocalOwner();
+// The lobby's "gameprogress" value.
+void Lobby_SetGameProgress(i32 value);
+void Lobby_SetLocalReady(i32 ready);
+void Leaderboards_Refresh(i32 mode);
+void Stats_UploadMissionProgress();
+// Keep the best score and star count of a mission in the statistics.
+void Stats_KeepMaxA(i32 mission, i32 value);
+void Stats_KeepMaxB(i32 mission, i32 value);
+bool Stats_AllEighteenDone();
+void Stats_StoreNow();
+void Net_ClearOutgoing();
 // ---- Not built yet: placeholders of the player code (online/placeholders.cpp) ----
 
 // Set when a client update is due to go out; the player input clears it.

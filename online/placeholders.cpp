@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "game/game.h"
 #include "online/online.h"
+#include "world/world.h"
 
 // Stands in for the network object table: nothing is networked yet.
 i32 NetObjects_FindById(u32) { return -1; }
@@ -153,6 +154,24 @@ bool Leaderboards_IsIndexForCurrentGame(i32) { return false; }
 // Stands in for the lobby: no start information, game type 0.
 const NetStartEntry* Net_GetStartEntry(i32) { return nullptr; }
 i32 Lobby_GetGameTypeSetting() { return 0; }
+// Stand in for the lobby, leaderboard and statistics calls of the rules,
+// answering as with the service off.
+CActor* Koth_FindWinner() {
+  for (const PlayerSlot& s : g_PlayerSlots)
+    if (s.actor && s.actor->isHillLeader) return s.actor;
+  return nullptr;
+}
+bool Lobby_IsLocalOwner() { return false; }
+void Lobby_SetGameProgress(i32) {}
+void Lobby_SetLocalReady(i32) {}
+void Leaderboards_Refresh(i32) {}
+void Stats_UploadMissionProgress() {}
+void Stats_KeepMaxA(i32, i32) {}
+void Stats_KeepMaxB(i32, i32) {}
+bool Stats_AllEighteenDone() { return false; }
+void Stats_StoreNow() {}
+// Stands in for the queue of outgoing packets: nothing is queued.
+void Net_ClearOutgoing() {}
 
 // Stand in for the client update flag, the float statistics and the
 // game-wide shot counts of the statistics code.

@@ -207,3 +207,9 @@ void Explosions_Draw() {
   }
   batch.Flush();
 }
+
+void Explosions_ForgetOwner(const CActor* owner) {
+  if (!owner) return;
+  for (Explosion* e = g_list; e; e = e->next)
+    if (e->owner == owner) e->owner = nullptr;
+}

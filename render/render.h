@@ -450,6 +450,8 @@ Explosion* Explosion_Create(CActor* owner, u32 type, const Vec3* position, const
 void Explosion_SetAuthoritative(Explosion* e, u8 authoritative);
 void Explosions_Update(f32 dt);
 void Explosions_Clear();
+// An actor being destroyed owns no explosion any more (its blast is nobody's).
+void Explosions_ForgetOwner(const CActor* owner);
 extern u32 g_ExplosionCount;
 extern f32 g_ExplosionClientTimer;
 

@@ -96,6 +96,9 @@ void Actor_Construct(CActor* a) {
   a->id = g_ActorNextId++;
   if (World_IsOnlineClient()) a->id += kClientActorIdBase;
 
+  // Spreads the enemies' barricade tests over the frames.
+  a->barricadeCheckTimer = static_cast<f32>(a->id % 10) * 0.1f;
+
   a->mayTaunt = 1;
   if (Math_RandomFloat01() < 0.25f || Game_GetType() == kGameSurvival) a->mayTaunt = 0;
   if (Game_GetType() == kGameMissions && a->mayTaunt) {
@@ -139,6 +142,8 @@ CActor* Actor_Create(GfxDevice*, Cal3DActor* tmpl) {
     a->reach = def->attackRange;
     a->enemyType = Zombie_TypeFromName(def->objectName.c_str());
     a->isEnemy = def->teamId == kTeamFoe ? 1 : 0;
+    // An enemy walks at its definition's speed (metres per second).
+    if (a->isEnemy) a->baseSpeed = def->speedMod;
   }
 
   a->calModel->disableInternalData();
@@ -190,6 +195,7 @@ void Actor_Destroy(CActor* a) {
   Turret_ForgetActor(a);
   Devices_ForgetActor(a);
   Seeker_ForgetActor(a);
+  Explosions_ForgetOwner(a);
   if (a->shadowId) {
     BlobShadow_RemoveById(a->shadowId);
     a->shadowId = 0;
@@ -208,6 +214,7 @@ void Actor_Destroy(CActor* a) {
   for (CActor* o = g_Actors; o; o = o->next) {
     if (o->next == a) o->next = a->next;
     if (o->target == a) o->target = nullptr;
+    if (o->lastAttacker == a) o->lastAttacker = nullptr;
   }
   a->next = nullptr;
 }

@@ -432,6 +432,35 @@ struct CActor {
   u8 isLeader = 0;           // leads a pack of followers
   u8 authority = 1;          // an ally copy: this machine decides for it
   i32 ownerSlot = -1;        // an ally copy's owner's player slot
+
+  // Game rules.
+  f32 surroundAngle = 0;  // degrees about the player the enemy makes for
+  i32 kingPoints = 0;
+  u8 gunslingerLost = 0;
+  i32 doaKills = 0;
+  u8 npcFlag = 0;
+  // Enemy behaviour: attack and special timers, walking factors, the fuse,
+  // routes and the head turn. (The surround assignment is targetId and
+  // targetTime, written by Actor_SetTarget.)
+  f32 lungeCooldown = 0;         // no new attack while above 0
+  f32 barricadeHitTimer = 0;     // to the next blow on a barricade
+  f32 speedFactor = 1.0f;        // per-actor factor on every speed
+  f32 turnRate = 2.0f;
+  u8 surroundArrived = 0;
+  Vec3 lookAtPoint;
+  u8 lookAtActive = 0;
+  f32 bossSpecialCooldown = 0;
+  u8 fuseLit = 0;
+  f32 fuseTimer = 0;
+  f32 barricadeCheckTimer = 0;
+  u8 facingBarricade = 0;
+  u32 tauntStamp = 5;
+  u8 turnToggle = 0;
+  i32 sideRoute = 0;             // 0 none, 1 and 2 the side routes, 3 the bomber route
+  f32 chaseOverride = 0;         // not 0: picks no players, thumpers or NPCs
+  CActor* lastAttacker = nullptr;
+  u8 runDoubled = 0;             // a provoked runner's run time was doubled this run
+  u8 pathTruncated = 0;          // the path was longer than the stored waypoints
 };
 
 // The actor list (head), its count and the running id counter.
@@ -997,6 +1026,17 @@ void PathMap_DebugDraw();
 // The player character models of the class selection exist.
 bool World_PlayerModelsExist();
 void Grenades_DrawFuseTimers();
+
+// ---- Not built yet, for the enemy behaviour: placeholders (world/placeholders.cpp)
+
+struct CTurret;
+extern CTurret* g_Turrets;
+// The nearest sentry gun without the permanent flag (3D distance), or null.
+CTurret* Turret_FindNearestIdle(const Vec3& position);
+// The nearest living NPC soldier by ground distance; null for a null point.
+CActor* World_FindNearestNpc(const Vec3* point, f32* outDistance);
+// The first living NPC in list order, or null.
+CActor* World_FindLivingNpc();
 
 // ---- World objects and effects (each family in its own header) --------------------
 

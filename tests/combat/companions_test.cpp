@@ -99,8 +99,10 @@ TEST_F(Companions, VictimGoalClampedInBarricadeGames) {
   v->weapon = 14;
   v->clipAmmo = 40;
   Actor_UpdateNpc(v, kDt);
-  EXPECT_FLOAT_EQ(v->moveTarget.x, -125.0f);
-  EXPECT_FLOAT_EQ(v->moveTarget.z, 0.0f);
+  // In a barricade game the victim walks its path instead of heading for the
+  // player's point; without a path it keeps its place.
+  EXPECT_NE(v->moveTarget.x, -125.0f);
+  EXPECT_EQ(v->moveTarget, v->position);
   Players_Clear();
 }
 

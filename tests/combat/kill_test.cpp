@@ -168,7 +168,7 @@ TEST_F(Kill, TheDropCycle) {
     std::vector<std::string> drops;
   };
   const Case cases[] = {
-      {"pickups, then a weapon", kGameMissions, {"medkit", "medkit", "weapon"}},
+      {"pickups, then a weapon", kGameMissions, {"pickup", "pickup", "weapon"}},
       {"Survival drops only weapons", kGameSurvival, {"weapon", "weapon", "weapon"}},
   };
   for (const Case& c : cases) {
@@ -182,7 +182,9 @@ TEST_F(Kill, TheDropCycle) {
       g_CombatLevel.dropCooldown = 0;
       Actor_RollDrop(z, p);
       ASSERT_EQ(g_PickupSpawnLog.size(), i + 1);
-      EXPECT_EQ(g_PickupSpawnLog[i].substr(0, c.drops[i].size()), c.drops[i]) << i;
+      // A pickup is whatever the drop choice names: anything but a weapon.
+      const bool weapon = g_PickupSpawnLog[i].rfind("weapon", 0) == 0;
+      EXPECT_EQ(weapon, c.drops[i] == "weapon") << i << " " << g_PickupSpawnLog[i];
     }
     DestroyAll();
   }
@@ -250,7 +252,7 @@ TEST_F(Kill, TheTutorialDropsOnlyPickupsBeforeStepNine) {
       Actor_RollDrop(Spawn("zombiewhite", 50, 0), nullptr);
     }
     ASSERT_EQ(g_PickupSpawnLog.size(), step < 9 ? 3u : 2u) << "no killer: no random weapon";
-    for (const std::string& d : g_PickupSpawnLog) EXPECT_EQ(d, "medkit");
+    for (const std::string& d : g_PickupSpawnLog) EXPECT_NE(d.rfind("weapon", 0), 0u) << d;
   }
   // The opening of the tutorial holds every drop back.
   Tutorial_Reset();

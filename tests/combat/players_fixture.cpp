@@ -27,6 +27,8 @@ void PlayersTest::SetUp() {
   Projectile_ClearAll();
   g_ChatState[0] = 0;
   for (int p = 0; p < kMaxPads; ++p) *Input_GetPadState(p) = PadState{};
+  // A game in progress: free play never completes a level by itself.
+  Game_SetType(kGameFreePlay);
   Game_SetInGame(1);
 }
 

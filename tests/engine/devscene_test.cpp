@@ -38,6 +38,16 @@ TEST(DevStart, OptionsAreCheckedBeforeStartUp) {
       {{"--start", "freeplay", "--show-level", "levels\\yard"}, false, L"--show-level"},
       {{"--scene", "x.txt"}, false, L"needs --start"},
       {{"--start"}, false, L"needs a value"},
+      {{"--start", "missions:17"}, true, L""},
+      {{"--start", "missions:18"}, false, L"out of range"},
+      {{"--start", "barricade-coop:3"}, true, L""},
+      {{"--start", "barricade:8"}, false, L"out of range"},
+      {{"--start", "koth"}, true, L""},
+      {{"--start", "tutorial"}, true, L""},
+      {{"--start", "stage:cemetery"}, true, L""},
+      {{"--start", "custom:backyard"}, true, L""},
+      {{"--start", "custom"}, false, L"refused level"},
+      {{"--start", "custom:a\\..\\.."}, false, L"refused level"},
   };
   for (const Case& c : cases) {
     RunOptions r;
@@ -52,7 +62,7 @@ TEST(DevStart, OptionsAreCheckedBeforeStartUp) {
   ASSERT_TRUE(DevStart_Split("Barricade:levels/roadworks.map", &mode, &level, &err));
   EXPECT_EQ(level, "levels\\roadworks") << "slashes turned, extension dropped";
   ASSERT_TRUE(DevStart_Split("survival", &mode, &level, &err));
-  EXPECT_EQ(level, "levels\\gasstation");
+  EXPECT_EQ(level, "") << "no level: index 0";
 }
 
 TEST(DevStart, AnUnreadableLevelRefusesTheStart) {

@@ -675,12 +675,13 @@ TEST_F(Data, EveryLevelHasItsMeshAndCollisionScene) {
 }
 
 // Empty when the entity scene holds the nodes the level loader reads.
-std::string CheckEntityScene(const std::string& path) {
+std::string CheckEntityScene(const std::string& path, bool spawns = true) {
     Sys_SetDataDir(kDataDir);
     LevelMesh* scene = LevelMesh_Load(path.c_str(), 0);
     if (!scene) return path + " does not load";
     std::string why;
-    if (LevelMesh_CollectHelpersByPrefix(scene, "spawn") != 8) why = "not eight spawn nodes";
+    if (LevelMesh_CollectHelpersByPrefix(scene, "spawn") != (spawns ? 8 : 0))
+        why = spawns ? "not eight spawn nodes" : "spawn nodes";
     Vec3 p;
     for (const char* node : {"target", "playerspawn"})
         if (LevelMesh_GetHelperPosition(scene, node, &p, -1) < 0) why = std::string("no ") + node + " node";
@@ -695,10 +696,16 @@ TEST_F(Data, EntityScenesExceptForBuiltInLayouts) {
         if (builtin)
             EXPECT_FALSE(Sys_FileExists(path)) << path;
         else
+            EXPECT_EQ(CheckEntityScene(path, std::find(e->args.begin(), e->args.end(), "nospawn") == e->args.end()), "")
+                << e->name;
+    }
+    for (const mkdata::Entry* e : manifest_->Of("custom")) {
+        const std::string path = "custom\\" + e->name + "\\" + e->name + "_npc.map";
+        if (std::find(e->args.begin(), e->args.end(), "nonpc") != e->args.end())
+            EXPECT_FALSE(Sys_FileExists(path)) << path;
+        else
             EXPECT_EQ(CheckEntityScene(path), "") << e->name;
     }
-    for (const mkdata::Entry* e : manifest_->Of("custom"))
-        EXPECT_EQ(CheckEntityScene("custom\\" + e->name + "\\" + e->name + "_npc.map"), "") << e->name;
 }
 
 // Empty when the drawn mesh carries the mission spawn points spawn1 to
@@ -810,7 +817,10 @@ TEST_F(Data, PlacedLevelsLieOnTheirPathMaps) {
         EXPECT_EQ(CheckPlacedLevel("levels\\" + e->name, !builtin, mkdata::LevelWorldOffset(*e)), "") << e->name;
     }
     for (const mkdata::Entry* e : manifest_->Of("custom"))
-        EXPECT_EQ(CheckPlacedLevel("custom\\" + e->name + "\\" + e->name, true, mkdata::LevelWorldOffset(*e)), "") << e->name;
+        EXPECT_EQ(CheckPlacedLevel("custom\\" + e->name + "\\" + e->name,
+                                   std::find(e->args.begin(), e->args.end(), "nonpc") == e->args.end(),
+                                   mkdata::LevelWorldOffset(*e)),
+                  "") << e->name;
 }
 
 TEST_F(Data, CustomLevelHasItsSettingsAndPathMap) {
@@ -1014,3 +1024,40 @@ TEST_F(Data, ListsWhatIsStillPending) {
 }
 
 }  // namespace
+
+TEST_F(Data, EntityScenesHoldTheNodesTheirEntriesAsk) {
+    Sys_SetDataDir(kDataDir);
+    auto names = [](const std::string& path) {
+        std::vector<std::string> out;
+        LevelMesh* scene = LevelMesh_Load(path.c_str(), 0);
+        if (!scene) return out;
+        for (const LevelHelper& h : scene->helpers) out.push_back(h.name);
+        LevelMesh_Release(scene);
+        delete scene;
+        return out;
+    };
+    auto has = [](const std::vector<std::string>& v, const std::string& prefix) {
+        return std::any_of(v.begin(), v.end(), [&](const std::string& n) { return n.rfind(prefix, 0) == 0; });
+    };
+    for (const mkdata::Entry& entry : manifest_->entries) {
+        const mkdata::Entry* e = &entry;
+        if (e->kind != "level" && e->kind != "custom") continue;
+        const auto& a = e->args;
+        const std::string base = e->kind == "level" ? "levels\\" + e->name : "custom\\" + e->name + "\\" + e->name;
+        const std::vector<std::string> n = names(base + "_npc.map");
+        if (std::find(a.begin(), a.end(), "entities") != a.end()) {
+            for (const char* p : {"barricade", "sentrygun", "npcsoldier", "camerastart", "cameraend", "cameratarget"})
+                EXPECT_TRUE(has(n, p)) << base << " " << p;
+        }
+        if (std::find(a.begin(), a.end(), "nospawn") != a.end()) {
+            EXPECT_FALSE(n.empty()) << base;
+            EXPECT_FALSE(has(n, "spawn")) << base;
+        }
+        if (std::find(a.begin(), a.end(), "nonpc") != a.end()) {
+            EXPECT_TRUE(n.empty()) << base;
+        }
+    }
+    std::ifstream in(mkdata::HostPath(kDataDir, "custom\\garage\\map.txt"));
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("ISBARRICADELEVEL=1;"), std::string::npos);
+}
