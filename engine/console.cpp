@@ -31,10 +31,10 @@ constexpr size_t kMaxLineLength = 2047;
 
 // One conversion of the wide printf family, formatted on its own.
 template <typename T>
-void AppendOne(std::wstring* out, const std::wstring& spec, T value) {
+void AppendOne(std::wstring* out, const std::wstring& directive, T value) {
   std::vector<wchar_t> buf(256);
   for (;;) {
-    int n = std::swprintf(buf.data(), buf.size(), spec.c_str(), value);
+    int n = std::swprintf(buf.data(), buf.size(), directive.c_str(), value);
     if (n >= 0) {
       out->append(buf.data(), static_cast<size_t>(n));
       return;
@@ -63,21 +63,21 @@ std::wstring FormatLine(const wchar_t* fmt, va_list ap) {
       ++p;
       continue;
     }
-    std::wstring spec = L"%";
-    while (*p && std::wcschr(L"-+ #0'", *p)) spec += *p++;
+    std::wstring directive = L"%";
+    while (*p && std::wcschr(L"-+ #0'", *p)) directive += *p++;
     if (*p == L'*') {
-      spec += std::to_wstring(va_arg(ap, int));
+      directive += std::to_wstring(va_arg(ap, int));
       ++p;
     } else {
-      while (*p >= L'0' && *p <= L'9') spec += *p++;
+      while (*p >= L'0' && *p <= L'9') directive += *p++;
     }
     if (*p == L'.') {
-      spec += *p++;
+      directive += *p++;
       if (*p == L'*') {
-        spec += std::to_wstring(va_arg(ap, int));
+        directive += std::to_wstring(va_arg(ap, int));
         ++p;
       } else {
-        while (*p >= L'0' && *p <= L'9') spec += *p++;
+        while (*p >= L'0' && *p <= L'9') directive += *p++;
       }
     }
     std::wstring length;
@@ -91,45 +91,45 @@ std::wstring FormatLine(const wchar_t* fmt, va_list ap) {
     switch (conv) {
       case L'd':
       case L'i':
-        if (length == L"l") AppendOne(&out, spec + L"ld", va_arg(ap, long));
-        else if (length == L"ll" || length == L"j") AppendOne(&out, spec + L"lld", va_arg(ap, long long));
-        else if (length == L"z" || length == L"t") AppendOne(&out, spec + L"td", va_arg(ap, std::ptrdiff_t));
-        else AppendOne(&out, spec + length + conv, va_arg(ap, int));
+        if (length == L"l") AppendOne(&out, directive + L"ld", va_arg(ap, long));
+        else if (length == L"ll" || length == L"j") AppendOne(&out, directive + L"lld", va_arg(ap, long long));
+        else if (length == L"z" || length == L"t") AppendOne(&out, directive + L"td", va_arg(ap, std::ptrdiff_t));
+        else AppendOne(&out, directive + length + conv, va_arg(ap, int));
         break;
       case L'o':
       case L'u':
       case L'x':
       case L'X':
-        if (length == L"l") AppendOne(&out, spec + L"l" + conv, va_arg(ap, unsigned long));
-        else if (length == L"ll" || length == L"j") AppendOne(&out, spec + L"ll" + conv, va_arg(ap, unsigned long long));
-        else if (length == L"z" || length == L"t") AppendOne(&out, spec + L"z" + conv, va_arg(ap, size_t));
-        else AppendOne(&out, spec + length + conv, va_arg(ap, unsigned));
+        if (length == L"l") AppendOne(&out, directive + L"l" + conv, va_arg(ap, unsigned long));
+        else if (length == L"ll" || length == L"j") AppendOne(&out, directive + L"ll" + conv, va_arg(ap, unsigned long long));
+        else if (length == L"z" || length == L"t") AppendOne(&out, directive + L"z" + conv, va_arg(ap, size_t));
+        else AppendOne(&out, directive + length + conv, va_arg(ap, unsigned));
         break;
       case L'e': case L'E': case L'f': case L'F': case L'g': case L'G': case L'a': case L'A':
-        if (length == L"L") AppendOne(&out, spec + L"L" + conv, va_arg(ap, long double));
-        else AppendOne(&out, spec + conv, va_arg(ap, double));
+        if (length == L"L") AppendOne(&out, directive + L"L" + conv, va_arg(ap, long double));
+        else AppendOne(&out, directive + conv, va_arg(ap, double));
         break;
       case L'c':
         if (length == L"l") {
-          AppendOne(&out, spec + L"lc", static_cast<wint_t>(va_arg(ap, wint_t)));
+          AppendOne(&out, directive + L"lc", static_cast<wint_t>(va_arg(ap, wint_t)));
         } else {
           // An 8-bit character: one byte, widened as it stands.
           const wchar_t c = static_cast<wchar_t>(static_cast<unsigned char>(va_arg(ap, int)));
-          AppendOne(&out, spec + L"lc", static_cast<wint_t>(c));
+          AppendOne(&out, directive + L"lc", static_cast<wint_t>(c));
         }
         break;
       case L's':
         if (length == L"l") {
           const wchar_t* w = va_arg(ap, const wchar_t*);
-          AppendOne(&out, spec + L"ls", w ? w : L"(null)");
+          AppendOne(&out, directive + L"ls", w ? w : L"(null)");
         } else {
           const char* n = va_arg(ap, const char*);
           const std::wstring w = n ? Sys_NarrowToWide(n) : std::wstring(L"(null)");
-          AppendOne(&out, spec + L"ls", w.c_str());
+          AppendOne(&out, directive + L"ls", w.c_str());
         }
         break;
       case L'p':
-        AppendOne(&out, spec + L"p", va_arg(ap, void*));
+        AppendOne(&out, directive + L"p", va_arg(ap, void*));
         break;
       case L'n':
         (void)va_arg(ap, void*);  // nothing is written back
