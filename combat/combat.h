@@ -130,6 +130,18 @@ void Actor_AttachShadowDecal(CActor* actor);
 // The perk of the current automatic list a player takes, -1 for none.
 i32 Actor_ChooseAutoPerk(CActor* actor);
 
+// ---- Perks (combat/perks.cpp) --------------------------------------------------------
+
+// Applies a perk pick: 0..79, or 99 "Unlock Weapon"; other values do nothing.
+// Every pick counts; perk 4 is never kept.
+void Actor_ApplyPerk(CActor* actor, i32 perk);
+// The perk-ability step of the player update.
+void Actor_UseSpecialWeapon(CActor* actor, f32 dt);
+// Seconds between two uses of a clocked perk ability.
+f32 Actor_GetAbilityInterval(const CActor* actor);
+// The row the last "Unlock Weapon" pick unlocked, -1 before any.
+extern i32 g_JustUnlockedWeapon;
+
 // ---- Player input (combat/player_input.cpp) -----------------------------------------
 
 // Keys, mouse buttons and pad into the axes and the button word inputBits.
@@ -242,13 +254,9 @@ bool Actor_BossPositionCheck(CActor* actor);
 
 // Per-frame steps the actor pass dispatches to, by kind.
 void Actor_UpdatePickup(CActor* actor, u32 nowMs, f32 dt);
-// The perk-ability step of the player update.
-void Actor_UseSpecialWeapon(CActor* actor, f32 dt);
 // Ends the item in the slot (a dead character's items; item 1 explodes).
 void Actor_EndItem(CActor* actor, i32 slot);
 
-// Applies a perk pick (0..79 or 99).
-void Actor_ApplyPerk(CActor* actor, i32 perk);
 // Starts item slot 0..31; false above 31. The point defaults to the actor's.
 bool Actor_UseItem(CActor* actor, i32 slot, const Vec3* point);
 void Actor_UpdateItemTimers(CActor* actor, f32 dt);

@@ -6,8 +6,6 @@
 
 #include "engine/engine.h"
 
-// Stands in for the perk abilities: none runs.
-void Actor_UseSpecialWeapon(CActor*, f32) {}
 // Stands in for the pickup step.
 void Actor_UpdatePickup(CActor*, u32, f32) {}
 
@@ -19,11 +17,6 @@ void Actor_EndItem(CActor* actor, i32 slot) {
   actor->itemPower[slot] = 0;
 }
 
-
-// Stands in for the perk picks: the perk is owned, without its effect.
-void Actor_ApplyPerk(CActor* actor, i32 perk) {
-  if (actor && perk >= 0 && perk < kPerkCount) actor->perks[perk] = 1;
-}
 // Stand in for the item slots: nothing starts or runs down.
 bool Actor_UseItem(CActor*, i32 slot, const Vec3*) { return slot >= 0 && slot < kItemSlots; }
 void Actor_UpdateItemTimers(CActor*, f32) {}

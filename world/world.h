@@ -461,7 +461,20 @@ struct CActor {
   CActor* lastAttacker = nullptr;
   u8 runDoubled = 0;             // a provoked runner's run time was doubled this run
   u8 pathTruncated = 0;          // the path was longer than the stored waypoints
+
+  // Perks: the last one applied and the clocks of the timed abilities
+  // (seconds, counting up to the ability interval).
+  i32 lastPerk = 0;
+  f32 sawBladeClock = 0;    // "Saw Blades"
+  f32 seekerClock = 0;      // "Seekers"
+  f32 handOfGodClock = 0;   // "Hand of God"
+  f32 venomClock = 0;       // "Venom"
+  f32 aftershockClock = 0;  // "Aftershock"
+  f32 fuzeBoltClock = 0;    // "Fuze Bolt"
 };
+
+// Paces "Auto Experience" (seconds; one clock for every player).
+extern f32 autoXpClock;
 
 // The actor list (head), its count and the running id counter.
 extern CActor* g_Actors;
