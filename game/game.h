@@ -449,6 +449,32 @@ const wchar_t* Class_GetFactorHelp(i32 factor);
 // The class whose model this is (case ignored), -1 for none.
 i32 Class_FromModel(const char* model);
 
+// The class selection screen: active on the profile, new-profile, co-op
+// class, lobby-room and joining screens only; the buttons and the class
+// panel on the profile screen alone.
+extern u32 g_SelectedClass;                   // the class chosen on the screen (low byte)
+extern CActor* g_CharacterModels[kPlayerSlots]; // each player slot's preview character, or null
+extern u8 g_ClassChanged;                     // set by every selection; the menus clear it
+extern f32 g_ClassPreviewTimer;               // seconds the buttons have been drawn
+extern u8 g_ClassPreviewDragging;             // the preview is being turned
+// The panel of the selected class: gauges, texts and weapons.
+void ClassSelect_Draw();
+// The four buttons, the panel and the preview; commits player 0's choice to
+// the profile word.
+void ClassSelect_DrawButtons(f32 dt, i32 player);
+// One button at (x, y); true when it was clicked this frame.
+bool ClassSelect_DrawClassButton(f32 x, f32 y, i32 player, i32 playerClass);
+// (Re)builds a slot's preview character; false when it cannot be made.
+bool ClassSelect_CreatePreviewActor(i32 slot, i32 playerClass);
+void ClassSelect_DestroyPreviewActor(i32 slot);
+// An actor is being destroyed: no preview slot keeps it.
+void ClassSelect_ForgetActor(const CActor* actor);
+// The class of the slot's preview by its object name (0 when none).
+i32 ClassSelect_GetPreviewClass(i32 slot);
+// Animates, turns (by a drag) and draws slot 0's preview.
+void ClassSelect_UpdatePreview(f32 dt);
+void ClassSelect_RenderPreview(i32 slot, f32 dt);
+
 // ---- Perks --------------------------------------------------------------------
 
 // Local readers and writers take a file name (no folders); the files live in
@@ -522,10 +548,6 @@ extern u8 g_GameMusicFlag;
 // byte 3 the halted game was left by the pad's back path.
 extern u8 g_RoundModeFlags[4];
 extern u8& g_HaltChoice;
-// The class-selection preview actors and buttons.
-void ClassSelect_CreatePreviewActor(i32 slot, i32 playerClass);
-void ClassSelect_DestroyPreviewActor(i32 slot);
-void ClassSelect_DrawButtons(f32 dt, i32 unused);
 // The custom game's "Zombie AI" option (0, 1, 2).
 i32 Game_GetZombieAiOption();
 // The round-progress value a restart keeps for the first local player.

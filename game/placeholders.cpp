@@ -23,10 +23,6 @@ bool Level_IsPathMapFromImage() { return false; }
 // Defined here until the round rules own them.
 u8 g_RoundModeFlags[4] = {};
 u8& g_HaltChoice = g_RoundModeFlags[3];
-// Stands in for the class-selection previews: none are made.
-void ClassSelect_CreatePreviewActor(i32, i32) {}
-void ClassSelect_DestroyPreviewActor(i32) {}
-void ClassSelect_DrawButtons(f32, i32) {}
 namespace {
 f32 g_roundProgress = 0;
 }

@@ -99,6 +99,9 @@ const wchar_t* Hud_GetPowerupName(i32 index);
 void Menu_DrawButtonBar();
 
 // ---- Not built yet: placeholders (hud/placeholders.cpp) ---------------------------
+// One gauge of the class screen: the label and value (0..100 and above) as
+// "%d/100%%", with the help text while hovered.
+void ClassSelect_DrawGauge(i32 id, f32 x, f32 y, f32 value, const wchar_t* label, const wchar_t* help);
 // The objective points of the level (0 the barricade's, 1 the second), the
 // objective highlight, the king's crown and the king-of-the-hill panel.
 extern f32 g_HudObjectiveHighlight;

@@ -1,5 +1,6 @@
 // Stand-ins for HUD functions that are not built yet.
 #include "hud/hud.h"
+#include "render/render.h"
 
 // Stands in for the HUD's per-player actor references.
 void Hud_ForgetActor(CActor*) {}
@@ -66,3 +67,11 @@ void Hud_DrawKothPlayerPanel(i32) {}
 // Stand in for the perk-choice control and the fire hold-off of the HUD.
 i32 Hud_ReadPerkChoiceInput() { return -1; }
 f32 Hud_GetHoldOffTimer() { return 0; }
+
+// Stands in for the class screen's gauge: its label and value only.
+void ClassSelect_DrawGauge(i32, f32 x, f32 y, f32 value, const wchar_t* label, const wchar_t*) {
+  const f32 s = static_cast<f32>(Gfx_GetScreenHeight()) / 1080.0f;
+  Text_Draw(x, y - 4.0f * s, 0xFFE5E5E5u, s / 2, s / 2, 0, label ? label : L"");
+  Text_DrawF(x + 254.0f * s, y - 4.0f * s, 0xFFE5E5E5u, s / 2, s / 2, kTextAlignRight, L"%d/100%%",
+             static_cast<i32>(value));
+}

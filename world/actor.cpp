@@ -178,6 +178,7 @@ void Actor_Destroy(CActor* a) {
   Hud_ForgetActor(a);
   // A roster slot never keeps a freed record.
   if (i32 seat = Players_SlotOfActor(a); seat >= 0) g_PlayerSlots[seat].actor = nullptr;
+  ClassSelect_ForgetActor(a);
   Actor_StopLoopSound(a);
   a->loopVoice = static_cast<SoundHandle>(-1);  // also a loop that already ended
   Physics_ReleaseController(a->controller);

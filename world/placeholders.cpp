@@ -3,5 +3,3 @@
 #include "world/world.h"
 #include "game/game.h"
 
-// Stands in for the class-selection models: none are made yet.
-bool World_PlayerModelsExist() { return false; }

@@ -833,6 +833,8 @@ bool Anim_IsReactionOrDeath(i32 id);
 bool Zombie_IsCommonTypeBit(u32 bit);
 i32 Player_ClassFromModelName(const char* model);
 i32 Player_WeaponSubmeshBase(i32 playerClass);
+// A class-selection preview character exists.
+bool World_PlayerModelsExist();
 bool Damage_IsBurnType(u32 damageType);
 f32 Ai_GetDifficultyDelay();
 f32 Game_TimeFactor();
@@ -1036,8 +1038,6 @@ void PathMap_DebugDraw();
 
 // ---- Not built yet: placeholders (world/placeholders.cpp) ---------------------------
 
-// The player character models of the class selection exist.
-bool World_PlayerModelsExist();
 void Grenades_DrawFuseTimers();
 
 // ---- Not built yet, for the enemy behaviour: placeholders (world/placeholders.cpp)

@@ -38,6 +38,12 @@ i32 Player_WeaponSubmeshBase(i32 playerClass) {
   return 8;
 }
 
+bool World_PlayerModelsExist() {
+  for (const CActor* m : g_CharacterModels)
+    if (m) return true;
+  return false;
+}
+
 bool Damage_IsBurnType(u32 damageType) { return (damageType & 0x7u) != 0; }
 
 f32 Ai_GetDifficultyDelay() { return (1.0f - Game_GetDifficulty()) * 10.0f; }
