@@ -254,3 +254,6 @@ bool Actor_UseItem(CActor* actor, i32 slot, const Vec3* point);
 void Actor_UpdateItemTimers(CActor* actor, f32 dt);
 // Starts item 9 for a player who has just joined.
 void Actor_GiveItem9(CActor* actor);
+// Ends item 9 and leaves its timer and power at 1.0 (a perk screen closed,
+// a network record applied).
+void Actor_EndCloak(CActor* actor);

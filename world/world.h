@@ -461,6 +461,11 @@ struct CActor {
   CActor* lastAttacker = nullptr;
   u8 runDoubled = 0;             // a provoked runner's run time was doubled this run
   u8 pathTruncated = 0;          // the path was longer than the stored waypoints
+
+  // Player records from the network.
+  i32 bossKills = 0;             // bosses this player killed
+  i32 trackedAchievement = -1;   // the achievement a client's player follows, -1 none
+  u32 netStateWord = 0;          // the network state word the records carry
 };
 
 // The actor list (head), its count and the running id counter.
