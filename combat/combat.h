@@ -254,3 +254,5 @@ bool Actor_UseItem(CActor* actor, i32 slot, const Vec3* point);
 void Actor_UpdateItemTimers(CActor* actor, f32 dt);
 // Starts item 9 for a player who has just joined.
 void Actor_GiveItem9(CActor* actor);
+// Resets the protective item's power multipliers (the perk screens close).
+void Actor_ResetPowerMultipliers(CActor* actor);

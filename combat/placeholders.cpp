@@ -28,4 +28,6 @@ void Actor_ApplyPerk(CActor* actor, i32 perk) {
 bool Actor_UseItem(CActor*, i32 slot, const Vec3*) { return slot >= 0 && slot < kItemSlots; }
 void Actor_UpdateItemTimers(CActor*, f32) {}
 void Actor_GiveItem9(CActor*) {}
+// Stands in for resetting the protective item's power multipliers.
+void Actor_ResetPowerMultipliers(CActor*) {}
 

@@ -461,6 +461,16 @@ struct CActor {
   CActor* lastAttacker = nullptr;
   u8 runDoubled = 0;             // a provoked runner's run time was doubled this run
   u8 pathTruncated = 0;          // the path was longer than the stored waypoints
+
+  // HUD: level-ups, badges and the aiming overlay.
+  i32 lastNoticedLevel = 0;      // the level the score panel last banked picks for
+  i32 secondPerkPicks = 0;       // raised and lowered with pendingPerkPicks
+  u8 levelUpNoticeShown = 0;     // the level-up notice of the pending pick was shown
+  f32 levelUpBadgeTimer = 0;     // 1.0 at a level-up, down to 0 as the badge rises
+  f32 autoPerkWait = 0;          // online Auto Perk Mode: seconds before a pick may bank
+  f32 rangeRingFactor = 0;       // size factor of the aiming range ring, decayed by the HUD
+  u8 grenadeWeapon = 0;          // the grenade is the weapon in hand
+  f32 respawnCountdown = 0;      // seconds until the player comes back
 };
 
 // The actor list (head), its count and the running id counter.
