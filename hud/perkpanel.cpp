@@ -103,11 +103,11 @@ void Unpause(CActor* a, bool strategic) {
     g_GamePaused = 0;
   } else if (!Lobby_GetSharedXp()) {
     g_GamePaused = 0;
-    Actor_ResetPowerMultipliers(a);
+    Actor_EndCloak(a);
   } else if (Net_IsHost()) {
     g_GamePaused = 0;
   } else if (!strategic && Lobby_GetHostAutoPerk()) {
-    Actor_ResetPowerMultipliers(a);
+    Actor_EndCloak(a);
   }
 }
 
@@ -149,7 +149,7 @@ void Cancel(bool strategic) {
   g_HudPanelValue = 0;
   g_PerkPanelOpen = 0;
   if (!(Client() && Lobby_GetSharedXp())) g_GamePaused = 0;
-  else if (!strategic && Lobby_GetHostAutoPerk() && a) Actor_ResetPowerMultipliers(a);
+  else if (!strategic && Lobby_GetHostAutoPerk() && a) Actor_EndCloak(a);
   SetPauseByte(0);
   if (owner) --owner->pendingPerkPicks;
   CloseAfterPick(owner, slot);
