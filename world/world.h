@@ -471,6 +471,11 @@ struct CActor {
   u8 pickedWeapon = 0;           // has taken a weapon pickup
   i32 flashoutCount = 0;         // flashouts set off by a Scout in a shared game
 
+  // Player records from the network.
+  i32 bossKills = 0;             // bosses this player killed
+  i32 trackedAchievement = -1;   // the achievement a client's player follows, -1 none
+  u32 netStateWord = 0;          // the network state word the records carry
+
   // HUD: level-ups, badges and the aiming overlay.
   i32 lastNoticedLevel = 0;      // the level the score panel last banked picks for
   i32 secondPerkPicks = 0;       // raised and lowered with pendingPerkPicks
