@@ -19,19 +19,15 @@ struct BindingPageRow {
   i32 GameSettings::*value = nullptr;
 };
 
-void KeyRow(const Vec2* p, const wchar_t* label, const char* action, i32 item) {
+// A key or pad binding row; a result of -1 keeps the binding.
+void BindRow(const Vec2* p, const wchar_t* label, const char* action, i32 item, bool pad) {
   u8* binding = Settings_FindBinding(action);
-  const i32 code = Menu_KeyBindingRow(p, label, kWhite, binding, item, 0);
+  const i32 code = pad ? Menu_PadBindingRow(p, label, kWhite, binding, item, 0)
+                       : Menu_KeyBindingRow(p, label, kWhite, binding, item, 0);
   if (code != -1 && binding) *binding = static_cast<u8>(code);
 }
 
 bool IsPadBindingItem(i32 item) { return (item >= 1 && item <= 7) || (item >= 11 && item <= 14); }
-
-void PadRow(const Vec2* p, const wchar_t* label, const char* action, i32 item) {
-  u8* binding = Settings_FindBinding(action);
-  const i32 code = Menu_PadBindingRow(p, label, kWhite, binding, item, 0);
-  if (code != -1 && binding) *binding = static_cast<u8>(code);
-}
 
 }  // namespace
 
@@ -80,7 +76,7 @@ void Menu_DrawBindingPage(i32 page, const Vec2* position, const Vec2* scale) {
   for (i32 i = 0; i < count; ++i) {
     const BindingPageRow& r = rows[i];
     switch (r.kind) {
-      case RowKind::Key: KeyRow(&p, r.label, r.action, i); break;
+      case RowKind::Key: BindRow(&p, r.label, r.action, i, false); break;
       case RowKind::Toggle: g.*r.flag = Menu_PlainToggleRow(&p, r.label, kWhite, g.*r.flag, i, 0); break;
       case RowKind::Slider: g.*r.value = Menu_OptionSlider(&p, r.label, kWhite, g.*r.value, i, 1, 0); break;
     }
@@ -117,7 +113,7 @@ void Menu_DrawControllerPage(i32 page, const Vec2* position, const Vec2* scale) 
                                                "+grenade_controller",    "+weaponhold_controller",
                                                "+selectmodifier_controller"};
   for (i32 i = 0; i < 7; ++i) {
-    PadRow(&p, kFirst[i], kFirstActions[i], 1 + i);
+    BindRow(&p, kFirst[i], kFirstActions[i], 1 + i, true);
     next();
   }
   const u8 feedback = Menu_PadToggleRow(&p, L"Force Feedback", kWhite, g.forcefeedback, 8, 0);
@@ -137,7 +133,7 @@ void Menu_DrawControllerPage(i32 page, const Vec2* position, const Vec2* scale) 
   static const char* const kSecondActions[4] = {"+cameraup_controller", "+cameradown_controller",
                                                 "+pushtotalk_controller", "+radialmenu_controller"};
   for (i32 i = 0; i < 4; ++i) {
-    PadRow(&p, kSecond[i], kSecondActions[i], 11 + i);
+    BindRow(&p, kSecond[i], kSecondActions[i], 11 + i, true);
     next();
   }
   g.swapjoystickyaxis = Menu_PadToggleRow(&p, L"Swap Joystick Y Axis", kWhite, g.swapjoystickyaxis, 15, 0);

@@ -16,14 +16,6 @@ class MenuControlsTest : public testing_support::ScreenFixture {
     Script("0 mouse move 799 1\n");
     RunFrame();
   }
-  void Open(i32 screen, i32 hot) {
-    Menu_SetScreen(screen);
-    g_MenuItemCount = Menu_GetItemCount(screen);
-    g_MenuHotItem = hot;
-    g_MenuTransition = 0;
-    DrawLog_Start();
-    RunFrame();
-  }
   // A pad 0 button tapped on this frame, then its release.
   void PadTap(const char* button) {
     frame_ = 0;
@@ -44,7 +36,7 @@ TEST_F(MenuControlsTest, CommsMenuKeyRowOnlyWhileTheMenuIsEnabled) {
   g_ControlPage = 82;
   for (u8 enabled : {1, 0}) {
     g_GameSettings.enablecommsmenu = enabled;
-    Open(kScreenControl, 0);
+    OpenScreen(kScreenControl, 0);
     EXPECT_EQ(CountText(L"Enable Comms. Menu"), 1);
     EXPECT_EQ(CountText(L"Comms. Menu"), enabled) << int(enabled);
   }
@@ -52,7 +44,7 @@ TEST_F(MenuControlsTest, CommsMenuKeyRowOnlyWhileTheMenuIsEnabled) {
 
 TEST_F(MenuControlsTest, PadACapturesOnlyOnBindingRows) {
   UsePad();
-  Open(kScreenController, 0);
+  OpenScreen(kScreenController, 0);
   ASSERT_EQ(g_ControlPage, 85);
   // A on "Use Controller" (a toggle) starts nothing: a binding row can
   // still capture afterwards.
@@ -78,7 +70,7 @@ TEST_F(MenuControlsTest, PadACapturesOnlyOnBindingRows) {
 
 TEST_F(MenuControlsTest, CalibrationRowsOnlyForAPadThatIsNotMapped) {
   UsePad();
-  Open(kScreenController, 0);
+  OpenScreen(kScreenController, 0);
   EXPECT_EQ(CountText(L"Use Controller"), 1);
   EXPECT_EQ(CountText(L"Calibrate Controller"), 0);
   EXPECT_EQ(CountText(L"Reset to defaults"), 0);
@@ -92,7 +84,7 @@ TEST_F(MenuControlsTest, CalibrationRowsOnlyForAPadThatIsNotMapped) {
 
 TEST_F(MenuControlsTest, ControllerScreenAlwaysShowsThePadPage) {
   g_ControlPage = 81;
-  Open(kScreenController, 0);
+  OpenScreen(kScreenController, 0);
   EXPECT_EQ(g_ControlPage, 85);
   // Without an active pad the page draws nothing.
   EXPECT_EQ(CountText(L"Use Controller"), 0);

@@ -25,14 +25,6 @@ class MenuOptionsTest : public testing_support::ScreenFixture {
     g_SteamRunning = 0;
     ScreenFixture::TearDown();
   }
-  void Open(i32 screen, i32 hot) {
-    Menu_SetScreen(screen);
-    g_MenuItemCount = Menu_GetItemCount(screen);
-    g_MenuHotItem = hot;
-    g_MenuTransition = 0;
-    DrawLog_Start();
-    RunFrame();
-  }
   // One key tap on this frame, then its release.
   void Tap(const char* key) {
     Script("0 key tap " + std::string(key) + "\n");
@@ -42,7 +34,7 @@ class MenuOptionsTest : public testing_support::ScreenFixture {
 };
 
 TEST_F(MenuOptionsTest, HubOffersTheControllerOnlyWithAPad) {
-  Open(kScreenOptions, 0);
+  OpenScreen(kScreenOptions, 0);
   EXPECT_EQ(CountText(L"Adjust video options"), 0);
   EXPECT_EQ(CountText(L"Control") + CountText(L"Audio"), 2);
   EXPECT_EQ(CountText(L"Controller"), 0);
@@ -78,7 +70,7 @@ TEST_F(MenuOptionsTest, InGameMenuTitlesAndItemsByGame) {
     Game_SetBarricade(c.barricade);
     Game_SetKingOfTheHill(c.koth);
     Game_SetNetMode(c.net);
-    Open(kScreenInGameMenu, 0);
+    OpenScreen(kScreenInGameMenu, 0);
     EXPECT_EQ(CountText(c.title), 1) << c.type;
     EXPECT_EQ(CountText(L"Back to Game"), 1) << c.type;
     EXPECT_EQ(CountText(c.end), 1) << c.type;
@@ -106,26 +98,26 @@ TEST_F(MenuOptionsTest, InGameMenuSelectsTheGamesBoardOnlyWhenItDiffers) {
     Game_SetBarricade(c.barricade);
     Game_SetKingOfTheHill(c.koth);
     Game_SetNetMode(c.net);
-    Open(kScreenInGameMenu, 0);
+    OpenScreen(kScreenInGameMenu, 0);
     EXPECT_EQ(Leaderboards_GetSelected(), c.board) << c.type << " " << c.net;
     EXPECT_EQ(CountText(L"Achievements"), 1);
   }
   // Missions show no board: the one chosen stays.
   Leaderboards_Select(15);
   Game_SetType(kGameMissions);
-  Open(kScreenInGameMenu, 0);
+  OpenScreen(kScreenInGameMenu, 0);
   EXPECT_EQ(Leaderboards_GetSelected(), 15);
 }
 
 TEST_F(MenuOptionsTest, ConfirmEndTitlesAndDescriptions) {
   Game_SetType(kGameTutorial);
-  Open(kScreenConfirmEndGame, 0);
+  OpenScreen(kScreenConfirmEndGame, 0);
   EXPECT_EQ(CountText(L"CONFIRM END TUTORIAL"), 1);
   EXPECT_NE(Hud_FindMessage(L"Confirm to end current game and return to main menu"), nullptr);
   Game_SetType(kGameSurvival);
   Game_SetNetMode(kNetOnline);
   Game_SetInGame(1);
-  Open(kScreenConfirmEndGame, 0);
+  OpenScreen(kScreenConfirmEndGame, 0);
   EXPECT_EQ(CountText(L"CONFIRM END GAME"), 1);
   EXPECT_NE(Hud_FindMessage(L"Go back to the lobby"), nullptr);
   Game_SetInGame(0);
@@ -158,7 +150,7 @@ TEST_F(MenuOptionsTest, MusicVolumeStopsAtZeroAndStartsANewTrackRisingFromIt) {
     }
   }
   // On the Audio screen a step of the row reapplies the volumes.
-  Open(kScreenAudio, 1);
+  OpenScreen(kScreenAudio, 1);
   Tap("left");
   EXPECT_EQ(g_GameSettings.music_volume, 39);
   i32 volume = 0;
@@ -169,7 +161,7 @@ TEST_F(MenuOptionsTest, MusicVolumeStopsAtZeroAndStartsANewTrackRisingFromIt) {
 
 TEST_F(MenuOptionsTest, BrightnessIsSentOncePerChange) {
   g_GameSettings.brightness = 50;
-  Open(kScreenVideo, 3);
+  OpenScreen(kScreenVideo, 3);
   EXPECT_EQ(Gfx_GetBrightness(), 70);
   Tap("right");
   EXPECT_EQ(g_GameSettings.brightness, 51);
@@ -184,7 +176,7 @@ TEST_F(MenuOptionsTest, BrightnessIsSentOncePerChange) {
 
 TEST_F(MenuOptionsTest, AspectRowSetsTheDevicesProjection) {
   g_VideoSettings.vid_aspectratio = 0;
-  Open(kScreenVideo, 4);
+  OpenScreen(kScreenVideo, 4);
   Tap("right");
   ASSERT_EQ(g_VideoSettings.vid_aspectratio, 1);
   GfxMatrix m;
@@ -196,7 +188,7 @@ TEST_F(MenuOptionsTest, AspectRowSetsTheDevicesProjection) {
 TEST_F(MenuOptionsTest, SteamCloudOnReloadsOnlyWithTheServiceAndPutsTheSettingsIntoEffect) {
   // Without the service only the option is stored.
   g_GameSettings.steamcloud = 0;
-  Open(kScreenOther, 12);
+  OpenScreen(kScreenOther, 12);
   Console_Clear();
   Tap("enter");
   EXPECT_EQ(g_GameSettings.steamcloud, 1);
