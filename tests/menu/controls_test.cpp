@@ -42,6 +42,21 @@ TEST_F(MenuControlsTest, CommsMenuKeyRowOnlyWhileTheMenuIsEnabled) {
   }
 }
 
+TEST_F(MenuControlsTest, PageButtonsTakeNoFocusWhileABindingWaits) {
+  // The mouse over "Weapons/Mouse" (item 1) at 800 x 600.
+  for (i32 capture : {0, -1}) {
+    g_BindingCaptureRow = capture;
+    OpenScreen(kScreenControl, 2);
+    frame_ = 0;
+    Script("0 mouse move 120 242\n");
+    RunFrame();
+    EXPECT_EQ(g_MenuHotItem, capture == -1 ? 1 : 2) << capture;
+    Script("0 mouse move 799 1\n");
+    frame_ = 0;
+    RunFrame();
+  }
+}
+
 TEST_F(MenuControlsTest, PadACapturesOnlyOnBindingRows) {
   UsePad();
   OpenScreen(kScreenController, 0);
