@@ -470,6 +470,11 @@ struct CActor {
   i32 thumpersPlaced = 0;        // rammers placed from pickups
   u8 pickedWeapon = 0;           // has taken a weapon pickup
   i32 flashoutCount = 0;         // flashouts set off by a Scout in a shared game
+
+  // Player records from the network.
+  i32 bossKills = 0;             // bosses this player killed
+  i32 trackedAchievement = -1;   // the achievement a client's player follows, -1 none
+  u32 netStateWord = 0;          // the network state word the records carry
 };
 
 // The actor list (head), its count and the running id counter.
