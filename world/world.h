@@ -1050,6 +1050,8 @@ void PathMap_DebugDraw();
 // The player character models of the class selection exist.
 bool World_PlayerModelsExist();
 void Grenades_DrawFuseTimers();
+// Recomputes the zombie count limit and spawn rate from the detail settings.
+void World_SetZombieLimits();
 
 // ---- Not built yet, for the enemy behaviour: placeholders (world/placeholders.cpp)
 
