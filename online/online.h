@@ -83,6 +83,13 @@ bool Stats_AllBossTypesKilled();
 void Steam_RunFrame(f32 elapsed);
 // The lobby's shared-experience setting.
 bool Lobby_GetSharedXp();
+// The lobby's host-auto-perk setting.
+bool Lobby_GetHostAutoPerk();
+// A client's flag: the host opened a shared perk choice (host state 7,
+// cleared by host state 1).
+extern u8 g_HostSharedPerkChoice;
+// True while the slot's player speaks on voice chat.
+bool Voice_IsPlayerTalking(u32 slot);
 void Leaderboards_SendStats(i32 board, const u8* record);
 void Leaderboards_ShowForCurrentGame();
 // The lobby's friendly-fire setting (0 off, 1, 2); the stand-in's setter.
@@ -275,6 +282,10 @@ bool ServerList_JoinSelected();
 bool ServerList_HasSelection();
 void Overlay_InviteFriends();
 void Voice_Stop();
+void Voice_Start();
+// Reads the game settings' Steam Cloud copy (the file name) into the
+// settings block; false when nothing was read.
+bool Settings_LoadGameFromCloud(const char* name);
 void Stats_DownloadMissionStats();
 void Leaderboards_RequestEntries();
 void Leaderboards_Select(i32 board);

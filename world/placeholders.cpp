@@ -3,3 +3,5 @@
 #include "world/world.h"
 #include "game/game.h"
 
+// Stands in for the zombie limits of the detail settings: none kept yet.
+void World_SetZombieLimits() {}
