@@ -20,8 +20,6 @@ u8 g_PerkPanelOpen = 0;
 void Hud_DrawPlayerMarkers(f32) {}
 // Stands in for the perk choice panel.
 void Hud_DrawPerkSelect(f32) {}
-// Stands in for the in-game achievement progress.
-void Hud_DrawAchievementProgress() {}
 // Stands in for the communication menu.
 void Hud_DrawCommsMenu(f32) {}
 // Stands in for the chat input line.
