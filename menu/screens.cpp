@@ -263,6 +263,8 @@ bool ActivateEndOfGame(i32 screen, i32 item) {
       if (CActor* a = Players_FirstLocalActor()) {
         std::memcpy(a->displayName, g_ProfileNameEntry, sizeof g_ProfileNameEntry);
         a->displayName[kProfileNameLength] = 0;
+        // The score entry copies the actor's name.
+        std::memcpy(a->name, a->displayName, sizeof a->name);
       }
       Scores_BuildEntry(Players_FirstLocalActor());
       Menu_SetScreen(Mission_GetIndex() < 17 ? kScreenMissionComplete : kScreenMainMenu);

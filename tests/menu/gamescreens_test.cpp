@@ -442,4 +442,57 @@ TEST_F(MenuGameScreensTest, AutoPerkEditorStepsAndToggles) {
   EXPECT_NE(Hud_FindMessage((std::wstring(Perk_GetName(0)) + L": " + Perk_GetDescription(0)).c_str()), nullptr);
 }
 
+TEST_F(MenuGameScreensTest, TheTypedNameReachesTheScoreEntry) {
+  Players_Clear();
+  CActor a;
+  g_PlayerSlots[0].actor = &a;
+  std::wcscpy(a.name, L"Player 0");
+  std::wcscpy(g_ProfileNameEntry, L"Zed");
+  g_MenuScreen = kScreenScoreName;
+  Menu_Activate(0);
+  EXPECT_EQ(std::u16string(g_CurrentScore.name), u"Zed");
+  Players_Clear();
+}
+
+TEST_F(MenuGameScreensTest, StatisticsPanelAndScoreTableTexts) {
+  Players_Clear();
+  CActor a, b;
+  g_PlayerSlots[0].actor = &a;
+  Game_SetType(kGameSurvival);
+  a.kills = 99;
+  a.kill100Time = -1;
+  Vec2 at{10, 10};
+  const Vec2 scale{1, 1};
+  DrawLog_Start();
+  InScene([&] { Menu_DrawGameStats(&at, &scale, 0); });
+  EXPECT_EQ(CountText(L"100 Kills: N/A"), 1);
+  DrawLog_Stop();
+  // Two players: the score table, names cut to 12.
+  Game_SetType(kGameFreePlay);
+  g_PlayerSlots[1].actor = &b;
+  std::wcscpy(g_PlayerSlots[1].name, L"Abcdefghijklmnop");
+  Game_SetNetMode(kNetOnline);  // the slot's own name
+  g_SteamRunning = 1;
+  DrawLog_Start();
+  InScene([&] { Menu_DrawGameStats(&at, &scale, 0); });
+  EXPECT_EQ(CountText(L"RANK"), 1);
+  EXPECT_EQ(CountText(L"Abcdefghijkl"), 1);
+  DrawLog_Stop();
+  Players_Clear();
+}
+
+TEST_F(MenuGameScreensTest, MissionCompleteLayouts) {
+  Game_SetType(kGameMissions);
+  g_UnlockedMission = 17;
+  for (u32 m : {5u, 17u}) {
+    ASSERT_TRUE(Mission_SetIndex(m));
+    Menu_SetScreen(kScreenMissionComplete);
+    DrawLog_Start();
+    DrawFrame();
+    EXPECT_EQ(CountText(L"Play Next"), m == 17 ? 0 : 1) << m;
+    EXPECT_EQ(CountText(L"Play Again"), 1) << m;
+    DrawLog_Stop();
+  }
+}
+
 }  // namespace
