@@ -736,6 +736,20 @@ void Enemies_ClearGroundSprites();
 // ---- Built-in layouts and fog -------------------------------------------------------
 
 void Level_PlaceBuiltinBarricades();
+// One piece of a built-in layout: where it stands before its jitter, the
+// largest jitter offset the placement may add, where it was placed.
+struct BuiltinPiece {
+  Vec3 base, jitterMax, position;
+  f32 yaw = 0;
+  u8 fence = 0;
+};
+// Walks the built-in layout of the current game (map index, mode, king of
+// the hill), drawing the jitter as the placement does.
+void Level_ForEachBuiltinPiece(void (*visit)(const BuiltinPiece& piece, void* context), void* context);
+// Blocks the path-map cells under every piece that any game places on the
+// named map, whatever its jitter; false when no built-in layout uses it.
+// The game state is left as it was.
+bool Level_BlockBuiltinLayoutCells(const char* mapName);
 void Level_PlaceBuiltinNpcs();
 void Level_SetupFog();
 // The fog colour 0x00RRGGBB of the level (dusk or day).

@@ -461,6 +461,15 @@ struct CActor {
   CActor* lastAttacker = nullptr;
   u8 runDoubled = 0;             // a provoked runner's run time was doubled this run
   u8 pathTruncated = 0;          // the path was longer than the stored waypoints
+  // Items and pickups.
+  f32 fuseBeepTimer = 0;         // seconds since the dynamite's last beep
+  f32 mineLayerTimer = 0;        // seconds since the minelayer's last look
+  Vec3 lastMinePoint;            // where the minelayer laid its last mine
+  u8 available = 1;              // a pickup that may be taken (cleared while it is)
+  i32 healthPickupsAtFull = 0;   // health pickups taken at full health, 0..10
+  i32 thumpersPlaced = 0;        // rammers placed from pickups
+  u8 pickedWeapon = 0;           // has taken a weapon pickup
+  i32 flashoutCount = 0;         // flashouts set off by a Scout in a shared game
 };
 
 // The actor list (head), its count and the running id counter.
