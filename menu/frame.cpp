@@ -265,6 +265,16 @@ void DrawScreen(const MenuLayout& l, i32 screen) {
     case kScreenCoopClasses: SetupScreen_DrawCoopClasses(l); break;
     case kScreenNoController: SetupScreen_DrawNoController(l); break;
     case kScreenNoSteam: SetupScreen_DrawNoSteam(l); break;
+    case kScreenOptions: OptionsScreens_DrawHub(l); break;
+    case kScreenConfirmEndGame: OptionsScreens_DrawConfirmEnd(l); break;
+    case kScreenInGameMenu: OptionsScreens_DrawInGameMenu(l); break;
+    case kScreenControl: ControlScreens_DrawControl(l); break;
+    case kScreenVideo: SettingsScreens_DrawVideo(l); break;
+    case kScreenAudio: SettingsScreens_DrawAudio(l); break;
+    case kScreenOther: SettingsScreens_DrawOther(l); break;
+    case kScreenController: ControlScreens_DrawController(l); break;
+    case kScreenCalibrate: ControlScreens_DrawCalibrate(l); break;
+    case kScreenCalibrated: ControlScreens_DrawCalibrated(l); break;
     default: MenuScreens_DrawOther(l, screen); break;
   }
 }

@@ -86,31 +86,6 @@ i32 GameChoiceTexture(i32 choice, bool coop) {
   return choice >= 0 && choice < 13 ? kOnline[choice] : kOnline[0];
 }
 
-// The game row's own text for a game choice ("%s - %s" or the king of the
-// hill), drawn by the row with no position so nothing is drawn or read.
-void GameChoiceName(i32 choice, bool coop, wchar_t* out, size_t size) {
-  struct Choice {
-    const wchar_t *mode, *map;
-  };
-  static constexpr Choice kCoop[12] = {
-      {L"Free Play", L"Warehouse"},  {L"Free Play", L"Gas Station"}, {L"Free Play", L"Cemetery"},
-      {L"Survival", L"Gas Station"}, {L"Barricade", L"Factory"},     {L"Barricade", L"Oil Platform"},
-      {L"Barricade", L"Bridgehead"}, {L"Barricade", L"The Farm"},    {L"Barricade", L"Prison"},
-      {L"Barricade", L"Asylum"},     {L"Barricade", L"Cemetery"},    {L"Barricade", L"The Field"}};
-  static constexpr Choice kOnline[12] = {
-      {L"Free Play", L"Warehouse"},  {L"Free Play", L"Gas Station"},  {L"Free Play", L"Cemetery"},
-      {L"Barricade", L"Factory"},    {L"Barricade", L"Oil Platform"}, {L"Barricade", L"The Farm"},
-      {L"Barricade", L"Bridgehead"}, {L"Barricade", L"Prison"},       {L"Barricade", L"Asylum"},
-      {L"Barricade", L"Cemetery"},   {L"Barricade", L"The Field"},    {L"Survival", L"Gas Station"}};
-  if (!coop && choice >= 12) {
-    std::swprintf(out, size, L"%ls", L"King of the Hill");
-    return;
-  }
-  const i32 v = choice < 0 ? 0 : (choice > 11 ? 11 : choice);
-  const Choice& c = coop ? kCoop[v] : kOnline[v];
-  std::swprintf(out, size, L"%ls - %ls", c.mode, c.map);
-}
-
 i32 WrapIndex(i32 v, i32 last) { return v < 0 ? last : (v > last ? 0 : v); }
 
 // The value the carousel steps on this screen, and its last index; false
@@ -131,6 +106,16 @@ bool CarouselValue(i32 screen, i32** value, i32* last) {
 }
 
 }  // namespace
+
+void Menu_DrawStarIcons(f32 x, f32 y, i32 stars) {
+  const i32 n = stars > 15 ? 15 : stars;
+  if (n <= 0) return;
+  // 1..5 icons of the tier the stars reach.
+  i32 k = n;
+  if (n > 5) k -= 5;
+  if (n > 10) k -= 5;
+  for (i32 j = 0; j < k; ++j) x += Gui_DrawMedalSprite(x, y, n, 0);
+}
 
 bool Menu_DrawMissionSelect(i32 page, Vec2* position, f32, const Vec2* scale) {
   if (!position) return true;
@@ -166,14 +151,7 @@ bool Menu_DrawMissionSelect(i32 page, Vec2* position, f32, const Vec2* scale) {
       } else {
         draw = false;
       }
-      i32 n = Mission_GetStars(m);
-      if (n > 15) n = 15;
-      if (draw && n > 0) {
-        i32 k = n;
-        if (n > 5) k -= 5;
-        if (n > 10) k -= 5;
-        for (i32 j = 0; j < k; ++j) x += Gui_DrawMedalSprite(x, y, n, 0);
-      }
+      if (draw) Menu_DrawStarIcons(x, y, Mission_GetStars(m));
     }
     const bool padRow = g_MissionSelectPadMoved && PadRowHeld() && g_MissionSelectIndex == i;
     const bool hovered =
@@ -257,7 +235,7 @@ void Menu_DrawMapCarousel(f32 dt) {
       std::swprintf(name, size, L"%ls", kBarricadeMaps[i].name);
       return kBarricadeMaps[i].texture;
     }
-    GameChoiceName(i, coop, name, size);
+    Menu_FormatGameChoice(i, coop, name, size);
     return GameChoiceTexture(i, coop);
   };
 

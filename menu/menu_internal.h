@@ -26,6 +26,48 @@ MenuLayout Menu_ComputeLayout(f32 dt);
 f32 MenuScreen_Item(const MenuLayout& l, Vec2* position, const wchar_t* label, i32 item);
 // Passes the focused item's description (type 5, 4 s).
 void MenuScreen_Describe(const wchar_t* const* descriptions, i32 count);
+// The first item row of a screen, shifted by the screen-leave transition.
+inline Vec2 MenuScreen_FirstRow(const MenuLayout& l) {
+  return {l.x0 + 32.0f * l.sx + g_MenuTransition, l.y0 + 40.0f * l.sy};
+}
+// The "Mission N: name" title of the mission screens and the in-game menu,
+// with the mission's star row after it when asked.
+void MenuScreens_DrawMissionLine(const MenuLayout& l, bool stars);
+
+// The options hub, the end-game confirmation and the in-game menu.
+// The hub offers "Controller" (and counts five items) only with a pad.
+bool OptionsHub_HasController();
+void OptionsScreens_DrawHub(const MenuLayout& l);
+void OptionsScreens_DrawConfirmEnd(const MenuLayout& l);
+void OptionsScreens_DrawInGameMenu(const MenuLayout& l);
+
+// The Video, Audio and Other screens and the side effects they share with
+// the cloud reload of the settings.
+void SettingsScreens_DrawVideo(const MenuLayout& l);
+void SettingsScreens_DrawAudio(const MenuLayout& l);
+void SettingsScreens_DrawOther(const MenuLayout& l);
+// Sends the brightness setting (+ 20) to the display when it differs from
+// the value sent last.
+void SettingsScreens_SendBrightness();
+// The music after a change of its volume from `before`: the volumes
+// reapplied, stopped at 0, a new track when it rose from 0.
+void SettingsScreens_MusicVolumeChanged(i32 before);
+// Voice chat started or stopped when the switch differs from `before`.
+void SettingsScreens_VoiceChanged(u8 before);
+// Steam Cloud turned on: the five files read again and put into effect.
+void SettingsScreens_ReloadFromCloud();
+void SettingsScreens_ResetState();
+
+// The Control, Controller, calibration and calibration-complete screens,
+// and the binding pages they draw.
+void ControlScreens_DrawControl(const MenuLayout& l);
+void ControlScreens_DrawController(const MenuLayout& l);
+void ControlScreens_DrawCalibrate(const MenuLayout& l);
+void ControlScreens_DrawCalibrated(const MenuLayout& l);
+// The rows of page 80, 81 or 82 from (x + 32 sx, y + 40 sy) down.
+void Menu_DrawBindingPage(i32 page, const Vec2* position, const Vec2* scale);
+// The pad page (85); nothing without an active pad.
+void Menu_DrawControllerPage(i32 page, const Vec2* position, const Vec2* scale);
 
 // The main menu, profile and quit screens.
 void MainMenu_DrawProfile(const MenuLayout& l);
@@ -60,8 +102,6 @@ extern u8 g_MenuTransient[3];
 void MenuScreens_DrawOther(const MenuLayout& l, i32 screen);
 void LobbyScreen_DrawRoom(f32 dt);
 void LobbyScreen_DrawGamePanel(f32 dt, u8 localCoop, u8 profileMode);
-// The Steam leaderboard view (position and scale pair).
-void Menu_DrawSteamLeaderboards(f32 dt, Vec2* position, const Vec2* scale);
 
 // ---- The mission grid, the map carousel and the user-level list ----
 
@@ -81,7 +121,13 @@ i32 Menu_DrawCustomMapList(const Vec2* position, const Vec2* scale);
 
 // ---- Set-up screens ----
 
+// The screen item pattern with a greyed flag and a least hover width.
+f32 MenuScreen_ItemGreyed(const MenuLayout& l, Vec2* p, const wchar_t* label, i32 item, u8 grey, f32 minWidth);
+// The medal icons of a mission's stars (1..5 of the tier reached).
+void Menu_DrawStarIcons(f32 x, f32 y, i32 stars);
 const wchar_t* Menu_SkillLabel(f32 skill);
+// The game row's text of a lobby game choice ("Free Play - Warehouse", ...).
+void Menu_FormatGameChoice(i32 value, bool coop, wchar_t* out, size_t size);
 const wchar_t* Menu_FreePlayMapLabel(i32 map);
 const wchar_t* Menu_BarricadeMapLabel(i32 map);
 // The local co-op game choice as game type, barricade, map and score table.
@@ -154,3 +200,5 @@ void AutoPerkEditor_SetFocus(i32 id);
 void AutoPerk_EditorScreen(f32 dt, const Vec2* position, i32 enabled);
 // Resets the values of the set-up, mission, result and panel code.
 void MenuGameScreens_ResetState();
+// The leaderboard view; false (nothing drawn) without the online service.
+bool Menu_DrawSteamLeaderboards(f32 dt, i32 unused, Vec2* position, f32 sx, f32 sy);

@@ -10,16 +10,6 @@ void MenuScreens_DrawOther(const MenuLayout&, i32 screen) {
     const wchar_t* text;
   };
   static constexpr Title kTitles[] = {
-      {22, L"Options"},
-      {23, L"Confirm End Game"},
-      {50, L"Online Game"},
-      {70, L"Control"},
-      {71, L"Video"},
-      {72, L"Audio"},
-      {73, L"Other"},
-      {75, L"Control"},
-      {76, L"Calibrate Controller"},
-      {77, L"Calibration Complete"},
       {140, L"Local Leaderboards"},
       {141, L"Leaderboards"},
       {160, L"Achievements"},
@@ -41,8 +31,8 @@ void MenuScreens_DrawOther(const MenuLayout&, i32 screen) {
 void LobbyScreen_DrawRoom(f32) {}
 // Stands in for the lobby game panel (and the profile's class choice).
 void LobbyScreen_DrawGamePanel(f32, u8, u8) {}
-// Stands in for the Steam leaderboard view.
-void Menu_DrawSteamLeaderboards(f32, Vec2*, const Vec2*) {}
+// Stands in for the leaderboard view: the service is not running.
+bool Menu_DrawSteamLeaderboards(f32, i32, Vec2*, f32, f32) { return false; }
 
 // Stands in for the end-of-level delay: none.
 f32 Menu_GetEndOfLevelDelay() { return 0; }

@@ -19,17 +19,10 @@ namespace {
 constexpr i32 kAchievementFifty = 49;    // ACH_O50
 constexpr i32 kAchievementHundred = 100;  // ACH_KV101
 
-Vec2 FirstRow(const MenuLayout& l) { return {l.x0 + 32.0f * l.sx + g_MenuTransition, l.y0 + 40.0f * l.sy}; }
+Vec2 FirstRow(const MenuLayout& l) { return MenuScreen_FirstRow(l); }
 
 f32 Item(const MenuLayout& l, Vec2* p, const wchar_t* label, i32 item, u8 grey = 0) {
-  const Vec2 scale{l.gs, l.gs};
-  const f32 width = Gui_MenuItem(p, label, &scale, item, 1, grey);
-  if (Gui_IsMouseOver(p, width, l.rowHeight) && g_MenuTransition == 0.0f) {
-    g_MenuHotItem = item;
-    g_MenuAnim.hover = 1;
-    g_MenuAnim.clicked = 1;
-  }
-  return width;
+  return MenuScreen_ItemGreyed(l, p, label, item, grey, 0);
 }
 
 void Describe(const wchar_t* first, const wchar_t* second) {
@@ -38,26 +31,6 @@ void Describe(const wchar_t* first, const wchar_t* second) {
 }
 
 i32 CurrentMission() { return static_cast<i32>(Mission_GetIndex() % kMissionCount); }
-
-// "Mission N: name" as the title; its width.
-f32 MissionLine() {
-  wchar_t name[65];
-  std::wcsncpy(name, g_Missions[CurrentMission()].title, 64);
-  name[64] = 0;
-  wchar_t line[128];
-  std::swprintf(line, 128, L"%ls %d: %ls", L"Mission", CurrentMission() + 1, name);
-  return Menu_DrawTitle(line, 0, 0);
-}
-
-void StarRow(f32 x, f32 y) {
-  i32 n = Mission_GetStars(CurrentMission());
-  if (n > 15) n = 15;
-  if (n <= 0) return;
-  i32 k = n;
-  if (n > 5) k -= 5;
-  if (n > 10) k -= 5;
-  for (i32 i = 0; i < k; ++i) x += Gui_DrawMedalSprite(x, y, n, 0);
-}
 
 void GameStatsAt(const MenuLayout& l, f32 x, f32 y) {
   Vec2 p{x, y};
@@ -147,7 +120,8 @@ void ResultsScreen_DrawResults(const MenuLayout& l) {
   Menu_FormatResultLine(line, 192, &headline);
   if (headline) Menu_DrawTitle(headline, 0, 1);
   const f32 width = Menu_DrawTitle(line, 0, 0);
-  if (type == kGameMissions) StarRow(l.W * 0.13203125f + width, l.H * 0.30555555f + 6.0f + 3.0f);
+  if (type == kGameMissions)
+    Menu_DrawStarIcons(l.W * 0.13203125f + width, l.H * 0.30555555f + 6.0f + 3.0f, Mission_GetStars(CurrentMission()));
 
   Vec2 p = FirstRow(l);
   const f32 itemX = p.x;
@@ -185,16 +159,14 @@ void ResultsScreen_DrawResults(const MenuLayout& l) {
       if (onlineBoard && Players_Count() > 1 && g_LobbySettings.permissions == 1) Leaderboards_Refresh(3);
     }
     Vec2 at{itemX + 390.0f, p.y};
-    const Vec2 scale{l.sx, l.sy};
-    Menu_DrawSteamLeaderboards(l.dt, &at, &scale);
+    Menu_DrawSteamLeaderboards(l.dt, 0, &at, l.sx, l.sy);
   }
 }
 
 void ResultsScreen_DrawGameStats(const MenuLayout& l) { GameStatsAt(l, l.x0 + 32.0f * l.sx, l.y0); }
 
 void MissionScreen_DrawScoreSummary(const MenuLayout& l) {
-  const f32 width = MissionLine();
-  StarRow(l.W * 0.13203125f + width, l.y0);
+  MenuScreens_DrawMissionLine(l, true);
   Vec2 p{l.x0, l.y0 + 40.0f * l.sy};
   const Vec2 scale{l.sx, l.sy};
   Menu_DrawScoreSummary(&p, &scale);
@@ -202,10 +174,7 @@ void MissionScreen_DrawScoreSummary(const MenuLayout& l) {
 
 void MissionScreen_DrawComplete(const MenuLayout& l) {
   const bool missions = Game_GetType() == kGameMissions;
-  if (missions) {
-    const f32 width = MissionLine();
-    StarRow(l.W * 0.13203125f + width, l.y0);
-  }
+  if (missions) MenuScreens_DrawMissionLine(l, true);
   const bool practice = Game_GetType() == kGameFreePlay && Game_IsPractice();
   const bool shortLayout = practice || (missions && Mission_GetIndex() >= 17);
   Vec2 p = FirstRow(l);
@@ -257,7 +226,7 @@ void MissionScreen_DrawSelect(const MenuLayout& l) {
 }
 
 void MissionScreen_DrawFailed(const MenuLayout& l) {
-  if (Game_GetType() == kGameMissions) MissionLine();
+  if (Game_GetType() == kGameMissions) MenuScreens_DrawMissionLine(l, false);
   Vec2 p = FirstRow(l);
   Item(l, &p, L"Replay", 0);
   p.y += l.rowUnit;

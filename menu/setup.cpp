@@ -16,20 +16,10 @@ namespace {
 
 constexpr u32 kArrowColour = 0xBFFFFFFF;
 
-Vec2 FirstRow(const MenuLayout& l) { return {l.x0 + 32.0f * l.sx + g_MenuTransition, l.y0 + 40.0f * l.sy}; }
+Vec2 FirstRow(const MenuLayout& l) { return MenuScreen_FirstRow(l); }
 
-// One item of the screen item pattern; the hover box is at least minWidth
-// wide.
 f32 Item(const MenuLayout& l, Vec2* p, const wchar_t* label, i32 item, u8 grey = 0, f32 minWidth = 0) {
-  const Vec2 scale{l.gs, l.gs};
-  f32 width = Gui_MenuItem(p, label, &scale, item, 1, grey);
-  if (width < minWidth) width = minWidth;
-  if (Gui_IsMouseOver(p, width, l.rowHeight) && g_MenuTransition == 0.0f) {
-    g_MenuHotItem = item;
-    g_MenuAnim.hover = 1;
-    g_MenuAnim.clicked = 1;
-  }
-  return width;
+  return MenuScreen_ItemGreyed(l, p, label, item, grey, minWidth);
 }
 
 void Arrow(const Vec2& p) {
@@ -56,6 +46,18 @@ void OkScreen(const MenuLayout& l, const wchar_t* title) {
 }
 
 }  // namespace
+
+f32 MenuScreen_ItemGreyed(const MenuLayout& l, Vec2* p, const wchar_t* label, i32 item, u8 grey, f32 minWidth) {
+  const Vec2 scale{l.gs, l.gs};
+  f32 width = Gui_MenuItem(p, label, &scale, item, 1, grey);
+  if (width < minWidth) width = minWidth;
+  if (Gui_IsMouseOver(p, width, l.rowHeight) && g_MenuTransition == 0.0f) {
+    g_MenuHotItem = item;
+    g_MenuAnim.hover = 1;
+    g_MenuAnim.clicked = 1;
+  }
+  return width;
+}
 
 const wchar_t* Menu_SkillLabel(f32 skill) {
   if (skill < 0.625f) return L"Very Easy";

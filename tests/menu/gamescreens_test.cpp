@@ -493,6 +493,7 @@ TEST_F(MenuGameScreensTest, MissionCompleteLayouts) {
     EXPECT_EQ(CountText(L"Play Again"), 1) << m;
     DrawLog_Stop();
   }
+  Mission_SetIndex(0);
 }
 
 }  // namespace
