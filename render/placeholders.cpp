@@ -9,5 +9,8 @@ void Shadows_RenderMap() {}
 void Shadows_Draw() {}
 // Stands in for the post-processing chain.
 void PostProcess_Run(f32) {}
-// Stands in for the soft-shadow capability: none.
-bool Shadows_SoftAvailable() { return false; }
+// Stand in for the soft shadows: none, so nothing to switch.
+bool SoftShadows_IsEnabled() { return false; }
+void SoftShadows_SetShadowMapEnabled(u8) {}
+void SoftShadows_SetBlurEnabled(u8) {}
+void SoftShadows_SetQualityFlag(u8) {}

@@ -584,6 +584,11 @@ void Render_SetupFrameTargets();
 void Shadows_RenderMap();
 void Shadows_Draw();
 void PostProcess_Run(f32 dt);
-// Soft shadows can be drawn on this device.
-bool Shadows_SoftAvailable();
+// Soft shadows are available and on (the Shadows option offers its four
+// values only then); the switches of the shadow-map pass, the blurred
+// screen-map pass and the quality flag.
+bool SoftShadows_IsEnabled();
+void SoftShadows_SetShadowMapEnabled(u8 on);
+void SoftShadows_SetBlurEnabled(u8 on);
+void SoftShadows_SetQualityFlag(u8 on);
 

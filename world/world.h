@@ -470,6 +470,11 @@ struct CActor {
   i32 thumpersPlaced = 0;        // rammers placed from pickups
   u8 pickedWeapon = 0;           // has taken a weapon pickup
   i32 flashoutCount = 0;         // flashouts set off by a Scout in a shared game
+
+  // Player records from the network.
+  i32 bossKills = 0;             // bosses this player killed
+  i32 trackedAchievement = -1;   // the achievement a client's player follows, -1 none
+  u32 netStateWord = 0;          // the network state word the records carry
 };
 
 // The actor list (head), its count and the running id counter.
@@ -1035,6 +1040,8 @@ void PathMap_DebugDraw();
 // The player character models of the class selection exist.
 bool World_PlayerModelsExist();
 void Grenades_DrawFuseTimers();
+// Recomputes the zombie count limit and spawn rate from the detail settings.
+void World_SetZombieLimits();
 
 // ---- Not built yet, for the enemy behaviour: placeholders (world/placeholders.cpp)
 
