@@ -238,19 +238,39 @@ CActor* Actor_TargetInAttackRange(CActor* actor);
 void Actor_EnemyShoot(CActor* actor);
 bool Actor_BossPositionCheck(CActor* actor);
 
+// ---- Items (combat/items.cpp) ------------------------------------------------------
+
+// Starts item slot 0..31 (false for any other slot) for its duration, with
+// its start action and flare. The point defaults to the actor's position.
+bool Actor_UseItem(CActor* actor, i32 slot, const Vec3* point);
+// The per-frame countdown of the running items, the dynamite's beeps and the
+// minelayer's mines.
+void Actor_UpdateItemTimers(CActor* actor, f32 dt);
+// Ends a running item (item 1 explodes at the carrier); false for a slot
+// outside 0..31 or one that does not run.
+bool Actor_EndItem(CActor* actor, i32 slot);
+// Starts item 9 half as long again (a player who joins, the perk screens).
+void Actor_GiveItem9(CActor* actor);
+// Ends item 9 and leaves its timers at 1.0 (the perk screens close).
+void Actor_EndCloak(CActor* actor);
+// What a new item of the slot lasts for the actor, in seconds.
+f32 Item_GetDuration(const CActor* actor, i32 slot);
+// The hint of the slot's first pickup, null when it has none.
+const wchar_t* Item_GetHint(i32 slot);
+
+// ---- Pickups (combat/pickups.cpp) ----------------------------------------------------
+
+// The per-frame step of a pickup: bob, drift and collection.
+void Actor_UpdatePickup(CActor* actor, u32 nowMs, f32 dt);
+// Gives a non-weapon pickup to the player; false when the pickup is unknown,
+// unavailable or refused. Silent: no hint.
+bool Actor_CollectPickup(CActor* player, CActor* pickup, bool silent);
+// Every pickup hint may show again (a new run; tests).
+void Pickups_ResetHints();
+
 // ---- Not built yet: placeholders (combat/placeholders.cpp) ------------------------
 
-// Per-frame steps the actor pass dispatches to, by kind.
-void Actor_UpdatePickup(CActor* actor, u32 nowMs, f32 dt);
 // The perk-ability step of the player update.
 void Actor_UseSpecialWeapon(CActor* actor, f32 dt);
-// Ends the item in the slot (a dead character's items; item 1 explodes).
-void Actor_EndItem(CActor* actor, i32 slot);
-
 // Applies a perk pick (0..79 or 99).
 void Actor_ApplyPerk(CActor* actor, i32 perk);
-// Starts item slot 0..31; false above 31. The point defaults to the actor's.
-bool Actor_UseItem(CActor* actor, i32 slot, const Vec3* point);
-void Actor_UpdateItemTimers(CActor* actor, f32 dt);
-// Starts item 9 for a player who has just joined.
-void Actor_GiveItem9(CActor* actor);

@@ -114,17 +114,24 @@ void Mission_SpawnBoss() {
     const i32 stars = Mission_GetStars(static_cast<i32>(Mission_GetIndex()));
     if (stars > 0) boss->maxHitPoints *= static_cast<f32>(stars) / 30.0f + 1.0f;
   }
-  const wchar_t* text = L" ";
-  switch (Mission_GetIndex()) {
-    case 0: text = L"Make every shot count"; break;
-    case 2: text = L"Kill the Cut-off saw Zombie"; break;
-    case 6: text = L"Kill the Machinegun Zombie"; break;
-    case 8: text = L"Protect the civilian survivor"; break;
-    case 9: text = L"Kill the Grenade Zombie"; break;
-    case 15: text = L"Kill the Butcher"; break;
-    case 17: text = L"Eliminate the last surviving zombies"; break;
-    default: break;
-  }
-  if (std::wcslen(text) > 2) Hud_AddMessage(text, 15, 15.0f);
+  Mission_ShowObjective();
   g_Boss.missionSpawned = 1;
+}
+
+const wchar_t* Mission_GetObjectiveText(u32 index) {
+  switch (index) {
+    case 0: return L"Make every shot count";
+    case 2: return L"Kill the Cut-off saw Zombie";
+    case 6: return L"Kill the Machinegun Zombie";
+    case 8: return L"Protect the civilian survivor";
+    case 9: return L"Kill the Grenade Zombie";
+    case 15: return L"Kill the Butcher";
+    case 17: return L"Eliminate the last surviving zombies";
+    default: return L" ";
+  }
+}
+
+void Mission_ShowObjective() {
+  const wchar_t* text = Mission_GetObjectiveText(Mission_GetIndex());
+  if (std::wcslen(text) > 2) Hud_AddMessage(text, 15, 15.0f);
 }

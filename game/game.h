@@ -317,6 +317,27 @@ void Players_CheckBossSetAchievement();
 void Players_UpdateAimHoldTimers(f32 dt);
 CActor* Player_GetActorUnderCursor(u32 slot);
 f32 Player_GetAimHoldTime(u32 slot);
+// Forgets the slot's cursor target and its hold time (level load).
+void Player_ClearAimHold(u32 slot);
+
+// ---- Player records from the network --------------------------------------------
+
+struct ClientUpdatePacket;
+struct PlayerStateRecord;
+// On the host: a client's update drives that slot's remote player. False when
+// ignored (no remote player, an old sequence) or refused (logged).
+bool Player_ApplyClientUpdate(i32 slot, const ClientUpdatePacket* update);
+// On a client: the host's record of a slot drives that slot's player. False
+// when ignored (the host, an empty slot) or refused (logged).
+bool Player_ApplyStateRecord(i32 slot, const PlayerStateRecord* record);
+// The slot's previous interval between in-order client updates (seconds).
+f32 Player_GetNetDelay(i32 slot);
+// The next in-order sequence the host expects of the slot.
+u32 Player_GetClientUpdateSeq(i32 slot);
+// The roster's per-frame pass advances the slots' update timers.
+void Players_AdvanceNetTimers(f32 dt);
+// Forgets the slots' sequences, timers and boss-kill counts.
+void NetRecords_Reset();
 
 // ---- Tutorial --------------------------------------------------------------------
 
@@ -515,7 +536,6 @@ struct RulesKillCounts {
 };
 extern RulesKillCounts g_RulesKills;
 
-f32 Player_GetNetDelay(i32 slot);
 // Level_Load lives with the level loading section below.
 extern u8 g_GameMusicFlag;
 // Byte 1 king of the hill, byte 2 the game is halted (only CONTINUE shows),
@@ -534,10 +554,6 @@ void Player_SetRoundProgress(f32 value);
 
 // A regular zombie type bit for the type-choice parameter.
 u32 Zombie_PickType(i32 choice);
-// The level's point for groups placed at the centre (x, z).
-Vec3 Level_GetDefaultGroupPoint();
-// The level's path map came from its image.
-bool Level_IsPathMapFromImage();
 // ---- Game state --------------------------------------------------------------
 
 bool Game_IsGameOver();
@@ -614,6 +630,10 @@ void Level_ReadCameraPath();
 bool Level_GetPlayerSpawn(Vec3* out);
 Vec3* Level_GetTargetPoint(Vec3* out);
 bool Level_IsPathMapReady();
+// The level's path map came from its image (the path map is ready).
+bool Level_IsPathMapFromImage();
+// Where groups without a centre start (x, z): the origin, as no level sets one.
+Vec3 Level_GetDefaultGroupPoint();
 // The level light's ambient and directional colours on a user-made level.
 bool Level_GetCustomTint(f32 out[8]);
 void Level_ParseMapTxt(const char* path);
@@ -678,6 +698,10 @@ struct BossState {
 extern BossState g_Boss;
 void Boss_UpdateSpawn(f32 dt);
 void Mission_SpawnBoss();
+// The mission's objective text (" " when it has none), and showing it on the
+// HUD when it is longer than two characters.
+const wchar_t* Mission_GetObjectiveText(u32 index);
+void Mission_ShowObjective();
 
 // ---- Per-frame rules --------------------------------------------------------------
 
@@ -734,6 +758,20 @@ void Enemies_ClearGroundSprites();
 // ---- Built-in layouts and fog -------------------------------------------------------
 
 void Level_PlaceBuiltinBarricades();
+// One piece of a built-in layout: where it stands before its jitter, the
+// largest jitter offset the placement may add, where it was placed.
+struct BuiltinPiece {
+  Vec3 base, jitterMax, position;
+  f32 yaw = 0;
+  u8 fence = 0;
+};
+// Walks the built-in layout of the current game (map index, mode, king of
+// the hill), drawing the jitter as the placement does.
+void Level_ForEachBuiltinPiece(void (*visit)(const BuiltinPiece& piece, void* context), void* context);
+// Blocks the path-map cells under every piece that any game places on the
+// named map, whatever its jitter; false when no built-in layout uses it.
+// The game state is left as it was.
+bool Level_BlockBuiltinLayoutCells(const char* mapName);
 void Level_PlaceBuiltinNpcs();
 void Level_SetupFog();
 // The fog colour 0x00RRGGBB of the level (dusk or day).

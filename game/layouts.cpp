@@ -1,6 +1,7 @@
 // The built-in barricade maps' blocks and fences, the king-of-the-hill ring,
 // the defenders, and the level fog of the opening camera move.
 #include <cmath>
+#include <strings.h>
 
 #include "game/game.h"
 
@@ -16,20 +17,34 @@ constexpr f32 kDeg = 0.017453292f;
 
 f32 Jitter(f32 baseDeg) { return (baseDeg - 2.5f + 5.0f * Math_RandomFloat01()) * kDeg; }
 
+// Every piece of a layout goes to one visitor: the placement spawns it, the
+// data generator blocks the path-map cells under it.
+using PieceVisitor = void (*)(const BuiltinPiece&, void*);
+PieceVisitor g_visit = nullptr;
+void* g_visitContext = nullptr;
+
 void Block(f32 x, f32 z, f32 baseDeg, bool xJitter) {
-  f32 yaw = Jitter(baseDeg);
-  if (xJitter) x += 3.937008f * Math_RandomFloat01();
-  Vec3 p{x, 0, z};
-  World_SpawnBarricadeBlock(&p, 1, yaw, 1);
+  BuiltinPiece piece;
+  piece.yaw = Jitter(baseDeg);
+  piece.base = {x, 0, z};
+  piece.position = piece.base;
+  if (xJitter) {
+    piece.jitterMax = {3.937008f, 0, 0};
+    piece.position.x += 3.937008f * Math_RandomFloat01();
+  }
+  g_visit(piece, g_visitContext);
 }
 
 void Fence(f32 x, f32 z) {
-  Vec3 p{x, 0, z + 39.37008f * 0.05f * Math_RandomFloat01()};
-  World_SpawnFence(&p, 1);
+  BuiltinPiece piece;
+  piece.fence = 1;
+  piece.base = {x, 0, z};
+  piece.jitterMax = {0, 0, 39.37008f * 0.05f};
+  piece.position = {x, 0, z + 39.37008f * 0.05f * Math_RandomFloat01()};
+  g_visit(piece, g_visitContext);
 }
 
-// A line of blocks along z at x, centred on zCentre, spacing s, leaving out
-// the indices of the gaps.
+// A line of blocks along z at x, centred on zCentre, spacing s.
 void Row(f32 x, i32 count, f32 zCentre, f32 s, f32 baseDeg) {
   f32 z = zCentre + static_cast<f32>(count - 1) * s * 0.5f;
   for (i32 i = 0; i < count; ++i, z -= s) Block(x, z, baseDeg, true);
@@ -107,17 +122,62 @@ void Medic(f32 x, f32 z, f32 heading) {
 
 }  // namespace
 
-void Level_PlaceBuiltinBarricades() {
+void Level_ForEachBuiltinPiece(void (*visit)(const BuiltinPiece&, void*), void* context) {
+  if (!visit) return;
+  g_visit = visit;
+  g_visitContext = context;
   if (Game_IsKingOfTheHill()) {
     for (f32 z : {132.0f, 72.0f, -146.0f, -86.0f}) Block(246, z, 90, false);
     for (f32 z : {132.0f, 72.0f, -146.0f, -86.0f}) Block(-122, z, 270, false);
     for (f32 x : {192.0f, 132.0f, -87.0f, -27.0f}) Block(x, 181, 0, false);
     for (f32 x : {192.0f, 132.0f, -87.0f, -27.0f}) Block(x, -190, 180, false);
-    return;
+  } else {
+    const bool coop = Game_GetNetMode() != kNetSingle;
+    PartA(coop);
+    PartB(coop);
   }
-  const bool coop = Game_GetNetMode() != kNetSingle;
-  PartA(coop);
-  PartB(coop);
+  g_visit = nullptr;
+  g_visitContext = nullptr;
+}
+
+void Level_PlaceBuiltinBarricades() {
+  Level_ForEachBuiltinPiece(
+      [](const BuiltinPiece& piece, void*) {
+        if (piece.fence) World_SpawnFence(&piece.position, 1);
+        else World_SpawnBarricadeBlock(&piece.position, 1, piece.yaw, 1);
+      },
+      nullptr);
+}
+
+bool Level_BlockBuiltinLayoutCells(const char* mapName) {
+  if (!mapName) return false;
+  const GameState saved = g_Game;
+  bool found = false;
+  // Every game that plays the map on a built-in layout: barricade games by
+  // map index and mode, and king of the hill.
+  for (i32 mode : {kNetSingle, kNetLocalCoop}) {
+    for (i32 index = 0; index < 8; ++index) {
+      for (u8 koth : {0, 1}) {
+        Game_SetType(kGameFreePlay);
+        Game_SetNetMode(mode);
+        Game_SetMapIndex(index);
+        Game_SetBarricade(koth ? 0 : 1);
+        Game_SetKingOfTheHill(koth);
+        if (strcasecmp(Level_ChooseMapName(), mapName) != 0) continue;
+        found = true;
+        // Whatever jitter the placement draws, the cells under the piece
+        // are blocked.
+        Level_ForEachBuiltinPiece(
+            [](const BuiltinPiece& piece, void*) {
+              Barricade_SetPathArea(piece.base, piece.fence, piece.yaw, 'X');
+              Barricade_SetPathArea(piece.base + piece.jitterMax, piece.fence, piece.yaw, 'X');
+            },
+            nullptr);
+      }
+    }
+  }
+  g_Game = saved;
+  return found;
 }
 
 void Level_PlaceBuiltinNpcs() {

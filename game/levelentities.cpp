@@ -182,6 +182,8 @@ Vec3* Level_GetTargetPoint(Vec3* out) {
 }
 
 bool Level_IsPathMapReady() { return g_LevelEntities.pathMapReady != 0; }
+bool Level_IsPathMapFromImage() { return Level_IsPathMapReady(); }
+Vec3 Level_GetDefaultGroupPoint() { return {}; }
 
 bool Level_GetCustomTint(f32 out[8]) {
   if (!Game_IsCustomLevel()) return false;

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <string>
 #include <vector>
 #include <algorithm>
@@ -16,6 +17,8 @@
 #include "render/render.h"
 #include "sound/sound.h"
 #include "world/world.h"
+#include "world/turret.h"
+#include "world/zombie_spawn.h"
 
 namespace {
 
@@ -163,9 +166,20 @@ void SpawnOpeningZombies(bool isCustom) {
   if (type == kGameMissions) {
     const MissionRecord* m = Mission_GetCurrent();
     if (!m || m->startGroupsDelay != 0) return;
-    // The record's formations come with the group spawner; here only the
-    // openings at the scene's spawn points.
-    if (!m->allGroupsAtOnce && g_SpawnTable.fromScene && m->formation == 0) {
+    // The record is the group: its start zombies shared over its groups, in
+    // its formation, from its group offset.
+    ZombieGroupEntity group;
+    group.centre = m->groupOffset;
+    group.count = m->startZombies;
+    group.divisor = m->groupCount;
+    group.type = m->formation;
+    group.leader = m->leaderType != 0;
+    group.leaderType = m->leaderType;
+    if (m->allGroupsAtOnce) {
+      for (i32 i = 0; i < m->groupCount; ++i) World_SpawnZombies(&group, i);
+    } else if (!g_SpawnTable.fromScene || m->formation != 0) {
+      if (m->groupCount > 0) World_SpawnZombies(&group, m->formation == 10 ? 0 : 2);
+    } else {
       for (i32 i = 0; i < g_SpawnTable.count; ++i) {
         const i32 k = g_SpawnTable.points[i].groupCount;
         Vec3 base;
@@ -194,6 +208,7 @@ void SpawnOpeningZombies(bool isCustom) {
   }
   if (type == kGameTutorial) {
     Zombie_SpawnColumnPositiveX(12);
+    g_PickupDropCursor = 0;
     return;
   }
   if (type != kGameFreePlay || isCustom) return;
@@ -251,7 +266,9 @@ void Level_Load(i32 arg) {
   for (i32 s = 0; s < kPlayerSlots; ++s) {
     ClassSelect_DestroyPreviewActor(s);
     Hud_SetLevelUpPrompt(s, 0);
+    Player_ClearAimHold(static_cast<u32>(s));
   }
+  NetRecords_Reset();
   // 2. The blood layer, the camera eye, the sent achievements, the rules.
   static bool bloodLayerMade = false;
   if (g_GameSettings.numpatches == 100 && !bloodLayerMade) bloodLayerMade = BloodLayer_Create();
@@ -273,6 +290,7 @@ void Level_Load(i32 arg) {
   World_ResetAll();
   Fx_FreeBuffer();
   Hud_ClearMessages();
+  KillLog_Clear();
   Camera_SetMinZoom(413.38583f);
   if (Game_GetType() != kGameFreePlay) Game_SetPractice(0);
 
@@ -399,7 +417,12 @@ void Level_Load(i32 arg) {
   if (pendingSentries > 0) {
     const i32 first = Players_FirstLocalIndex();
     CActor* owner = first >= 0 ? Player_GetActor(static_cast<u32>(first)) : nullptr;
-    for (const Vec3& p : sentryPoints) Turret_Deploy(&p, owner, 0, 0.0f);
+    i32 owned = 0;
+    for (const Vec3& p : sentryPoints) {
+      const CTurret* t = Turret_Deploy(&p, owner, 0, 0.0f);
+      owned += t && owner && t->owner == owner;
+    }
+    Console_Printf(L"...sentry guns: %d, owned by slot %d: %d", pendingSentries, first, owned);
   }
 
   // 15. Fade, sky offset, camera, cursor.
@@ -455,6 +478,7 @@ void Level_Load(i32 arg) {
     Music_Play(Mission_GetCurrent()->music, 1);
   else if (const char* track = Music_NextTrackName(1))
     Music_Play(track, 1);
+  g_HudFlag = 1;
   Hud_SetPanelOpen(0, 0);
 
   // 20. Props and objective, or the fog.
@@ -462,6 +486,13 @@ void Level_Load(i32 arg) {
     const MissionRecord* m = Mission_GetCurrent();
     if (m) {
       World_SpawnTires(m->levelFlags);
+      // A mission whose boss never comes on a timer (mission 8 has the
+      // butcher in its mask but no boss time) shows its objective now too.
+      if ((m->enemyMask & kBossTypeMask) == 0 || m->bossTimer < 0) {
+        Mission_ShowObjective();
+        const wchar_t* objective = Mission_GetObjectiveText(Mission_GetIndex());
+        if (std::wcslen(objective) > 2) Console_Printf(L"...objective: %ls", objective);
+      }
     }
   } else {
     Level_SetupFog();

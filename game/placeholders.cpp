@@ -14,12 +14,6 @@
 
 u8 g_GameMusicFlag = 0;
 
-// Stands in for a remote player's network delay: none.
-f32 Player_GetNetDelay(i32) { return 0; }
-// Stands in for the level's default group point: the origin.
-Vec3 Level_GetDefaultGroupPoint() { return {}; }
-// Stands in for the level loader's image flag: no image.
-bool Level_IsPathMapFromImage() { return false; }
 // Defined here until the round rules own them.
 u8 g_RoundModeFlags[4] = {};
 u8& g_HaltChoice = g_RoundModeFlags[3];

@@ -425,6 +425,7 @@ void Players_KillAll() {
 }
 
 void Players_UpdateActors(f32 dt) {
+  Players_AdvanceNetTimers(dt);
   if (!Net_IsOnlineGame() && g_PanelOpen) return;
   if (g_GamePaused || g_HoldPause || Tutorial_IsHolding()) return;
   const u32 now = Sys_TimeGetTime();
@@ -850,3 +851,7 @@ void Players_UpdateAimHoldTimers(f32 dt) {
 }
 
 f32 Player_GetAimHoldTime(u32 slot) { return slot < kPlayerSlots ? g_aimHold[slot].seconds : 0.0f; }
+
+void Player_ClearAimHold(u32 slot) {
+  if (slot < kPlayerSlots) g_aimHold[slot] = AimHold{};
+}

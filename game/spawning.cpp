@@ -113,27 +113,41 @@ Vec3 BarricadePoint() {
   }
 }
 
-// The spawn flag of the spawn rolls stays on at most k members.
-void SpawnMember(const Vec3& p, bool* ok) {
+// One group's count of members that started out running: the spawn roll's
+// flag stays on at most `limit` of them and is cleared on the rest.
+struct RunLimit {
+  i32 limit = 0, running = 0;
+  void Apply(CActor* a) {
+    if (!a || !a->runRequest) return;
+    if (running < limit) ++running;
+    else a->runRequest = 0;
+  }
+};
+
+void SpawnMember(const Vec3& p, bool* ok, RunLimit* run) {
   u32 type = Zombie_PickType(0);
   if (!type) {
     *ok = false;
     return;
   }
-  if (!World_SpawnZombie(Zombie_TypeName(type), &p, 1.0f)) {
+  CActor* a = World_SpawnZombie(Zombie_TypeName(type), &p, 1.0f);
+  if (!a) {
     if (!g_loggedGroupFailed) Console_Printf(L"Zombie group ended: a member could not be created");
     g_loggedGroupFailed = 1;
     *ok = false;
+    return;
   }
+  run->Apply(a);
 }
 
-void SpawnColumn(i32 n, f32 xLow, f32 xHigh, f32 s) {
+void SpawnColumn(i32 n, f32 xLow, f32 xHigh, f32 s, i32 runLimit) {
   if (OnlineClient()) return;
   f32 z = static_cast<f32>(n / 2) * s;
   bool ok = true;
+  RunLimit run{runLimit};
   for (i32 i = 0; i < n && ok; ++i) {
     Vec3 p{Math_RandomFloat(xLow, xHigh) * kMetre, 0, z};
-    SpawnMember(p, &ok);
+    SpawnMember(p, &ok, &run);
     z -= Math_RandomFloat(0.9f, 1.1f) * s;
   }
 }
@@ -144,8 +158,9 @@ void SpawnRow(i32 n, f32 zStart) {
   f32 x = static_cast<f32>(n / 2) * s;
   f32 z = zStart;
   bool ok = true;
+  RunLimit run{1};
   for (i32 i = 0; i < n && ok; ++i) {
-    SpawnMember({x, 0, z}, &ok);
+    SpawnMember({x, 0, z}, &ok, &run);
     x -= Math_RandomFloat(0.9f, 1.1f) * s;
     z += Math_RandomFloat(-1, 1) * kMetre;
   }
@@ -267,9 +282,10 @@ u32 Zombie_PickType(i32) {
 void Zombie_SpawnGroup(i32 n, f32 radius) {
   if (OnlineClient() || n <= 0) return;
   bool ok = true;
+  RunLimit run{0};
   for (i32 i = 0; i < n && ok; ++i) {
     f32 a = static_cast<f32>(i) * 360.0f / static_cast<f32>(n) * kDegToRad;
-    SpawnMember({std::cos(a) * radius, 0, std::sin(a) * radius}, &ok);
+    SpawnMember({std::cos(a) * radius, 0, std::sin(a) * radius}, &ok, &run);
   }
 }
 
@@ -277,15 +293,16 @@ void Zombie_SpawnColumnPositiveX(i32 n) {
   f32 s = 35.43307f;
   if (Game_IsBarricade() && Game_GetMapIndex() == 1) s = 17.716536f;
   if (Game_IsKingOfTheHill()) s = 19.68504f;
-  SpawnColumn(n, 8, 14, s);
+  SpawnColumn(n, 8, 14, s, 2);
 }
 
-void Zombie_SpawnColumnNegativeX(i32 n) { SpawnColumn(n, -14, -9, 59.05512f); }
+void Zombie_SpawnColumnNegativeX(i32 n) { SpawnColumn(n, -14, -9, 59.05512f, 1); }
 void Zombie_SpawnRowNegativeZ(i32 n) { SpawnRow(n, -787.4016f); }
 void Zombie_SpawnRowPositiveZ(i32 n) { SpawnRow(n, 787.4016f); }
 
 void Zombie_SpawnAround(i32 n, const Vec3& centre, f32 halfSize) {
   if (OnlineClient()) return;
+  RunLimit run{2};
   for (i32 i = 0; i < n; ++i) {
     bool placed = false;
     for (int d = 0; d < kAroundDraws && !placed; ++d) {
@@ -294,7 +311,9 @@ void Zombie_SpawnAround(i32 n, const Vec3& centre, f32 halfSize) {
       if (PathMap_GetCell(p) != ' ') continue;
       u32 type = Zombie_PickType(0);
       if (!type) return;
-      placed = World_SpawnZombie(Zombie_TypeName(type), &p, 1.0f) != nullptr;
+      CActor* a = World_SpawnZombie(Zombie_TypeName(type), &p, 1.0f);
+      run.Apply(a);
+      placed = a != nullptr;
     }
     if (!placed) {
       if (!g_loggedAroundBlocked) Console_Printf(L"Zombie group ended: no open cell could take a member");

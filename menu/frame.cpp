@@ -247,6 +247,16 @@ void DrawScreen(const MenuLayout& l, i32 screen) {
     case kScreenConfirmDelete: MainMenu_DrawConfirmDelete(l); break;
     case kScreenProfileExists: MainMenu_DrawProfileError(l, false); break;
     case kScreenProfilesFull: MainMenu_DrawProfileError(l, true); break;
+    case kScreenOptions: OptionsScreens_DrawHub(l); break;
+    case kScreenConfirmEndGame: OptionsScreens_DrawConfirmEnd(l); break;
+    case kScreenInGameMenu: OptionsScreens_DrawInGameMenu(l); break;
+    case kScreenControl: ControlScreens_DrawControl(l); break;
+    case kScreenVideo: SettingsScreens_DrawVideo(l); break;
+    case kScreenAudio: SettingsScreens_DrawAudio(l); break;
+    case kScreenOther: SettingsScreens_DrawOther(l); break;
+    case kScreenController: ControlScreens_DrawController(l); break;
+    case kScreenCalibrate: ControlScreens_DrawCalibrate(l); break;
+    case kScreenCalibrated: ControlScreens_DrawCalibrated(l); break;
     default: MenuScreens_DrawOther(l, screen); break;
   }
 }

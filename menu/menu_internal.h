@@ -26,6 +26,48 @@ MenuLayout Menu_ComputeLayout(f32 dt);
 f32 MenuScreen_Item(const MenuLayout& l, Vec2* position, const wchar_t* label, i32 item);
 // Passes the focused item's description (type 5, 4 s).
 void MenuScreen_Describe(const wchar_t* const* descriptions, i32 count);
+// The first item row of a screen, shifted by the screen-leave transition.
+inline Vec2 MenuScreen_FirstRow(const MenuLayout& l) {
+  return {l.x0 + 32.0f * l.sx + g_MenuTransition, l.y0 + 40.0f * l.sy};
+}
+// The "Mission N: name" title of the mission screens and the in-game menu,
+// with the mission's star row after it when asked.
+void MenuScreens_DrawMissionLine(const MenuLayout& l, bool stars);
+
+// The options hub, the end-game confirmation and the in-game menu.
+// The hub offers "Controller" (and counts five items) only with a pad.
+bool OptionsHub_HasController();
+void OptionsScreens_DrawHub(const MenuLayout& l);
+void OptionsScreens_DrawConfirmEnd(const MenuLayout& l);
+void OptionsScreens_DrawInGameMenu(const MenuLayout& l);
+
+// The Video, Audio and Other screens and the side effects they share with
+// the cloud reload of the settings.
+void SettingsScreens_DrawVideo(const MenuLayout& l);
+void SettingsScreens_DrawAudio(const MenuLayout& l);
+void SettingsScreens_DrawOther(const MenuLayout& l);
+// Sends the brightness setting (+ 20) to the display when it differs from
+// the value sent last.
+void SettingsScreens_SendBrightness();
+// The music after a change of its volume from `before`: the volumes
+// reapplied, stopped at 0, a new track when it rose from 0.
+void SettingsScreens_MusicVolumeChanged(i32 before);
+// Voice chat started or stopped when the switch differs from `before`.
+void SettingsScreens_VoiceChanged(u8 before);
+// Steam Cloud turned on: the five files read again and put into effect.
+void SettingsScreens_ReloadFromCloud();
+void SettingsScreens_ResetState();
+
+// The Control, Controller, calibration and calibration-complete screens,
+// and the binding pages they draw.
+void ControlScreens_DrawControl(const MenuLayout& l);
+void ControlScreens_DrawController(const MenuLayout& l);
+void ControlScreens_DrawCalibrate(const MenuLayout& l);
+void ControlScreens_DrawCalibrated(const MenuLayout& l);
+// The rows of page 80, 81 or 82 from (x + 32 sx, y + 40 sy) down.
+void Menu_DrawBindingPage(i32 page, const Vec2* position, const Vec2* scale);
+// The pad page (85); nothing without an active pad.
+void Menu_DrawControllerPage(i32 page, const Vec2* position, const Vec2* scale);
 
 // The main menu, profile and quit screens.
 void MainMenu_DrawProfile(const MenuLayout& l);
@@ -63,3 +105,5 @@ void LobbyScreen_DrawRoom(f32 dt);
 void LobbyScreen_DrawGamePanel(f32 dt, u8 localCoop, u8 profileMode);
 i32 Menu_DrawFriendsTicker(f32 dt);
 void Menu_DrawGameStats(f32 x, f32 y);
+// The leaderboard view; false (nothing drawn) without the online service.
+bool Menu_DrawSteamLeaderboards(f32 dt, i32 unused, Vec2* position, f32 sx, f32 sy);

@@ -10,10 +10,7 @@ void MenuScreens_DrawOther(const MenuLayout&, i32 screen) {
     const wchar_t* text;
   };
   static constexpr Title kTitles[] = {
-      {12, L"Statistics"},        {17, L"SELECT MISSION"},     {22, L"Options"},
-      {23, L"Confirm End Game"},  {50, L"Online Game"},        {70, L"Control"},
-      {71, L"Video"},             {72, L"Audio"},              {73, L"Other"},
-      {75, L"Control"},           {76, L"Calibrate Controller"}, {77, L"Calibration Complete"},
+      {12, L"Statistics"},        {17, L"SELECT MISSION"},
       {120, L"Free Play"},        {125, L"Barricade"},         {127, L"Custom"},
       {131, L"Survival"},         {140, L"Local Leaderboards"}, {141, L"Leaderboards"},
       {160, L"Achievements"},     {170, L"Single Player"},     {171, L"Multiplayer"},
@@ -32,6 +29,8 @@ void LobbyScreen_DrawRoom(f32) {}
 void LobbyScreen_DrawGamePanel(f32, u8, u8) {}
 // Stands in for the friends ticker: no friend plays.
 i32 Menu_DrawFriendsTicker(f32) { return -1; }
+// Stands in for the leaderboard view: the service is not running.
+bool Menu_DrawSteamLeaderboards(f32, i32, Vec2*, f32, f32) { return false; }
 // Stands in for the game statistics panel.
 void Menu_DrawGameStats(f32, f32) {}
 // Stands in for the practice-weapon choice: the default row.

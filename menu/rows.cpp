@@ -352,7 +352,7 @@ const wchar_t* WeaponText(i32 i, wchar_t*) { return WeaponName(i); }
 }  // namespace
 
 i32 Menu_ShadowsRow(const Vec2* p, const wchar_t* label, u32 colour, i32 value, i32 item, u8 disabled) {
-  const i32 count = Shadows_SoftAvailable() ? 4 : 1;
+  const i32 count = SoftShadows_IsEnabled() ? 4 : 1;
   return CycleRow(p, label, colour, value, item, disabled, {1, 1, 0, 1, true, kNarrow70}, count,
                   Pick(value, {L"Off(No shadows)", L"Hard shadows", L"Soft shadows", L"PCS shadows"}));
 }

@@ -567,7 +567,7 @@ i32 Menu_GetItemCount(i32 screen) {
     case 10: case 71: return 8;
     case 13: return Net_IsOnlineGame() ? 1 : 2;
     case 16: return Game_GetType() == kGameMissions && Mission_GetIndex() == 17 ? 2 : 3;
-    case 22: return Input_IsPadConnected(Input_GetActivePadIndex()) ? 5 : 4;
+    case 22: return OptionsHub_HasController() ? 5 : 4;
     case 50: return Net_IsOnlineGame() ? 2 : (Steam_IsRunning() ? 4 : 3);
     case 72: return 7;
     case 73: return 13;
@@ -880,6 +880,7 @@ void Menu_ResetState() {
   g_MenuOverSoundTime = 0;
   g_AutoPerkEditorOpen[0] = g_AutoPerkEditorOpen[1] = 0;
   g_VideoApplyPending = 0;
+  SettingsScreens_ResetState();
   g_ChatState[0] = g_ChatState[1] = g_ChatState[2] = 0;
   Chat_ClearHistory();
   Gui_ItemAnimPurge();

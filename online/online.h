@@ -275,6 +275,10 @@ bool ServerList_JoinSelected();
 bool ServerList_HasSelection();
 void Overlay_InviteFriends();
 void Voice_Stop();
+void Voice_Start();
+// Reads the game settings' Steam Cloud copy (the file name) into the
+// settings block; false when nothing was read.
+bool Settings_LoadGameFromCloud(const char* name);
 void Stats_DownloadMissionStats();
 void Leaderboards_RequestEntries();
 void Leaderboards_Select(i32 board);

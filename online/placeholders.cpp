@@ -102,6 +102,10 @@ bool ServerList_JoinSelected() { return false; }
 bool ServerList_HasSelection() { return false; }
 void Overlay_InviteFriends() {}
 void Voice_Stop() {}
+void Voice_Start() {}
+// Stands in for the settings' cloud copy: nothing is read while the service
+// is off.
+bool Settings_LoadGameFromCloud(const char*) { return false; }
 void Stats_DownloadMissionStats() {}
 void Leaderboards_RequestEntries() {}
 namespace {

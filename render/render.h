@@ -633,12 +633,11 @@ bool Shadows_IsDrawn();
 // The actor casts a shadow-map shadow (its blob shadow then stays away
 // while the map is drawn).
 bool Shadows_IsCaster(const CActor* actor);
-// Shadow maps can be drawn on this device.
-bool Shadows_SoftAvailable();
 // Releases the map (shut-down).
 void Shadows_ReleaseMap();
-// The services the options screens call: soft shadows are available and
-// on; the shadow-map pass, the blur pass and the quality flag switched.
+// The services the options screens call: soft shadows are available (the
+// device can draw shadow maps) and on; the shadow-map pass, the blur pass
+// and the quality flag switched.
 bool SoftShadows_IsEnabled();
 void SoftShadows_SetShadowMapEnabled(u8 on);
 void SoftShadows_SetBlurEnabled(u8 on);

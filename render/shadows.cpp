@@ -75,7 +75,7 @@ void ViewFootprint(Vec3 out[8]) {
 
 }  // namespace
 
-bool Shadows_SoftAvailable() { return Map() != nullptr; }
+bool SoftShadows_IsEnabled() { return Map() != nullptr; }
 
 void Shadows_ReleaseMap() {
   if (g_map && g_mapDevice == Gfx_GetDevice()) g_map->Release();
@@ -85,8 +85,6 @@ void Shadows_ReleaseMap() {
   g_mapDrawn = false;
 }
 
-bool SoftShadows_IsEnabled() { return Shadows_SoftAvailable(); }
-
 void SoftShadows_SetShadowMapEnabled(u8 on) { g_mapEnabled = on ? 1 : 0; }
 void SoftShadows_SetBlurEnabled(u8 on) { g_blurEnabled = on ? 1 : 0; }
 void SoftShadows_SetQualityFlag(u8 flag) { g_qualityFlag = flag ? 1 : 0; }
@@ -95,7 +93,7 @@ u8 SoftShadows_GetQualityFlag() { return g_qualityFlag; }
 
 i32 Shadows_GetMode() {
   const i32 q = g_VideoSettings.shadowquality;
-  if (q <= 0 || !g_mapEnabled || !Shadows_SoftAvailable()) return 0;
+  if (q <= 0 || !g_mapEnabled || !SoftShadows_IsEnabled()) return 0;
   return std::min(q, 3);
 }
 

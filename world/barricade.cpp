@@ -148,6 +148,12 @@ void World_HitNearestBarricade(const Vec3* point, f32 damage, u8 fence) {
   if (Net_IsOnlineGame() && Net_IsHost()) NetEvent_Post(16, fence, 0, point, nullptr);
 }
 
+void Barricade_SetPathArea(const Vec3& centre, u8 fence, f32 yaw, char cell) {
+  if (fence) PathMap_ClearArea(centre, cell, 3, 6);
+  else if (yaw >= 1.0f && yaw <= 2.0f) PathMap_ClearArea(centre, cell, 2, 7);
+  else PathMap_ClearArea(centre, cell, 6, 2);
+}
+
 void World_DegradeBarricade() {
   for (CActor* old = g_Actors; old; old = old->next) {
     if (old->objectKind != kKindBarricade && old->objectKind != kKindFence) continue;
@@ -171,9 +177,7 @@ void World_DegradeBarricade() {
     HandOverBody(old, successor);
     if (next == 5) {
       Physics_SetShapeGroups(successor->physicsActor, kPhysicsGroupDebris);
-      if (m->fence) PathMap_ClearArea(old->position, ' ', 3, 6);
-      else if (old->yaw >= 1.0f && old->yaw <= 2.0f) PathMap_ClearArea(old->position, ' ', 2, 7);
-      else PathMap_ClearArea(old->position, ' ', 6, 2);
+      Barricade_SetPathArea(old->position, m->fence, old->yaw, ' ');
       PathMap_ResetSearch();
     }
     Actor_Destroy(old);

@@ -19,5 +19,8 @@ bool World_DamageNearestBarricade(const Vec3* point, f32 radius, f32 damage, u8 
 void World_HitNearestBarricade(const Vec3* point, f32 damage, u8 fence);
 // Replaces the first dead piece by its next stage (one a call).
 void World_DegradeBarricade();
+// Writes the cell character into the path-map cells under a piece: blocks
+// 2 rows of 7 cells with a yaw of 1.0 to 2.0, else 6 of 2; fences 3 of 6.
+void Barricade_SetPathArea(const Vec3& centre, u8 fence, f32 yaw, char cell);
 // The stage a piece's model stands for (-1 for any other actor).
 i32 Barricade_StageOf(const CActor* a);

@@ -5,3 +5,5 @@
 
 // Stands in for the class-selection models: none are made yet.
 bool World_PlayerModelsExist() { return false; }
+// Stands in for the zombie limits of the detail settings: none kept yet.
+void World_SetZombieLimits() {}

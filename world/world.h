@@ -461,6 +461,20 @@ struct CActor {
   CActor* lastAttacker = nullptr;
   u8 runDoubled = 0;             // a provoked runner's run time was doubled this run
   u8 pathTruncated = 0;          // the path was longer than the stored waypoints
+  // Items and pickups.
+  f32 fuseBeepTimer = 0;         // seconds since the dynamite's last beep
+  f32 mineLayerTimer = 0;        // seconds since the minelayer's last look
+  Vec3 lastMinePoint;            // where the minelayer laid its last mine
+  u8 available = 1;              // a pickup that may be taken (cleared while it is)
+  i32 healthPickupsAtFull = 0;   // health pickups taken at full health, 0..10
+  i32 thumpersPlaced = 0;        // rammers placed from pickups
+  u8 pickedWeapon = 0;           // has taken a weapon pickup
+  i32 flashoutCount = 0;         // flashouts set off by a Scout in a shared game
+
+  // Player records from the network.
+  i32 bossKills = 0;             // bosses this player killed
+  i32 trackedAchievement = -1;   // the achievement a client's player follows, -1 none
+  u32 netStateWord = 0;          // the network state word the records carry
 };
 
 // The actor list (head), its count and the running id counter.
@@ -1026,6 +1040,8 @@ void PathMap_DebugDraw();
 // The player character models of the class selection exist.
 bool World_PlayerModelsExist();
 void Grenades_DrawFuseTimers();
+// Recomputes the zombie count limit and spawn rate from the detail settings.
+void World_SetZombieLimits();
 
 // ---- Not built yet, for the enemy behaviour: placeholders (world/placeholders.cpp)
 

@@ -48,11 +48,11 @@ TEST(SceneRun, WorldObjectsSceneReportsWhatItMade) {
   ASSERT_EQ(reports.size(), 4u) << text;
   EXPECT_EQ(reports[70]["mines"], 0);
   EXPECT_GE(reports[70]["explosions"], 2);
-  // The scene's three (the mine at (200, 0) blew the zombie on it to gibs), and
+  // The scene's three (the player's mine blew the zombie on it to gibs), and
   // whatever the rules have spawned by then.
   EXPECT_GE(reports[70]["enemies"], 3);
-  // The gas bottle is gone; what may lie there is the drop of the mine's kill.
-  EXPECT_LE(reports[110]["pickups"], 1);
+  // The gas bottle is gone, and the mine's kill beyond the playfield left no drop.
+  EXPECT_EQ(reports[110]["pickups"], 0);
   EXPECT_GE(reports[110]["debris"], 1);
   EXPECT_EQ(reports[130]["homing shots"], 8);
   EXPECT_EQ(reports[130]["chickens"], 4);

@@ -434,3 +434,55 @@ TEST_F(RulesTest, SkillPreviewBothWays) {
   }
   g_Actors = oldHead;
 }
+
+TEST_F(RulesTest, OnlineKingOfTheHillTiesGoToTheLowerSlot) {
+  Game_SetType(kGameFreePlay);
+  Game_SetKingOfTheHill(1);
+  Game_SetNetMode(kNetOnline);
+  Game_SetInGame(1);
+  Net_SetSession(true, true);
+  // Both on the hill for the same time: slot 0 is king; a third outside has none.
+  CActor* a = Seat(0, {50, 0, 0});
+  CActor* b = Seat(1, {60, 0, 10});
+  CActor* out = Seat(2, {500, 0, 0});
+  Game_UpdateKingOfTheHill(0.5f);
+  EXPECT_EQ(a->hillTime, b->hillTime);
+  EXPECT_EQ(out->hillTime, 0.0f);
+  EXPECT_EQ(a->isHillLeader, 1);
+  EXPECT_EQ(b->isHillLeader, 0);
+  // Slot 0 steps off the hill: its time returns to 0 and slot 1 takes the crown.
+  a->position = {500, 0, 0};
+  Game_UpdateKingOfTheHill(0.5f);
+  EXPECT_EQ(a->hillTime, 0.0f);
+  EXPECT_EQ(a->isHillLeader, 0);
+  EXPECT_EQ(b->isHillLeader, 1);
+  Game_SetInGame(0);
+}
+
+TEST_F(RulesTest, AHostEarnsTheOrganizerWithItsSecondGame) {
+  Achievements_ClearUnlocked();
+  Game_SetType(kGameSurvival);
+  Game_SetNetMode(kNetOnline);
+  Game_SetInGame(1);
+  Net_SetSession(true, true);
+  Seat(0, {}, 0);
+  g_GameEnd.hostedGames = 0;
+  for (int game = 1; game <= 2; ++game) {
+    SCOPED_TRACE(game);
+    Game_ResetLevelRules();  // the count is kept across levels
+    Game_SetClock(10);
+    Game_CheckGameOver();
+    ASSERT_TRUE(Game_IsGameOver());
+    EXPECT_EQ(g_GameEnd.hostedGames, game);
+    EXPECT_EQ(Achievement_IsUnlocked(kAchOrganizer), game == 2);
+  }
+  // A client's ended game is not a hosted one.
+  Game_ResetLevelRules();
+  Net_SetSession(true, false);
+  const i32 hosted = g_GameEnd.hostedGames;
+  Game_SetClock(10);
+  Game_CheckGameOver();
+  EXPECT_EQ(g_GameEnd.hostedGames, hosted);
+  Game_SetInGame(0);
+  Achievements_ClearUnlocked();
+}

@@ -10,27 +10,13 @@
 #include <png.h>
 
 #include "engine/engine.h"
+#include "support/program_run.h"
 #include "support/test_support.h"
 
 namespace {
 
-std::string RunGame(const std::string& args) {
-  const std::string cmd = std::string(KORVANE_BINARY_DIR) +
-                          "/korvane --headless --frame-time 0.0166667 --seed 1 --log " + args + " 2>&1";
-  std::FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return {};
-  std::string out;
-  char buf[512];
-  while (std::fgets(buf, sizeof buf, p)) out += buf;
-  pclose(p);
-  return out;
-}
-
-std::string LastInputLine(const std::string& log) {
-  const size_t at = log.rfind("Input script: ");
-  if (at == std::string::npos) return {};
-  return log.substr(at, log.find('\n', at) - at);
-}
+using testing_support::LastInputLine;
+using testing_support::RunGame;
 
 // Lit pixels (not near black) of the rectangle of an RGBA screenshot.
 int LitPixels(const std::string& path, int x0, int y0, int x1, int y1, int* width) {

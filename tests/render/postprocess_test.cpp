@@ -128,8 +128,7 @@ class ShadowTest : public PostProcessTest {
 };
 
 TEST_F(ShadowTest, CharactersShadowTheGroundAwayFromTheLightOnlyWhenOn) {
-  ASSERT_TRUE(Shadows_SoftAvailable());
-  EXPECT_TRUE(SoftShadows_IsEnabled());
+  ASSERT_TRUE(SoftShadows_IsEnabled());
   for (i32 quality : {1, 2, 3}) {
     g_VideoSettings.shadowquality = quality;
     Draw();
@@ -297,7 +296,7 @@ TEST_F(PostProcessTest, DeviceWithoutAFeatureDropsOnlyThatPass) {
   EXPECT_TRUE(PostProcess_IsSceneTargetActive()) << "the 8-bit chain stays";
   EXPECT_FALSE(PostProcess_IsHdrActive());
   EXPECT_EQ(PostProcess_GetSceneSamples(), 1);
-  EXPECT_FALSE(Shadows_SoftAvailable());
+  EXPECT_FALSE(SoftShadows_IsEnabled());
   EXPECT_EQ(Shadows_GetMode(), 0);
   EXPECT_EQ(LogCount(L"PostProcess: HDR off"), 1);
   EXPECT_EQ(LogCount(L"PostProcess: antialiasing off"), 1);

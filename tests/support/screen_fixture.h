@@ -89,6 +89,16 @@ class ScreenFixture : public ::testing::Test {
     }
     Input_Update(1.0f / 60.0f);
   }
+  // Opens a screen with the focus on an item, with no transition running,
+  // and runs one frame into a fresh draw log.
+  void OpenScreen(i32 screen, i32 hot) {
+    Menu_SetScreen(screen);
+    g_MenuItemCount = Menu_GetItemCount(screen);
+    g_MenuHotItem = hot;
+    g_MenuTransition = 0;
+    DrawLog_Start();
+    RunFrame();
+  }
   // Records with this text.
   static int CountText(const std::wstring& text) {
     int n = 0;

@@ -596,14 +596,31 @@ std::vector<char> ReadPathGrid(const std::string& gamePath) {
     return grid;
 }
 
+// The cells under the built-in blocks and fences of a map, through the
+// game's own layout table, on an empty grid (none for other maps).
+std::vector<bool> BuiltinPieceCells(const std::string& name) {
+    std::vector<bool> piece(64 * 64, false);
+    std::memset(g_PathGrid, ' ', 64 * 64);
+    const float cell = 128.0f / 64.0f * 9.173228f;
+    const Vec3 origin{-32 * cell, 0, -32 * cell};
+    PathMap_SetOrigin(&origin, cell);
+    if (Level_BlockBuiltinLayoutCells(name.c_str()))
+        for (size_t i = 0; i < piece.size(); ++i) piece[i] = g_PathGrid[i] != ' ';
+    PathMap_Clear();
+    return piece;
+}
+
 // Empty when the path map is 64 x 64, 24-bit, and every default spawn point
-// is on a free cell from which the middle of the level can be reached.
-std::string CheckPathMap(const std::string& gamePath) {
+// is on a free cell from which the middle of the level can be reached. The
+// cells of built-in pieces count as free: the pieces break.
+std::string CheckPathMap(const std::string& gamePath, const std::vector<bool>& pieces = {}) {
     std::vector<uint8_t> b = Load(mkdata::HostPath(kDataDir, gamePath));
     if (b.size() < 18) return "missing";
     if (U16(b, 12) != 64 || U16(b, 14) != 64 || b[16] != 24) return "not 64 x 64 x 24";
     std::vector<char> grid = ReadPathGrid(gamePath);
     if (grid.empty()) return "short";
+    for (size_t i = 0; i < pieces.size() && i < grid.size(); ++i)
+        if (pieces[i]) grid[i] = ' ';
     auto [c0, r0] = Cell(0, 0);
     std::vector<bool> seen(64 * 64, false);
     std::deque<int> open{r0 * 64 + c0};
@@ -635,7 +652,10 @@ TEST_F(Data, EveryLevelHasAWalkablePathMap) {
     std::set<std::string> names;
     for (const mkdata::Entry* e : levels) {
         names.insert(e->name);
-        EXPECT_EQ(CheckPathMap("levels\\" + e->name + ".tga"), "") << e->name;
+        const bool builtin = std::find(e->args.begin(), e->args.end(), "builtin") != e->args.end();
+        EXPECT_EQ(CheckPathMap("levels\\" + e->name + ".tga", builtin ? BuiltinPieceCells(e->name) : std::vector<bool>{}),
+                  "")
+            << e->name;
     }
     // The fallback level and the lists of the menus and missions.
     for (const char* n : {"gasstation", "warehouse_wide", "shed_wide", "roadworks", "cemetery", "kingofthehill",
@@ -747,12 +767,17 @@ Vec3 PlaceInWorld(const LevelMesh& scene, Vec3 p, const mkdata::WorldOffset& o) 
 }
 
 // Empty when the level, placed in the world as the game places it, lies on
-// its path map: every cell under an obstacle is blocked, every blocked cell
-// touches one, and the named points land on free cells inside the walls.
-std::string CheckPlacedLevel(const std::string& base, bool entities, const mkdata::WorldOffset& offset) {
+// its path map: every cell under an obstacle or a built-in block or fence is
+// blocked, every other blocked cell touches an obstacle, and the named points
+// land on free cells inside the walls.
+std::string CheckPlacedLevel(const std::string& base, bool entities, const mkdata::WorldOffset& offset,
+                             const std::string& builtinName = "") {
     Sys_SetDataDir(kDataDir);
     std::vector<char> grid = ReadPathGrid(base + ".tga");
     if (grid.empty()) return "no path map";
+    const std::vector<bool> piece = builtinName.empty() ? std::vector<bool>(64 * 64, false) : BuiltinPieceCells(builtinName);
+    if (!builtinName.empty() && std::find(piece.begin(), piece.end(), true) == piece.end())
+        return "no built-in piece stands on the map";
     LevelMesh* col = LevelMesh_Load((base + "_col.map").c_str(), 0);
     if (!col) return "no collision scene";
     // The tops of the obstacles (and walls): every triangle above the ground.
@@ -786,9 +811,12 @@ std::string CheckPlacedLevel(const std::string& base, bool entities, const mkdat
                                       centre.z + cs / 2 >= t.minZ && centre.z - cs / 2 <= t.maxZ);
             }
             const bool blocked = grid[size_t(r) * 64 + c] == 'X';
+            const bool underPiece = piece[size_t(r) * 64 + c];
             if (under && !blocked)
                 return "cell " + std::to_string(c) + "," + std::to_string(r) + " lies under an obstacle but is free";
-            if (blocked && !touches)
+            if (underPiece && !blocked)
+                return "cell " + std::to_string(c) + "," + std::to_string(r) + " lies under a built-in piece but is free";
+            if (blocked && !touches && !underPiece)
                 return "cell " + std::to_string(c) + "," + std::to_string(r) + " is blocked with no obstacle near";
         }
     // The named points: the mesh's mission spawn points and the entity scene's.
@@ -814,7 +842,8 @@ std::string CheckPlacedLevel(const std::string& base, bool entities, const mkdat
 TEST_F(Data, PlacedLevelsLieOnTheirPathMaps) {
     for (const mkdata::Entry* e : manifest_->Of("level")) {
         const bool builtin = std::find(e->args.begin(), e->args.end(), "builtin") != e->args.end();
-        EXPECT_EQ(CheckPlacedLevel("levels\\" + e->name, !builtin, mkdata::LevelWorldOffset(*e)), "") << e->name;
+        EXPECT_EQ(CheckPlacedLevel("levels\\" + e->name, !builtin, mkdata::LevelWorldOffset(*e), builtin ? e->name : ""), "")
+            << e->name;
     }
     for (const mkdata::Entry* e : manifest_->Of("custom"))
         EXPECT_EQ(CheckPlacedLevel("custom\\" + e->name + "\\" + e->name,

@@ -6,6 +6,7 @@
 #include "game/game.h"
 #include "objects_fixture.h"
 #include "online/online.h"
+#include "platform/system/system.h"
 #include "render/effects.h"
 #include "render/render.h"
 #include "world/world.h"
@@ -109,6 +110,28 @@ TEST_F(DevicesTest, ShredderPullsInAndShredsBelowFortyCentimetres) {
   Turbine_UpdateAll(kDt);
   EXPECT_FLOAT_EQ(near->health, health);  // 0.5 m: pulled, not shredded
   EXPECT_EQ(t->shredCount, 1u);
+}
+
+TEST_F(DevicesTest, TheTenthShredEarnsItsOwnerTheAchievement) {
+  Achievements_ClearUnlocked();
+  Net_SetSession(true, true);  // a client and the statistics: achievements count
+  g_SteamRunning = 1;
+  CActor* owner = Player(500, 500);
+  owner->perks[45] = 1;
+  const Vec3 at{0, 0, 0};
+  CTurbine* t = Turbine_Create(&at, owner, 100);
+  t->spin = 1.0f;
+  CActor* z = Enemy("zombiewhite", 0.2f * kM, 0);
+  z->maxHitPoints = 1000000;  // survives ten shreds
+  for (int shred = 1; shred <= 10; ++shred) {
+    z->position = {0.2f * kM, 0, 0};
+    Turbine_UpdateAll(kDt);
+    ASSERT_EQ(t->shredCount, static_cast<u32>(shred));
+    EXPECT_EQ(Achievement_IsUnlocked(7), shred == 10) << shred;
+  }
+  g_SteamRunning = 0;
+  Net_SetSession(false, true);
+  Achievements_ClearUnlocked();
 }
 
 TEST_F(DevicesTest, BoltRunsAtSevenMetresASecondAndKnocksDownEveryQuarterSecond) {

@@ -3,6 +3,7 @@
 
 #include "engine/engine.h"
 #include "game/game.h"
+#include "hud/hud.h"
 #include "objects_fixture.h"
 #include "platform/system/system.h"
 #include "render/effects.h"
@@ -116,6 +117,15 @@ TEST_F(PickupTest, WeaponPickupAndTheTutorialHintOnce) {
   EXPECT_FLOAT_EQ(w->removalTimer, 10);
   EXPECT_EQ(std::wstring(w->displayName), std::wstring(g_WeaponTable[row].displayName));
   EXPECT_EQ(g_WeaponHintShown, 1);
+  // The hint is shown once, for the first weapon pickup of the run.
+  const wchar_t* hint = L"Pick up weapons for extra damage or a longer firing range";
+  HudMessage* m = Hud_FindMessage(hint);
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->type, 15);
+  EXPECT_FLOAT_EQ(m->duration, 15.0f);
+  Hud_ClearMessages();
+  ASSERT_NE(World_SpawnWeaponPickup(&at, row), nullptr);
+  EXPECT_EQ(Hud_FindMessage(hint), nullptr);
 }
 
 TEST_F(PickupTest, NpcsAndTheirQueries) {

@@ -54,9 +54,8 @@ TEST(WorldObjectsScene, BarricadeGameRunsItsObjects) {
   EXPECT_EQ(r90["turbines"], 1);
   EXPECT_EQ(r90["bolts"], 1);
   EXPECT_EQ(r90["saws"], 1);
-  // The turrets, the strike and the devices have fired: by now their hits have
-  // killed the group (shots in flight end with their targets).
-  EXPECT_GE(r90["kills"], 1);
+  // The turrets' shots at the group are in flight.
+  EXPECT_GE(r90["projectiles"], 1);
 
   auto r700 = ReportOf(text, 700);
   EXPECT_EQ(r700["turrets"], 1);

@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "game/game.h"
 #include "mkdata.h"
+#include "world/world.h"
 
 namespace mkdata {
 namespace {
@@ -64,9 +66,21 @@ std::vector<bool> Blocked(const std::vector<Obstacle>& obstacles) {
     return grid;
 }
 
+// The built-in barricade blocks and fences stand on blocked cells, which a
+// piece opens when it breaks: the game's own layout table and piece areas
+// block them on the grid.
+void BlockBuiltinPieces(const std::string& name, std::vector<bool>& grid) {
+    for (int i = 0; i < kGrid * kGrid; ++i) g_PathGrid[i] = grid[size_t(i)] ? 'X' : ' ';
+    const Vec3 origin{-32 * kCell, 0, -32 * kCell};
+    PathMap_SetOrigin(&origin, kCell);
+    if (!Level_BlockBuiltinLayoutCells(name.c_str())) return;
+    for (int i = 0; i < kGrid * kGrid; ++i) grid[size_t(i)] = g_PathGrid[i] != ' ';
+}
+
 // 24-bit TGA whose first stored row is grid row 63: white is blocked, black free.
-bool WritePathMap(const std::string& hostPath, const std::string& name) {
+bool WritePathMap(const std::string& hostPath, const std::string& name, bool builtin) {
     std::vector<bool> grid = Blocked(Layout(name));
+    if (builtin) BlockBuiltinPieces(name, grid);
     Image img(kGrid, kGrid, Colour{0, 0, 0, 255});
     for (int r = 0; r < kGrid; ++r)
         for (int c = 0; c < kGrid; ++c)
@@ -226,7 +240,7 @@ bool IsBuiltin(const Entry& e) { return HasArg(e, "builtin") || HasArg(e, "nonpc
 
 bool MakeLevel(const std::string& root, const Entry& e, const LevelTools& tools) {
     std::string base = HostPath(root, "levels\\" + e.name);
-    return WritePathMap(base + ".tga", e.name) && MakeLevelMeshes(tools, e, base, IsBuiltin(e), LevelWorldOffset(e));
+    return WritePathMap(base + ".tga", e.name, HasArg(e, "builtin")) && MakeLevelMeshes(tools, e, base, IsBuiltin(e), LevelWorldOffset(e));
 }
 
 bool MakeCustomLevel(const std::string& root, const Entry& e, const LevelTools& tools) {
@@ -239,8 +253,8 @@ bool MakeCustomLevel(const std::string& root, const Entry& e, const LevelTools& 
     std::string base = HostPath(root, folder + e.name);
     // The path map inside the level's folder, and beside it as "custom\NAME.tga",
     // the other place a loader may look for a user-made level's map.
-    return WriteText(HostPath(root, folder + "map.txt"), mapTxt) && WritePathMap(base + ".tga", e.name) &&
-           WritePathMap(HostPath(root, "custom\\" + e.name + ".tga"), e.name) && MakeLevelMeshes(tools, e, base, IsBuiltin(e), LevelWorldOffset(e));
+    return WriteText(HostPath(root, folder + "map.txt"), mapTxt) && WritePathMap(base + ".tga", e.name, false) &&
+           WritePathMap(HostPath(root, "custom\\" + e.name + ".tga"), e.name, false) && MakeLevelMeshes(tools, e, base, IsBuiltin(e), LevelWorldOffset(e));
 }
 
 }  // namespace mkdata
