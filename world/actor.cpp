@@ -141,6 +141,7 @@ CActor* Actor_Create(GfxDevice*, Cal3DActor* tmpl) {
     a->maxHitPoints = def->hitPoints;
     a->reach = def->attackRange;
     a->enemyType = Zombie_TypeFromName(def->objectName.c_str());
+    if (Actor_IsBoss(a)) g_NoLivingBossThisPass = 0;
     a->isEnemy = def->teamId == kTeamFoe ? 1 : 0;
     // An enemy walks at its definition's speed (metres per second).
     if (a->isEnemy) a->baseSpeed = def->speedMod;

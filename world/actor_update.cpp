@@ -13,6 +13,7 @@
 #include "platform/system/system.h"
 #include "render/render.h"
 #include "sound/sound.h"
+#include "world/world_internal.h"
 #include "world/world.h"
 
 f32 g_ShakeResetCountdown = 0;
@@ -145,6 +146,7 @@ void Actors_UpdateAll(f32 dt) {
       g_CameraShake = 1.968504f;
     }
   }
+  g_NoLivingBossThisPass = World_CountLivingBosses() == 0 ? 1 : 0;
   for (CActor* a = g_Actors; a;) {
     bool player = (a->flags & kActorFlagPlayerUpdate) != 0;
     if (!player) Actor_Update(a, nowMs, dt);
@@ -156,6 +158,7 @@ void Actors_UpdateAll(f32 dt) {
     }
     a = next;
   }
+  g_NoLivingBossThisPass = 0;
 }
 
 void Actor_Update(CActor* a, u32 nowMs, f32 dt) {

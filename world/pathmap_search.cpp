@@ -92,7 +92,10 @@ void PathNodePool::GetCache(int start, int n, NodeCost* out) const {
 
 namespace {
 
-// Doubly linked list around a sentinel, in ascending total cost.
+// Doubly linked list around a sentinel, in ascending total cost. New nodes
+// usually cost as much as the dearest ones and a lowered cost stays near the
+// old one, so the places are found by walking from the back and from the
+// node itself: the same places a walk from the front finds.
 class OpenQueue {
  public:
   OpenQueue() {
@@ -104,9 +107,9 @@ class OpenQueue {
   // Behind every node of equal cost.
   void Push(PathNode* node) {
     node->inOpen = 1;
-    PathNode* iter = sentinel_.next;
-    while (iter != &sentinel_ && iter->totalCost <= node->totalCost) iter = iter->next;
-    InsertBefore(node, iter);
+    PathNode* iter = sentinel_.prev;
+    while (iter != &sentinel_ && iter->totalCost > node->totalCost) iter = iter->prev;
+    InsertBefore(node, iter->next);
   }
 
   PathNode* Pop() {
@@ -116,19 +119,15 @@ class OpenQueue {
     return node;
   }
 
-  // After the node's cost fell: to the front when its predecessor costs
-  // more, then back past every node of strictly smaller cost.
+  // After the node's cost fell: when its predecessor costs more, ahead of
+  // every node that costs as much or more (the first of its equals);
+  // otherwise it stays, behind its equals.
   void Update(PathNode* node) {
-    if (node->prev != &sentinel_ && node->prev->totalCost > node->totalCost) {
-      Unlink(node);
-      InsertBefore(node, sentinel_.next);
-    }
-    PathNode* iter = node->next;
-    while (iter != &sentinel_ && iter->totalCost < node->totalCost) iter = iter->next;
-    if (iter != node->next) {
-      Unlink(node);
-      InsertBefore(node, iter);
-    }
+    if (node->prev == &sentinel_ || node->prev->totalCost <= node->totalCost) return;
+    PathNode* iter = node->prev;
+    while (iter != &sentinel_ && iter->totalCost >= node->totalCost) iter = iter->prev;
+    Unlink(node);
+    InsertBefore(node, iter->next);
   }
 
  private:

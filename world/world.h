@@ -475,6 +475,16 @@ struct CActor {
   i32 bossKills = 0;             // bosses this player killed
   i32 trackedAchievement = -1;   // the achievement a client's player follows, -1 none
   u32 netStateWord = 0;          // the network state word the records carry
+
+  // HUD: level-ups, badges and the aiming overlay.
+  i32 lastNoticedLevel = 0;      // the level the score panel last banked picks for
+  i32 secondPerkPicks = 0;       // raised and lowered with pendingPerkPicks
+  u8 levelUpNoticeShown = 0;     // the level-up notice of the pending pick was shown
+  f32 levelUpBadgeTimer = 0;     // 1.0 at a level-up, down to 0 as the badge rises
+  f32 autoPerkWait = 0;          // online Auto Perk Mode: seconds before a pick may bank
+  f32 rangeRingFactor = 0;       // size factor of the aiming range ring, decayed by the HUD
+  u8 grenadeWeapon = 0;          // the grenade is the weapon in hand
+  f32 respawnCountdown = 0;      // seconds until the player comes back
 };
 
 // The actor list (head), its count and the running id counter.

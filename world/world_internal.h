@@ -16,6 +16,11 @@ inline bool World_InList(i32 v, std::initializer_list<i32> list) {
   return false;
 }
 
+// Set by the actor pass when no living boss was in the list at its start:
+// the query for a swinging boss, which every enemy asks each frame, then
+// answers at once. A boss created during the pass clears it.
+extern u8 g_NoLivingBossThisPass;
+
 // Case-insensitive 8-bit comparison; a null string equals nothing.
 bool World_EqualNoCase(const char* a, const char* b);
 // Case-insensitive wide comparison; a null string equals nothing.

@@ -40,6 +40,10 @@ bool IsPlainBodyType(const CActor* a) {
 // Nearest by the distance to the enemy's melee point, among those whose blow
 // is landing now.
 CActor* NearestAttacking(const Vec3& p, Vec3* outMeleePoint, const CActor* excluded, bool bosses) {
+  if (bosses && g_NoLivingBossThisPass) {
+    if (outMeleePoint) *outMeleePoint = Vec3{};
+    return nullptr;
+  }
   CActor* best = nullptr;
   f32 bestDistance = kNoDistance;
   Vec3 bestPoint;
@@ -61,6 +65,8 @@ CActor* NearestAttacking(const Vec3& p, Vec3* outMeleePoint, const CActor* exclu
 }
 
 }  // namespace
+
+u8 g_NoLivingBossThisPass = 0;
 
 i32 World_CountLivingEnemies() { return Count(LivingEnemy); }
 i32 World_CountEnemyBodies() {

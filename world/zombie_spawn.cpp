@@ -114,6 +114,7 @@ CActor* World_SpawnZombie(const char* modelName, const Vec3* point, f32) {
     Actor_UpdateZombieMovement(a);
   }
   a->enemyType = Zombie_TypeFromName(modelName);
+  if (Actor_IsBoss(a)) g_NoLivingBossThisPass = 0;
   const f64 turn = Actor_AngleToTarget(a, Vec3{}, 5.0f);
   if (turn != 0) a->yaw += static_cast<f32>(turn) * kDegToRad;
   a->turnGoal = a->yaw;

@@ -3,18 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "support/test_support.h"
 
 namespace {
 
-std::string RunStart(const std::string& start, int frames, int* status) {
+std::string RunStart(const std::string& start, int frames, int* status,
+                     const std::string& data = std::string(KORVANE_BINARY_DIR) + "/data") {
   testing_support::TempDir dir;
   const std::string log = dir.path() + "/log.txt";
   const std::string cmd = std::string("env -u DISPLAY ALSOFT_DRIVERS=null ASAN_OPTIONS=detect_leaks=0 ") +
                           KORVANE_BINARY_DIR + "/korvane --headless --frames " + std::to_string(frames) +
-                          " --frame-time 0.0166667 --seed 7 --log --data " + KORVANE_BINARY_DIR + "/data --home " +
+                          " --frame-time 0.0166667 --seed 7 --log --data " + data + " --home " +
                           dir.path() + " --start '" + start + "' > " + log + " 2>&1";
   const int rc = std::system(cmd.c_str());
   *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
@@ -71,4 +75,125 @@ TEST(LevelLoad, RefusedStartsEndStartUp) {
   const std::string log = RunStart("custom:nosuchlevel", 1, &status);
   EXPECT_EQ(status, 1);
   EXPECT_NE(log.find("Start: no custom level nosuchlevel"), std::string::npos) << log;
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A data folder of links to the sample data, with files left out and added,
+// so a test can load a level the sample data does not hold.
+class DataTree {
+ public:
+  explicit DataTree(const std::vector<std::string>& leaveOut) {
+    const fs::path from = fs::path(KORVANE_BINARY_DIR) / "data";
+    root_ = fs::path(dir_.path()) / "data";
+    fs::create_directories(root_);
+    for (const fs::directory_entry& e : fs::directory_iterator(from)) {
+      const std::string name = e.path().filename().string();
+      if (name != "levels" && name != "custom") {
+        fs::create_directory_symlink(e.path(), root_ / name);
+        continue;
+      }
+      fs::create_directories(root_ / name);
+      for (const fs::directory_entry& f : fs::directory_iterator(e.path())) {
+        const std::string file = f.path().filename().string();
+        bool skip = false;
+        for (const std::string& l : leaveOut) skip = skip || l == name + "/" + file;
+        if (skip) continue;
+        if (f.is_directory())
+          fs::create_directory_symlink(f.path(), root_ / name / file);
+        else
+          fs::create_symlink(f.path(), root_ / name / file);
+      }
+    }
+  }
+  void Copy(const std::string& from, const std::string& to) const {
+    fs::create_directories((root_ / to).parent_path());
+    fs::copy_file(fs::path(KORVANE_BINARY_DIR) / "data" / from, root_ / to);
+  }
+  void Write(const std::string& to, const std::string& bytes) const {
+    fs::create_directories((root_ / to).parent_path());
+    std::ofstream(root_ / to, std::ios::binary) << bytes;
+  }
+  std::string path() const { return root_.string(); }
+
+ private:
+  testing_support::TempDir dir_;
+  fs::path root_;
+};
+
+}  // namespace
+
+TEST(LevelLoad, MoreBuiltInGamesAndModes) {
+  struct Case {
+    const char* start;
+    const char* lines[4];
+  };
+  const Case cases[] = {
+      {"survival:1", {"Level_Load: levels\\shed_wide (type 1, mode 0, index 1)", "...players: 1, opening zombies: 50"}},
+      {"survival:2", {"Level_Load: levels\\roadworks (type 1, mode 0, index 2)"}},
+      {"survival-coop:2", {"Level_Load: levels\\cemetery (type 1, mode 1, index 2)", "...players: 2"}},
+      {"freeplay", {"Level_Load: levels\\warehouse_wide (type 2, mode 0, index 0)", "...players: 1, opening zombies: 60"}},
+      {"practice", {"Level_Load: levels\\warehouse_wide (type 2, mode 0, index 0)", "...players: 1, opening zombies: 44"}},
+      {"barricade:1",
+       {"Level_Load: levels\\bridge (type 2, mode 0, index 1)", "...built-in layout", "...players: 1, opening zombies: 16"}},
+      {"barricade-coop:0", {"Level_Load: levels\\bootcamp (type 2, mode 1, index 0)", "...built-in layout"}},
+      {"barricade-coop:3", {"Level_Load: levels\\bridge_coop (type 2, mode 1, index 3)"}},
+      {"missions:8",
+       {"Level_Load: levels\\railroad (type 0, mode 0, index 0)", "...objective: Protect the civilian survivor"}},
+      {"missions:0", {"Level_Load: levels\\highway (type 0, mode 0, index 0)", "...objective: Make every shot count"}},
+      {"missions:7", {"Level_Load: levels\\shed (type 0, mode 0, index 0)", "...players: 1, opening zombies: 48"}},
+  };
+  for (const Case& c : cases) {
+    int status = -1;
+    const std::string log = RunStart(c.start, 2, &status);
+    EXPECT_EQ(status, 0) << c.start << "\n" << log;
+    for (const char* line : c.lines) {
+      if (!line) continue;
+      EXPECT_NE(log.find(line), std::string::npos) << c.start << ": " << line << "\n" << log;
+    }
+  }
+}
+
+TEST(LevelLoad, SentryGunsOfTheSceneBelongToTheFirstLocalPlayer) {
+  int status = -1;
+  const std::string log = RunStart("custom:backyard", 2, &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_NE(log.find("...sentry guns: 1, owned by slot 0: 1"), std::string::npos) << log;
+}
+
+TEST(LevelLoad, UserLevelFilesAndTheFallbacks) {
+  DataTree data({"levels/kingofthehill_col.map"});
+  // "mylevel" with all five files (its path map as ".des"); "bare" with a mesh only.
+  data.Copy("custom/backyard/backyard.map", "custom/mylevel/mylevel.map");
+  data.Copy("custom/backyard/backyard_npc.map", "custom/mylevel/mylevel_npc.map");
+  data.Copy("custom/backyard/backyard_col.map", "custom/mylevel/mylevel_col.map");
+  data.Copy("custom/backyard/backyard.tga", "custom/mylevel/mylevel.des");
+  data.Write("custom/mylevel/map.txt", "AMBIENTR=10;\n");
+  data.Copy("custom/backyard/backyard.map", "custom/bare/bare.map");
+  data.Write("custom/bare/map.txt", "ISBARRICADELEVEL=1;\n");
+  data.Write("levels/broken.map", std::string(64, 'x'));
+  struct Case {
+    const char* start;
+    const char* lines[6];
+  };
+  const Case cases[] = {
+      {"custom:mylevel",
+       {"...mesh: custom\\mylevel\\mylevel.map", "...entity scene: custom\\mylevel\\mylevel_npc.map",
+        "...parsing: custom\\mylevel\\map.txt", "...collision: custom\\mylevel\\mylevel_col.map",
+        "...path map: custom\\mylevel\\mylevel.des"}},
+      {"custom:bare", {"...no entity scene", "...boundary walls: 0", "...no path map"}},
+      {"koth", {"Level_Load: levels\\kingofthehill", "...boundary walls: 12"}},
+      {"survival:levels\\broken", {"...mesh: levels\\gasstation.map (fallback)"}},
+  };
+  for (const Case& c : cases) {
+    int status = -1;
+    const std::string log = RunStart(c.start, 2, &status, data.path());
+    EXPECT_EQ(status, 0) << c.start << "\n" << log;
+    for (const char* line : c.lines) {
+      if (!line) continue;
+      EXPECT_NE(log.find(line), std::string::npos) << c.start << ": " << line << "\n" << log;
+    }
+  }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <queue>
 #include <string>
@@ -318,6 +319,44 @@ TEST_F(PathMapTest, PathWithMoreTurnsThanTheCellListKeepsItsStart) {
   EXPECT_EQ(g_LastPathCells[0].column, 0);
   EXPECT_EQ(g_LastPathCells[1].column, 1);
   EXPECT_EQ(g_LastPathCells[1].row, 1);
+}
+
+// The search's choice between paths of equal cost is behaviour (enemies walk
+// the same ways on every machine): many searches over a seeded maze of
+// walls and blocks, some to walled-in goals, always give the same state
+// paths. The fingerprint was taken from the search as first built.
+TEST_F(PathMapTest, EqualCostChoicesStayTheSame) {
+  u32 seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) & 0x7FFF;
+  };
+  std::vector<std::string> rows(64, std::string(64, ' '));
+  for (int r = 0; r < 64; ++r)
+    for (int c = 0; c < 64; ++c)
+      if (next() % 100 < 18) rows[r][c] = 'X';
+  for (int w = 0; w < 12; ++w) {
+    const int at = static_cast<int>(next() % 60), from = static_cast<int>(next() % 40), length = 10 + static_cast<int>(next() % 20);
+    for (int i = from; i < from + length && i < 64; ++i) (w % 2 ? rows[i][at] : rows[at][i]) = 'X';
+  }
+  for (int r = 50; r < 56; ++r)
+    for (int c = 50; c < 56; ++c) rows[r][c] = (r == 50 || r == 55 || c == 50 || c == 55) ? 'X' : ' ';
+  SetGrid(rows);
+  u64 hash = 1469598103934665603ull;
+  auto mix = [&hash](u64 v) { hash = (hash ^ v) * 1099511628211ull; };
+  int found = 0;
+  for (int i = 0; i < 600; ++i) {
+    const i32 c0 = static_cast<i32>(next() % 64), r0 = static_cast<i32>(next() % 64);
+    const i32 c1 = i % 10 == 0 ? 52 : static_cast<i32>(next() % 64), r1 = i % 10 == 0 ? 53 : static_cast<i32>(next() % 64);
+    const i32 result = PathMap_FindPath(CellCentre(c0, r0), CellCentre(c1, r1));
+    mix(static_cast<u64>(result));
+    if (result != kPathFound) continue;
+    ++found;
+    for (u32 state : PathMap_GetStatePath()) mix(state);
+  }
+  EXPECT_GT(found, 400);
+  std::printf("path fingerprint %llx\n", static_cast<unsigned long long>(hash));
+  EXPECT_EQ(hash, 0x3d87abeed1ec722cull);
 }
 
 }  // namespace
