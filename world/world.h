@@ -1049,20 +1049,8 @@ void PathMap_DebugDraw();
 
 // The player character models of the class selection exist.
 bool World_PlayerModelsExist();
-void Grenades_DrawFuseTimers();
 // Recomputes the zombie count limit and spawn rate from the detail settings.
 void World_SetZombieLimits();
-
-// ---- Not built yet, for the enemy behaviour: placeholders (world/placeholders.cpp)
-
-struct CTurret;
-extern CTurret* g_Turrets;
-// The nearest sentry gun without the permanent flag (3D distance), or null.
-CTurret* Turret_FindNearestIdle(const Vec3& position);
-// The nearest living NPC soldier by ground distance; null for a null point.
-CActor* World_FindNearestNpc(const Vec3* point, f32* outDistance);
-// The first living NPC in list order, or null.
-CActor* World_FindLivingNpc();
 
 // ---- World objects and effects (each family in its own header) --------------------
 
