@@ -162,6 +162,8 @@ void Actor_EmitFlame(CActor* actor);
 void Actor_EjectShells(CActor* actor, i32 count, bool useShellModel);
 // One shot of a firearm: a projectile per pellet.
 void Actor_FireShot(CActor* shooter, i32 row, bool alternate);
+// The fuse countdowns over the live grenades (HUD pass).
+void Grenades_DrawFuseTimers();
 // The magazine of the current row (perk 28 included).
 i32 Weapon_GetMagazineSize(const CActor* actor);
 // The melee power gauge, 0..100, and the game-wide kick sound number (1..3).

@@ -189,6 +189,9 @@ void Settings_ResetSection(int section);
 // discarded unless its version is 103. Writes go through a temporary file.
 bool Settings_LoadGame(const std::string& hostPath);
 bool Settings_SaveGame(const std::string& hostPath);
+// Writes minimalhud as the HUD's pause state: the byte in memory changes,
+// config.cfg keeps the value the setting had before the first pause.
+void Settings_SetMinimalHudPause(u8 value);
 bool Settings_LoadVideo(const std::string& hostPath);
 bool Settings_SaveVideo(const std::string& hostPath);
 // The same from text in memory (cloud copies, tests).

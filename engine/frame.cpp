@@ -56,6 +56,8 @@ void UpdateSkillPanel(f32 dt) {
     g_FrameFlags[1] = SkillPanelOpen() ? 0 : 1;
     g_GamePaused = g_FrameFlags[1];
     if (SkillPanelOpen()) {
+      g_SkillDragging = 0;
+      g_SkillPanelUsed = 0;
       Actors_SavePreviousPositions();
       Enemies_PlaceGroundMarkers();
     } else {

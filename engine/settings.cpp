@@ -350,19 +350,38 @@ std::string Settings_FormatVideo(const VideoSettings& s) {
   return os.str();
 }
 
+namespace {
+// The HUD's pauses live in minimalhud in memory; the file keeps the setting's
+// own value, so quitting while paused does not start the next run paused.
+u8 g_minimalHudOwn = 0;
+bool g_minimalHudPaused = false;
+}  // namespace
+
 bool Settings_LoadGame(const std::string& hostPath) {
   bool ok;
   std::string text = ReadWhole(hostPath, &ok);
   if (!ok) {
     Console_Printf(L"config.cfg not found, using defaults");
     g_GameSettings = GameSettings{};
+    g_minimalHudPaused = false;
     return false;
   }
+  g_minimalHudPaused = false;
   return Settings_ParseGame(text, &g_GameSettings);
 }
 
+void Settings_SetMinimalHudPause(u8 value) {
+  if (!g_minimalHudPaused) {
+    g_minimalHudOwn = g_GameSettings.minimalhud;
+    g_minimalHudPaused = true;
+  }
+  g_GameSettings.minimalhud = value;
+}
+
 bool Settings_SaveGame(const std::string& hostPath) {
-  bool ok = WriteText(hostPath, Settings_FormatGame(g_GameSettings));
+  GameSettings saved = g_GameSettings;
+  if (g_minimalHudPaused) saved.minimalhud = g_minimalHudOwn;
+  bool ok = WriteText(hostPath, Settings_FormatGame(saved));
   if (!ok) Console_Printf(L"Failed to write %hs", hostPath.c_str());
   return ok;
 }

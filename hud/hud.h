@@ -99,27 +99,14 @@ const wchar_t* Hud_GetPowerupName(i32 index);
 void Menu_DrawButtonBar();
 
 // ---- Not built yet: placeholders (hud/placeholders.cpp) ---------------------------
-// The objective points of the level (0 the barricade's, 1 the second), the
-// objective highlight, the king's crown and the king-of-the-hill panel.
+// The objective points of the level (0 the barricade's, 1 the second) and
+// the objective highlight.
 extern f32 g_HudObjectiveHighlight;
 bool Hud_GetObjectivePoint(i32 index, Vec3* out);
-void Hud_DrawKingIcon(CActor* king);
-void Hud_DrawKothPlayerPanel(i32 slot);
+void Hud_DrawAchievementProgress();
 
-// The two barricade objective points (world inches) until the score panel
-// sets them.
+// The two barricade objective points (world inches).
 extern Vec3 g_ObjectivePoints[2];
-// Drops the HUD's references to an actor that is going away.
-void Hud_ForgetActor(CActor* actor);
-// The cursor is free: set at the end of every game frame and by the level
-// load, cleared by the perk panels while the mouse is over them.
-extern u8 g_HudFlag;
-// The perk panel is open.
-extern u8 g_PerkPanelOpen;
-// The roster slot whose perk-choice control ("+selectmodifier") went down, -1 none.
-i32 Hud_ReadPerkChoiceInput();
-// Seconds during which the HUD holds fire off (after a panel click).
-f32 Hud_GetHoldOffTimer();
 // The HUD fade value (1.0 when a game is left).
 extern f32 g_HudFadeValue;
 // The HUD's round flags (the menu frame clears byte 0 each frame, the
@@ -127,24 +114,135 @@ extern f32 g_HudFadeValue;
 extern u8 g_RoundFlags[4];
 extern i32 g_HudClickState[2];
 
-// ---- Entry points of the game and menu frames ---------------------------------
+// ---- HUD frame -------------------------------------------------------------------
 
-void Hud_DrawPlayerMarkers(f32 gameStep);
-void Hud_DrawPerkSelect(f32 gameStep);
-void Hud_DrawAchievementProgress();
-void Hud_DrawCommsMenu(f32 gameStep);
-void Hud_DrawChatInput();
-void Hud_DrawWorldBars();
-void Hud_DrawVoiceIcons();
-void Hud_UpdateStatusPanelsAll(f32 frameTime);
-void Hud_DrawPlayerNames();
+// The cursor is free: set at the end of every game frame and by the level
+// load, cleared by the perk panels while the mouse is over them.
+extern u8 g_HudFlag;
+// The perk panel is open, and its fade value (1.0 open, 0.0 closed).
+extern u8 g_PerkPanelOpen;
+extern f32 g_HudPanelValue;
+// The per-player HUD layer (after the opening camera move, no menu open).
 void Hud_Draw(f32 frameTime, f32 gameStep);
+// Closes (or opens, building the offer) the perk panel; nothing when equal.
+void Hud_SetPanelOpen(i32 player, u8 open);
 void Hud_UpdatePlayerOverlaysAll(f32 gameStep);
 void Hud_UpdateLevelUpPromptsAll(f32 gameStep);
-void Hud_SetPanelOpen(i32 player, u8 open);
-// Screen positions of a player's HUD panel and prompt (pixels).
-void Hud_GetPlayerPanelPos(i32 player, Vec2* out);
+void Hud_UpdateStatusPanelsAll(f32 frameTime);
+// One power-up list from (x, *y) down; *y ends below the last bar.
+void Hud_DrawPowerupList(const CActor* actor, f32 x, f32* y);
+
+// ---- Player bars, positions and the level-up prompt --------------------------------
+
+extern u8 g_LevelUpPromptShown[4];
+extern f32 g_LevelUpPromptPulse[4];
+extern i32 g_LevelUpPromptPulseCount[4];
+extern f32 g_LevelUpPromptPulseDir[4];
+// Screen positions of a player's prompt (pixels), panel and score.
 void Hud_GetPromptPos(i32 player, Vec2* out, f32* scale);
+void Hud_GetPlayerPanelPos(i32 player, Vec2* out);
+void Hud_GetScorePos(i32 player, Vec2* out);
+void Hud_DrawHealthBar(i32 slot);
+void Hud_DrawStaminaBar(i32 slot);
 // Shows or hides a living player's level-up prompt.
 void Hud_SetLevelUpPrompt(i32 slot, u8 on);
+void Hud_UpdateLevelUpPrompt(i32 slot, f32 dt);
+
+// ---- Score panel and level-ups ---------------------------------------------------
+
+// First value: the weapon-name timer (set when a weapon is selected).
+extern f32 g_HudRoundValues[4];
+extern f32 g_HudPlayerFactor[4];
+extern f32 g_HudPanelTimer;
+// The breach-point timer and the two breach points (maps 1 and 13).
+extern f32 g_BreachPointTimer;
+extern Vec3 g_BreachPoints[2];
+void Hud_DrawScorePanel(f32 frameTime, i32 slot);
+// The level-up notice: the prompt, the sound (unless the level-up already
+// played it) and, with hint, the first-notice message.
+void Hud_ShowLevelUp(i32 slot, i32 level, bool sound, bool hint);
+// Auto Perk Mode: the next perk of the auto-perk list, taken at once.
+void Hud_TakeAutomaticPick(i32 slot);
+
+// ---- Weapon panel -----------------------------------------------------------------
+
+void Hud_DrawWeaponPanel(i32 slot, i32 position);
+// The panel's place and size; compact for a remote player online.
+void Hud_GetWeaponPanelRect(i32 slot, i32 position, f32* x, f32* y, f32* w, f32* h, bool* compact);
+void Hud_DrawKingPointsMeter(f32 x, f32 y, f32 scale, i32 points, u32 colour);
+
+// ---- Aiming overlay, rings and status panel ---------------------------------------------
+
+extern Vec2 g_AimCursor;
+// The pulse scale pair; the overlay writes the second (+1 or -1).
+extern f32 g_PulseParams[2];
+// The actor under each player's cursor (refreshed by the HUD each frame).
+extern CActor* g_CursorTargets[4];
+void Hud_RefreshCursorTargets();
+// The reload clock's frame 0..9 and percentage 0..99.
+i32 Hud_ReloadClockFrame(f32 timer, f32 time, i32* percent);
+void Hud_UpdatePlayerOverlay(i32 slot, f32 dt);
+extern f32 g_RingSpin;
+extern f32 g_RingPulse;
+extern f32 g_RingPulseDir;
+void Hud_DrawPlayerMarkers(f32 gameStep);
+extern f32 g_GuideArrowPulse;
+extern f32 g_GuideArrowPulseDir;
+void Hud_DrawStatusPanel(i32 slot, f32 dt);
+
+// ---- Perk panel -------------------------------------------------------------------
+
+extern i32 g_PerkPlayer;
+extern i32 g_PerkOffer[7];
+extern i32 g_PerkOfferCount;
+extern i32 g_PerkHover;
+extern i32 g_PerkChosen;
+extern i32 g_PerkPadRow;
+extern u8 g_ShowCurrentPerks;
+extern i32 g_PerkScroll;
+extern u8 g_PerkLetter;
+// The pad confirm latches (set on every frame without a new A press).
+extern u8 g_PerkPadLatch[4];
+i32 Hud_DrawPerkSelect(f32 gameStep);
+i32 Hud_DrawPerkPicks(f32 gameStep);
+void Hud_BuildPerkOffer(i32 slot);
+// The slot of a player who asks for the perk panel this frame, or -1.
+i32 Hud_ReadPerkChoiceInput();
+// The pending picks of a slot as the panel counts them.
+i32 Hud_GetPendingPicks(i32 slot);
+void Hud_DrawCurrentPerks(f32 frameTime, CActor* actor, f32 x, f32 y);
+// Seconds during which the HUD holds fire off (after a panel click).
+f32 Hud_GetHoldOffTimer();
+
+// ---- Skill panel ------------------------------------------------------------------
+
+extern u8 g_SkillDragging;
+extern u8 g_SkillPanelUsed;
 void Hud_DrawSkillPanel(f32 frameTime);
+// The value line of the panel ("50 (NORMAL)").
+void Hud_FormatSkillValue(f32 factor, wchar_t* out, i32 size);
+
+// ---- Names, king-of-the-hill meter and chat input ---------------------------------------
+
+void Hud_DrawPlayerNames();
+void Hud_DrawKothPlayerPanel(i32 slot);
+void Hud_DrawKingIcon(CActor* king);
+void Hud_DrawChatInput();
+void Hud_DrawChatBackdrop();
+// Drops the HUD's references to an actor that is going away.
+void Hud_ForgetActor(CActor* actor);
+
+// ---- World bars, voice icons and the class gauge ------------------------------------
+
+void Hud_DrawWorldBars();
+void Hud_DrawVoiceIcons();
+void ClassSelect_DrawGauge(i32 id, f32 x, f32 y, f32 value, const wchar_t* label, const wchar_t* help);
+
+// ---- Communication menu -----------------------------------------------------------
+
+void Hud_DrawCommsMenu(f32 gameStep);
+// The menu is drawn this frame (the key or pad button is held).
+bool Hud_IsCommsMenuOpen();
+// The phrase of a pointing angle (degrees, 0 up, growing anticlockwise on
+// screen), -1 for none.
+i32 Hud_CommsSector(f32 angle);

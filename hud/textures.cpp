@@ -82,6 +82,9 @@ bool Hud_LoadTextures() {
       }
     }
   }
+  // The score panel's digits; without them only the numbers go missing.
+  g_DigitSheetSmall = Texture_Load("textures\\gui\\digits.tga");
+  g_DigitSheetLarge = Texture_Load("textures\\gui\\digitslarge.tga");
   Texture_SetOption(1);
   Console_Printf(L"Hud_LoadTextures(): OK");
   return true;
@@ -91,6 +94,10 @@ void Hud_FreeTextures() {
   for (GfxTexture*& t : g_HudTextures) {
     if (t) Texture_Release(t);
     t = nullptr;
+  }
+  for (GfxTexture** t : {&g_DigitSheetSmall, &g_DigitSheetLarge}) {
+    if (*t) Texture_Release(*t);
+    *t = nullptr;
   }
 }
 

@@ -94,6 +94,10 @@ void SettingsScreens_DrawVideo(const MenuLayout& l) {
     g_DisplayMode = mode;
     g_VideoWindowedEdit = mode == 0 ? 0 : 1;
     g_VideoSettings.vid_borderless = mode == 2 ? 1 : 0;
+    // Stored like the other display values: the frame refreshes the request
+    // and the working copy from the setting every frame, so a change kept
+    // only in the working copy would be gone when "SAVE" applies it.
+    g_VideoSettings.vid_windowed = g_VideoWindowedEdit;
   }
   next();
   g_VideoSettings.vid_antialiasing = Menu_AntialiasingRow(&p, L"Anti-aliasing", c, 2, quiet);

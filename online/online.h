@@ -83,6 +83,13 @@ bool Stats_AllBossTypesKilled();
 void Steam_RunFrame(f32 elapsed);
 // The lobby's shared-experience setting.
 bool Lobby_GetSharedXp();
+// The lobby's host-auto-perk setting.
+bool Lobby_GetHostAutoPerk();
+// A client's flag: the host opened a shared perk choice (host state 7,
+// cleared by host state 1).
+extern u8 g_HostSharedPerkChoice;
+// True while the slot's player speaks on voice chat.
+bool Voice_IsPlayerTalking(u32 slot);
 void Leaderboards_SendStats(i32 board, const u8* record);
 void Leaderboards_ShowForCurrentGame();
 // The lobby's friendly-fire setting (0 off, 1, 2); the stand-in's setter.

@@ -15,6 +15,11 @@ void NetObjects_ClearSlot(i32) {}
 void Steam_RunFrame(f32) {}
 // Stands in for the lobby's shared-experience setting: off.
 bool Lobby_GetSharedXp() { return false; }
+// Stands in for the lobby's host-auto-perk key, the host's shared perk
+// choice and the voice chat's talking state.
+bool Lobby_GetHostAutoPerk() { return false; }
+u8 g_HostSharedPerkChoice = 0;
+bool Voice_IsPlayerTalking(u32) { return false; }
 // Stands in for the leaderboard upload.
 void Leaderboards_SendStats(i32, const u8*) {}
 

@@ -475,6 +475,16 @@ struct CActor {
   i32 bossKills = 0;             // bosses this player killed
   i32 trackedAchievement = -1;   // the achievement a client's player follows, -1 none
   u32 netStateWord = 0;          // the network state word the records carry
+
+  // HUD: level-ups, badges and the aiming overlay.
+  i32 lastNoticedLevel = 0;      // the level the score panel last banked picks for
+  i32 secondPerkPicks = 0;       // raised and lowered with pendingPerkPicks
+  u8 levelUpNoticeShown = 0;     // the level-up notice of the pending pick was shown
+  f32 levelUpBadgeTimer = 0;     // 1.0 at a level-up, down to 0 as the badge rises
+  f32 autoPerkWait = 0;          // online Auto Perk Mode: seconds before a pick may bank
+  f32 rangeRingFactor = 0;       // size factor of the aiming range ring, decayed by the HUD
+  u8 grenadeWeapon = 0;          // the grenade is the weapon in hand
+  f32 respawnCountdown = 0;      // seconds until the player comes back
 };
 
 // The actor list (head), its count and the running id counter.
@@ -1039,20 +1049,8 @@ void PathMap_DebugDraw();
 
 // The player character models of the class selection exist.
 bool World_PlayerModelsExist();
-void Grenades_DrawFuseTimers();
 // Recomputes the zombie count limit and spawn rate from the detail settings.
 void World_SetZombieLimits();
-
-// ---- Not built yet, for the enemy behaviour: placeholders (world/placeholders.cpp)
-
-struct CTurret;
-extern CTurret* g_Turrets;
-// The nearest sentry gun without the permanent flag (3D distance), or null.
-CTurret* Turret_FindNearestIdle(const Vec3& position);
-// The nearest living NPC soldier by ground distance; null for a null point.
-CActor* World_FindNearestNpc(const Vec3* point, f32* outDistance);
-// The first living NPC in list order, or null.
-CActor* World_FindLivingNpc();
 
 // ---- World objects and effects (each family in its own header) --------------------
 

@@ -10,6 +10,7 @@
 #include "hud/hud.h"
 #include "online/online.h"
 #include "platform/system/system.h"
+#include "world/devices.h"
 #include "world/pickup.h"
 #include "world/world.h"
 
@@ -272,6 +273,50 @@ TEST_F(Pickups, AKindOnePickupBobsOnce) {
   Actor_UpdatePickup(q, q->spawnTime + 100, 0.25f);
   EXPECT_NEAR(q->yaw, 0.25f, 1e-5f);
   EXPECT_NEAR(q->position.y, std::fabs(std::cos(0.5f)) * 19.69f + 23.62f, 1e-3f);
+}
+
+TEST_F(Pickups, TheNameTableGivesItemsAndDevices) {
+  struct Case {
+    const char* name;
+    i32 slot;  // -1: a device, no item
+    const char* sound;
+  };
+  const Case cases[] = {
+      {"dynamite", 1, "dynamite\\default.wav"},       {"speed", 3, "speed\\default.wav"},
+      {"cloak", 9, "ambient\\confusion.wav"},         {"minelayer", 10, "minelayer\\default.wav"},
+      {"uraniumbullets", 18, "uraniumbullets\\default.wav"}, {"noreload", 22, "noreload\\default.wav"},
+      {"thumperpickup", -1, "thumperpickup\\default.wav"}, {"turbinepickup", -1, "turbinepickup\\default.wav"},
+  };
+  for (const Case& c : cases) {
+    DestroyAll();
+    Thumper_DeleteAll();
+    Turbine_DeleteAll();
+    ClearSounds();
+    CActor* player = SpawnPlayer();
+    ASSERT_TRUE(Actor_CollectPickup(player, Lay(c.name), false)) << c.name;
+    EXPECT_EQ(player->itemsCollected, 1) << c.name;
+    EXPECT_EQ(CountSounds(c.sound), 1) << c.name;
+    if (c.slot >= 0) EXPECT_EQ(player->itemOwned[c.slot], 1) << c.name;
+    else EXPECT_EQ(Actor_CountHeldItems(player), 0) << c.name;
+    if (std::string(c.name) == "thumperpickup") {
+      EXPECT_EQ(player->thumpersPlaced, 1);
+      EXPECT_EQ(Thumper_Count(), 1);
+    }
+  }
+  EXPECT_EQ(Turbine_Count(), 1);
+  Thumper_DeleteAll();
+  Turbine_DeleteAll();
+}
+
+TEST_F(Pickups, AnOnlineClientNeitherCollectsNorDrifts) {
+  Online(false);
+  CActor* player = SpawnPlayer("hero", 20, 0);
+  player->perks[56] = 1;
+  CActor* p = Lay("shield");
+  StepAt(p, 1500, 1.0f);
+  EXPECT_EQ(p->removeFlag, 0);
+  EXPECT_FLOAT_EQ(p->position.x, 0);
+  EXPECT_EQ(player->itemOwned[2], 0);
 }
 
 }  // namespace

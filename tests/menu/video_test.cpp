@@ -1,0 +1,47 @@
+// The Video screen's display values over whole frames.
+#include <gtest/gtest.h>
+
+#include "support/screen_fixture.h"
+
+namespace {
+
+class MenuVideoTest : public testing_support::ScreenFixture {
+ protected:
+  void SetUp() override {
+    ScreenFixture::SetUp();
+    LoadMenus();
+    time_.AdvanceMs(1000);
+    Script("0 mouse move 799 1\n");
+    RunFrame();
+  }
+  void Tap(const char* key) {
+    Script("0 key tap " + std::string(key) + "\n");
+    frame_ = 0;
+    RunFrames(2);
+  }
+};
+
+TEST_F(MenuVideoTest, FullscreenChoiceIsStillRequestedWhenSaveIsPressedLater) {
+  // Enter steps the row backwards: windowed (1), fullscreen (0), borderless
+  // (2), windowed again.
+  g_DisplayMode = 1;
+  g_VideoSettings.vid_windowed = 1;
+  g_VideoSettings.vid_borderless = 0;
+  OpenScreen(kScreenVideo, 1);
+  struct Step {
+    i32 mode;
+    u8 windowed, borderless;
+  };
+  for (Step s : {Step{0, 0, 0}, Step{2, 1, 1}, Step{1, 1, 0}}) {
+    g_VideoApplyPending = 0;
+    Tap("enter");
+    EXPECT_EQ(g_DisplayMode, s.mode);
+    EXPECT_EQ(g_VideoApplyPending, 1) << s.mode;
+    // Frames later the request still holds the choice.
+    RunFrames(3);
+    EXPECT_EQ(g_VideoRequest.windowed, s.windowed) << s.mode;
+    EXPECT_EQ(g_VideoRequest.borderless, s.borderless) << s.mode;
+  }
+}
+
+}  // namespace
