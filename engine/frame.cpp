@@ -215,7 +215,6 @@ void SteamGame_RunFrame() {
     Gfx_GetDevice()->Clear(kGfxClearTarget | kGfxClearZBuffer, 0xFF000000, 1.0f, 0);
     LevelRender_Draw();
     Actors_Render(0);
-    Shadows_Draw();
     BlobShadows_Update(step);
     Decals_Update(step);
     // On the ground: the painted blood, then the decals, then blob shadows.
@@ -237,6 +236,7 @@ void SteamGame_RunFrame() {
     if (g_ShowSpawnPoints) Level_MarkSpawnPoints();
 
     UpdateRoundEnd(step);
+    if (Menu_IsOpen()) PostProcess_ResetTrail();
     PostProcess_Run(dt);
     DrawHudAndMenus(dt, step);
 

@@ -269,10 +269,13 @@ bool ShowLevel_Start(const std::string& level) {
 
 void ShowLevel_RunFrame(f32 dt) {
   GfxDevice* dev = Gfx_GetDevice();
-  if (!g_mesh || !dev || !Gfx_BeginScene()) return;
-  dev->Clear(kGfxClearTarget | kGfxClearZBuffer, 0xFF405060, 1.0f, 0);
+  if (!g_mesh || !dev) return;
   PlaceCamera();
   for (CActor* a : g_actors) Actor_UpdateAnimation(a, dt);
+  Render_SetupFrameTargets();
+  Shadows_RenderMap();
+  if (!Gfx_BeginScene()) return;
+  dev->Clear(kGfxClearTarget | kGfxClearZBuffer, 0xFF405060, 1.0f, 0);
   LayEffects(dt);
   Effects_Update(dt);
   Sky_Render();
@@ -287,6 +290,7 @@ void ShowLevel_RunFrame(f32 dt) {
   BlobShadows_Draw();
   Explosions_Draw();
   Effects_Draw();
+  PostProcess_Run(dt);
   Gfx_SetDefaultRenderStates(dev);
   Gfx_EndScene();
 }

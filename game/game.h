@@ -61,6 +61,8 @@ struct GameState {
   u8 versus = 0;
   // The custom game's "Zombie Speed" option (0, 1, 2).
   i32 optZombieSpeed = 1;
+  // The custom game's "Zombie AI" option (0, 1, 2).
+  i32 optZombieAi = 0;
 };
 extern GameState g_Game;
 

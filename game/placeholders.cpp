@@ -26,5 +26,3 @@ f32 g_roundProgress = 0;
 }
 f32 Player_GetRoundProgress() { return g_roundProgress; }
 void Player_SetRoundProgress(f32 value) { g_roundProgress = value; }
-// Stands in for the custom game's "Zombie AI" option: 0.
-i32 Game_GetZombieAiOption() { return 0; }

@@ -575,8 +575,21 @@ i32 Scores_Insert(i32 mode, const ScoreEntry* entry) {
 bool Scores_BuildEntry(const CActor* actor) {
   std::memset(&g_CurrentScore, 0, sizeof g_CurrentScore);
   if (!actor) return false;
-  for (int i = 0; i < 31 && i < kActorNameLength && actor->name[i]; ++i)
-    g_CurrentScore.name[i] = static_cast<char16_t>(actor->name[i] > 0xFFFF ? u'?' : actor->name[i]);
+  // The file's UTF-16, at most 31 units and the terminator; a character
+  // that needs a pair of units is never cut in half.
+  int n = 0;
+  for (int i = 0; i < kActorNameLength && actor->name[i]; ++i) {
+    const u32 c = static_cast<u32>(actor->name[i]);
+    const bool valid = c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
+    if (!valid || c <= 0xFFFF) {
+      if (n + 1 > 31) break;
+      g_CurrentScore.name[n++] = valid ? static_cast<char16_t>(c) : u'?';
+    } else {
+      if (n + 2 > 31) break;
+      g_CurrentScore.name[n++] = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+      g_CurrentScore.name[n++] = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+    }
+  }
   g_CurrentScore.kills = static_cast<u32>(actor->kills);
   g_CurrentScore.skill = SkillByte();
   g_CurrentScore.shots = static_cast<u32>(actor->shotsFired);

@@ -4,8 +4,6 @@
 // Defined here until the score panel owns them.
 Vec3 g_ObjectivePoints[2] = {{-560, 0, 50}, {-560, 0, -170}};
 
-// Stands in for the in-game achievement progress.
-void Hud_DrawAchievementProgress() {}
 // Stand in for the objective points and their highlight.
 f32 g_HudObjectiveHighlight = 0;
 bool Hud_GetObjectivePoint(i32, Vec3* out) {

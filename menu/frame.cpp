@@ -247,6 +247,24 @@ void DrawScreen(const MenuLayout& l, i32 screen) {
     case kScreenConfirmDelete: MainMenu_DrawConfirmDelete(l); break;
     case kScreenProfileExists: MainMenu_DrawProfileError(l, false); break;
     case kScreenProfilesFull: MainMenu_DrawProfileError(l, true); break;
+    // The game set-up, results and mission screens.
+    case kScreenStatistics: ResultsScreen_DrawStatistics(l); break;
+    case kScreenResults: ResultsScreen_DrawResults(l); break;
+    case kScreenGameStats: ResultsScreen_DrawGameStats(l); break;
+    case kScreenScoreName: MissionScreen_DrawScoreSummary(l); break;
+    case kScreenMissionComplete: MissionScreen_DrawComplete(l); break;
+    case kScreenMissionSelect: MissionScreen_DrawSelect(l); break;
+    case kScreenMissionFailed: MissionScreen_DrawFailed(l); break;
+    case kScreenSinglePlayer: SetupScreen_DrawSinglePlayer(l); break;
+    case kScreenFreePlay: SetupScreen_DrawFreePlay(l); break;
+    case kScreenBarricade: SetupScreen_DrawBarricade(l); break;
+    case kScreenSurvival: SetupScreen_DrawSurvival(l); break;
+    case kScreenCustomMaps: SetupScreen_DrawCustom(l); break;
+    case kScreenMultiplayer: SetupScreen_DrawMultiplayer(l); break;
+    case kScreenLocalCoop: SetupScreen_DrawLocalCoop(l); break;
+    case kScreenCoopClasses: SetupScreen_DrawCoopClasses(l); break;
+    case kScreenNoController: SetupScreen_DrawNoController(l); break;
+    case kScreenNoSteam: SetupScreen_DrawNoSteam(l); break;
     case kScreenOptions: OptionsScreens_DrawHub(l); break;
     case kScreenConfirmEndGame: OptionsScreens_DrawConfirmEnd(l); break;
     case kScreenInGameMenu: OptionsScreens_DrawInGameMenu(l); break;
@@ -430,7 +448,9 @@ void Menu_Draw(f32 dt) {
     FullScreenQuad(g_MenuTextures[kMenuOverlay], 0x7F7F7F7F);
     Menu_DrawTitle(L"Server has paused the game", 0, 0);
     const MenuLayout l = Menu_ComputeLayout(dt);
-    Menu_DrawGameStats(l.x0 + 32.0f * l.sx, l.y0 + 40.0f * l.sy);
+    Vec2 at{l.x0 + 32.0f * l.sx, l.y0 + 40.0f * l.sy};
+    const Vec2 scale{l.sx, l.sy};
+    Menu_DrawGameStats(&at, &scale, dt);
   }
   ChooseMovie();
   if (screen0 == kScreenNone && !Halted() && !SkipFlag()) {

@@ -71,7 +71,9 @@ void DrawLocalInGameMenu(const MenuLayout& l) {
     Vec2 at{p.x + 390.0f, p.y};
     Menu_DrawSteamLeaderboards(l.dt, 0, &at, l.sx, l.sy);
   }
-  Menu_DrawGameStats(p.x, p.y + 32.0f * l.sy);
+  Vec2 stats{p.x, p.y + 32.0f * l.sy};
+  const Vec2 scale{l.sx, l.sy};
+  Menu_DrawGameStats(&stats, &scale, l.dt);
   static const wchar_t* const kDescriptions[4] = {L"Resume the current game",
                                                   L"Adjust game options, controls and system settings",
                                                   L"End the current game", L"Show My Steam Achievements"};
@@ -88,15 +90,7 @@ void MenuScreens_DrawMissionLine(const MenuLayout& l, bool stars) {
   wchar_t line[128];
   std::swprintf(line, 128, L"%ls %d: %ls", L"Mission", index + 1, m ? m->title : L"");
   const f32 width = Menu_DrawTitle(line, 0, 0);
-  if (!stars) return;
-  i32 n = Mission_GetStars(index);
-  if (n > 15) n = 15;
-  if (n <= 0) return;
-  i32 k = n;
-  if (n > 5) k -= 5;
-  if (n > 10) k -= 5;
-  f32 x = l.W * 0.13203125f + width;
-  for (i32 i = 0; i < k; ++i) x += Gui_DrawMedalSprite(x, l.y0, n, 0);
+  if (stars) Menu_DrawStarIcons(l.W * 0.13203125f + width, l.y0, Mission_GetStars(index));
 }
 
 void OptionsScreens_DrawHub(const MenuLayout& l) {

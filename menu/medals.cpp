@@ -1,5 +1,5 @@
 // Small shared pieces: the medal sprites of a mission's stars, the crosshair
-// colour ramp, the friends ticker reset and the skill-panel gate.
+// colour ramp and the skill-panel gate.
 #include "engine/engine.h"
 #include "game/game.h"
 #include "hud/hud.h"
@@ -8,9 +8,6 @@
 #include "render/render.h"
 
 namespace {
-
-i32 g_tickerEntry = 0;
-f32 g_tickerScroll[2] = {0, 0};
 
 i32 MedalTexture(i32 stars) { return stars <= 5 ? kHudBronze : (stars <= 10 ? kHudSilver : kHudGold); }
 
@@ -60,12 +57,6 @@ u32 Crosshair_ColorFromSetting(i32 v) {
   if (v > 10) return 0xFF005AFF;
   if (v == 10) return 0xFF7E8D4B;
   return 0xFFDE00FF;
-}
-
-void Gui_ResetFriendsTicker() {
-  g_tickerEntry = 0;
-  g_tickerScroll[0] = g_tickerScroll[1] = 0.0f;
-  (void)g_tickerEntry;
 }
 
 bool Hud_CanOpenSkillPanel() {

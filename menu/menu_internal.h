@@ -92,7 +92,6 @@ void ProfileMenu_Save();
 // Values of the screens other Parts draw, kept here for the activation
 // table.
 extern i32 g_MissionSelectPage;
-extern i32 g_MissionSelectChoice;
 extern i32 g_ScoreCategory;
 extern f32 g_MenuStateValue;
 extern u8 g_MenuKeyLatch;
@@ -103,7 +102,103 @@ extern u8 g_MenuTransient[3];
 void MenuScreens_DrawOther(const MenuLayout& l, i32 screen);
 void LobbyScreen_DrawRoom(f32 dt);
 void LobbyScreen_DrawGamePanel(f32 dt, u8 localCoop, u8 profileMode);
+
+// ---- The mission grid, the map carousel and the user-level list ----
+
+// The pad's row 0..8 of the grid (-1 none) and whether the pad moved it.
+extern i32 g_MissionSelectIndex;
+extern u8 g_MissionSelectPadMoved;
+// The mission row under the mouse (or the pad's), -1 none.
+extern i32 g_MissionHover;
+// The brightness of the carousel's left and right panels.
+extern f32 g_CarouselSideAlpha[2];
+// Draws nine rows from the position down and may start a mission.
+bool Menu_DrawMissionSelect(i32 page, Vec2* position, f32 dt, const Vec2* scale);
+f32 Menu_DrawMissionEntry(const Vec2* position, const wchar_t* text, const Vec2* scale, i32 row);
+void Menu_DrawMapCarousel(f32 dt);
+// The user level under the mouse, or -1.
+i32 Menu_DrawCustomMapList(const Vec2* position, const Vec2* scale);
+
+// ---- Set-up screens ----
+
+// The screen item pattern with a greyed flag and a least hover width.
+f32 MenuScreen_ItemGreyed(const MenuLayout& l, Vec2* p, const wchar_t* label, i32 item, u8 grey, f32 minWidth);
+// The medal icons of a mission's stars (1..5 of the tier reached).
+void Menu_DrawStarIcons(f32 x, f32 y, i32 stars);
+const wchar_t* Menu_SkillLabel(f32 skill);
+// The game row's text of a lobby game choice ("Free Play - Warehouse", ...).
+void Menu_FormatGameChoice(i32 value, bool coop, wchar_t* out, size_t size);
+const wchar_t* Menu_FreePlayMapLabel(i32 map);
+const wchar_t* Menu_BarricadeMapLabel(i32 map);
+// The local co-op game choice as game type, barricade, map and score table.
+void Menu_ApplyCoopGameChoice(i32 choice);
+void SetupScreen_DrawSinglePlayer(const MenuLayout& l);
+void SetupScreen_DrawFreePlay(const MenuLayout& l);
+void SetupScreen_DrawBarricade(const MenuLayout& l);
+void SetupScreen_DrawSurvival(const MenuLayout& l);
+void SetupScreen_DrawCustom(const MenuLayout& l);
+void SetupScreen_DrawMultiplayer(const MenuLayout& l);
+void SetupScreen_DrawNoController(const MenuLayout& l);
+void SetupScreen_DrawNoSteam(const MenuLayout& l);
+void SetupScreen_DrawLocalCoop(const MenuLayout& l);
+void SetupScreen_DrawCoopClasses(const MenuLayout& l);
+// The practice rows (items 4..11 of Free Play).
+void Menu_DrawPracticeRows(const Vec2* position, const Vec2* scale);
+// The weapon a Survival or practice game starts with (the survival start
+// weapon setting).
+extern i32& g_StartWeapon;
+void Menu_SetPracticeWeapon(i32 row);
+
+// ---- Results, statistics and mission screens ----
+
+// The results screen's result line and its headline (null for none).
+void Menu_FormatResultLine(wchar_t* line, size_t size, const wchar_t** headline);
+void ResultsScreen_DrawStatistics(const MenuLayout& l);
+void ResultsScreen_DrawResults(const MenuLayout& l);
+void ResultsScreen_DrawGameStats(const MenuLayout& l);
+void MissionScreen_DrawScoreSummary(const MenuLayout& l);
+void MissionScreen_DrawComplete(const MenuLayout& l);
+void MissionScreen_DrawSelect(const MenuLayout& l);
+void MissionScreen_DrawFailed(const MenuLayout& l);
+
+// ---- Panels ----
+
+// The bonus counters of a finished round: the pools the round's end fills
+// (life bonus, unpicked-perk bonus) and the sums shown so far.
+struct ProgressCounters {
+  i32 pools[2] = {};
+  i32 shown[2] = {};
+};
+extern ProgressCounters g_ProgressCounters;
+// The achievement chosen for tracking, -1 none.
+extern i32 g_TrackedAchievement;
+void Menu_DrawScoreSummary(const Vec2* position, const Vec2* scale);
+void Menu_DrawScoreTable(Vec2* position, Vec2* scale);
+// The friend whose name was clicked, else -1.
 i32 Menu_DrawFriendsTicker(f32 dt);
-void Menu_DrawGameStats(f32 x, f32 y);
+i32 Menu_GetFriendsTickerIndex();
+// The class picture (a HUD texture id) of a class; the fallback outside 0..3.
+i32 Menu_ClassPictureTexture(i32 playerClass);
+// The rank sheet's cell of a rank 1..8; false (no badge) outside.
+struct TexRect;
+bool Menu_RankBadgeCell(i32 rank, TexRect* cell);
+void Menu_DrawGameStats(Vec2* position, const Vec2* scale, f32 dt);
+void Menu_FormatKillCount(wchar_t* out, size_t size, i32 kills);
+// Accuracy in whole percent, at most 100.
+i32 Menu_DisplayedAccuracy(const CActor* a);
+
+// ---- Local score tables and the auto-perk editor ----
+
+// The first mission row of the local mission table, 0..9.
+extern i32 g_MissionScoreScroll;
+// Table 0 missions, 1 survival, 2 free play; false for any other.
+bool Menu_DrawLocalScores(i32 table, Vec2* position, const Vec2* scale);
+// A pad step of the editor's focus (0 up, 1 down, 2 left, 3 right).
+i32 AutoPerkEditor_Step(i32 id, i32 direction, i32 columnHeight);
+i32 AutoPerkEditor_GetFocus();
+void AutoPerkEditor_SetFocus(i32 id);
+void AutoPerk_EditorScreen(f32 dt, const Vec2* position, i32 enabled);
+// Resets the values of the set-up, mission, result and panel code.
+void MenuGameScreens_ResetState();
 // The leaderboard view; false (nothing drawn) without the online service.
 bool Menu_DrawSteamLeaderboards(f32 dt, i32 unused, Vec2* position, f32 sx, f32 sy);

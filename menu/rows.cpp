@@ -405,7 +405,7 @@ i32 Menu_PermissionsRow(const Vec2* p, const wchar_t* label, u32 colour, i32 val
                   value == 0 ? L"Public Game" : L"Friends-Only Game");
 }
 
-i32 Menu_GameChoiceRow(const Vec2* p, const wchar_t* label, u32 colour, i32 value, i32 item, u8 disabled) {
+void Menu_FormatGameChoice(i32 value, bool coop, wchar_t* out, size_t size) {
   struct Choice {
     const wchar_t *mode, *map;
   };
@@ -419,14 +419,19 @@ i32 Menu_GameChoiceRow(const Vec2* p, const wchar_t* label, u32 colour, i32 valu
       {L"Barricade", L"Factory"},      {L"Barricade", L"Oil Platform"}, {L"Barricade", L"The Farm"},
       {L"Barricade", L"Bridgehead"},   {L"Barricade", L"Prison"},       {L"Barricade", L"Asylum"},
       {L"Barricade", L"Cemetery"},     {L"Barricade", L"The Field"},    {L"Survival", L"Gas Station"}};
+  const i32 v = std::max(value, 0);
+  if (!coop && v >= 12) {
+    std::swprintf(out, size, L"%ls", L"King of the Hill");
+    return;
+  }
+  const Choice& c = coop ? kCoop[std::min(v, 11)] : kOnline[v];
+  std::swprintf(out, size, L"%ls - %ls", c.mode, c.map);
+}
+
+i32 Menu_GameChoiceRow(const Vec2* p, const wchar_t* label, u32 colour, i32 value, i32 item, u8 disabled) {
   const bool coop = Game_GetNetMode() == kNetLocalCoop;
   wchar_t text[96];
-  const i32 v = std::max(value, 0);
-  if (!coop && v >= 12) std::swprintf(text, 96, L"%ls", L"King of the Hill");
-  else {
-    const Choice& c = coop ? kCoop[std::min(v, 11)] : kOnline[v];
-    std::swprintf(text, 96, L"%ls - %ls", c.mode, c.map);
-  }
+  Menu_FormatGameChoice(value, coop, text, 96);
   return CycleRow(p, label, colour, value, item, disabled, {1, 1, -1, 0, true, kNarrow70Lobby}, coop ? 12 : 13, text);
 }
 

@@ -32,7 +32,6 @@ i32 g_ProfileNameLength = 0;
 i32 g_ProfileDeleteSlot = 0;
 GfxTexture* g_MenuTextures[kMenuTextureCount] = {};
 i32 g_MissionSelectPage = 0;
-i32 g_MissionSelectChoice = 0;
 i32 g_ScoreCategory = 0;
 f32 g_MenuStateValue = 0;
 u8 g_MenuKeyLatch = 0;
@@ -114,7 +113,8 @@ void LeaveToMainMenu() {
 void OpenMissionSelect() {
   Menu_SetScreen(kScreenMissionSelect);
   g_MissionSelectPage = 0;
-  g_MissionSelectChoice = 0;
+  g_MissionSelectIndex = -1;
+  g_MissionSelectPadMoved = 0;
   Stats_DownloadMissionStats();
 }
 
@@ -263,6 +263,8 @@ bool ActivateEndOfGame(i32 screen, i32 item) {
       if (CActor* a = Players_FirstLocalActor()) {
         std::memcpy(a->displayName, g_ProfileNameEntry, sizeof g_ProfileNameEntry);
         a->displayName[kProfileNameLength] = 0;
+        // The score entry copies the actor's name.
+        std::memcpy(a->name, a->displayName, sizeof a->name);
       }
       Scores_BuildEntry(Players_FirstLocalActor());
       Menu_SetScreen(Mission_GetIndex() < 17 ? kScreenMissionComplete : kScreenMainMenu);
@@ -411,7 +413,9 @@ bool ActivateGameCreation(i32 screen, i32 item) {
       }
       return true;
     case kScreenCustomMaps:
+      // Items 1..n are the levels, as the mouse chooses them.
       if (item == 0 && Game_GetCustomLevelIndex() >= 0) Game_StartWithScoreToBeat();
+      else if (item >= 1 && item <= g_CustomLevelCount) Game_SetCustomLevelIndex(item - 1);
       return true;
     case kScreenSurvival:
       if (item == 0) Game_StartWithTimeToBeat();
@@ -574,7 +578,7 @@ i32 Menu_GetItemCount(i32 screen) {
     case 75: return 16;
     case 77: return 1;
     case 120: return Game_IsPractice() ? 12 : 4;
-    case 127: return g_CustomLevelCount;
+    case 127: return g_CustomLevelCount + 1;  // "Start" and the levels
     case 141: return 6;
     case 180: return 4;
     case 186: return g_LobbySettings.gameChoice == 12 ? 5 : 6;
@@ -767,12 +771,10 @@ void Menu_JoinLobby(u8 hovered, u8 primary, u8 secondary, u8 invite, u8 force) {
       return;
     }
     Hud_RemoveMessagesOfType(5);
-    if (Game_GetNetMode() == kNetLocalCoop) {
-      if (screen == kScreenLocalCoop) {
-        Menu_SetScreen(kScreenCoopClasses);
-        g_ChatState[0] = 0;
-        for (i32 s = 0; s < 4; ++s) ClassSelect_CreatePreviewActor(s, Player_GetClass(s));
-      }
+    if (Game_GetNetMode() == kNetLocalCoop && screen == kScreenLocalCoop) {
+      Menu_SetScreen(kScreenCoopClasses);
+      g_ChatState[0] = 0;
+      for (i32 s = 0; s < 4; ++s) ClassSelect_CreatePreviewActor(s, Player_GetClass(s));
     } else if (Game_GetNetMode() == kNetOnline) {
       if (screen == kScreenLobbyList) {
         if (!ServerList_JoinSelected()) Console_Printf(L"...Trying to join invalid server/lobby");
@@ -884,4 +886,5 @@ void Menu_ResetState() {
   g_ChatState[0] = g_ChatState[1] = g_ChatState[2] = 0;
   Chat_ClearHistory();
   Gui_ItemAnimPurge();
+  MenuGameScreens_ResetState();
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/types.h"
 
@@ -369,3 +370,27 @@ struct GlobalShotCounts {
   u32 revives = 0;
 };
 extern GlobalShotCounts g_GlobalShotCounts;
+
+// ---- What the menus' panels read of the service (stand-ins until built) ----
+
+class GfxTexture;
+// The friends playing this game, refreshed now and then.
+void Friends_UpdateTimed(f32 dt);
+i32 Friends_GetCount();
+// The friend's name, null outside the list.
+const wchar_t* Friends_GetName(i32 index);
+GfxTexture* Friends_GetAvatarTexture(i32 index);
+i32 Friends_GetAvatarWidth(i32 index);
+i32 Friends_GetAvatarHeight(i32 index);
+// An achievement's name and achieved flag; false when unknown or the
+// service is off.
+bool Achievement_GetInfo(i32 achievement, wchar_t* name, i32 nameSize, bool* achieved);
+// An achievement's progress and goal; false when it has no goal.
+bool Stats_GetAchievementProgress(i32 achievement, i32* current, i32* goal);
+// The king-of-the-hill winner's name, null when none.
+const wchar_t* Koth_GetWinnerName();
+// The class byte a lobby member chose, for the player slot.
+i32 Lobby_GetMemberClass(i32 slot);
+// Tests: the friends the stand-in reports, and its refresh count.
+void Friends_SetPlayingForTests(const std::vector<std::wstring>& names);
+i32 Friends_RefreshCallsForTests();

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <cwchar>
 #include <string>
+#include <vector>
 
 #include "engine/engine.h"
 #include "game/game.h"
@@ -195,3 +196,31 @@ void Stats_AddFloat(const char* name, f32 value) {
 f32 Stats_GetFloat(const char* name) {
   return name && std::strcmp(name, "MetersTraveled") == 0 ? g_metersTraveled : 0.0f;
 }
+// Stand in for the friends list: the names the tests set, refreshes counted.
+namespace {
+std::vector<std::wstring> g_friends;
+i32 g_friendRefreshes = 0;
+}  // namespace
+void Friends_SetPlayingForTests(const std::vector<std::wstring>& names) { g_friends = names; }
+i32 Friends_RefreshCallsForTests() { return g_friendRefreshes; }
+void Friends_UpdateTimed(f32) { ++g_friendRefreshes; }
+i32 Friends_GetCount() { return static_cast<i32>(g_friends.size()); }
+const wchar_t* Friends_GetName(i32 index) {
+  return index >= 0 && index < static_cast<i32>(g_friends.size()) ? g_friends[static_cast<size_t>(index)].c_str() : nullptr;
+}
+GfxTexture* Friends_GetAvatarTexture(i32) { return nullptr; }
+i32 Friends_GetAvatarWidth(i32) { return 0; }
+i32 Friends_GetAvatarHeight(i32) { return 0; }
+// Stand in for the achievement records: the unlock table above, no names,
+// no progress goals.
+bool Achievement_GetInfo(i32 achievement, wchar_t* name, i32 nameSize, bool* achieved) {
+  if (!Steam_IsRunning() || achievement < 0 || achievement >= kAchievementCount) return false;
+  if (name && nameSize > 0) std::swprintf(name, static_cast<std::size_t>(nameSize), L"Achievement %d", achievement);
+  if (achieved) *achieved = g_unlocked[achievement];
+  return true;
+}
+bool Stats_GetAchievementProgress(i32, i32*, i32*) { return false; }
+// Stand in for the king-of-the-hill winner: none.
+const wchar_t* Koth_GetWinnerName() { return nullptr; }
+// Stand in for the lobby member data: class 0.
+i32 Lobby_GetMemberClass(i32) { return 0; }

@@ -85,7 +85,10 @@ void BlobShadows_Draw() {
   if (!g_shadows || !Gfx_GetDevice()) return;
   GfxTexture* fallback = FxDraw_Generated(kFxTexBlobShadow);
   FxBatch batch;
+  // A caster's shadow-map shadow takes the place of its blob.
+  const bool mapped = Shadows_IsDrawn();
   for (const BlobShadow* s = g_shadows; s; s = s->next) {
+    if (mapped && s->owner && Shadows_IsCaster(s->owner)) continue;
     f32 a = kDarkness * s->intensity * s->alpha;
     if (a <= 0 || s->radius <= 0) continue;
     FxVertex q[4];

@@ -1,11 +1,17 @@
-// Skinned characters: one renderable per model template, which skins the
-// actors' Cal3D models on the processor (CalRenderer over CalPhysique) and
-// draws them lit by the level light.
+// Skinned characters: one renderable per model template, which draws the
+// actors' Cal3D models lit by the level light. A template that asks for
+// hardware skinning (and has no morph targets) gets Cal3D's hardware model:
+// its meshes split so that each piece uses at most the device's bone count,
+// kept in the bind pose and skinned by the device's vertex program with the
+// posed bones. The rest, and every model when the program cannot be built,
+// is skinned on the processor (CalRenderer over CalPhysique).
 #include "render/cal3drender.h"
 
 #include <cal3d/cal3d.h>
+#include <cal3d/hardwaremodel.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "engine/engine.h"
@@ -13,9 +19,42 @@
 #include "render/levelrender.h"
 #include "world/world.h"
 
+// One vertex of the hardware model: the lit vertex, then four bone weights
+// and four indices into its piece's bones.
+struct SkinVertex {
+  f32 x, y, z;
+  f32 nx, ny, nz;
+  u32 diffuse;
+  f32 u, v;
+  f32 weight[4];
+  f32 bone[4];
+};
+static_assert(sizeof(SkinVertex) == 68, "DrawVertex plus weights and indices");
+constexpr u32 kSkinFvf = kGfxFvfXyz | kGfxFvfNormal | kGfxFvfDiffuse | kGfxFvfTex1 | kGfxFvfSkin;
+
+struct HardwarePiece {
+  int base = 0, vertexCount = 0, start = 0, faceCount = 0;
+  int material = -1;  // core material index
+  size_t flat = 0;    // the submesh, counted over all meshes
+  int hwIndex = 0;
+};
+
+struct HardwareSkin {
+  std::unique_ptr<CalHardwareModel> model;
+  std::vector<SkinVertex> vertices;
+  std::vector<CalIndex> calIndices;
+  std::vector<u16> indices;  // per piece, from its first vertex
+  std::vector<HardwarePiece> pieces;
+};
+
 struct Cal3DRenderableActor {
   Cal3DRenderableActor* next = nullptr;
   u8 hardware = 0;
+  std::unique_ptr<HardwareSkin> skin;  // the hardware model, when built
+  bool skinTried = false;              // built on first use, with the device
+  CalCoreModel* core = nullptr;
+  std::string name;
+  u8 perPixel = 0;
   std::vector<u8> visible;                // per submesh, all meshes in order
   std::vector<TextureHandle> textures;    // per core material: its first map
   i32 altTechnique = 0;
@@ -53,7 +92,123 @@ u8 ToByte(f32 v) {
   return static_cast<u8>(v * 255.0f + 0.5f);
 }
 
+bool g_hardwareAllowed = true;
+bool g_fallbackLogged = false;
+std::vector<f32> g_bones;
+
+// Cal3D's hardware model of the template, or null (with the reason) when
+// it cannot be split into pieces the device can skin.
+std::unique_ptr<HardwareSkin> BuildHardwareSkin(CalCoreModel* core, std::string* why) {
+  int faces = 0;
+  bool mapped = true;
+  std::vector<int> meshIds;
+  for (int i = 0; i < core->getCoreMeshCount(); ++i) {
+    CalCoreMesh* m = core->getCoreMesh(i);
+    if (!m) continue;
+    meshIds.push_back(i);
+    for (int j = 0; j < m->getCoreSubmeshCount(); ++j) {
+      CalCoreSubmesh* sm = m->getCoreSubmesh(j);
+      if (!sm) continue;
+      faces += sm->getFaceCount();
+      if (sm->getVectorVectorTextureCoordinate().empty()) mapped = false;
+      if (sm->getCoreSubMorphTargetCount() > 0) {
+        *why = "it has morph targets";
+        return nullptr;
+      }
+    }
+  }
+  if (faces <= 0) {
+    *why = "it has no faces";
+    return nullptr;
+  }
+  auto skin = std::make_unique<HardwareSkin>();
+  // A piece never holds more vertices than three per face.
+  skin->vertices.assign(static_cast<size_t>(faces) * 3, SkinVertex{});
+  skin->calIndices.assign(static_cast<size_t>(faces) * 3, 0);
+  skin->model = std::make_unique<CalHardwareModel>(core);
+  CalHardwareModel& hm = *skin->model;
+  SkinVertex& v0 = skin->vertices[0];
+  const int stride = sizeof(SkinVertex);
+  hm.setVertexBuffer(reinterpret_cast<char*>(&v0.x), stride);
+  hm.setNormalBuffer(reinterpret_cast<char*>(&v0.nx), stride);
+  hm.setWeightBuffer(reinterpret_cast<char*>(&v0.weight[0]), stride);
+  hm.setMatrixIndexBuffer(reinterpret_cast<char*>(&v0.bone[0]), stride);
+  hm.setTextureCoordNum(mapped ? 1 : 0);
+  if (mapped) hm.setTextureCoordBuffer(0, reinterpret_cast<char*>(&v0.u), stride);
+  hm.setIndexBuffer(skin->calIndices.data());
+  hm.setCoreMeshIds(meshIds);
+  if (!hm.load(0, 0, static_cast<int>(GfxDevice::kGfxMaxBones))) {
+    *why = "Cal3D cannot split it by bones";
+    return nullptr;
+  }
+  if (hm.getTotalVertexCount() > static_cast<int>(skin->vertices.size())) {
+    *why = "it has too many vertices";
+    return nullptr;
+  }
+  // Submeshes counted over all meshes, as the visibility flags are.
+  std::vector<size_t> firstFlat(static_cast<size_t>(core->getCoreMeshCount()) + 1, 0);
+  for (int i = 0; i < core->getCoreMeshCount(); ++i) {
+    CalCoreMesh* m = core->getCoreMesh(i);
+    firstFlat[static_cast<size_t>(i) + 1] = firstFlat[static_cast<size_t>(i)] + (m ? m->getCoreSubmeshCount() : 0);
+  }
+  skin->indices.assign(skin->calIndices.size(), 0);
+  const int n = hm.getHardwareMeshCount();
+  for (int i = 0; i < n; ++i) {
+    hm.selectHardwareMesh(static_cast<size_t>(i));
+    HardwarePiece p;
+    p.hwIndex = i;
+    p.base = hm.getBaseVertexIndex();
+    p.vertexCount = hm.getVertexCount();
+    p.start = hm.getStartIndex();
+    p.faceCount = hm.getFaceCount();
+    const CalHardwareModel::CalHardwareMesh& mesh = hm.getVectorHardwareMesh()[static_cast<size_t>(i)];
+    if (mesh.meshId < 0 || mesh.meshId >= core->getCoreMeshCount() || p.vertexCount <= 0 || p.vertexCount > 65536 ||
+        p.faceCount <= 0 || p.start < 0 || static_cast<size_t>(p.start + p.faceCount * 3) > skin->indices.size())
+      continue;
+    p.flat = firstFlat[static_cast<size_t>(mesh.meshId)] + static_cast<size_t>(std::max(0, mesh.submeshId));
+    for (int m = 0; m < core->getCoreMaterialCount(); ++m)
+      if (core->getCoreMaterial(m) == mesh.pCoreMaterial) p.material = m;
+    // Indices may count from the whole buffer or from the piece.
+    bool ok = true;
+    for (int k = 0; k < p.faceCount * 3 && ok; ++k) {
+      int idx = skin->calIndices[static_cast<size_t>(p.start + k)];
+      if (idx >= p.base && idx < p.base + p.vertexCount) idx -= p.base;
+      else if (!(idx >= 0 && idx < p.vertexCount)) ok = false;
+      skin->indices[static_cast<size_t>(p.start + k)] = static_cast<u16>(idx);
+    }
+    if (ok) skin->pieces.push_back(p);
+  }
+  return skin;
+}
+
 }  // namespace
+
+void Cal3DRenderer_SetHardwareSkinning(bool on) { g_hardwareAllowed = on; }
+
+namespace {
+
+// The hardware model is made the first time it is needed, on the device
+// that draws it; failing that the template stays on the processor.
+HardwareSkin* Skin(Cal3DRenderableActor* r) {
+  if (!r->hardware || r->skinTried) return r->skin.get();
+  GfxDevice* device = Gfx_GetDevice();
+  if (!device || !r->core) return nullptr;
+  r->skinTried = true;
+  std::string why;
+  if (!device->HasSkinning()) why = device->SkinningLog().empty() ? "no skinning program" : device->SkinningLog();
+  else r->skin = BuildHardwareSkin(r->core, &why);
+  if (!r->skin && !g_fallbackLogged) {
+    // Once: every template falls back for the same reason.
+    g_fallbackLogged = true;
+    Console_Printf(L"Cal3DRenderableActor(%hs): hardware skinning not available (%hs); skinning on the processor",
+                   r->name.c_str(), why.c_str());
+  }
+  return r->skin.get();
+}
+
+}  // namespace
+
+bool Cal3DRenderable_IsHardware(Cal3DRenderableActor* r) { return r && Skin(r) != nullptr; }
 
 bool Cal3DRenderer_IsAvailable() { return true; }
 
@@ -62,6 +217,10 @@ Cal3DRenderableActor* Cal3DRenderableActor_Create(GfxDevice* device, Cal3DActor*
   CalCoreModel* core = tmpl->coreModel;
   auto* r = new Cal3DRenderableActor;
   r->hardware = hardware;
+  r->perPixel = tmpl->regObject && tmpl->regObject->perPixelLighting ? 1 : 0;
+  r->core = core;
+  r->name = tmpl->templateName;
+
   i32 submeshes = 0;
   for (int i = 0; i < core->getCoreMeshCount(); ++i)
     if (CalCoreMesh* m = core->getCoreMesh(i)) submeshes += m->getCoreSubmeshCount();
@@ -78,6 +237,7 @@ Cal3DRenderableActor* Cal3DRenderableActor_Create(GfxDevice* device, Cal3DActor*
 
 // The textures belong to the texture cache, which frees them at shut-down.
 void Cal3DRenderableActor_FreeAll() {
+  g_fallbackLogged = false;
   while (g_renderables) {
     Cal3DRenderableActor* r = g_renderables;
     g_renderables = r->next;
@@ -111,6 +271,21 @@ void Cal3DRenderable_SetColor(Cal3DRenderableActor* r, f32 red, f32 green, f32 b
 void Cal3DRenderable_SetFenceFlag(Cal3DRenderableActor* r, u8 on) {
   if (r) r->fence = on ? 1 : 0;
 }
+
+namespace {
+
+// The states a character draw leaves behind.
+void FinishDraw(GfxDevice* dev) {
+  dev->SetTexture(0, nullptr);
+  dev->SetMaterial(GfxMaterial{});
+  dev->SetPerPixelLighting(false);
+  dev->SetRenderState(kGfxRsFogEnable, 0);
+  dev->SetRenderState(kGfxRsLighting, 0);
+  dev->LightEnable(0, false);
+  Gfx_SetTransform(dev, kGfxWorld, Mat4_Identity());
+}
+
+}  // namespace
 
 void Cal3DRenderer_Draw(Cal3DRenderableActor* r, CalModel* model, const Mat4& world, const Cal3DDrawParams& p) {
   GfxDevice* dev = Gfx_GetDevice();
@@ -148,6 +323,54 @@ void Cal3DRenderer_Draw(Cal3DRenderableActor* r, CalModel* model, const Mat4& wo
   dev->SetRenderState(kGfxRsDestBlend, kGfxBlendInvSrcAlpha);
   dev->SetTextureStageState(0, kGfxTssColorOp, kGfxTopModulate);
   dev->SetTextureStageState(0, kGfxTssAlphaOp, kGfxTopModulate);
+  dev->SetPerPixelLighting(r->perPixel != 0);
+
+  auto materialColour = [&](const unsigned char c[4]) {
+    return (static_cast<u32>(ToByte(c[3] / 255.0f * alpha)) << 24) |
+           (static_cast<u32>(ToByte(c[0] / 255.0f * dark)) << 16) |
+           (static_cast<u32>(ToByte(c[1] / 255.0f * dark)) << 8) | ToByte(c[2] / 255.0f * dark);
+  };
+  CalSkeleton* skeleton = model->getSkeleton();
+  HardwareSkin* skin = g_hardwareAllowed && skeleton ? Skin(r) : nullptr;
+  if (skin && dev->HasSkinning()) {
+    // The device skins the bind pose with each piece's posed bones.
+    HardwareSkin& hw = *skin;
+    CalHardwareModel& hm = *hw.model;
+    dev->SetFVF(kSkinFvf);
+    for (const HardwarePiece& p : hw.pieces) {
+      if (p.flat < r->visible.size() && !r->visible[p.flat]) continue;
+      if (!hm.selectHardwareMesh(static_cast<size_t>(p.hwIndex))) continue;
+      const int bones = std::min(hm.getBoneCount(), static_cast<int>(GfxDevice::kGfxMaxBones));
+      g_bones.resize(static_cast<size_t>(bones) * 12);
+      for (int b = 0; b < bones; ++b) {
+        const CalMatrix m(hm.getRotationBoneSpace(b, skeleton));
+        const CalVector& t = hm.getTranslationBoneSpace(b, skeleton);
+        const f32 rows[12] = {m.dxdx, m.dxdy, m.dxdz, t.x, m.dydx, m.dydy, m.dydz, t.y, m.dzdx, m.dzdy, m.dzdz, t.z};
+        std::copy(rows, rows + 12, g_bones.begin() + b * 12);
+      }
+      dev->SetBones(g_bones.data(), bones);
+      TextureHandle texture = nullptr;
+      unsigned char c[4] = {255, 255, 255, 255};
+      if (p.material >= 0) {
+        if (static_cast<size_t>(p.material) < r->textures.size()) texture = r->textures[static_cast<size_t>(p.material)];
+        const CalCoreMaterial::Color d = model->getCoreModel()->getCoreMaterial(p.material)->getDiffuseColor();
+        c[0] = d.red;
+        c[1] = d.green;
+        c[2] = d.blue;
+        c[3] = d.alpha;
+      }
+      const u32 diffuse = materialColour(c);
+      SkinVertex* v = &hw.vertices[static_cast<size_t>(p.base)];
+      for (int i = 0; i < p.vertexCount; ++i) v[i].diffuse = diffuse;
+      dev->SetTexture(0, texture);
+      dev->DrawIndexedPrimitiveUP(kGfxTriangleList, static_cast<u32>(p.vertexCount), static_cast<u32>(p.faceCount),
+                                  &hw.indices[static_cast<size_t>(p.start)], v, sizeof(SkinVertex));
+    }
+    dev->SetBones(nullptr, 0);
+    cr->endRendering();
+    FinishDraw(dev);
+    return;
+  }
 
   size_t flat = 0;
   const int meshes = cr->getMeshCount();
@@ -175,9 +398,7 @@ void Cal3DRenderer_Draw(Cal3DRenderableActor* r, CalModel* model, const Mat4& wo
 
       unsigned char c[4] = {255, 255, 255, 255};
       if (materialId >= 0) cr->getDiffuseColor(c);
-      const u32 diffuse = (static_cast<u32>(ToByte(c[3] / 255.0f * alpha)) << 24) |
-                          (static_cast<u32>(ToByte(c[0] / 255.0f * dark)) << 16) |
-                          (static_cast<u32>(ToByte(c[1] / 255.0f * dark)) << 8) | ToByte(c[2] / 255.0f * dark);
+      const u32 diffuse = materialColour(c);
       g_vertices.resize(static_cast<size_t>(vcount));
       for (int i = 0; i < vcount; ++i) {
         const size_t k = static_cast<size_t>(i);
@@ -202,10 +423,5 @@ void Cal3DRenderer_Draw(Cal3DRenderableActor* r, CalModel* model, const Mat4& wo
     }
   }
   cr->endRendering();
-  dev->SetTexture(0, nullptr);
-  dev->SetMaterial(GfxMaterial{});
-  dev->SetRenderState(kGfxRsFogEnable, 0);
-  dev->SetRenderState(kGfxRsLighting, 0);
-  dev->LightEnable(0, false);
-  Gfx_SetTransform(dev, kGfxWorld, Mat4_Identity());
+  FinishDraw(dev);
 }

@@ -12,7 +12,7 @@ struct Cal3DDrawParams {
   bool lit = true;
 };
 
-// Skins every visible submesh of the model on the processor and draws it
-// with the world matrix.
+// Draws every visible submesh of the model with the world matrix, skinned
+// on the device (the renderable's hardware model) or on the processor.
 void Cal3DRenderer_Draw(Cal3DRenderableActor* renderable, CalModel* model, const Mat4& world,
                         const Cal3DDrawParams& params);

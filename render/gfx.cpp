@@ -118,6 +118,8 @@ bool Gfx_CreateDevice() {
     return false;
   }
   Console_Printf(L"   %hs", g_device->Description().c_str());
+  if (!g_device->HasSkinning())
+    Console_Printf(L"   hardware skinning: not available (%hs)", g_device->SkinningLog().c_str());
   FillVideoModes(g_device, w, h);
   Gfx_SetDefaultRenderStates(g_device);
   Render_SetViewProjection(Render_GetView(), Render_GetProjection());
@@ -127,6 +129,8 @@ bool Gfx_CreateDevice() {
 }
 
 void Gfx_Shutdown() {
+  PostProcess_ReleaseTargets();
+  Shadows_ReleaseMap();
   Splash_Release();
   FxDraw_ReleaseDeviceObjects();
   Texture_ReleaseAll();
@@ -171,10 +175,16 @@ bool Gfx_GetBackBufferFormat(u32* format) {
 
 bool Gfx_BeginScene() {
   g_frameStartTime = Sys_TimeGetTime();
-  return g_device && g_device->BeginScene() == kGfxOk;
+  if (!g_device || g_device->BeginScene() != kGfxOk) return false;
+  PostProcess_BeginScene();
+  return true;
 }
 
-bool Gfx_EndScene() { return g_device && g_device->EndScene() == kGfxOk; }
+bool Gfx_EndScene() {
+  if (!g_device) return false;
+  PostProcess_EndScene();
+  return g_device->EndScene() == kGfxOk;
+}
 
 i32 Gfx_Present(u32 tickTimer) {
   if (tickTimer) Timer_Tick();

@@ -111,8 +111,8 @@ void Gfx_ApplyDisplaySettings() {
   }
   p.mode = g_DisplayMode == 0 ? kWindowFullscreen : (g_DisplayMode >= 2 ? kWindowBorderless : kWindowWindowed);
   p.vsync = v.vid_vsync != 0;
-  // Antialiasing is the window's pixel format, chosen at start-up: the
-  // setting is kept for the next start.
+  // Antialiasing is the scene target's multisampling, which the next frame
+  // makes from vid_antialiasing (Render_SetupFrameTargets).
 
   // Only a full-screen window owns the gamma ramp: the desktop gets a
   // straight one back before the window leaves full screen.

@@ -135,7 +135,10 @@ void LevelRender_Draw(LevelMesh* mesh) {
   Gfx_SetTransform(dev, kGfxWorld, Mat4_Identity());
 }
 
-void LevelRender_SetMesh(LevelMesh* mesh) { g_levelMesh = mesh; }
+void LevelRender_SetMesh(LevelMesh* mesh) {
+  if (mesh != g_levelMesh) PostProcess_ResetTrail();  // a new level starts without a trail
+  g_levelMesh = mesh;
+}
 
 LevelMesh* LevelRender_GetMesh() { return g_levelMesh; }
 

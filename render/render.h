@@ -106,8 +106,8 @@ void Gfx_RestoreDeviceObjects();
 // the window style (g_DisplayMode: 0 full screen, 1 windowed, 2
 // borderless) and vsync to the window, and resizes the back buffer to the
 // mode. The applied values are written back to the pcini.txt fields so that
-// they are saved. Antialiasing needs a restart (it is the window's pixel
-// format): the setting is only kept. A bad mode index keeps the current
+// they are saved. Antialiasing follows on the next frame (the scene
+// target's multisampling). A bad mode index keeps the current
 // size with a log line.
 void Gfx_ApplyDisplaySettings();
 // The window's drawable area changed: the back buffer follows it (the
@@ -527,15 +527,23 @@ struct Cal3DRenderableActor;
 // True: skinned models can be drawn (templates get their renderables).
 bool Cal3DRenderer_IsAvailable();
 
-// The renderable that draws the actors of a template (software skinning
-// through Cal3D's renderer; the hardware flag is kept but every model is
-// skinned on the processor). The textures named by the template's materials
+// The renderable that draws the actors of a template. With the hardware
+// flag the template's meshes become Cal3D's hardware model (on the first
+// draw), skinned by the device's vertex program; without it, or when the
+// device cannot skin (one log line), Cal3D's renderer skins them on the
+// processor. The object
+// definition's USEPERPIXELLIGHTING lights them per pixel. The textures named by the template's materials
 // are loaded through the texture cache (relative to the template's folder,
 // then as game paths); a missing texture only logs a line and the material's
 // colour is drawn. Null without a device or template.
 Cal3DRenderableActor* Cal3DRenderableActor_Create(GfxDevice* device, Cal3DActor* tmpl, u8 hardware);
 // Every renderable made (shut-down, before the device goes).
 void Cal3DRenderableActor_FreeAll();
+// The renderable skins on the device (its hardware model is made now when
+// it was not yet, on the current device).
+bool Cal3DRenderable_IsHardware(Cal3DRenderableActor* renderable);
+// Off: every model is skinned on the processor (the benchmark compares).
+void Cal3DRenderer_SetHardwareSkinning(bool on);
 // Shows or hides one submesh (the submeshes of all meshes counted in order).
 void Cal3DRenderer_SetSubmeshVisible(Cal3DRenderableActor* renderable, i32 submesh, bool visible);
 bool Cal3DRenderer_IsSubmeshVisible(const Cal3DRenderableActor* renderable, i32 submesh);
@@ -577,18 +585,62 @@ extern f32 g_SkyHeight;
 // without fog.
 void Sky_Render();
 
-// ---- Not built yet: placeholders (render/placeholders.cpp) ------------------------
+// ---- Scene target and post-processing (render/postprocess.cpp) -------------------
 
-// The game frame's render passes.
+// The game frame's render targets, before the scene begins: when
+// antialiasing (vid_antialiasing: 4x multisampling when the device offers
+// it, else 2x), HDR (hdr: a floating-point target, tone-mapped) or the
+// motion trail (imageblur above 0) is asked for, the next scene is drawn
+// into a scene target of the frame's own; otherwise straight into the back
+// buffer. Settings changed at run time take effect on the next frame.
 void Render_SetupFrameTargets();
-void Shadows_RenderMap();
-void Shadows_Draw();
+// Inside the scene, after the world: draws the scene target into the back
+// buffer through the chain (glow, tone mapping, trail), so that the HUD and
+// menus draw on top. Nothing when the frame draws straight to the back
+// buffer. Also ends the shadow-map sampling of the frame.
 void PostProcess_Run(f32 dt);
-// Soft shadows are available and on (the Shadows option offers its four
-// values only then); the switches of the shadow-map pass, the blurred
-// screen-map pass and the quality flag.
+// Gfx_BeginScene and Gfx_EndScene call these: the scene target is bound as
+// the scene begins, and a scene that ends without the chain leaves it.
+void PostProcess_BeginScene();
+void PostProcess_EndScene();
+// The motion trail starts afresh (a level change, the menus opening).
+void PostProcess_ResetTrail();
+// The glow of bright sprites and lights (on by default) while the chain runs.
+void PostProcess_SetGlowEnabled(bool on);
+// What the current frame draws into: whether the scene target is bound, its
+// samples (0 without it) and whether it is floating-point.
+bool PostProcess_IsSceneTargetActive();
+i32 PostProcess_GetSceneSamples();
+bool PostProcess_IsHdrActive();
+// Releases the chain's targets (shut-down) and forgets what the device
+// refused.
+void PostProcess_ReleaseTargets();
+
+// ---- Shadow-map shadows (render/shadows.cpp) ---------------------------------
+
+// Before the scene: draws the shadow map from the level light over the
+// casters (actors whose object definition has SHADOWCASTER or a SHADOW key)
+// the view can see, and lets the lit level and character draws sample it.
+// Nothing while shadowquality is 0 or the map pass is switched off.
+void Shadows_RenderMap();
+// Ends the sampling (PostProcess_Run calls it).
+void Shadows_EndFrame();
+// The frame's filter: 0 none, 1 hard, 2 soft, 3 percentage-closer (the
+// shadows setting, when the map pass is on and the device can draw it).
+i32 Shadows_GetMode();
+// The map was drawn for this frame.
+bool Shadows_IsDrawn();
+// The actor casts a shadow-map shadow (its blob shadow then stays away
+// while the map is drawn).
+bool Shadows_IsCaster(const CActor* actor);
+// Releases the map (shut-down).
+void Shadows_ReleaseMap();
+// The services the options screens call: soft shadows are available (the
+// device can draw shadow maps) and on; the shadow-map pass, the blur pass
+// and the quality flag switched.
 bool SoftShadows_IsEnabled();
 void SoftShadows_SetShadowMapEnabled(u8 on);
 void SoftShadows_SetBlurEnabled(u8 on);
-void SoftShadows_SetQualityFlag(u8 on);
-
+void SoftShadows_SetQualityFlag(u8 flag);
+u8 SoftShadows_GetBlurEnabled();
+u8 SoftShadows_GetQualityFlag();

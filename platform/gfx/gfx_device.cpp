@@ -102,16 +102,31 @@ enum Uniform {
   kUMvp, kUModelView, kUNormalMatrix, kULighting, kUSceneAmbient, kUEmissive, kULightCount, kULightDir,
   kULightDiffuse, kULightAmbient, kUFog, kUTexture, kUTextured, kUColourOp, kUColourArg1, kUColourArg2,
   kUAlphaOp, kUAlphaArg1, kUAlphaArg2, kUAlphaFunc, kUAlphaRef, kUFogStart, kUFogEnd, kUFogColour,
+  kUShadowMatrix, kUShadowMap, kUShadowTexel, kUShadowBias, kUBones,
   kUCount
 };
 const char* const kUniformNames[kUCount] = {
     "u_mvp", "u_modelView", "u_normalMatrix", "u_lighting", "u_sceneAmbient", "u_emissive", "u_lightCount",
     "u_lightDir", "u_lightDiffuse", "u_lightAmbient", "u_fog", "u_texture", "u_textured", "u_colourOp",
     "u_colourArg1", "u_colourArg2", "u_alphaOp", "u_alphaArg1", "u_alphaArg2", "u_alphaFunc", "u_alphaRef",
-    "u_fogStart", "u_fogEnd", "u_fogColour",
+    "u_fogStart", "u_fogEnd", "u_fogColour", "u_shadowMatrix", "u_shadowMap", "u_shadowTexel",
+    "u_shadowBias", "u_bones",
 };
 // Vertex attribute slots; the position is 0, as OpenGL wants.
-enum Attribute { kAPosition = 0, kANormal = 1, kAColour = 2, kATexcoord = 3 };
+enum Attribute { kAPosition = 0, kANormal = 1, kAColour = 2, kATexcoord = 3, kAWeights = 4, kAIndices = 5 };
+
+// A program variant's source: the device's own with the variant's switches
+// defined after the version line (bit 0 skinning, bit 1 lighting per pixel,
+// bits 2..3 the shadow filter).
+std::string VariantSource(const char* source, int variant) {
+  std::string s = source;
+  const std::size_t at = s.find('\n', s.find("#version"));
+  s.insert(at + 1, "#define KORVANE_SKIN " + std::to_string(variant & 1) + "\n#define KORVANE_PERPIXEL " +
+                       std::to_string((variant >> 1) & 1) + "\n#define KORVANE_SHADOW " +
+                       std::to_string((variant >> 2) & 3) + "\n#define KORVANE_BONE_ROWS " +
+                       std::to_string(GfxDevice::kGfxMaxBones * 3) + "\n");
+  return s;
+}
 
 void Rgb(std::uint32_t argb, GLfloat out[3]) {
   out[0] = ((argb >> 16) & 255) / 255.0f;
@@ -180,6 +195,9 @@ void NormalMatrix(const GfxMatrix& m, GLfloat out[9]) {
 
 GfxTexture::~GfxTexture() {
   if (fbo_) glDeleteFramebuffers(1, &fbo_);
+  if (msFbo_) glDeleteFramebuffers(1, &msFbo_);
+  for (unsigned rb : {depthRb_, msColour_, msDepth_})
+    if (rb) glDeleteRenderbuffers(1, &rb);
   if (gl_) glDeleteTextures(1, &gl_);
 }
 
@@ -192,7 +210,7 @@ bool GfxTexture::GetLevelDesc(GfxSurfaceDesc* out) const {
 }
 
 bool GfxTexture::LockRect(GfxLockedRect* out) {
-  if (!out || locked_) return false;
+  if (!out || locked_ || depthOnly_) return false;
   locked_ = true;
   if (fbo_) {
     // A render target's pixels live on the device: read them back.
@@ -250,10 +268,15 @@ GfxDevice* GfxDevice::Create(int width, int height, std::string* error, std::str
     return nullptr;
   }
   auto* dev = new GfxDevice();
-  if (!dev->CreateProgram(programLog)) {
+  if (!dev->CreateProgram(programLog, 0)) {
     delete dev;
     *error = "the device's GLSL shaders do not compile or link (see the log)";
     return nullptr;
+  }
+  // Without the skinning program characters are skinned on the processor.
+  if (!dev->CreateProgram(&dev->skinLog_, 1)) {
+    dev->programFailed_[1] = true;
+    if (dev->skinLog_.empty()) dev->skinLog_ = "the skinning program does not link";
   }
   if (!dev->CreateBackBuffer(width, height)) {
     delete dev;
@@ -294,16 +317,22 @@ GfxDevice::~GfxDevice() {
   }
   textures_.clear();
   if (sampler_) glDeleteSamplers(1, &sampler_);
-  if (program_) {
-    glUseProgram(0);
-    glDeleteProgram(program_);
-  }
+  if (postSampler_) glDeleteSamplers(1, &postSampler_);
+  if (shadowSampler_) glDeleteSamplers(1, &shadowSampler_);
+  for (unsigned p : postProgram_)
+    if (p) glDeleteProgram(p);
+  glUseProgram(0);
+  for (unsigned& p : programs_)
+    if (p) glDeleteProgram(p);
   DestroyBackBuffer();
 }
 
-bool GfxDevice::CreateProgram(std::string* log) {
-  GLuint vs = CompileShader(GL_VERTEX_SHADER, kGfxVertexShader, "vertex shader", log);
-  GLuint fs = CompileShader(GL_FRAGMENT_SHADER, kGfxFragmentShader, "fragment shader", log);
+bool GfxDevice::CreateProgram(std::string* log, int variant) {
+  const bool skin = (variant & 1) != 0;
+  const std::string vsSource = VariantSource(kGfxVertexShader, variant);
+  const std::string fsSource = VariantSource(kGfxFragmentShader, variant);
+  GLuint vs = CompileShader(GL_VERTEX_SHADER, vsSource.c_str(), skin ? "skinning vertex shader" : "vertex shader", log);
+  GLuint fs = CompileShader(GL_FRAGMENT_SHADER, fsSource.c_str(), "fragment shader", log);
   if (!vs || !fs) {
     if (vs) glDeleteShader(vs);
     if (fs) glDeleteShader(fs);
@@ -316,6 +345,10 @@ bool GfxDevice::CreateProgram(std::string* log) {
   glBindAttribLocation(prog, kANormal, "a_normal");
   glBindAttribLocation(prog, kAColour, "a_colour");
   glBindAttribLocation(prog, kATexcoord, "a_texcoord");
+  if (skin) {
+    glBindAttribLocation(prog, kAWeights, "a_weights");
+    glBindAttribLocation(prog, kAIndices, "a_indices");
+  }
   glLinkProgram(prog);
   glDeleteShader(vs);  // flagged; they go with the program
   glDeleteShader(fs);
@@ -326,13 +359,37 @@ bool GfxDevice::CreateProgram(std::string* log) {
     glDeleteProgram(prog);
     return false;
   }
-  program_ = prog;
-  static_assert(kUCount <= sizeof uniform_ / sizeof uniform_[0]);
-  for (int i = 0; i < kUCount; ++i) uniform_[i] = glGetUniformLocation(prog, kUniformNames[i]);
+  programs_[variant] = prog;
+  int* uniforms = uniforms_[variant];
+  static_assert(kUCount <= sizeof uniforms_[0] / sizeof uniforms_[0][0]);
+  for (int i = 0; i < kUCount; ++i) uniforms[i] = glGetUniformLocation(prog, kUniformNames[i]);
   glUseProgram(prog);
-  glUniform1i(uniform_[kUTexture], 0);
+  glUniform1i(uniforms[kUTexture], 0);
+  glUniform1i(uniforms[kUShadowMap], 1);
   glUseProgram(0);
   return true;
+}
+
+int GfxDevice::ProgramVariant(bool skin, bool perPixel, int shadow) {
+  // A variant that does not build gives way to a plainer one.
+  for (;;) {
+    const int v = (skin ? 1 : 0) | (perPixel ? 2 : 0) | (shadow << 2);
+    if (programs_[v]) return v;
+    if (!programFailed_[v]) {
+      std::string log;
+      if (CreateProgram(&log, v)) return v;
+      programFailed_[v] = true;
+    }
+    if (perPixel) perPixel = false;
+    else if (shadow) shadow = 0;
+    else if (skin) skin = false;
+    else return 0;
+  }
+}
+
+void GfxDevice::SetBones(const float* rows, int boneCount) {
+  boneCount_ = rows ? std::clamp(boneCount, 0, static_cast<int>(kGfxMaxBones)) : 0;
+  if (boneCount_) bones_.assign(rows, rows + boneCount_ * 12);
 }
 
 bool GfxDevice::CreateBackBuffer(int width, int height) {
@@ -374,7 +431,7 @@ void GfxDevice::DestroyBackBuffer() {
 
 void GfxDevice::BindBackBuffer() { glBindFramebuffer(GL_FRAMEBUFFER, fbo_); }
 
-unsigned GfxDevice::CurrentFbo() const { return target_ ? target_->fbo_ : fbo_; }
+unsigned GfxDevice::CurrentFbo() const { return target_ ? target_->DrawFbo() : fbo_; }
 int GfxDevice::TargetWidth() const { return target_ ? static_cast<int>(target_->width_) : width_; }
 int GfxDevice::TargetHeight() const { return target_ ? static_cast<int>(target_->height_) : height_; }
 
@@ -391,6 +448,227 @@ GfxTexture* GfxDevice::CreateRenderTarget(std::uint32_t width, std::uint32_t hei
     return nullptr;
   }
   return t;
+}
+
+GfxTexture* GfxDevice::CreateRenderTargetEx(std::uint32_t width, std::uint32_t height, const GfxTargetDesc& desc,
+                                            std::string* why) {
+  std::string dummy;
+  if (!why) why = &dummy;
+  GLint maxSize = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+  if (width == 0 || height == 0 || width > static_cast<std::uint32_t>(maxSize) ||
+      height > static_cast<std::uint32_t>(maxSize)) {
+    *why = "bad size";
+    return nullptr;
+  }
+  const bool floating = desc.format == kGfxFmtA16B16G16R16F;
+  if (!desc.depthOnly && !floating && desc.format != kGfxFmtA8R8G8B8) {
+    *why = "unknown format";
+    return nullptr;
+  }
+  if ((floating && !floatTargets_) || (desc.depthOnly && !depthTargets_)) {
+    *why = floating ? "floating-point render targets are not offered" : "depth textures are not offered";
+    return nullptr;
+  }
+  const int samples = desc.depthOnly ? 1 : std::max(1, desc.samples);
+  if (samples > MaxSamples()) {
+    *why = std::to_string(samples) + "x multisampling is not offered";
+    return nullptr;
+  }
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  auto* t = new GfxTexture();
+  t->device_ = this;
+  t->width_ = width;
+  t->height_ = height;
+  t->format_ = desc.depthOnly ? kGfxFmtD24S8 : desc.format;
+  t->samples_ = samples;
+  t->depthOnly_ = desc.depthOnly;
+  const auto w = static_cast<GLsizei>(width), h = static_cast<GLsizei>(height);
+  const GLenum internal = floating ? GL_RGBA16F : GL_RGBA8;
+  glGenTextures(1, &t->gl_);
+  glBindTexture(GL_TEXTURE_2D, t->gl_);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  if (desc.depthOnly)
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, w, h, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  else
+    glTexImage2D(GL_TEXTURE_2D, 0, internal, w, h, 0, GL_RGBA, floating ? GL_FLOAT : GL_UNSIGNED_BYTE, nullptr);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  if (!desc.depthOnly) t->pixels_.assign(static_cast<std::size_t>(width) * height * 4, 0);
+  glGenFramebuffers(1, &t->fbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, t->fbo_);
+  bool complete = true;
+  if (desc.depthOnly) {
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, t->gl_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+  } else {
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t->gl_, 0);
+    if (desc.depth && samples == 1) {
+      glGenRenderbuffers(1, &t->depthRb_);
+      glBindRenderbuffer(GL_RENDERBUFFER, t->depthRb_);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t->depthRb_);
+    }
+  }
+  complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (complete && samples > 1) {
+    glGenFramebuffers(1, &t->msFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, t->msFbo_);
+    glGenRenderbuffers(1, &t->msColour_);
+    glBindRenderbuffer(GL_RENDERBUFFER, t->msColour_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, internal, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t->msColour_);
+    if (desc.depth) {
+      glGenRenderbuffers(1, &t->msDepth_);
+      glBindRenderbuffer(GL_RENDERBUFFER, t->msDepth_);
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, w, h);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t->msDepth_);
+    }
+    complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  }
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, CurrentFbo());
+  if (!complete || glGetError() != GL_NO_ERROR) {
+    *why = floating ? "floating-point render targets are not offered" : "the render target is not complete";
+    t->device_ = nullptr;
+    delete t;
+    return nullptr;
+  }
+  textures_.push_back(t);
+  return t;
+}
+
+GfxResult GfxDevice::ResolveTarget(GfxTexture* t) {
+  if (lost_) return kGfxDeviceLost;
+  if (!t || t->device_ != this || !t->fbo_) return kGfxFailed;
+  if (!t->msFbo_) return kGfxOk;
+  const auto w = static_cast<GLint>(t->width_), h = static_cast<GLint>(t->height_);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, t->msFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, t->fbo_);
+  glDisable(GL_SCISSOR_TEST);
+  glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, CurrentFbo());
+  return kGfxOk;
+}
+
+void GfxDevice::SetShadowMap(GfxTexture* depthMap, const GfxMatrix& lightViewProj, int mode, float bias,
+                             float step) {
+  if (!depthMap || !depthMap->depthOnly_ || depthMap->device_ != this || mode < 0 || mode > 3) mode = 0;
+  shadowMode_ = mode;
+  shadowMap_ = mode ? depthMap : nullptr;
+  shadowBias_ = bias;
+  shadowStep_ = step > 0 ? step : (shadowMap_ ? 1.0f / static_cast<float>(shadowMap_->width_) : 0.0f);
+  // Light clip space to the map: u = x / 2 + 1/2, v = 1/2 - y / 2 (a
+  // target's first row is its top), depth as it is.
+  GfxMatrix toMap{};
+  toMap.m[0][0] = 0.5f;
+  toMap.m[1][1] = -0.5f;
+  toMap.m[2][2] = 1.0f;
+  toMap.m[3][0] = 0.5f;
+  toMap.m[3][1] = 0.5f;
+  toMap.m[3][3] = 1.0f;
+  shadowMatrix_ = Multiply(lightViewProj, toMap);
+}
+
+GfxResult GfxDevice::DrawPostPass(GfxPostPass pass, GfxTexture* const tex[3], const float params[8], bool additive,
+                                  std::string* log) {
+  if (lost_) return kGfxDeviceLost;
+  if (pass >= kGfxPostCount || !inScene_) return kGfxFailed;
+  if (!postProgram_[pass]) {
+    if (postFailed_[pass]) return kGfxFailed;
+    std::string messages;
+    GLuint vs = CompileShader(GL_VERTEX_SHADER, kGfxPostVertexShader, "post vertex shader", &messages);
+    GLuint fs = CompileShader(GL_FRAGMENT_SHADER, kGfxPostFragmentShaders[pass], "post fragment shader", &messages);
+    GLuint prog = 0;
+    if (vs && fs) {
+      prog = glCreateProgram();
+      glAttachShader(prog, vs);
+      glAttachShader(prog, fs);
+      glBindAttribLocation(prog, kAPosition, "a_position");
+      glLinkProgram(prog);
+      GLint ok = GL_FALSE;
+      glGetProgramiv(prog, GL_LINK_STATUS, &ok);
+      AppendLog(&messages, "post program", prog, true);
+      if (!ok) {
+        glDeleteProgram(prog);
+        prog = 0;
+      }
+    }
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    if (log) *log = messages;
+    if (!prog) {
+      postFailed_[pass] = true;
+      return kGfxFailed;
+    }
+    postProgram_[pass] = prog;
+    glUseProgram(prog);
+    const char* names[3] = {"u_tex0", "u_tex1", "u_tex2"};
+    for (int i = 0; i < 3; ++i) glUniform1i(glGetUniformLocation(prog, names[i]), i);
+  }
+  if (!postSampler_) {
+    glGenSamplers(1, &postSampler_);
+    glSamplerParameteri(postSampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(postSampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(postSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glSamplerParameteri(postSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  }
+  const GLuint prog = postProgram_[pass];
+  glBindFramebuffer(GL_FRAMEBUFFER, CurrentFbo());
+  glUseProgram(prog);
+  glViewport(0, 0, TargetWidth(), TargetHeight());
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_SCISSOR_TEST);
+  if (additive) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glBlendEquation(GL_FUNC_ADD);
+  } else {
+    glDisable(GL_BLEND);
+  }
+  float texel[2] = {0, 0};
+  for (int i = 0; i < 3; ++i) {
+    glActiveTexture(GL_TEXTURE0 + i);
+    GfxTexture* t = tex ? tex[i] : nullptr;
+    if (t && t->device_ == this && !t->depthOnly_) {
+      glBindTexture(GL_TEXTURE_2D, t->gl_);
+      glBindSampler(i, postSampler_);
+      if (i == 0) {
+        texel[0] = 1.0f / static_cast<float>(t->width_);
+        texel[1] = 1.0f / static_cast<float>(t->height_);
+      }
+    } else {
+      glBindTexture(GL_TEXTURE_2D, 0);
+      glBindSampler(i, 0);
+    }
+  }
+  glActiveTexture(GL_TEXTURE0);
+  static const float kZero[8] = {};
+  const float* p = params ? params : kZero;
+  glUniform4fv(glGetUniformLocation(prog, "u_p0"), 1, p);
+  glUniform4fv(glGetUniformLocation(prog, "u_p1"), 1, p + 4);
+  glUniform2fv(glGetUniformLocation(prog, "u_texel"), 1, texel);
+  // Targets keep their top row first, the back buffer its bottom row.
+  glUniform1f(glGetUniformLocation(prog, "u_flipV"), target_ ? 0.0f : 1.0f);
+  static const float kQuad[8] = {-1, -1, 1, -1, -1, 1, 1, 1};
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  glBindVertexArray(0);
+  glEnableVertexAttribArray(kAPosition);
+  glVertexAttribPointer(kAPosition, 2, GL_FLOAT, GL_FALSE, 0, kQuad);
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  glDisableVertexAttribArray(kAPosition);
+  for (int i = 2; i >= 0; --i) {
+    glActiveTexture(GL_TEXTURE0 + i);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindSampler(i, 0);
+  }
+  glDepthMask(rs_[kGfxRsZWriteEnable] ? GL_TRUE : GL_FALSE);
+  return kGfxOk;
 }
 
 void GfxDevice::UseTarget(GfxTexture* target) {
@@ -419,7 +697,7 @@ int GfxDevice::MaxSamples() const {
   GLint buffers = 0, textures = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &buffers);
   glGetIntegerv(GL_MAX_COLOR_TEXTURE_SAMPLES, &textures);
-  const int n = std::min(buffers, textures);
+  const int n = std::min({buffers, textures, sampleLimit_});
   return n > 1 ? n : 1;
 }
 
@@ -454,6 +732,8 @@ GfxResult GfxDevice::Present() {
   ++presents_;
   return kGfxOk;
 }
+
+void GfxDevice::Finish() const { glFinish(); }
 
 GfxResult GfxDevice::Clear(std::uint32_t flags, std::uint32_t argb, float z, std::uint32_t stencil) {
   if (lost_) return kGfxDeviceLost;
@@ -550,6 +830,10 @@ GfxTexture* GfxDevice::CreateTexture(std::uint32_t width, std::uint32_t height, 
 
 void GfxDevice::TextureReleased(GfxTexture* t) {
   if (texture_ == t) texture_ = nullptr;
+  if (shadowMap_ == t) {
+    shadowMap_ = nullptr;
+    shadowMode_ = 0;
+  }
   if (target_ == t) UseTarget(nullptr);
   textures_.erase(std::remove(textures_.begin(), textures_.end(), t), textures_.end());
 }
@@ -622,9 +906,17 @@ void GfxDevice::SetScissorRect(int left, int top, int right, int bottom) {
 void GfxDevice::ApplyStates(std::uint32_t fvf) {
   const bool screen = (fvf & kGfxFvfXyzRhw) != 0;
   const auto& rs = rs_;
-  const int* u = uniform_;
+  const bool skinWanted = (fvf & kGfxFvfSkin) && !screen && HasSkinning() && boneCount_ > 0;
+  // Lighting needs normals; without any lights only the ambient colour acts.
+  const bool lighting = rs[kGfxRsLighting] && !screen && (fvf & kGfxFvfNormal);
+  const bool shadowWanted = lighting && shadowMode_ && shadowMap_ && !(target_ && target_->depthOnly_);
+  const int variant = ProgramVariant(skinWanted, lighting && perPixel_, shadowWanted ? shadowMode_ : 0);
+  const bool skin = (variant & 1) != 0, shadowed = (variant >> 2) != 0;
+  const int* u = uniforms_[variant];
+  activeUniform_ = u;
   glBindFramebuffer(GL_FRAMEBUFFER, CurrentFbo());
-  glUseProgram(program_);
+  glUseProgram(programs_[variant]);
+  if (skin) glUniform4fv(u[kUBones], boneCount_ * 3, bones_.data());
   // A render target is drawn upside down in OpenGL's terms, so that its
   // first row is its top, as in every uploaded texture.
   const bool flip = target_ != nullptr;
@@ -698,14 +990,40 @@ void GfxDevice::ApplyStates(std::uint32_t fvf) {
   if (rs[kGfxRsScissorTestEnable]) glEnable(GL_SCISSOR_TEST);
   else glDisable(GL_SCISSOR_TEST);
 
-  // Lighting needs normals; without any lights only the ambient colour acts.
-  const bool lighting = rs[kGfxRsLighting] && !screen && (fvf & kGfxFvfNormal);
+  // Depth drawn into a shadow map is pushed away a little, so that lit
+  // surfaces do not shadow themselves.
+  if (target_ && target_->depthOnly_) {
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+  } else {
+    glDisable(GL_POLYGON_OFFSET_FILL);
+  }
+
   glUniform1i(u[kULighting], lighting ? 1 : 0);
   if (lighting) {
     GLfloat normal[9];
     NormalMatrix(mv, normal);
     glUniformMatrix3fv(u[kUNormalMatrix], 1, GL_FALSE, normal);
     ApplyLights();
+  }
+  glActiveTexture(GL_TEXTURE1);
+  if (shadowed) {
+    if (!shadowSampler_) {
+      glGenSamplers(1, &shadowSampler_);
+      glSamplerParameteri(shadowSampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glSamplerParameteri(shadowSampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      glSamplerParameteri(shadowSampler_, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+      glSamplerParameteri(shadowSampler_, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+    const GfxMatrix m = Multiply(world_, shadowMatrix_);
+    glUniformMatrix4fv(u[kUShadowMatrix], 1, GL_FALSE, &m.m[0][0]);
+    glUniform1f(u[kUShadowTexel], shadowStep_);
+    glUniform1f(u[kUShadowBias], shadowBias_);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_->gl_);
+    glBindSampler(1, shadowSampler_);
+  } else {
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindSampler(1, 0);
   }
 
   const bool fog = rs[kGfxRsFogEnable] && !screen;
@@ -749,7 +1067,7 @@ void GfxDevice::ApplyStates(std::uint32_t fvf) {
 }
 
 void GfxDevice::ApplyLights() {
-  const int* u = uniform_;
+  const int* u = activeUniform_;
   GLfloat ambient[3];
   Rgb(rs_[kGfxRsAmbient], ambient);
   glUniform3fv(u[kUSceneAmbient], 1, ambient);
@@ -792,7 +1110,7 @@ GfxResult GfxDevice::Draw(GfxPrimitive type, std::uint32_t primitiveCount, std::
   else if (fvf & kGfxFvfXyz) posSize = 3;
   if (posSize == 0) return kGfxFailed;
   std::uint32_t need = posSize * 4 + ((fvf & kGfxFvfNormal) ? 12 : 0) + ((fvf & kGfxFvfDiffuse) ? 4 : 0) +
-                       ((fvf & kGfxFvfTex1) ? 8 : 0);
+                       ((fvf & kGfxFvfTex1) ? 8 : 0) + ((fvf & kGfxFvfSkin) ? 32 : 0);
   if (stride < need) return kGfxFailed;
   const std::uint32_t count = VertexCount(type, primitiveCount);
   if (indices)
@@ -828,9 +1146,16 @@ GfxResult GfxDevice::Draw(GfxPrimitive type, std::uint32_t primitiveCount, std::
   if (fvf & kGfxFvfTex1) {
     glEnableVertexAttribArray(kATexcoord);
     glVertexAttribPointer(kATexcoord, 2, GL_FLOAT, GL_FALSE, gstride, base + offset);
+    offset += 8;
   } else {
     glDisableVertexAttribArray(kATexcoord);
     glVertexAttrib2f(kATexcoord, 0, 0);
+  }
+  if (fvf & kGfxFvfSkin) {
+    glEnableVertexAttribArray(kAWeights);
+    glVertexAttribPointer(kAWeights, 4, GL_FLOAT, GL_FALSE, gstride, base + offset);
+    glEnableVertexAttribArray(kAIndices);
+    glVertexAttribPointer(kAIndices, 4, GL_FLOAT, GL_FALSE, gstride, base + offset + 16);
   }
 
   if (indices) {
@@ -838,7 +1163,7 @@ GfxResult GfxDevice::Draw(GfxPrimitive type, std::uint32_t primitiveCount, std::
   } else {
     glDrawArrays(GlPrimitive(type), 0, static_cast<GLsizei>(count));
   }
-  for (GLuint a : {kAPosition, kANormal, kAColour, kATexcoord}) glDisableVertexAttribArray(a);
+  for (GLuint a : {kAPosition, kANormal, kAColour, kATexcoord, kAWeights, kAIndices}) glDisableVertexAttribArray(a);
   return kGfxOk;
 }
 

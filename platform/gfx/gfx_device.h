@@ -25,6 +25,27 @@ enum GfxFormat : std::uint32_t {
   kGfxFmtA8R8G8B8 = 21,
   kGfxFmtX8R8G8B8 = 22,
   kGfxFmtD24S8 = 75,
+  kGfxFmtA16B16G16R16F = 113,  // floating-point render targets
+};
+
+// What a render target holds. A multisampled target draws into buffers of
+// its own and is read as a texture after ResolveTarget; a depth-only target
+// (a shadow map) has no colour, and its texture holds the depth 0..1.
+struct GfxTargetDesc {
+  GfxFormat format = kGfxFmtA8R8G8B8;  // or kGfxFmtA16B16G16R16F
+  int samples = 1;
+  bool depth = false;      // a depth buffer of its own, for drawing a scene
+  bool depthOnly = false;  // a depth texture and nothing else
+};
+
+// The full-screen passes of the post-processing chain, each its own
+// program. Every pass reads its textures with linear filtering, clamped.
+enum GfxPostPass : std::uint32_t {
+  kGfxPostCopy,     // t0
+  kGfxPostBright,   // max(t0 - p0.x, 0) * p0.y: what glows
+  kGfxPostBlur,     // 9 taps of t0 along p0.xy (in texels of t0)
+  kGfxPostCombine,  // t0 tone-mapped when p0.x > 0, plus t1 * p0.y, then mixed with t2 by p0.z
+  kGfxPostCount
 };
 
 // Render states, numbered as the original's (the menus set state 28).
@@ -115,6 +136,9 @@ enum GfxFvf : std::uint32_t {
   kGfxFvfNormal = 0x010,
   kGfxFvfDiffuse = 0x040,
   kGfxFvfTex1 = 0x100,
+  // After the texture coordinates: four bone weights and four bone indices
+  // (f32 each), skinned by the bones set with SetBones.
+  kGfxFvfSkin = 0x10000,
 };
 
 enum GfxPrimitive : std::uint32_t {
@@ -191,14 +215,22 @@ class GfxTexture {
   // The OpenGL name, for drawing code of later device users.
   unsigned GlName() const { return gl_; }
   bool IsRenderTarget() const { return fbo_ != 0; }
+  int Samples() const { return samples_; }
+  bool IsDepthOnly() const { return depthOnly_; }
 
  private:
   friend class GfxDevice;
   GfxTexture() = default;
   ~GfxTexture();
+  // Where draws into this target go: its multisampled buffers, if any.
+  unsigned DrawFbo() const { return msFbo_ ? msFbo_ : fbo_; }
   GfxDevice* device_ = nullptr;
   unsigned gl_ = 0;
   unsigned fbo_ = 0;  // render targets only
+  unsigned depthRb_ = 0;                          // a target's own depth buffer
+  unsigned msFbo_ = 0, msColour_ = 0, msDepth_ = 0;  // multisampled targets
+  int samples_ = 1;
+  bool depthOnly_ = false;
   std::uint32_t width_ = 0, height_ = 0;
   GfxFormat format_ = kGfxFmtUnknown;
   std::vector<std::uint8_t> pixels_;  // the lockable copy of the level
@@ -223,12 +255,23 @@ class GfxDevice {
   // The most samples a multisampled render target of this context can have
   // (1 when it has no multisampling).
   int MaxSamples() const;
+  // Makes the device act as a lesser one (tests of the fallbacks): at most
+  // that many samples, and no floating-point or depth-only targets unless
+  // allowed.
+  void LimitFeatures(int maxSamples, bool floatTargets, bool depthTargets, bool skinning = true) {
+    sampleLimit_ = maxSamples;
+    floatTargets_ = floatTargets;
+    depthTargets_ = depthTargets;
+    skinningAllowed_ = skinning;
+  }
 
   GfxResult BeginScene();
   GfxResult EndScene();
   bool InScene() const { return inScene_; }
   // Copies the back buffer to the window (when there is one) and shows it.
   GfxResult Present();
+  // Waits until every command given so far has been carried out (timing).
+  void Finish() const;
   std::uint32_t PresentCount() const { return presents_; }
   GfxResult Clear(std::uint32_t flags, std::uint32_t argb, float z, std::uint32_t stencil);
 
@@ -260,6 +303,29 @@ class GfxDevice {
   // (0, 0), as in uploaded textures).
   GfxResult SetRenderTarget(GfxTexture* target);
   GfxTexture* GetRenderTarget() const { return target_; }
+  // A render target as described; null (with the reason) when this context
+  // cannot make it, so that a caller drops only the pass that needs it.
+  GfxTexture* CreateRenderTargetEx(std::uint32_t width, std::uint32_t height, const GfxTargetDesc& desc,
+                                   std::string* why = nullptr);
+  // Copies what was drawn into a multisampled target to its texture
+  // (nothing for a plain target).
+  GfxResult ResolveTarget(GfxTexture* target);
+
+  // Shadow-map sampling of the lit draws (lighting on, normals given):
+  // the diffuse light is scaled by how much of the shadow map's light
+  // reaches the point. lightViewProj maps world points to the light's clip
+  // space (depth 0..1); mode 0 off, 1 one comparison (hard edge), 2 a
+  // kernel of 5 x 5 comparisons (soft edge), 3 of 3 x 3 (percentage-closer
+  // filtering); step is the kernel's spacing in map units (0: a texel).
+  void SetShadowMap(GfxTexture* depthMap, const GfxMatrix& lightViewProj, int mode, float bias, float step = 0);
+  int ShadowMode() const { return shadowMode_; }
+
+  // Draws one full-target quad into the current target through the pass's
+  // program (made on first use; false and the compiler's messages in log
+  // when it cannot be). tex may hold nulls; params are two vec4s (p0, p1).
+  // additive: the result is added to the target, else it replaces it.
+  GfxResult DrawPostPass(GfxPostPass pass, GfxTexture* const tex[3], const float params[8], bool additive,
+                         std::string* log = nullptr);
 
   void SetRenderState(GfxRenderState state, std::uint32_t value);
   void SetRenderStateF(GfxRenderState state, float value);
@@ -286,6 +352,18 @@ class GfxDevice {
   bool IsLightEnabled(std::uint32_t index) const { return index < kGfxMaxLights && lightOn_[index]; }
   void SetMaterial(const GfxMaterial& material) { material_ = material; }
   GfxMaterial GetMaterial() const { return material_; }
+  // Hardware skinning: the bones (3 x 4 rows, row-major, bind pose to the
+  // posed model) that vertices in the skinned format refer to by index;
+  // null or 0 bones: none. HasSkinning is false when the skinning program
+  // could not be built (SkinningLog says why); skinned vertices then draw
+  // unskinned, so callers skin on the processor instead.
+  static constexpr std::uint32_t kGfxMaxBones = 40;
+  void SetBones(const float* rows, int boneCount);
+  bool HasSkinning() const { return programs_[1] != 0 && skinningAllowed_; }
+  const std::string& SkinningLog() const { return skinLog_; }
+  // The lit draws light each pixel from the interpolated normal instead of
+  // each vertex.
+  void SetPerPixelLighting(bool on) { perPixel_ = on; }
   void SetFVF(std::uint32_t fvf) { fvf_ = fvf; }
   std::uint32_t GetFVF() const { return fvf_; }
 
@@ -301,14 +379,17 @@ class GfxDevice {
   // renders into targets of its own).
   void BindBackBuffer();
   // The OpenGL name of the program every draw goes through.
-  unsigned GlProgram() const { return program_; }
+  unsigned GlProgram() const { return programs_[0]; }
 
  private:
   friend class GfxTexture;
   GfxDevice() = default;
   bool CreateBackBuffer(int width, int height);
   void DestroyBackBuffer();
-  bool CreateProgram(std::string* log);
+  // Builds a variant of the device's program (see VariantSource).
+  bool CreateProgram(std::string* log, int variant);
+  // The variant for a draw, built on first use.
+  int ProgramVariant(bool skin, bool perPixel, int shadow);
   void ApplyStates(std::uint32_t fvf);
   void ApplyLights();
   GfxResult Draw(GfxPrimitive type, std::uint32_t primitiveCount, std::uint32_t vertexCount,
@@ -324,8 +405,25 @@ class GfxDevice {
   int TargetHeight() const;
 
   unsigned fbo_ = 0, colour_ = 0, depth_ = 0, sampler_ = 0;
-  unsigned program_ = 0;
-  int uniform_[32] = {};  // locations, indexed as in gfx_device.cpp
+  static constexpr int kVariants = 16;
+  unsigned programs_[kVariants] = {};
+  bool programFailed_[kVariants] = {};
+  int uniforms_[kVariants][40] = {};  // locations, indexed as in gfx_device.cpp
+  unsigned postProgram_[kGfxPostCount] = {};
+  bool postFailed_[kGfxPostCount] = {};
+  unsigned postSampler_ = 0, shadowSampler_ = 0;
+  GfxTexture* shadowMap_ = nullptr;
+  GfxMatrix shadowMatrix_{};
+  int shadowMode_ = 0;
+  float shadowBias_ = 0, shadowStep_ = 0;
+  int sampleLimit_ = 1 << 20;
+  bool floatTargets_ = true, depthTargets_ = true;
+  const int* activeUniform_ = uniforms_[0];
+  std::string skinLog_;
+  std::vector<float> bones_;
+  int boneCount_ = 0;
+  bool perPixel_ = false;
+  bool skinningAllowed_ = true;
   int width_ = 0, height_ = 0;
   bool inScene_ = false;
   bool lost_ = false;
@@ -348,6 +446,10 @@ class GfxDevice {
 // The sources of the device's program (GLSL 1.20), in gfx_shaders.cpp.
 extern const char* const kGfxVertexShader;
 extern const char* const kGfxFragmentShader;
+// The post-processing passes' programs: one vertex shader, a fragment
+// shader per pass (indexed by GfxPostPass).
+extern const char* const kGfxPostVertexShader;
+extern const char* const kGfxPostFragmentShaders[kGfxPostCount];
 
 // Writes R, G, B, A pixels (top row first) as an 8-bit RGB PNG file.
 bool GfxPng_Write(const std::string& hostPath, int width, int height, const std::uint8_t* rgba);

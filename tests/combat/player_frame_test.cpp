@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <regex>
 #include <string>
 
 #include "support/test_support.h"
@@ -16,19 +15,17 @@ struct Report {
   double walked = -1;
 };
 
-// The scene report of the frame, parsed from the program's log.
+// The scene report of the frame, parsed from the program's log (plain
+// string search: std::regex warns under -O2 with this compiler).
 bool FindReport(const std::string& log, int frame, Report* r) {
-  const std::regex line("Scene report " + std::to_string(frame) +
-                        ":.*shots (\\d+), hits (\\d+), walked ([0-9.]+), reloads (\\d+), grenades (\\d+), rolls (\\d+)");
-  std::smatch m;
-  if (!std::regex_search(log, m, line)) return false;
-  r->shots = std::stol(m[1]);
-  r->hits = std::stol(m[2]);
-  r->walked = std::stod(m[3]);
-  r->reloads = std::stol(m[4]);
-  r->grenades = std::stol(m[5]);
-  r->rolls = std::stol(m[6]);
-  return true;
+  const std::string head = "Scene report " + std::to_string(frame) + ":";
+  const size_t at = log.find(head);
+  if (at == std::string::npos) return false;
+  const std::string line = log.substr(at, log.find('\n', at) - at);
+  const size_t shots = line.find(", shots ");
+  if (shots == std::string::npos) return false;
+  return std::sscanf(line.c_str() + shots, ", shots %ld, hits %ld, walked %lf, reloads %ld, grenades %ld, rolls %ld",
+                     &r->shots, &r->hits, &r->walked, &r->reloads, &r->grenades, &r->rolls) == 6;
 }
 
 std::string RunScene(const testing_support::TempDir& dir, const std::string& scene, const std::string& input, int frames,

@@ -103,4 +103,34 @@ TEST(MenuProgram, WalksCreateProfilesAndQuit) {
   EXPECT_EQ(slot(1), "Ann");
 }
 
+TEST(MenuProgram, StartWalksPlayTheirGameAndEndIt) {
+  testing_support::TempDir dir;
+  const std::string data = std::string(KORVANE_TEST_DIR) + "/menu/data/";
+  struct Walk {
+    const char* file;
+    const char* level;  // the loader's line for the game the walk starts
+  };
+  const Walk walks[] = {
+      {"start_freeplay.txt", "Level_Load: levels\\warehouse_wide (type 2, mode 0, index 0)"},
+      {"start_barricade.txt", "Level_Load: levels\\bridge (type 2, mode 0, index 1)"},
+      {"start_survival.txt", "(type 1, mode 0, index 0)"},
+      {"start_mission.txt", "(type 0, mode 0, index 0)"},
+      {"start_custom.txt", "Level_Load: custom\\backyard\\backyard (type 2, mode 0, index 0)"},
+      {"start_coop.txt", "(type 2, mode 1, index 0)"},
+  };
+  for (const Walk& w : walks) {
+    const std::string home = dir.path() + "/" + w.file;
+    const std::string out = RunGame("--frames 3000 --home " + home + " --input " + data + w.file);
+    EXPECT_NE(out.find(w.level), std::string::npos) << w.file << "\n" << out;
+    // One game only: "End Game" and "Yes" went back to the main menu.
+    EXPECT_EQ(out.find("Level_Load: ", out.find("Level_Load: ") + 1), std::string::npos) << w.file;
+    const std::string last = LastInputLine(out);
+    int played = 0, frames = 0, left = -1;
+    ASSERT_EQ(std::sscanf(last.c_str(), "Input script: %d events played in %d frames, %d left", &played, &frames, &left), 3)
+        << w.file << "\n" << out;
+    EXPECT_EQ(left, 0) << w.file;
+    EXPECT_LT(frames, 3000) << w.file << ": the walk ends through Quit";
+  }
+}
+
 }  // namespace

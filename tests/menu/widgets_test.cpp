@@ -92,13 +92,14 @@ TEST_F(MenuWidgetsTest, CyclingRowsStepByInput) {
     const char* input;  // with the row focused and the mouse over it
     i32 value, expected;
   };
+  // The shadows row offers its four values: this device draws soft shadows.
   const Case cases[] = {
       {Menu_FullscreenRow, "key tap enter", 0, 2},     {Menu_FullscreenRow, "mouse tap left", 2, 0},
       {Menu_DetailRow, "key tap enter", 0, 2},         {Menu_DetailRow, "mouse tap left", 1, 2},
       {Menu_DifficultyRow, "key tap enter", 1, 1},     {Menu_DifficultyRow, "mouse tap left", 2, 0},
       {Menu_ZombieSpeedRow, "mouse tap left", 0, 1},   {Menu_PermissionsRow, "mouse tap left", 1, 0},
       {Menu_DefaultMeleeRow, "mouse tap left", 2, 4},  {Menu_DefaultMeleeRow, "key tap enter", 4, 0},
-      {Menu_DefaultMeleeRow, "mouse tap left", 3, 0},  {Menu_ShadowsRow, "key tap enter", 0, 0},
+      {Menu_DefaultMeleeRow, "mouse tap left", 3, 0},  {Menu_ShadowsRow, "key tap enter", 0, 1},
   };
   const Vec2 at{100, 200};
   for (const Case& c : cases) {

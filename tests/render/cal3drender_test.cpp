@@ -5,6 +5,8 @@
 
 #include <cal3d/cal3d.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -161,6 +163,65 @@ TEST_F(Cal3DRenderTest, AlternateTechniqueDarkensAndPulseColourGlows) {
   // The fence drawing flag keeps the model drawn like any other.
   Cal3DRenderable_SetFenceFlag(tmpl_->renderable, 1);
   EXPECT_NEAR(green()[1], alive[1], 3);
+}
+
+// The same posed model skinned by the device and by the processor: the
+// pixels agree within a small tolerance (a rounding of the edge here and
+// there), and the posed bone moved what both draw.
+TEST_F(Cal3DRenderTest, HardwareAndSoftwareSkinningAgree) {
+  ASSERT_TRUE(Cal3DRenderable_IsHardware(tmpl_->renderable)) << "USEHWSKINNING is on by default";
+  LevelMesh* ground = BuildLevel("ground", GroundObj(400, "grey"), "newmtl grey\nKd 0.4 0.4 0.4\n");
+  ASSERT_NE(ground, nullptr);
+  CActor* a = Make();
+  a->position = Vec3{-10, 0, 10};
+  Actor_PlayAnimation(a, 0, false, 0.0f, true, 1.0f);
+  Actor_UpdateAnimation(a, 0.0f);
+  for (int i = 0; i < 6; ++i) Actor_UpdateAnimation(a, 0.05f);
+  std::vector<u8> images[2];
+  for (int hw = 0; hw < 2; ++hw) {
+    Cal3DRenderer_SetHardwareSkinning(hw == 1);
+    Frame([&] {
+      LevelRender_Draw(ground);
+      Actor_Render(a);
+    });
+    images[hw] = pixels_;
+  }
+  Cal3DRenderer_SetHardwareSkinning(true);
+  int off = 0, green = 0;
+  for (size_t i = 0; i < images[0].size(); i += 4) {
+    int d = 0;
+    for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(images[0][i + c] - images[1][i + c]));
+    off += d > 8;
+    green += images[1][i + 1] > 60 && images[1][i] < 40;
+  }
+  EXPECT_GT(green, 200) << "the character is drawn";
+  EXPECT_LT(off, 40) << "pixels that differ";
+  // The bone has moved the body 12 inches along x: both drew it there.
+  EXPECT_TRUE(IsGreen(Screen(a, Vec3{12, 0, 35})));
+  LevelMesh_Release(ground);
+  delete ground;
+}
+
+// A template with morph targets, and any model when the device has no
+// skinning program, is skinned on the processor (one log line) and drawn.
+TEST_F(Cal3DRenderTest, MorphTargetsAndMissingProgramTakeTheSoftwarePath) {
+  Cal3DActor* morph = Cal3DActor_Create(Gfx_GetDevice(), "models\\box\\box.cfg", "boxmorph", 1, 2);
+  ASSERT_NE(morph, nullptr);
+  ASSERT_NE(morph->renderable, nullptr);
+  EXPECT_FALSE(Cal3DRenderable_IsHardware(morph->renderable));
+
+  Console_Clear();
+  Gfx_GetDevice()->LimitFeatures(16, true, true, false);
+  Cal3DActor* plain = Cal3DActor_Create(Gfx_GetDevice(), "models\\box\\box.cfg", "boxsoft", 1, 0);
+  ASSERT_NE(plain, nullptr);
+  EXPECT_FALSE(Cal3DRenderable_IsHardware(plain->renderable));
+  EXPECT_TRUE(Console_Contains(L"hardware skinning not available"));
+  CActor* a = Actor_Create(Gfx_GetDevice(), plain);
+  ASSERT_NE(a, nullptr);
+  a->yaw = 3.14159265f;
+  Actor_UpdateAnimation(a, 0.0f);
+  Frame([&] { Actor_Render(a); });
+  EXPECT_TRUE(IsGreen(Screen(a, Vec3{0, 0, 35})));
 }
 
 TEST_F(Cal3DRenderTest, ActorPassesSplitPlayersFromTheRest) {
