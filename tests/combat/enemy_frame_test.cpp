@@ -84,6 +84,23 @@ TEST_F(EnemyFrame, BossBlowHurtsEnemiesWithinAMetre) {
   }
 }
 
+TEST_F(EnemyFrame, BossBlowReachesEnemiesInTheActorPass) {
+  // The pass looks once for a living boss; one swinging there still hurts.
+  Player(10 * kMetre, 0);
+  CActor* boss = Spawn("butcher", 0, 0);
+  Actor_PlayAnimation(boss, 4, false, 0.3f, true, 1.0f);
+  SetMixerTime(boss, 1.2f);
+  Vec3 blow;
+  Actor_GetMeleePoint(boss, &blow);
+  CActor* z = Spawn("zombiewhite", blow.x + 0.5f * kMetre, blow.z);
+  z->lastHitTime = Now() - 1000;
+  const u8 loaded = g_GameDataLoaded;
+  g_GameDataLoaded = 1;  // the pass runs only on loaded game data
+  Actors_UpdateAll(1.0f / 60.0f);
+  g_GameDataLoaded = loaded;
+  EXPECT_LT(z->health, 100.0f);
+}
+
 TEST_F(EnemyFrame, DamageOverTimeDrainsAndKills) {
   CActor* hero = Player(10 * kMetre, 0);
   CActor* z = Spawn("zombiewhite", 0, 0);
