@@ -308,8 +308,12 @@ i32 Menu_DrawCustomMapList(const Vec2* position, const Vec2* scale) {
       at.x -= 4.0f;
       at.y -= 2.0f;
     }
-    if (Gui_IsMouseOver(&p, w, Gui_GetRowHeight())) {
-      result = i;
+    // On the Custom screen the levels are items 1..n: the pad's focus lights
+    // its level as the mouse does, without choosing it.
+    const bool padFocus = Menu_GetScreen() == kScreenCustomMaps && g_MenuHotItem == i + 1;
+    const bool over = Gui_IsMouseOver(&p, w, Gui_GetRowHeight());
+    if (over || padFocus) {
+      if (over) result = i;
       if (!chosen) colour = Grey4(static_cast<u32>(g_MenuGlow * 255.0f));
       ItemHighlight* h = Gui_ItemAnimFind(&p);
       if (!h) h = Gui_ItemAnimCreate(g_HudTextures[kHudInterface], &p, nullptr, 0, 0);

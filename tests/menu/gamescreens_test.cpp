@@ -198,6 +198,20 @@ TEST_F(MenuGameScreensTest, CustomLevelsAreItemsAfterStart) {
   EXPECT_EQ(Game_GetCustomLevelIndex(), 1);
   Menu_Activate(3);  // past the list: nothing
   EXPECT_EQ(Game_GetCustomLevelIndex(), 1);
+  // The pad's focus on item 2 lights the second level in the glow grey.
+  Game_SetCustomLevelIndex(-1);
+  g_MenuHotItem = 2;
+  g_MenuGlow = 0.5f;
+  DrawLog_Start();
+  DrawFrame();
+  const DrawRecord* garage = FindText(L"garage");
+  const DrawRecord* backyard = FindText(L"backyard");
+  ASSERT_NE(garage, nullptr);
+  ASSERT_NE(backyard, nullptr);
+  EXPECT_EQ(backyard->colour, 0xFF7D7D7Du);
+  EXPECT_EQ(garage->colour, (garage->colour & 0xFF) * 0x01010101u);  // the glow grey
+  EXPECT_NE(garage->colour, 0xFF7D7D7Du);
+  DrawLog_Stop();
   g_CustomLevelCount = 0;
   EXPECT_EQ(Menu_GetItemCount(kScreenCustomMaps), 1);
   Game_SetCustomLevelIndex(-1);
