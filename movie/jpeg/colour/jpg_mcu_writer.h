@@ -3,8 +3,11 @@
 // blocks of a 1:1:1, 4:2:2 or 4:1:1 MCU, whole or cut to the visible part.
 #pragma once
 
+#include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "movie/jpeg/decode/jpg_decode.h"
 
@@ -47,6 +50,7 @@ inline void YccToRgb(std::int32_t y, std::int32_t cb, std::int32_t cr, std::uint
 struct YccToRgbPixel {
   static constexpr int kBytes = 3;
   static constexpr bool kConverts = true;
+  static constexpr int kPackedRgb = 1;
   static constexpr bool kUsesFourth = false;
   static void Store(std::uint8_t* p, std::int32_t y, const ChromaOffsets& o, std::int16_t) {
     p[0] = ClampSum(y + o.r), p[1] = ClampSum(y - o.g), p[2] = ClampSum(y + o.b);
@@ -58,6 +62,7 @@ struct YccToRgbPixel {
 struct YccToBgrPixel {
   static constexpr int kBytes = 3;
   static constexpr bool kConverts = true;
+  static constexpr int kPackedRgb = 2;
   static constexpr bool kUsesFourth = false;
   static void Store(std::uint8_t* p, std::int32_t y, const ChromaOffsets& o, std::int16_t) {
     p[2] = ClampSum(y + o.r), p[1] = ClampSum(y - o.g), p[0] = ClampSum(y + o.b);
@@ -97,6 +102,35 @@ struct YccaToInvRgbaPixel {
 template <class W>
 concept ConvertingWriter = W::kConverts;
 
+// Writers of three bytes in R G B (1) or B G R (2) order, whose whole rows
+// go through RgbRow.
+template <class W>
+concept PackedRgbWriter = W::kPackedRgb > 0 && std::endian::native == std::endian::little;
+
+// ClampSum of v, in a form that runs in vector registers: the table's
+// index keeps the low ten bits, so 16-bit sums give the same result.
+inline std::uint32_t ClampSumLanes(int v) {
+  const std::int16_t t = static_cast<std::int16_t>((v & 1023) - 512);
+  return static_cast<std::uint16_t>(std::clamp<std::int16_t>(t, 0, 255));
+}
+
+// Eight pixels of one row from their luma and their per-pixel offsets
+// (kept to 16 bits): each pixel as a 32-bit word stored over the next
+// one's first byte, the last one in two pieces.
+template <int kOrder>
+void RgbRow(std::uint8_t* p, const std::int16_t* ys, const std::uint16_t* ro, const std::uint16_t* go,
+            const std::uint16_t* bo) {
+  std::uint32_t w[8];
+  for (int i = 0; i < 8; ++i) {
+    const std::uint16_t y = static_cast<std::uint16_t>(ys[i] + 512);
+    const std::uint32_t r = ClampSumLanes(y + ro[i]), g = ClampSumLanes(y - go[i]), b = ClampSumLanes(y + bo[i]);
+    w[i] = kOrder == 1 ? (r | g << 8 | b << 16) : (b | g << 8 | r << 16);
+  }
+  for (int i = 0; i < 7; ++i) std::memcpy(p + 3 * i, &w[i], 4);
+  std::memcpy(p + 21, &w[7], 2);
+  p[23] = static_cast<std::uint8_t>(w[7] >> 16);
+}
+
 // A luma block of an MCU: its index, the offset of its chroma part, its origin.
 struct Luma {
   int block, chroma, ox, oy;
@@ -113,9 +147,28 @@ template <class W, int SX, int SY>
 void Block(const std::int16_t* y, const std::int16_t* cb, const std::int16_t* cr, const std::int16_t* a,
            std::uint8_t* target, std::int32_t stride, const JpgRect& r) {
   ChromaOffsets offsets[8];
+  // Per-pixel offsets for RgbRow, kept from the chroma row's first row.
+  [[maybe_unused]] alignas(16) std::uint16_t ro[8], go[8], bo[8];
   for (int row = r.top; row < r.bottom; ++row) {
     std::uint8_t* line = target + static_cast<std::ptrdiff_t>(row) * stride;
     if constexpr (ConvertingWriter<W>) {
+      if constexpr (PackedRgbWriter<W>) {
+        if (r.left == 0 && r.right == 8) {
+          if (row == r.top || row % SY == 0) {
+            const int base = 8 * (row / SY);
+            for (int c = 0; c < 8 / SX; ++c) {
+              const ChromaOffsets o = OffsetsOf(cb[base + c], cr[base + c]);
+              for (int k = 0; k < SX; ++k) {
+                ro[SX * c + k] = static_cast<std::uint16_t>(o.r);
+                go[SX * c + k] = static_cast<std::uint16_t>(o.g);
+                bo[SX * c + k] = static_cast<std::uint16_t>(o.b);
+              }
+            }
+          }
+          RgbRow<W::kPackedRgb>(line, y + 8 * row, ro, go, bo);
+          continue;
+        }
+      }
       if (r.left == 0 && r.right == 8) {
         // A whole block row: the offsets of its 8 / SX chroma samples.
         if (row == r.top || row % SY == 0) {

@@ -2,6 +2,8 @@
 // reduced size. Intermediate sums are kept in 64 bits so that damaged
 // coefficients cannot overflow; well-formed data never comes near the
 // 32-bit range, so results are those of the 32-bit fixed-point forms.
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numbers>
 #include <cstring>
@@ -185,8 +187,31 @@ template <bool kLowOnly>
 
 }  // namespace
 
-void Jpg_IdctAccurate(std::int16_t* block) {
-  alignas(32) std::int32_t ws[64];
+namespace {
+
+// The 64-bit form, for blocks whose sums could leave the 32-bit range
+// (damaged or extreme coefficients); `ws` holds its row results.
+void IdctAccurateColumnsWide(const std::int32_t* ws, std::int16_t* block) {
+  i64 x[8], y[8];
+  std::int32_t high = 0;
+  for (int i = 32; i < 64; ++i) high |= ws[i];
+  for (int c = 0; c < 8; ++c) {
+    if (!(ws[8 + c] | ws[16 + c] | ws[24 + c] | ws[32 + c] | ws[40 + c] | ws[48 + c] | ws[56 + c])) {
+      const std::int16_t v = Clamp(((static_cast<i64>(ws[c]) * 32768 + 1048576) >> 21) + 128);
+      for (int k = 0; k < 8; ++k) block[8 * k + c] = v;
+      continue;
+    }
+    for (int r = 0; r < 8; ++r) x[r] = ws[8 * r + c];
+    if (!high) {
+      Accurate1DOf<true>(x, y);
+    } else {
+      Accurate1DOf<false>(x, y);
+    }
+    for (int k = 0; k < 8; ++k) block[8 * k + c] = Clamp(((y[k] + 1048576) >> 21) + 128);
+  }
+}
+
+void IdctAccurateRowsWide(const std::int16_t* block, std::int32_t* ws) {
   i64 x[8], y[8];
   for (int r = 0; r < 8; ++r) {
     const std::int16_t* in = block + 8 * r;
@@ -204,21 +229,130 @@ void Jpg_IdctAccurate(std::int16_t* block) {
     }
     for (int c = 0; c < 8; ++c) w[c] = To32(R12(y[c]));
   }
-  std::int32_t high = 0;
-  for (int i = 32; i < 64; ++i) high |= ws[i];
+}
+
+}  // namespace
+
+namespace {
+
+using i32 = std::int32_t;
+
+// The accurate pass in 32 bits, for values whose sums are known to fit.
+template <bool kLowOnly>
+[[gnu::always_inline]] inline void Accurate1D32(i32 x0, i32 x1, i32 x2, i32 x3, i32 x4, i32 x5, i32 x6, i32 x7,
+                                                i32 y[8]) {
+  if (kLowOnly) x4 = x5 = x6 = x7 = 0;
+  const i32 a = x1 * 32138 + x7 * 6393;
+  const i32 b = x1 * 6393 - x7 * 32138;
+  const i32 c = x5 * 18205 + x3 * 27246;
+  const i32 d = x5 * 27246 - x3 * 18205;
+  const i32 o0 = ((a + c + 2048) >> 12) * 5793;
+  const i32 o3 = ((b + d + 2048) >> 12) * 5793;
+  const i32 o1 = (a - c) + (b - d);
+  const i32 o2 = (a - c) - (b - d);
+  const i32 E0 = (x0 + x4) * 32768;
+  const i32 E1 = (x0 - x4) * 32768;
+  const i32 g = x2 * 42813 + x6 * 17734;
+  const i32 h = x2 * 17734 - x6 * 42813;
+  const i32 e0 = E0 + g, e3 = E0 - g, e1 = E1 + h, e2 = E1 - h;
+  y[0] = e0 + o0;
+  y[7] = e0 - o0;
+  y[1] = e1 + o1;
+  y[6] = e1 - o1;
+  y[2] = e2 + o2;
+  y[5] = e2 - o2;
+  y[3] = e3 + o3;
+  y[4] = e3 - o3;
+}
+
+inline i32 Abs32(i32 v) { return v < 0 ? -v : v; }
+
+// Of four samples loaded as one 64-bit word, all but the first (whichever
+// end of the word it sits in).
+constexpr std::uint64_t kAllButFirst =
+    std::endian::native == std::endian::little ? ~std::uint64_t{0xFFFF} : ~(std::uint64_t{0xFFFF} << 48);
+
+// Largest |sum| of one pass over values bounded by m[0..7] (m0 * 32768 and
+// so on, the odd weights rounded up for the descaled product), plus the
+// rounding terms: below this limit the 32-bit pass equals the 64-bit one.
+inline bool Fits32(const i64 m[8]) {
+  const i64 bound = 32768 * (m[0] + m[4]) + 42813 * (m[2] + m[6]) + 45460 * (m[1] + m[3] + m[5] + m[7]) + 8192;
+  return bound < (i64{1} << 31) - (i64{1} << 21);
+}
+
+// Columns in 32 bits (the loop runs in vector registers).
+template <bool kLowOnly>
+void IdctAccurateColumns32(const i32* ws, std::int16_t* block) {
   for (int c = 0; c < 8; ++c) {
-    if (!(ws[8 + c] | ws[16 + c] | ws[24 + c] | ws[32 + c] | ws[40 + c] | ws[48 + c] | ws[56 + c])) {
-      const std::int16_t v = Clamp(((static_cast<i64>(ws[c]) * 32768 + 1048576) >> 21) + 128);
-      for (int k = 0; k < 8; ++k) block[8 * k + c] = v;
+    i32 y[8];
+    Accurate1D32<kLowOnly>(ws[c], ws[8 + c], ws[16 + c], ws[24 + c], ws[32 + c], ws[40 + c], ws[48 + c],
+                           ws[56 + c], y);
+    for (int k = 0; k < 8; ++k) {
+      const i32 v = ((y[k] + 1048576) >> 21) + 128;
+      block[8 * k + c] = static_cast<std::int16_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
+    }
+  }
+}
+
+}  // namespace
+
+void Jpg_IdctAccurate(std::int16_t* block) {
+  alignas(32) i32 ws[64];
+  std::int16_t lo = 0, hi = 0;
+  for (int k = 0; k < 64; ++k) {
+    lo = std::min(lo, block[k]);
+    hi = std::max(hi, block[k]);
+  }
+  // Valid data stays near +-2048; far beyond, the sums need 64 bits.
+  if (lo < -6400 || hi > 6400) {
+    IdctAccurateRowsWide(block, ws);
+    IdctAccurateColumnsWide(ws, block);
+    return;
+  }
+  i64 m[8];
+  for (int r = 0; r < 8; ++r) {
+    const std::int16_t* in = block + 8 * r;
+    i32* w = ws + 8 * r;
+    std::uint64_t low4, high4;
+    std::memcpy(&low4, in, 8);
+    std::memcpy(&high4, in + 4, 8);
+    // A row with only its DC term: every output is R12(x0 * 32768) = x0 * 8.
+    if (!((low4 & kAllButFirst) | high4)) {
+      const i32 v = in[0] * 8;
+      for (int c = 0; c < 8; ++c) w[c] = v;
+      m[r] = Abs32(v);
       continue;
     }
-    for (int r = 0; r < 8; ++r) x[r] = ws[8 * r + c];
-    if (!high) {
-      Accurate1DOf<true>(x, y);
+    i32 y[8];
+    if (!high4) {
+      Accurate1D32<true>(in[0], in[1], in[2], in[3], 0, 0, 0, 0, y);
     } else {
-      Accurate1DOf<false>(x, y);
+      Accurate1D32<false>(in[0], in[1], in[2], in[3], in[4], in[5], in[6], in[7], y);
     }
-    for (int k = 0; k < 8; ++k) block[8 * k + c] = Clamp(((y[k] + 1048576) >> 21) + 128);
+    i32 big = 0;
+    for (int c = 0; c < 8; ++c) {
+      w[c] = (y[c] + 2048) >> 12;
+      big |= Abs32(w[c]);
+    }
+    m[r] = big;
+  }
+  if (!Fits32(m)) {
+    IdctAccurateColumnsWide(ws, block);
+    return;
+  }
+  if (!(m[1] | m[2] | m[3] | m[4] | m[5] | m[6] | m[7])) {
+    // Only the first row is left: each column is its DC value.
+    for (int c = 0; c < 8; ++c) {
+      const i32 v = ((ws[c] * 32768 + 1048576) >> 21) + 128;
+      const std::int16_t s = static_cast<std::int16_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
+      for (int k = 0; k < 8; ++k) block[8 * k + c] = s;
+    }
+    return;
+  }
+  if (!(m[4] | m[5] | m[6] | m[7])) {
+    IdctAccurateColumns32<true>(ws, block);
+  } else {
+    IdctAccurateColumns32<false>(ws, block);
   }
 }
 
