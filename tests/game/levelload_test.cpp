@@ -25,6 +25,21 @@ std::string RunStart(const std::string& start, int frames, int* status,
   return testing_support::ReadFile(log);
 }
 
+
+// Runs a start and expects it to end with status 0 and its log to hold every
+// given line (null entries stand for none).
+template <size_t N>
+void ExpectStartLog(const char* start, const char* const (&lines)[N], int frames,
+                    const std::string& data = std::string(KORVANE_BINARY_DIR) + "/data") {
+  int status = -1;
+  const std::string log = RunStart(start, frames, &status, data);
+  EXPECT_EQ(status, 0) << start << "\n" << log;
+  for (const char* line : lines) {
+    if (!line) continue;
+    EXPECT_NE(log.find(line), std::string::npos) << start << ": " << line << "\n" << log;
+  }
+}
+
 }  // namespace
 
 TEST(LevelLoad, EveryGameOfTheDeveloperStartLoadsWhole) {
@@ -60,12 +75,7 @@ TEST(LevelLoad, EveryGameOfTheDeveloperStartLoadsWhole) {
         "...mesh: custom\\backyard\\backyard.map", "...path map: custom\\backyard\\backyard.tga",
         "...players: 1, opening zombies: 0"}},
   };
-  for (const Case& c : cases) {
-    int status = -1;
-    const std::string log = RunStart(c.start, 20, &status);
-    EXPECT_EQ(status, 0) << c.start << "\n" << log;
-    for (const char* line : c.lines) EXPECT_NE(log.find(line), std::string::npos) << c.start << ": " << line << "\n" << log;
-  }
+  for (const Case& c : cases) ExpectStartLog(c.start, c.lines, 20);
 }
 
 TEST(LevelLoad, RefusedStartsEndStartUp) {
@@ -145,15 +155,7 @@ TEST(LevelLoad, MoreBuiltInGamesAndModes) {
       {"missions:0", {"Level_Load: levels\\highway (type 0, mode 0, index 0)", "...objective: Make every shot count"}},
       {"missions:7", {"Level_Load: levels\\shed (type 0, mode 0, index 0)", "...players: 1, opening zombies: 48"}},
   };
-  for (const Case& c : cases) {
-    int status = -1;
-    const std::string log = RunStart(c.start, 2, &status);
-    EXPECT_EQ(status, 0) << c.start << "\n" << log;
-    for (const char* line : c.lines) {
-      if (!line) continue;
-      EXPECT_NE(log.find(line), std::string::npos) << c.start << ": " << line << "\n" << log;
-    }
-  }
+  for (const Case& c : cases) ExpectStartLog(c.start, c.lines, 2);
 }
 
 TEST(LevelLoad, SentryGunsOfTheSceneBelongToTheFirstLocalPlayer) {
@@ -187,13 +189,5 @@ TEST(LevelLoad, UserLevelFilesAndTheFallbacks) {
       {"koth", {"Level_Load: levels\\kingofthehill", "...boundary walls: 12"}},
       {"survival:levels\\broken", {"...mesh: levels\\gasstation.map (fallback)"}},
   };
-  for (const Case& c : cases) {
-    int status = -1;
-    const std::string log = RunStart(c.start, 2, &status, data.path());
-    EXPECT_EQ(status, 0) << c.start << "\n" << log;
-    for (const char* line : c.lines) {
-      if (!line) continue;
-      EXPECT_NE(log.find(line), std::string::npos) << c.start << ": " << line << "\n" << log;
-    }
-  }
+  for (const Case& c : cases) ExpectStartLog(c.start, c.lines, 2, data.path());
 }

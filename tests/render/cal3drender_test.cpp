@@ -202,6 +202,38 @@ TEST_F(Cal3DRenderTest, HardwareAndSoftwareSkinningAgree) {
   delete ground;
 }
 
+// USEPERPIXELLIGHTING lights the model per pixel. The box's corner normals
+// point away from its centre: lit per vertex, the middle of a face mixes the
+// corners' dimmer light; lit per pixel it has the face's own normal there
+// and is brighter.
+TEST_F(Cal3DRenderTest, PerPixelLightingTakesTheNormalOfEachPixel) {
+  const std::string reg = "[boxppl]\nOBJECTNAME=boxppl;\nFILENAME=models\\box\\box;\nUSEPERPIXELLIGHTING=1;\n";
+  RegObject_ParseBuffer(reg.data(), reg.size(), "test");
+  RegObject_LoadAll(false);
+  Cal3DActor* ppl = Cal3DActor_FindByName("boxppl");
+  ASSERT_NE(ppl, nullptr);
+  ASSERT_NE(ppl->regObject, nullptr);
+  EXPECT_EQ(ppl->regObject->perPixelLighting, 1);
+  Render_SetLightVector(0.3f, -0.5f, 0.8f, 0);
+  std::array<int, 3> seen[2];
+  for (int i = 0; i < 2; ++i) {
+    CActor* a = Actor_Create(Gfx_GetDevice(), i ? ppl : tmpl_);
+    ASSERT_NE(a, nullptr);
+    a->yaw = 3.14159265f;
+    Actor_UpdateAnimation(a, 0.0f);
+    Frame([&] { Actor_Render(a); });
+    const Vec2 s = Screen(a, Vec3{0, 0, 35});
+    const u8* p = Px(static_cast<int>(s.x), static_cast<int>(s.y));
+    seen[i] = {p[0], p[1], p[2]};
+    Actor_Destroy(a);
+    delete a;
+  }
+  EXPECT_GT(seen[0][1], 60);
+  EXPECT_GT(seen[1][1], seen[0][1] + 20);
+  EXPECT_LT(seen[1][0], 40) << "still the green body";
+  EXPECT_LT(seen[1][2], 40);
+}
+
 // A template with morph targets, and any model when the device has no
 // skinning program, is skinned on the processor (one log line) and drawn.
 TEST_F(Cal3DRenderTest, MorphTargetsAndMissingProgramTakeTheSoftwarePath) {

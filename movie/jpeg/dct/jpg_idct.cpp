@@ -41,21 +41,25 @@ void Aan1D(const i64 x[8], i64 y[8]) {
   y[3] = e3 - t4;
 }
 
-// One accurate pass over eight values (results before descaling).
-[[gnu::always_inline]] inline void Accurate1D(const i64 x[8], i64 y[8]) {
-  const i64 a = x[1] * 32138 + x[7] * 6393;
-  const i64 b = x[1] * 6393 - x[7] * 32138;
-  const i64 c = x[5] * 18205 + x[3] * 27246;
-  const i64 d = x[5] * 27246 - x[3] * 18205;
-  const i64 o0 = R12(a + c) * 5793;
-  const i64 o3 = R12(b + d) * 5793;
-  const i64 o1 = (a - c) + (b - d);
-  const i64 o2 = (a - c) - (b - d);
-  const i64 E0 = (x[0] + x[4]) * 32768;
-  const i64 E1 = (x[0] - x[4]) * 32768;
-  const i64 g = x[2] * 42813 + x[6] * 17734;
-  const i64 h = x[2] * 17734 - x[6] * 42813;
-  const i64 e0 = E0 + g, e3 = E0 - g, e1 = E1 + h, e2 = E1 - h;
+// One accurate pass over eight values (results before descaling), in the
+// width T (64 bits, or 32 where the sums are known to fit); entries 4 to 7
+// taken as zero when kLowOnly, which drops their products.
+template <class T, bool kLowOnly = false>
+[[gnu::always_inline]] inline void AccuratePass(T x0, T x1, T x2, T x3, T x4, T x5, T x6, T x7, T y[8]) {
+  if (kLowOnly) x4 = x5 = x6 = x7 = 0;
+  const T a = x1 * 32138 + x7 * 6393;
+  const T b = x1 * 6393 - x7 * 32138;
+  const T c = x5 * 18205 + x3 * 27246;
+  const T d = x5 * 27246 - x3 * 18205;
+  const T o0 = ((a + c + 2048) >> 12) * 5793;
+  const T o3 = ((b + d + 2048) >> 12) * 5793;
+  const T o1 = (a - c) + (b - d);
+  const T o2 = (a - c) - (b - d);
+  const T E0 = (x0 + x4) * 32768;
+  const T E1 = (x0 - x4) * 32768;
+  const T g = x2 * 42813 + x6 * 17734;
+  const T h = x2 * 17734 - x6 * 42813;
+  const T e0 = E0 + g, e3 = E0 - g, e1 = E1 + h, e2 = E1 - h;
   y[0] = e0 + o0;
   y[7] = e0 - o0;
   y[1] = e1 + o1;
@@ -175,14 +179,9 @@ void Jpg_IdctAanEighth(std::int16_t* block) { block[0] = Clamp(((static_cast<i64
 
 namespace {
 
-// Accurate1D on x with entries 4 to 7 known to be zero when kLowOnly: the
-// same sums without the zero products.
 template <bool kLowOnly>
-[[gnu::always_inline]] inline void Accurate1DOf(const i64* in, i64 y[8]) {
-  i64 x[8];
-  for (int i = 0; i < 4; ++i) x[i] = in[i];
-  for (int i = 4; i < 8; ++i) x[i] = kLowOnly ? 0 : in[i];
-  Accurate1D(x, y);
+[[gnu::always_inline]] inline void Accurate1DOf(const i64* x, i64 y[8]) {
+  AccuratePass<i64, kLowOnly>(x[0], x[1], x[2], x[3], x[4], x[5], x[6], x[7], y);
 }
 
 }  // namespace
@@ -237,34 +236,6 @@ namespace {
 
 using i32 = std::int32_t;
 
-// The accurate pass in 32 bits, for values whose sums are known to fit.
-template <bool kLowOnly>
-[[gnu::always_inline]] inline void Accurate1D32(i32 x0, i32 x1, i32 x2, i32 x3, i32 x4, i32 x5, i32 x6, i32 x7,
-                                                i32 y[8]) {
-  if (kLowOnly) x4 = x5 = x6 = x7 = 0;
-  const i32 a = x1 * 32138 + x7 * 6393;
-  const i32 b = x1 * 6393 - x7 * 32138;
-  const i32 c = x5 * 18205 + x3 * 27246;
-  const i32 d = x5 * 27246 - x3 * 18205;
-  const i32 o0 = ((a + c + 2048) >> 12) * 5793;
-  const i32 o3 = ((b + d + 2048) >> 12) * 5793;
-  const i32 o1 = (a - c) + (b - d);
-  const i32 o2 = (a - c) - (b - d);
-  const i32 E0 = (x0 + x4) * 32768;
-  const i32 E1 = (x0 - x4) * 32768;
-  const i32 g = x2 * 42813 + x6 * 17734;
-  const i32 h = x2 * 17734 - x6 * 42813;
-  const i32 e0 = E0 + g, e3 = E0 - g, e1 = E1 + h, e2 = E1 - h;
-  y[0] = e0 + o0;
-  y[7] = e0 - o0;
-  y[1] = e1 + o1;
-  y[6] = e1 - o1;
-  y[2] = e2 + o2;
-  y[5] = e2 - o2;
-  y[3] = e3 + o3;
-  y[4] = e3 - o3;
-}
-
 inline i32 Abs32(i32 v) { return v < 0 ? -v : v; }
 
 // Of four samples loaded as one 64-bit word, all but the first (whichever
@@ -285,7 +256,7 @@ template <bool kLowOnly>
 void IdctAccurateColumns32(const i32* ws, std::int16_t* block) {
   for (int c = 0; c < 8; ++c) {
     i32 y[8];
-    Accurate1D32<kLowOnly>(ws[c], ws[8 + c], ws[16 + c], ws[24 + c], ws[32 + c], ws[40 + c], ws[48 + c],
+    AccuratePass<i32, kLowOnly>(ws[c], ws[8 + c], ws[16 + c], ws[24 + c], ws[32 + c], ws[40 + c], ws[48 + c],
                            ws[56 + c], y);
     for (int k = 0; k < 8; ++k) {
       const i32 v = ((y[k] + 1048576) >> 21) + 128;
@@ -325,9 +296,9 @@ void Jpg_IdctAccurate(std::int16_t* block) {
     }
     i32 y[8];
     if (!high4) {
-      Accurate1D32<true>(in[0], in[1], in[2], in[3], 0, 0, 0, 0, y);
+      AccuratePass<i32, true>(in[0], in[1], in[2], in[3], 0, 0, 0, 0, y);
     } else {
-      Accurate1D32<false>(in[0], in[1], in[2], in[3], in[4], in[5], in[6], in[7], y);
+      AccuratePass<i32, false>(in[0], in[1], in[2], in[3], in[4], in[5], in[6], in[7], y);
     }
     i32 big = 0;
     for (int c = 0; c < 8; ++c) {
