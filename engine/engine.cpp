@@ -131,8 +131,8 @@ void MenuMovies_Load() {
 
 void MenuMovies_Free() {
   // The player may be reading one of the images.
-  const u8* playing = Flm_GetMemoryData();
-  if (playing && (playing == g_MenuMovies.menu || playing == g_MenuMovies.guib)) Flm_Stop();
+  Flm_ForgetImage(g_MenuMovies.menu);
+  Flm_ForgetImage(g_MenuMovies.guib);
   delete[] g_MenuMovies.menu;
   delete[] g_MenuMovies.guib;
   g_MenuMovies = {};

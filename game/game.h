@@ -758,8 +758,6 @@ extern RulesState g_Rules;
 void Game_ResetLevelRules();
 // The screen fade the rules wait on (0 or 1: no fade in progress).
 extern f32 g_ScreenFade;
-// The end-of-level sequence: when it was stamped (0: not running).
-extern u32 g_EndOfLevelStamp;
 
 // ---- World reset, walls, scarecrow and the skill preview ---------------------------
 

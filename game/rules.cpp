@@ -21,7 +21,6 @@
 RulesState g_Rules;
 RulesKillCounts g_RulesKills;
 f32 g_ScreenFade = 0;
-u32 g_EndOfLevelStamp = 0;
 
 namespace {
 
@@ -44,10 +43,7 @@ void Hint(u8* flag, bool due, bool show, const wchar_t* text) {
   if (show) Hud_AddMessage(text, 15, 15.0f);
 }
 
-void StartEndOfLevel() {
-  g_EndOfLevelStamp = Sys_TimeGetTime();
-  if (g_EndOfLevelStamp == 0) g_EndOfLevelStamp = 1;
-}
+void StartEndOfLevel() { Menu_StartEndOfLevel(); }
 
 bool AnyPlayer(bool (*test)(const CActor*)) {
   for (const PlayerSlot& s : g_PlayerSlots)
@@ -166,7 +162,7 @@ void Game_ResetLevelRules() {
   g_GameEnd = GameEndState{};
   g_GameEnd.hostedGames = hosted;
   g_ObjectiveActor = nullptr;
-  g_EndOfLevelStamp = 0;
+  Menu_CancelEndOfLevel();
   Spawning_ResetLevel();
 }
 
@@ -439,7 +435,7 @@ void Game_UpdateRules(f32 dt) {
   if (type == kGameMissions && !g_Rules.levelCompleted) {
     const bool done = Mission_GetCurrent()->victim
                           ? g_Rules.civilianLost && World_CountLivingEnemies() == 0
-                          : Game_IsLevelComplete() && g_EndOfLevelStamp == 0;
+                          : Game_IsLevelComplete() && Menu_GetEndOfLevelDelay() == 0;
     if (done) CompleteMission();
   }
 

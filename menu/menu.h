@@ -126,8 +126,13 @@ enum MenuTextureId : i32 { kMenuSlider, kMenuOverlay, kMenuBlack, kMenuLogo, kMe
 extern GfxTexture* g_MenuTextures[kMenuTextureCount];
 
 bool Menu_IsOpen();
-// Seconds left of the end-of-level delay (0: none).
+// Seconds left of the end-of-level delay (0: none; still above 0 in the frame
+// it runs out, until the menus switch).
 f32 Menu_GetEndOfLevelDelay();
+// A finished level: mission complete (screen 16) after three seconds.
+void Menu_StartEndOfLevel();
+// A new level drops a switch still pending from the last one.
+void Menu_CancelEndOfLevel();
 i32 Menu_GetScreen();
 void Menu_SetScreen(i32 screen);
 i32 Menu_GetItemCount(i32 screen);

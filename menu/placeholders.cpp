@@ -34,5 +34,3 @@ void LobbyScreen_DrawGamePanel(f32, u8, u8) {}
 // Stands in for the leaderboard view: the service is not running.
 bool Menu_DrawSteamLeaderboards(f32, i32, Vec2*, f32, f32) { return false; }
 
-// Stands in for the end-of-level delay: none.
-f32 Menu_GetEndOfLevelDelay() { return 0; }

@@ -678,6 +678,19 @@ i32 Menu_Back() {
   return g_MenuItemCount;
 }
 
+f32 Menu_GetEndOfLevelDelay() {
+  const TimedStep& t = g_TimedStepState;
+  if (t.delayMs == 0 || t.target != kScreenMissionComplete) return 0;
+  const u32 elapsed = Sys_TimeGetTime() - t.startMs;
+  return elapsed >= t.delayMs ? 0.001f : static_cast<f32>(t.delayMs - elapsed) / 1000.0f;
+}
+
+void Menu_StartEndOfLevel() { g_TimedStepState = {3000, Sys_TimeGetTime(), kScreenMissionComplete}; }
+
+void Menu_CancelEndOfLevel() {
+  if (g_TimedStepState.target == kScreenMissionComplete) g_TimedStepState = TimedStep{};
+}
+
 void Menu_Update(f32 dt) {
   g_MenuAnim.pulse += 2.0f * g_MenuPulseSpeed * dt;
   if (g_MenuAnim.pulse > 1.0f && g_MenuPulseSpeed > 0) {

@@ -304,6 +304,15 @@ void Flm_Stop() {
   if (!FromMemory()) CloseFile();
 }
 
+void Flm_ForgetImage(const void* image) {
+  if (!image || image != g_Flm.memoryData) return;
+  Flm_Stop();
+  // The image is about to go: nothing may point into it any more, and a
+  // later restart must fail rather than read freed memory.
+  g_Flm.memoryData = g_Flm.memoryCursor = nullptr;
+  g_Flm.memoryLength = 0;
+}
+
 u32 Flm_Restart() {
   if (FromMemory()) return Flm_Open(g_Flm.memoryData, g_Flm.flags, g_Flm.memoryLength) ? 0 : 1;
   CloseFile();
@@ -334,10 +343,7 @@ bool Flm_PlayModal(const char* fileName, u32 fps, bool loop) {
       break;
     }
   }
-  Flm_Stop();
+  Flm_ForgetImage(image);
   delete[] image;
-  // The image is gone: nothing may point into it any more.
-  g_Flm.memoryData = g_Flm.memoryCursor = nullptr;
-  g_Flm.memoryLength = 0;
   return true;
 }

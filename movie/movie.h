@@ -36,6 +36,9 @@ i32 Flm_DecodeFrame();
 // Draws the movie texture over the screen; false without texture or movie.
 bool Flm_Draw();
 void Flm_Stop();
+// The owner of a movie image calls this before freeing it: when the player
+// reads that image it stops and lets go of it.
+void Flm_ForgetImage(const void* image);
 // Starts the current movie again from its first frame: 0 on success, 1 on failure.
 u32 Flm_Restart();
 // Loads a movie file and plays it in a modal loop until it ends or the

@@ -90,9 +90,6 @@ TEST_F(MenuGameScreensTest, MissionGridStartsTheRowUnderTheMouseOnlyOutsideTheTr
   EXPECT_EQ(g_GamePaused, 0);
   EXPECT_EQ(Hud_CountMessagesOfType(5), 0);
   ASSERT_NE(Level_GetLoadedBase(), nullptr);
-  // Ending the game restarts the last movie: make it one that is not there
-  // (an earlier test's memory image is gone).
-  Flm_Open("no-such-movie.flm", 0);
   Game_SetInGame(0);
   Level_ReleaseLoaded();
 }

@@ -172,6 +172,32 @@ TEST_F(MenuNavigationTest, DelayedSwitchFiresAfterItsDelay) {
   EXPECT_EQ(Hud_CountMessagesOfType(3), 0);
 }
 
+// A finished level holds the players for three seconds, then shows the
+// mission-complete screen; a new level drops a switch still pending.
+TEST_F(MenuNavigationTest, EndOfLevelShowsMissionCompleteAfterThreeSeconds) {
+  Game_SetInGame(1);
+  Menu_StartEndOfLevel();
+  time_.AdvanceMs(1000);
+  EXPECT_FLOAT_EQ(Menu_GetEndOfLevelDelay(), 2.0f);
+  time_.AdvanceMs(2000);
+  Menu_Update(0.01f);
+  EXPECT_EQ(Menu_GetScreen(), kScreenNone);
+  EXPECT_GT(Menu_GetEndOfLevelDelay(), 0.0f);
+  time_.AdvanceMs(1);
+  Menu_Update(0.01f);
+  EXPECT_EQ(Menu_GetScreen(), kScreenMissionComplete);
+  EXPECT_TRUE(Game_IsInGame());
+  EXPECT_EQ(Menu_GetEndOfLevelDelay(), 0.0f);
+
+  Menu_SetScreen(kScreenNone);
+  Menu_StartEndOfLevel();
+  Menu_CancelEndOfLevel();
+  time_.AdvanceMs(5000);
+  Menu_Update(0.01f);
+  EXPECT_EQ(Menu_GetScreen(), kScreenNone);
+  Game_SetInGame(0);
+}
+
 TEST_F(MenuNavigationTest, SetScreenSideEffects) {
   g_ChatState[0] = 1;
   Menu_SetScreen(kScreenInGameMenu);

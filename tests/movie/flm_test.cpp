@@ -317,5 +317,10 @@ TEST_F(Flm, MenuMoviesAreLoadedOnceAndMenuLoops) {
   MenuMovies_Free();
   EXPECT_EQ(g_MenuMovies.menu, nullptr);
   EXPECT_FALSE(Flm_IsPlaying());
+  // The freed image is forgotten: a game ending later restarts nothing
+  // instead of reading freed memory.
+  EXPECT_EQ(Flm_GetMemoryData(), nullptr);
+  EXPECT_EQ(Flm_Restart(), 1u);
+  EXPECT_FALSE(Flm_IsPlaying());
   Sys_SetDataDir(oldData);
 }
