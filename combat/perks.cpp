@@ -68,9 +68,16 @@ bool Tick(f32* clock, f32 dt, f32 interval) {
 }
 
 // The warning a bolt ability gives half a second before it fires.
-void WarnBeforeBolt(const CActor* a, f32 before, f32 after, f32 interval) {
+// The bolt abilities' clock: a warning half a second before the bolt, then
+// true (and the clock back to 0) once the interval has passed.
+bool TickWithWarning(const CActor* a, f32* clock, f32 dt, f32 interval) {
+  const f32 before = *clock;
+  *clock += dt;
   const f32 warnAt = interval - 0.5f;
-  if (before <= warnAt && after > warnAt) Sound_PlayAt("ambient\\sonicshock.wav", &a->position, 0);
+  if (before <= warnAt && *clock > warnAt) Sound_PlayAt("ambient\\sonicshock.wav", &a->position, 0);
+  if (*clock <= interval) return false;
+  *clock = 0;
+  return true;
 }
 
 void Venom(CActor* a, f32 dt, f32 interval) {
@@ -103,11 +110,7 @@ void Seekers(CActor* a, f32 dt, f32 interval) {
 }
 
 void FuzeBolt(CActor* a, f32 dt, f32 interval) {
-  const f32 before = a->fuzeBoltClock;
-  a->fuzeBoltClock += dt;
-  WarnBeforeBolt(a, before, a->fuzeBoltClock, interval);
-  if (a->fuzeBoltClock <= interval) return;
-  a->fuzeBoltClock = 0;
+  if (!TickWithWarning(a, &a->fuzeBoltClock, dt, interval)) return;
   Vec3 dir = a->moveTarget - a->position;
   dir.y = 0;
   dir = Vec3_Length(dir) > 0 ? Vec3_Normalize(dir) : Actor_GetForwardVector(a);
@@ -116,11 +119,7 @@ void FuzeBolt(CActor* a, f32 dt, f32 interval) {
 }
 
 void Aftershock(CActor* a, f32 dt, f32 interval) {
-  const f32 before = a->aftershockClock;
-  a->aftershockClock += dt;
-  WarnBeforeBolt(a, before, a->aftershockClock, interval);
-  if (a->aftershockClock <= interval) return;
-  a->aftershockClock = 0;
+  if (!TickWithWarning(a, &a->aftershockClock, dt, interval)) return;
   World_AreaKnockDown(a, &a->position, 137.8f, 250.0f, 32);
   for (i32 i = 0; i < 2; ++i)
     if (SpriteEffect* e = Flare(Raised(a, 1.0f), 0.5f)) e->rotation = Math_RandomFloat(0, 2.0f * kPi);
