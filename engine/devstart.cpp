@@ -135,10 +135,10 @@ bool BeginBareStage(const ModeRow& m, const std::string& level) {
 
 }  // namespace
 
-bool DevStart_Split(const std::string& spec, std::string* mode, std::string* level, std::wstring* error) {
-  const size_t colon = spec.find(':');
-  std::string m = spec.substr(0, colon);
-  std::string l = colon == std::string::npos ? std::string() : spec.substr(colon + 1);
+bool DevStart_Split(const std::string& arg, std::string* mode, std::string* level, std::wstring* error) {
+  const size_t colon = arg.find(':');
+  std::string m = arg.substr(0, colon);
+  std::string l = colon == std::string::npos ? std::string() : arg.substr(colon + 1);
   bool coop = false;
   const ModeRow* row = FindMode(m, &coop);
   if (!row) {
@@ -176,11 +176,11 @@ bool DevStart_Split(const std::string& spec, std::string* mode, std::string* lev
 
 i32 g_DevStartFailureStatus = 2;
 
-bool DevStart_Begin(const std::string& spec) {
+bool DevStart_Begin(const std::string& arg) {
   g_DevStartFailureStatus = 2;
   std::string modeName, level;
   std::wstring error;
-  if (!DevStart_Split(spec, &modeName, &level, &error)) {
+  if (!DevStart_Split(arg, &modeName, &level, &error)) {
     Console_Printf(L"%ls", error.c_str());
     return false;
   }

@@ -357,8 +357,8 @@ void ShowLevel_Stop();
 // pose and its path map, the in-game flag). It logs "Start: MODE on LEVEL";
 // with a fixed frame time the millisecond clock follows the frames. False
 // with a log line when the level cannot be read.
-bool DevStart_Split(const std::string& spec, std::string* mode, std::string* level, std::wstring* error);
-bool DevStart_Begin(const std::string& spec);
+bool DevStart_Split(const std::string& arg, std::string* mode, std::string* level, std::wstring* error);
+bool DevStart_Begin(const std::string& arg);
 // The exit status of a refused start: 2, or 1 for a custom level not listed.
 extern i32 g_DevStartFailureStatus;
 void DevStart_Stop();

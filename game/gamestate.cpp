@@ -292,3 +292,13 @@ void Level_ClearWallTable() {
 }
 
 i32 Game_GetPerkLimitOption() { return g_GameSettings.perk_mode; }
+
+u8 g_GameMusicFlag = 0;
+u8 g_RoundModeFlags[4] = {};
+u8& g_HaltChoice = g_RoundModeFlags[3];
+
+namespace {
+f32 g_roundProgress = 0;
+}
+f32 Player_GetRoundProgress() { return g_roundProgress; }
+void Player_SetRoundProgress(f32 value) { g_roundProgress = value; }

@@ -98,9 +98,8 @@ const wchar_t* Hud_GetPowerupName(i32 index);
 // The pad-button prompts at the bottom right while a pad drives the menus.
 void Menu_DrawButtonBar();
 
-// ---- Not built yet: placeholders (hud/placeholders.cpp) ---------------------------
-// The objective points of the level (0 the barricade's, 1 the second) and
-// the objective highlight.
+// The objective points of the level (0 the barricade's, 1 the second; false
+// and the origin for any other index) and the objective highlight.
 extern f32 g_HudObjectiveHighlight;
 bool Hud_GetObjectivePoint(i32 index, Vec3* out);
 void Hud_DrawAchievementProgress();

@@ -268,3 +268,12 @@ void Hud_TakeAutomaticPick(i32 slot) {
   }
   g_PerkPlayer = -1;
 }
+
+Vec3 g_ObjectivePoints[2] = {{-560, 0, 50}, {-560, 0, -170}};
+f32 g_HudObjectiveHighlight = 0;
+
+bool Hud_GetObjectivePoint(i32 index, Vec3* out) {
+  const bool known = index == 0 || index == 1;
+  if (out) *out = known ? g_ObjectivePoints[index] : Vec3{0, 0, 0};
+  return known;
+}
