@@ -7,6 +7,10 @@
 
 struct CActor;
 
+// True when the actor owns the perk (false for no actor or a number outside
+// the perk table).
+bool Actor_OwnsPerk(const CActor* a, i32 perk);
+
 // ---- Damage flags ------------------------------------------------------------------
 
 // The DamageFlags word that travels with every hit.

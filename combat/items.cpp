@@ -41,7 +41,6 @@ enum ItemSlot : i32 {
 constexpr i32 kGunner = 1;
 constexpr i32 kScout = 3;
 
-bool Owns(const CActor* a, i32 perk) { return a && perk >= 0 && perk < kPerkCount && a->perks[perk]; }
 bool ValidSlot(i32 slot) { return slot >= 0 && slot < kItemSlots; }
 bool SharedGame() { return Game_GetNetMode() != kNetSingle; }
 
@@ -56,13 +55,13 @@ constexpr Corner kPair[2] = {kCorners[0], kCorners[2]};
 
 void SummonGhosts(CActor* a, const Vec3& point) {
   auto at = [&](const Corner& c) { return Vec3{point.x + c.dx, point.y, point.z + c.dz}; };
-  if (Owns(a, 78)) {
+  if (Actor_OwnsPerk(a, 78)) {
     for (const Corner& c : kCorners) {
       const Vec3 p = at(c);
       Actor_SummonAllyCopy(a, &p, c.yawDeg);
     }
-    if (Owns(a, 49) && Owns(a, 23)) Actor_AwardAchievement(a, ACH_ALL4DEADLY);
-  } else if (Owns(a, 49)) {
+    if (Actor_OwnsPerk(a, 49) && Actor_OwnsPerk(a, 23)) Actor_AwardAchievement(a, ACH_ALL4DEADLY);
+  } else if (Actor_OwnsPerk(a, 49)) {
     for (const Corner& c : kPair) {
       const Vec3 p = at(c);
       Actor_SummonAllyCopy(a, &p, c.yawDeg);
@@ -79,9 +78,9 @@ void SpawnChickens(CActor* a, const Vec3& point, f32 life) {
     const Vec3 p{point.x + dx, point.y, point.z + dz};
     Chickens_SpawnFlock(&p, a, kRadius, life);
   };
-  if (Owns(a, 78)) {
+  if (Actor_OwnsPerk(a, 78)) {
     for (const Corner& c : kCorners) flock(c.dx, c.dz);
-  } else if (Owns(a, 49)) {
+  } else if (Actor_OwnsPerk(a, 49)) {
     for (const Corner& c : kPair) flock(c.dx, c.dz);
   } else {
     flock(0, 0);
@@ -92,15 +91,15 @@ void SpawnChickens(CActor* a, const Vec3& point, f32 life) {
 void DeploySentry(CActor* a, const Vec3& point, f32 duration) {
   f32 life = duration;
   i32 extraShots = 0;
-  if (Owns(a, 20)) {
+  if (Actor_OwnsPerk(a, 20)) {
     extraShots += 10;
     life *= 1.3f;
-    if (Owns(a, 55)) {
+    if (Actor_OwnsPerk(a, 55)) {
       extraShots += 10;
       life *= 1.25f;
     }
   }
-  CTurret* t = Turret_Deploy(&point, a, Owns(a, 77) ? 1 : 0, life);
+  CTurret* t = Turret_Deploy(&point, a, Actor_OwnsPerk(a, 77) ? 1 : 0, life);
   if (!t) return;
   t->maxShots += extraShots;
   t->shotsLeft += extraShots;
@@ -137,7 +136,7 @@ void RunStartAction(CActor* a, i32 slot, const Vec3& point, f32 duration) {
     case kRage:
       Sound_PlayAt("ambient\\rage.wav", &point, 0);
       World_SpawnShockwaveRings(&point);
-      if (Owns(a, 60)) StartNoReload(a);
+      if (Actor_OwnsPerk(a, 60)) StartNoReload(a);
       break;
     case kNoReload:
       StartNoReload(a);
@@ -193,7 +192,7 @@ const wchar_t* const kHints[kItemSlots] = {
 const wchar_t* Item_GetHint(i32 slot) { return ValidSlot(slot) ? kHints[slot] : nullptr; }
 
 f32 Item_GetDuration(const CActor* a, i32 slot) {
-  f32 duration = Owns(a, 2) ? 3.25f : 6.5f;
+  f32 duration = Actor_OwnsPerk(a, 2) ? 3.25f : 6.5f;
   if (slot == kBulletTime && Players_AnyAliveWithPerk(43)) duration *= 0.6f;
   const i32 factor = std::max(100 - Actor_CountOwnedPerks(a) / 2, 50);
   return duration * static_cast<f32>(factor) / 100.0f;
@@ -216,7 +215,7 @@ void Actor_UpdateItemTimers(CActor* a, f32 dt) {
   if (!a) return;
   for (i32 slot = 0; slot < kItemSlots; ++slot) {
     if (!a->itemOwned[slot]) continue;
-    a->itemPower[slot] -= (Owns(a, 55) || slot == kNoReload) ? dt * 0.8f : dt;
+    a->itemPower[slot] -= (Actor_OwnsPerk(a, 55) || slot == kNoReload) ? dt * 0.8f : dt;
     if (a->itemPower[slot] <= 0) Actor_EndItem(a, slot);
   }
   if (a->itemOwned[kDynamite]) {

@@ -33,7 +33,6 @@ constexpr const char* kFlareTexture = "textures\\fx\\glow.tga";
 // The fuze bolt's aiming hint shows once per run of the program.
 bool g_fuzeHintShown = false;
 
-bool Has(const CActor* a, i32 perk) { return a->perks[perk] != 0; }
 bool RunsTheGame() { return !Net_IsOnlineGame() || Net_IsHost(); }
 
 void AddGrenades(CActor* a, i32 n) {
@@ -88,7 +87,7 @@ void Venom(CActor* a, f32 dt, f32 interval) {
 
 void HandOfGod(CActor* a, f32 dt, f32 interval) {
   if (!Tick(&a->handOfGodClock, dt, interval)) return;
-  const i32 strikes = Has(a, 8) ? 4 : Has(a, 79) ? 2 : 1;
+  const i32 strikes = Actor_OwnsPerk(a, 8) ? 4 : Actor_OwnsPerk(a, 79) ? 2 : 1;
   for (i32 i = 0; i < strikes; ++i) {
     CSeeker* s = Seeker_Create(a);
     if (!s) break;
@@ -99,7 +98,7 @@ void HandOfGod(CActor* a, f32 dt, f32 interval) {
 
 void Seekers(CActor* a, f32 dt, f32 interval) {
   if (!Tick(&a->seekerClock, dt, interval)) return;
-  const i32 n = Has(a, 31) ? 4 : 2;
+  const i32 n = Actor_OwnsPerk(a, 31) ? 4 : 2;
   const Vec3 at = Raised(a, 15.75f);
   const Vec3 forward = Actor_GetForwardVector(a);
   for (i32 i = 0; i < n; ++i) {
@@ -145,6 +144,10 @@ void SawBlades(CActor* a, f32 dt, f32 interval) {
 
 }  // namespace
 
+bool Actor_OwnsPerk(const CActor* a, i32 perk) {
+  return a && perk >= 0 && perk < kPerkCount && a->perks[perk] != 0;
+}
+
 void Actor_ApplyPerk(CActor* a, i32 perk) {
   if (!a || !((perk >= 0 && perk < kPerkCount) || perk == kPerkUnlockWeapon)) return;
   g_TutorialFlags.perkPicked = 1;
@@ -188,16 +191,16 @@ f32 Actor_GetAbilityInterval(const CActor* a) {
   const i32 net = Game_GetNetMode();
   if (net == kNetLocalCoop || net == kNetOnline) t *= 1.5f;
   if (!a) return t;
-  if (Has(a, 44)) return t * 0.7f;
-  if (Has(a, 21)) return t * 0.8f;
-  if (Has(a, 57)) return t * 0.9f;
+  if (Actor_OwnsPerk(a, 44)) return t * 0.7f;
+  if (Actor_OwnsPerk(a, 21)) return t * 0.8f;
+  if (Actor_OwnsPerk(a, 57)) return t * 0.9f;
   return t;
 }
 
 void Actor_UseSpecialWeapon(CActor* a, f32 dt) {
   if (!a || Menu_IsOpen() || g_GameSettings.minimalhud) return;
   const f32 interval = Actor_GetAbilityInterval(a);
-  if (Has(a, 11)) {
+  if (Actor_OwnsPerk(a, 11)) {
     autoXpClock += dt;
     if (autoXpClock > 0.5f) {
       autoXpClock = 0;
@@ -205,17 +208,17 @@ void Actor_UseSpecialWeapon(CActor* a, f32 dt) {
       Actor_AddXp(a, static_cast<u32>(std::lround(std::max(amount, 0.0f))));
     }
   }
-  if (Has(a, 62) && a->health > 0) {
+  if (Actor_OwnsPerk(a, 62) && a->health > 0) {
     f32 rate = 0.3f;
-    if (Has(a, 73)) rate = a->health < 50.0f ? 0.4f : 0.2f;
+    if (Actor_OwnsPerk(a, 73)) rate = a->health < 50.0f ? 0.4f : 0.2f;
     Actor_Heal(a, dt * rate);
   }
   if (!RunsTheGame()) return;
-  const bool loneWolf = Has(a, 40);
-  if (Has(a, 76) && !loneWolf) Venom(a, dt, interval);
-  if (Has(a, 26) && !loneWolf) HandOfGod(a, dt, interval);
-  if (Has(a, 66) && !loneWolf) Seekers(a, dt, interval);
-  if (Has(a, 25)) FuzeBolt(a, dt, interval);
-  if (Has(a, 6)) Aftershock(a, dt, interval);
-  if (Has(a, 65) && !loneWolf) SawBlades(a, dt, interval);
+  const bool loneWolf = Actor_OwnsPerk(a, 40);
+  if (Actor_OwnsPerk(a, 76) && !loneWolf) Venom(a, dt, interval);
+  if (Actor_OwnsPerk(a, 26) && !loneWolf) HandOfGod(a, dt, interval);
+  if (Actor_OwnsPerk(a, 66) && !loneWolf) Seekers(a, dt, interval);
+  if (Actor_OwnsPerk(a, 25)) FuzeBolt(a, dt, interval);
+  if (Actor_OwnsPerk(a, 6)) Aftershock(a, dt, interval);
+  if (Actor_OwnsPerk(a, 65) && !loneWolf) SawBlades(a, dt, interval);
 }

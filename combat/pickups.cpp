@@ -24,7 +24,6 @@ constexpr f32 kM = kInchesPerMeter;
 std::vector<const wchar_t*> g_shownHints;
 bool g_grenadeHintShown = false;
 
-bool Owns(const CActor* a, i32 perk) { return a && perk >= 0 && perk < kPerkCount && a->perks[perk]; }
 bool Remote(const CActor* a) { return (a->flags & kActorFlagRemote) != 0; }
 bool BothLocks(const CActor* a) { return a->weaponLocked && a->previousWeaponLocked; }
 bool Named(const CActor* a, const char* name) { return Actor_IsNamed(a, name); }
@@ -154,8 +153,8 @@ void Drift(CActor* pickup, f32 dt) {
   const f32 distance = PlaneDistance(p->position, pickup->position);
   if (distance <= 1e-3f) return;
   f32 speed = kM;
-  if (Owns(p, 68) && !weapon && distance <= 157.48f) speed = 5.0f * kM;
-  const bool held = Owns(p, 40) && Game_GetNetMode() != kNetSingle &&
+  if (Actor_OwnsPerk(p, 68) && !weapon && distance <= 157.48f) speed = 5.0f * kM;
+  const bool held = Actor_OwnsPerk(p, 40) && Game_GetNetMode() != kNetSingle &&
                     (Named(pickup, "sentrygunpickup") || Named(pickup, "ghostpickup"));
   if (held) return;
   if (!weapon && ((p->health >= 100.0f && Actor_IsHealthPickup(pickup)) || pickup->perks[40])) speed = 0.5f * kM;
@@ -197,7 +196,7 @@ void Pickups_ResetHints() {
 
 bool Actor_CollectPickup(CActor* p, CActor* pickup, bool silent) {
   if (!p || !pickup || !pickup->available) return false;
-  if (Owns(p, 40) &&
+  if (Actor_OwnsPerk(p, 40) &&
       (Named(pickup, "chickenpickup") || Named(pickup, "sentrygunpickup") || Named(pickup, "ghostpickup")))
     return false;
   pickup->available = 0;

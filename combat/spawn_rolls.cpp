@@ -13,7 +13,6 @@ namespace {
 bool Chance(f32 p) { return Math_RandomFloat01() < p; }
 
 bool Listed(const u8* list, i32 perk) { return list && perk >= 0 && perk < kPerkCount && list[perk]; }
-bool Owns(const CActor* a, i32 perk) { return a->perks[perk] != 0; }
 
 // The level gates of the list passes.
 bool LevelAllows(i32 perk, i32 level) {
@@ -88,8 +87,8 @@ i32 Actor_ChooseAutoPerk(CActor* a) {
       if (Listed(list, p)) return p;
     if (Math_RandomFloat01() > 0.3f) {
       if (Listed(list, 49)) return 49;
-      if (Listed(list, 78) && Owns(a, 49)) return 78;
-      if (Listed(list, 70) && Owns(a, 23)) return 70;
+      if (Listed(list, 78) && Actor_OwnsPerk(a, 49)) return 78;
+      if (Listed(list, 70) && Actor_OwnsPerk(a, 23)) return 70;
     }
   }
   if (Math_RandomFloat01() > 0.5f) {
@@ -106,7 +105,7 @@ i32 Actor_ChooseAutoPerk(CActor* a) {
       {44, 21, 29}, {45, 15, -1}, {27, 76, -1}, {53, 76, -1}, {50, 63, -1},
   };
   for (const Upgrade& u : kUpgrades)
-    if (Listed(list, u.perk) && Owns(a, u.base) && level > u.aboveLevel) return u.perk;
+    if (Listed(list, u.perk) && Actor_OwnsPerk(a, u.base) && level > u.aboveLevel) return u.perk;
 
   const i32 c = Perks_CountOwned();
   if (c > 0) {
