@@ -12,36 +12,12 @@ namespace {
 
 constexpr int kGrid = kPathGridSize;
 
-// The graph the search walks: one state per cell, r * 64 + c.
-class PathMap final : public micropather::Graph {
- public:
-  PathMap() : pather(this) {}
-  f32 LeastCostEstimate(u32 a, u32 b) override {
-    f32 dr = static_cast<f32>(static_cast<i32>(a / kGrid) - static_cast<i32>(b / kGrid));
-    f32 dc = static_cast<f32>(static_cast<i32>(a % kGrid) - static_cast<i32>(b % kGrid));
-    return std::sqrt(dr * dr + dc * dc);
-  }
-  void AdjacentCost(u32 state, std::vector<micropather::StateCost>* adjacent) override {
-    static const i32 kSteps[8][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
-    static const f32 kCosts[8] = {1.0f, 1.41f, 1.0f, 1.41f, 1.0f, 1.41f, 1.0f, 1.41f};
-    i32 c = static_cast<i32>(state % kGrid), r = static_cast<i32>(state / kGrid);
-    for (int i = 0; i < 8; ++i) {
-      i32 nc = c + kSteps[i][0], nr = r + kSteps[i][1];
-      if (nc < 0 || nc >= kGrid || nr < 0 || nr >= kGrid) continue;
-      char cell = g_PathGrid[nr * kGrid + nc];
-      u32 s = static_cast<u32>(nr * kGrid + nc);
-      if (cell == ' ')
-        adjacent->push_back({s, kCosts[i]});
-      else if (cell == 'D')
-        adjacent->push_back({s, closedPassable ? kCosts[i] : micropather::kMaxCost});
-    }
-  }
-  void PrintStateInfo(u32) override {}
-
+// The search over the grid, its last state path and cost.
+struct PathMap {
   std::vector<u32> path;
   f32 pathCost = 0;
   u8 closedPassable = 0;
-  micropather::MicroPather pather;
+  PathSearch search;
 };
 
 PathMap g_PathMap;
@@ -138,7 +114,7 @@ bool PathMap_Create(const char* fileName) {
   }
   delete[] data;
   if (!ok) OpenMap();
-  g_PathMap.pather.Reset();
+  g_PathMap.search.Reset();
   return ok;
 }
 
@@ -209,9 +185,10 @@ i32 PathMap_FindPath(const Vec3& start, const Vec3& end) {
   if (!PathMap_FindFreeCellNear(&e.column, &e.row)) return kPathNone;
   u32 from = static_cast<u32>(s.row * kGrid + s.column), to = static_cast<u32>(e.row * kGrid + e.column);
   // The state path is written only when a path is found.
-  int result = g_PathMap.pather.Solve(from, to, &g_PathMap.path, &g_PathMap.pathCost);
-  if (result == micropather::MicroPather::START_END_SAME) return kPathSameCell;
-  if (result != micropather::MicroPather::SOLVED) return kPathNone;
+  int result = g_PathMap.search.Solve(g_PathGrid, g_PathMap.closedPassable != 0, from, to, &g_PathMap.path,
+                                      &g_PathMap.pathCost);
+  if (result == PathSearch::START_END_SAME) return kPathSameCell;
+  if (result != PathSearch::SOLVED) return kPathNone;
   StoreLastPath(g_PathMap.path);
   return kPathFound;
 }
@@ -237,7 +214,7 @@ bool PathMap_ProbeBlockedWest(const Vec3& position, Vec3* out) {
   return false;
 }
 
-void PathMap_ResetSearch() { g_PathMap.pather.Reset(); }
+void PathMap_ResetSearch() { g_PathMap.search.Reset(); }
 
 const std::vector<u32>& PathMap_GetStatePath() { return g_PathMap.path; }
 

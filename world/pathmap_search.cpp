@@ -1,228 +1,253 @@
 // The A* search of the path map.
 #include "world/pathmap_search.h"
 
-namespace micropather {
-
-void PathNode::Init(u32 frameNo, u32 s, f32 cost, f32 estimate, PathNode* from) {
-  state = s;
-  costFromStart = cost;
-  estToGoal = estimate;
-  CalcTotalCost();
-  parent = from;
-  frame = frameNo;
-  numAdjacent = -1;
-  cacheIndex = -1;
-  child[0] = child[1] = nullptr;
-  next = prev = nullptr;
-  inOpen = inClosed = 0;
-}
-
-void PathNode::Reuse(u32 frameNo) {
-  costFromStart = estToGoal = totalCost = kMaxCost;
-  parent = nullptr;
-  frame = frameNo;
-  inOpen = inClosed = 0;
-}
-
-// ---- Node pool ---------------------------------------------------------------
-
-PathNodePool::PathNodePool() : cache_(new NodeCost[kCacheCapacity]) { AddBlock(); }
-
-void PathNodePool::AddBlock() {
-  blocks_.emplace_back(new PathNode[kBlockSize]);
-  PathNode* block = blocks_.back().get();
-  for (int i = 0; i < kBlockSize; ++i) {
-    block[i].next = i + 1 < kBlockSize ? &block[i + 1] : freeList_;
-  }
-  freeList_ = block;
-  nodesAvailable_ += kBlockSize;
-}
-
-void PathNodePool::Clear() {
-  blocks_.resize(1);
-  PathNode* block = blocks_[0].get();
-  for (int i = 0; i < kBlockSize; ++i) block[i].next = i + 1 < kBlockSize ? &block[i + 1] : nullptr;
-  freeList_ = block;
-  for (auto& root : hashTable_) root = nullptr;
-  cacheSize_ = 0;
-  nodesInUse_ = 0;
-  nodesAvailable_ = kBlockSize;
-}
-
-PathNode* PathNodePool::GetPathNode(u32 frame, u32 state, f32 costFromStart, f32 estToGoal, PathNode* parent) {
-  PathNode** link = &hashTable_[state % (kBuckets - 1)];
-  while (*link) {
-    PathNode* n = *link;
-    if (n->state == state) {
-      if (n->frame != frame) {
-        n->Reuse(frame);
-        n->costFromStart = costFromStart;
-        n->estToGoal = estToGoal;
-        n->CalcTotalCost();
-        n->parent = parent;
-      }
-      return n;
-    }
-    link = &n->child[state < n->state ? 0 : 1];
-  }
-  if (!freeList_) AddBlock();
-  PathNode* n = freeList_;
-  freeList_ = n->next;
-  --nodesAvailable_;
-  ++nodesInUse_;
-  n->Init(frame, state, costFromStart, estToGoal, parent);
-  *link = n;
-  return n;
-}
-
-bool PathNodePool::PushCache(const NodeCost* nodes, int n, i32* start) {
-  *start = -1;
-  if (n > kCacheCapacity - cacheSize_) return false;
-  *start = cacheSize_;
-  for (int i = 0; i < n; ++i) cache_[cacheSize_ + i] = nodes[i];
-  cacheSize_ += n;
-  return true;
-}
-
-void PathNodePool::GetCache(int start, int n, NodeCost* out) const {
-  for (int i = 0; i < n; ++i) out[i] = cache_[start + i];
-}
-
-// ---- Open queue ----------------------------------------------------------------
+#include <bit>
+#include <cmath>
+#include <cstdlib>
 
 namespace {
 
-// Doubly linked list around a sentinel, in ascending total cost. New nodes
-// usually cost as much as the dearest ones and a lowered cost stays near the
-// old one, so the places are found by walking from the back and from the
-// node itself: the same places a walk from the front finds.
-class OpenQueue {
- public:
-  OpenQueue() {
-    sentinel_.next = sentinel_.prev = &sentinel_;
-    sentinel_.totalCost = kMaxCost;
-  }
-  bool Empty() const { return sentinel_.next == &sentinel_; }
-
-  // Behind every node of equal cost.
-  void Push(PathNode* node) {
-    node->inOpen = 1;
-    PathNode* iter = sentinel_.prev;
-    while (iter != &sentinel_ && iter->totalCost > node->totalCost) iter = iter->prev;
-    InsertBefore(node, iter->next);
-  }
-
-  PathNode* Pop() {
-    PathNode* node = sentinel_.next;
-    Unlink(node);
-    node->inOpen = 0;
-    return node;
-  }
-
-  // After the node's cost fell: when its predecessor costs more, ahead of
-  // every node that costs as much or more (the first of its equals);
-  // otherwise it stays, behind its equals.
-  void Update(PathNode* node) {
-    if (node->prev == &sentinel_ || node->prev->totalCost <= node->totalCost) return;
-    PathNode* iter = node->prev;
-    while (iter != &sentinel_ && iter->totalCost >= node->totalCost) iter = iter->prev;
-    Unlink(node);
-    InsertBefore(node, iter->next);
-  }
-
- private:
-  static void Unlink(PathNode* node) {
-    node->prev->next = node->next;
-    node->next->prev = node->prev;
-    node->next = node->prev = nullptr;
-  }
-  static void InsertBefore(PathNode* node, PathNode* at) {
-    node->next = at;
-    node->prev = at->prev;
-    at->prev->next = node;
-    at->prev = node;
-  }
-  PathNode sentinel_{};
-};
+// The eight steps in the order they are tried, as (column, row) offsets.
+constexpr i32 kStepColumn[8] = {1, 1, 0, -1, -1, -1, 0, 1};
+constexpr i32 kStepRow[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+// The same steps as offsets of the state (row * 64 + column), wrapping as u32.
+constexpr u32 kStepOffset[8] = {1, 65, 64, 63, 0u - 1, 0u - 65, 0u - 64, 0u - 63};
+constexpr f32 kStepCost[8] = {1.0f, 1.41f, 1.0f, 1.41f, 1.0f, 1.41f, 1.0f, 1.41f};
 
 }  // namespace
 
-// ---- Search --------------------------------------------------------------------
-
-void MicroPather::Reset() {
-  pool_.Clear();
-  frame_ = 0;
-}
-
-void MicroPather::GetNodeNeighbors(PathNode* node, std::vector<NodeCost>* neighbours) {
-  neighbours->clear();
-  if (node->numAdjacent == 0) return;
-  if (node->cacheIndex < 0) {
-    stateCostVec_.clear();
-    graph_->AdjacentCost(node->state, &stateCostVec_);
-    node->numAdjacent = static_cast<i32>(stateCostVec_.size());
-    neighbours->resize(stateCostVec_.size());
-    for (size_t i = 0; i < stateCostVec_.size(); ++i) {
-      (*neighbours)[i].node = pool_.GetPathNode(frame_, stateCostVec_[i].state, kMaxCost, kMaxCost, nullptr);
-      (*neighbours)[i].cost = stateCostVec_[i].cost;
+PathSearch::PathSearch()
+    : nodes_(new Node[kCells]()),
+      parent_(new u16[kCells]()),
+      neighbours_(new u16[kCells]),
+      estimate_(new f32[kCells]),
+      buckets_(new Bucket[kBuckets]()),
+      used_(new u64[kWords]()) {
+  // The straight-line distance, indexed by |row difference| * 64 + |column difference|.
+  for (int dr = 0; dr < kSide; ++dr)
+    for (int dc = 0; dc < kSide; ++dc) {
+      const f32 r = static_cast<f32>(dr), c = static_cast<f32>(dc);
+      estimate_[dr * kSide + dc] = std::sqrt(r * r + c * c);
     }
-    pool_.PushCache(neighbours->data(), node->numAdjacent, &node->cacheIndex);
-    return;
-  }
-  neighbours->resize(static_cast<size_t>(node->numAdjacent));
-  pool_.GetCache(node->cacheIndex, node->numAdjacent, neighbours->data());
-  for (NodeCost& nc : *neighbours)
-    if (nc.node->frame != frame_) nc.node->Reuse(frame_);
+  Reset();
 }
 
-void MicroPather::GoalReached(PathNode* node, u32 start, u32 end, std::vector<u32>* path) {
-  int count = 1;
-  for (PathNode* it = node->parent; it; it = it->parent) ++count;
-  path->clear();
-  if (count < 3) {
-    path->push_back(start);
-    path->push_back(end);
-    return;
-  }
-  path->resize(static_cast<size_t>(count));
-  (*path)[0] = start;
-  (*path)[count - 1] = end;
-  int i = count - 2;
-  for (PathNode* it = node->parent; it && i > 0; it = it->parent) (*path)[i--] = it->state;
+void PathSearch::Reset() {
+  for (int i = 0; i < kCells; ++i) neighbours_[i] = kNone;
 }
 
-int MicroPather::Solve(u32 startState, u32 endState, std::vector<u32>* path, f32* totalCost) {
+// Non-negative floats order as their bit patterns do.
+inline u32 PathSearch::BucketOf(f32 cost) {
+  constexpr u32 kHalf = 0x3F000000u;  // 0.5f
+  const u32 bits = std::bit_cast<u32>(cost);
+  if (bits < kHalf) return 0;
+  const u32 bucket = (bits - kHalf) >> kBucketShift;
+  return bucket < kBuckets ? bucket : kBuckets - 1;
+}
+
+inline u32 PathSearch::Neighbours(const char* grid, bool closedPassable, u32 state) {
+  if (neighbours_[state] != kNone) return neighbours_[state];
+  const i32 c = static_cast<i32>(state % kSide), r = static_cast<i32>(state / kSide);
+  u16 mask = 0;
+  for (int i = 0; i < 8; ++i) {
+    const i32 nc = c + kStepColumn[i], nr = r + kStepRow[i];
+    if (nc < 0 || nc >= kSide || nr < 0 || nr >= kSide) continue;
+    const char cell = grid[nr * kSide + nc];
+    if (cell == ' ' || (cell == 'D' && closedPassable)) mask = static_cast<u16>(mask | (1u << i));
+  }
+  neighbours_[state] = mask;
+  return mask;
+}
+
+// ---- Open list ------------------------------------------------------------------
+
+inline bool PathSearch::IsUsed(u32 bucket) const { return (used_[bucket / 64] >> (bucket % 64)) & 1; }
+
+// Puts the node behind `after` (kNone: at the front) in the bucket.
+inline void PathSearch::Link(u32 n, u32 bucket, u16 after) {
+  Node& node = nodes_[n];
+  Bucket& b = buckets_[bucket];
+  u64& word = used_[bucket / 64];
+  const u64 bit = u64{1} << (bucket % 64);
+  if (!(word & bit)) {
+    word |= bit;
+    node.prev = node.next = kNone;
+    b.head = b.tail = static_cast<u16>(n);
+    if (bucket < low_) low_ = bucket;
+    if (bucket > high_) high_ = bucket;
+    return;
+  }
+  node.prev = after;
+  node.next = after == kNone ? b.head : nodes_[after].next;
+  if (node.next == kNone) b.tail = static_cast<u16>(n);
+  else nodes_[node.next].prev = static_cast<u16>(n);
+  if (after == kNone) b.head = static_cast<u16>(n);
+  else nodes_[after].next = static_cast<u16>(n);
+}
+
+inline void PathSearch::Unlink(u32 n, u32 bucket) {
+  const Node& node = nodes_[n];
+  Bucket& b = buckets_[bucket];
+  if (node.prev == kNone) {
+    if (node.next == kNone) {
+      used_[bucket / 64] &= ~(u64{1} << (bucket % 64));
+      return;
+    }
+    b.head = node.next;
+  } else {
+    nodes_[node.prev].next = node.next;
+  }
+  if (node.next == kNone) b.tail = node.prev;
+  else nodes_[node.next].prev = node.prev;
+}
+
+bool PathSearch::HighestUsedBelow(u32 below, u32 floor, u32* found) const {
+  if (floor < low_) floor = low_;
+  if (below <= floor) return false;
+  const u32 last = below - 1;
+  u32 w = last / 64;
+  u64 bits = used_[w] & (~u64{0} >> (63 - last % 64));
+  for (;;) {
+    if (bits) {
+      const u32 at = w * 64 + 63 - static_cast<u32>(std::countl_zero(bits));
+      if (at < floor) return false;
+      *found = at;
+      return true;
+    }
+    if (w == floor / 64) return false;
+    bits = used_[--w];
+  }
+}
+
+// Behind every node that costs as much or less.
+inline void PathSearch::Push(u32 n) {
+  const f32 cost = nodes_[n].totalCost;
+  const u32 bucket = BucketOf(cost);
+  u16 after = kNone;
+  if (IsUsed(bucket)) {
+    after = buckets_[bucket].tail;
+    while (after != kNone && nodes_[after].totalCost > cost) after = nodes_[after].prev;
+  }
+  Link(n, bucket, after);
+  ++openCount_;
+}
+
+inline u32 PathSearch::Pop() {
+  u32 w = low_ / 64;
+  u64 bits = used_[w] & (~u64{0} << (low_ % 64));
+  while (!bits) bits = used_[++w];
+  low_ = w * 64 + static_cast<u32>(std::countr_zero(bits));
+  Bucket& b = buckets_[low_];
+  const u32 n = b.head;
+  const u16 next = nodes_[n].next;
+  if (next == kNone) {
+    used_[w] &= ~(u64{1} << (low_ % 64));
+  } else {
+    b.head = next;
+    nodes_[next].prev = kNone;
+  }
+  --openCount_;
+  return n;
+}
+
+// After the node's cost fell: when the node before it costs more than its
+// new cost, ahead of every node that costs as much or more; otherwise it
+// stays, behind every node that costs as much or less.
+inline void PathSearch::Lowered(u32 n, f32 oldCost) {
+  const f32 cost = nodes_[n].totalCost;
+  const u32 from = BucketOf(oldCost), to = BucketOf(cost);
+  const u16 prev = nodes_[n].prev;
+  bool moves;
+  if (prev != kNone) {
+    moves = nodes_[prev].totalCost > cost;
+  } else {
+    // Before the first of a bucket comes the last of the nearest lower used
+    // bucket; one below `to` costs less than the new cost.
+    u32 before = 0;
+    moves = HighestUsedBelow(from, to, &before) && nodes_[buckets_[before].tail].totalCost > cost;
+  }
+  if (!moves) {
+    if (from == to) return;
+    Unlink(n, from);
+    Link(n, to, IsUsed(to) ? buckets_[to].tail : kNone);
+    return;
+  }
+  Unlink(n, from);
+  u16 after = kNone;
+  if (IsUsed(to)) {
+    u16 first = buckets_[to].head;
+    while (first != kNone && nodes_[first].totalCost < cost) first = nodes_[first].next;
+    after = first == kNone ? buckets_[to].tail : nodes_[first].prev;
+  }
+  Link(n, to, after);
+}
+
+void PathSearch::EmptyBuckets() {
+  if (low_ <= high_)
+    for (u32 w = low_ / 64; w <= high_ / 64; ++w) used_[w] = 0;
+  low_ = kBuckets - 1;
+  high_ = 0;
+  openCount_ = 0;
+}
+
+// ---- Search ---------------------------------------------------------------------
+
+int PathSearch::Solve(const char* grid, bool closedPassable, u32 start, u32 end, std::vector<u32>* path,
+                      f32* totalCost) {
   *totalCost = 0;
-  if (startState == endState) return START_END_SAME;
-  ++frame_;
-  OpenQueue open;
-  PathNode* first = pool_.GetPathNode(frame_, startState, 0, graph_->LeastCostEstimate(startState, endState), nullptr);
-  open.Push(first);
-  while (!open.Empty()) {
-    PathNode* node = open.Pop();
-    if (node->state == endState) {
-      GoalReached(node, startState, endState, path);
-      *totalCost = node->costFromStart;
+  if (start == end) return START_END_SAME;
+  if (start >= static_cast<u32>(kCells) || end >= static_cast<u32>(kCells)) return NO_SOLUTION;
+  if (++search_ >= 0x7FFFFFFFu) {
+    for (int i = 0; i < kCells; ++i) nodes_[i].mark = 0;
+    search_ = 1;
+  }
+  const u32 open = search_ * 2, taken = open + 1;
+  const i32 endRow = static_cast<i32>(end / kSide), endColumn = static_cast<i32>(end % kSide);
+  auto estimate = [&](u32 s) {
+    const i32 dr = std::abs(static_cast<i32>(s / kSide) - endRow);
+    const i32 dc = std::abs(static_cast<i32>(s % kSide) - endColumn);
+    return estimate_[dr * kSide + dc];
+  };
+
+  Node& first = nodes_[start];
+  first.costFromStart = 0;
+  first.totalCost = 0 + estimate(start);
+  first.mark = open;
+  parent_[start] = kNone;
+  Push(start);
+  while (openCount_) {
+    const u32 n = Pop();
+    if (n == end) {
+      size_t count = 0;
+      for (u32 s = n; s != kNone; s = parent_[s]) ++count;
+      path->resize(count);
+      for (u32 s = n; s != kNone; s = parent_[s]) (*path)[--count] = s;
+      *totalCost = nodes_[n].costFromStart;
+      EmptyBuckets();
       return SOLVED;
     }
-    node->inClosed = 1;
-    GetNodeNeighbors(node, &nodeCostVec_);
-    for (const NodeCost& nc : nodeCostVec_) {
-      if (nc.cost == kMaxCost) continue;
-      f32 newCost = node->costFromStart + nc.cost;
-      PathNode* child = nc.node;
-      const bool seen = child->inOpen || child->inClosed;
-      if (seen && child->costFromStart <= newCost) continue;
-      child->parent = node;
-      child->costFromStart = newCost;
-      child->estToGoal = graph_->LeastCostEstimate(child->state, endState);
-      child->CalcTotalCost();
-      // A cheaper way to a closed node is kept but not searched again.
-      if (child->inOpen) open.Update(child);
-      else if (!seen) open.Push(child);
+    nodes_[n].mark = taken;
+    const f32 cost = nodes_[n].costFromStart;
+    for (u32 steps = Neighbours(grid, closedPassable, n); steps; steps &= steps - 1) {
+      const int i = std::countr_zero(steps);
+      const u32 s = n + kStepOffset[i];
+      const f32 newCost = cost + kStepCost[i];
+      Node& child = nodes_[s];
+      const bool seen = (child.mark >> 1) == search_;
+      if (seen && child.costFromStart <= newCost) continue;
+      const f32 oldTotal = child.totalCost;
+      parent_[s] = static_cast<u16>(n);
+      child.costFromStart = newCost;
+      child.totalCost = newCost + estimate(s);
+      // A cheaper way to a taken node is kept but not searched again.
+      if (!seen) {
+        child.mark = open;
+        Push(s);
+      } else if (child.mark == open) {
+        Lowered(s, oldTotal);
+      }
     }
   }
+  EmptyBuckets();
   return NO_SOLUTION;
 }
-
-}  // namespace micropather

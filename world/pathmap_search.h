@@ -1,109 +1,78 @@
-// A* search over a graph of integer states (MicroPather), used by the path
-// map. Nodes are pooled and tagged with the search that last touched them,
-// and neighbour lists are cached per node, so that a search allocates
-// nothing once the first block of nodes is enough.
+// A* search over the level's 64 x 64 walk grid (state = row * 64 + column).
+// The open list is kept in one exact order: ascending total cost, and among
+// equal costs the order of the rules below. Which of several equal-cost paths
+// the search returns depends on that order, and enemies' routes (and the
+// recorded scenes that replay them) depend on the path returned:
+// - a new node goes behind every node that costs as much or less;
+// - the front is taken next;
+// - a node whose cost fell goes ahead of every node that costs as much or
+//   more when the node before it costs more than its new cost, and otherwise
+//   stays where it is;
+// - a cheaper way to a node already taken is recorded but not searched again.
+// The list is split into buckets by cost so that these places are found by
+// short walks; the order is the one a single sorted list would have.
+//
+// A cell's neighbours are read from the grid the first time the cell is
+// expanded and kept until Reset, so the grid's owner resets after changing it.
 #pragma once
 
-#include <cfloat>
 #include <memory>
 #include <vector>
 
 #include "engine/types.h"
 
-namespace micropather {
-
-constexpr f32 kMaxCost = FLT_MAX;
-
-struct StateCost {
-  u32 state;
-  f32 cost;
-};
-
-class Graph {
- public:
-  virtual ~Graph() = default;
-  virtual f32 LeastCostEstimate(u32 stateStart, u32 stateEnd) = 0;
-  // Appends the neighbours of the state with the cost of the step to each;
-  // a cost of kMaxCost lists a neighbour that may not be entered.
-  virtual void AdjacentCost(u32 state, std::vector<StateCost>* adjacent) = 0;
-  virtual void PrintStateInfo(u32 state) = 0;
-};
-
-struct PathNode {
-  u32 state;
-  f32 costFromStart;
-  f32 estToGoal;
-  f32 totalCost;
-  PathNode* parent;
-  u32 frame;
-  i32 numAdjacent;  // -1: not yet asked
-  i32 cacheIndex;   // -1: neighbours not cached
-  PathNode* child[2];  // search tree of the hash bucket
-  PathNode* next;      // open queue or free list
-  PathNode* prev;
-  u8 inOpen;
-  u8 inClosed;
-
-  void Init(u32 frameNo, u32 s, f32 cost, f32 estimate, PathNode* from);
-  // Fresh costs for a new search; the neighbour cache stays.
-  void Reuse(u32 frameNo);
-  void CalcTotalCost() {
-    totalCost = (costFromStart < kMaxCost && estToGoal < kMaxCost) ? costFromStart + estToGoal : kMaxCost;
-  }
-};
-
-struct NodeCost {
-  PathNode* node;
-  f32 cost;
-};
-
-class PathNodePool {
- public:
-  static constexpr int kBlockSize = 4096;
-  static constexpr int kBuckets = 4096;
-  static constexpr int kCacheCapacity = 4096 * 8;
-
-  PathNodePool();
-  // Finds the node of the state (re-initialised when it belongs to an older
-  // search) or makes a new one.
-  PathNode* GetPathNode(u32 frame, u32 state, f32 costFromStart, f32 estToGoal, PathNode* parent);
-  // Stores the list when there is room for all of it; sets *start.
-  bool PushCache(const NodeCost* nodes, int n, i32* start);
-  void GetCache(int start, int n, NodeCost* out) const;
-  // Keeps the first block only, empties the hash table and the cache.
-  void Clear();
-  int BlockCount() const { return static_cast<int>(blocks_.size()); }
-  int NodesInUse() const { return nodesInUse_; }
-
- private:
-  void AddBlock();
-  std::vector<std::unique_ptr<PathNode[]>> blocks_;
-  PathNode* freeList_ = nullptr;
-  PathNode* hashTable_[kBuckets] = {};
-  std::unique_ptr<NodeCost[]> cache_;
-  int cacheSize_ = 0;
-  int nodesInUse_ = 0;
-  int nodesAvailable_ = 0;
-};
-
-class MicroPather {
+class PathSearch {
  public:
   enum { SOLVED = 0, NO_SOLUTION = 1, START_END_SAME = 2 };
+  static constexpr int kSide = 64;
+  static constexpr int kCells = kSide * kSide;
 
-  explicit MicroPather(Graph* graph) : graph_(graph) {}
-  int Solve(u32 startState, u32 endState, std::vector<u32>* path, f32* totalCost);
+  PathSearch();
+  // grid holds kCells cells: ' ' is free, 'D' is free only when
+  // closedPassable, anything else is blocked. The path (start first, end
+  // last) is written only when one is found.
+  int Solve(const char* grid, bool closedPassable, u32 start, u32 end, std::vector<u32>* path, f32* totalCost);
+  // Forgets the neighbours read from the grid.
   void Reset();
-  const PathNodePool& Pool() const { return pool_; }
 
  private:
-  void GetNodeNeighbors(PathNode* node, std::vector<NodeCost>* neighbours);
-  void GoalReached(PathNode* node, u32 start, u32 end, std::vector<u32>* path);
+  static constexpr u16 kNone = 0xFFFF;
+  // Buckets split each doubling of the cost from 0.5 up into 2^13 steps;
+  // dearer costs share the last bucket (no path on the grid costs that much).
+  static constexpr u32 kBucketShift = 10;
+  static constexpr u32 kOctaves = 15;
+  static constexpr u32 kBuckets = kOctaves << (23 - kBucketShift);
+  static constexpr u32 kWords = kBuckets / 64;
 
-  PathNodePool pool_;
-  Graph* graph_;
-  u32 frame_ = 0;
-  std::vector<StateCost> stateCostVec_;
-  std::vector<NodeCost> nodeCostVec_;
+  struct Node {
+    f32 costFromStart;
+    f32 totalCost;
+    u32 mark;  // 2 * search while open, 2 * search + 1 once taken
+    u16 prev, next;
+  };
+  struct Bucket {
+    u16 head, tail;
+  };
+
+  static u32 BucketOf(f32 cost);
+  u32 Neighbours(const char* grid, bool closedPassable, u32 state);
+  bool IsUsed(u32 bucket) const;
+  void Link(u32 n, u32 bucket, u16 after);
+  void Unlink(u32 n, u32 bucket);
+  // The highest used bucket from floor up to below (not included).
+  bool HighestUsedBelow(u32 below, u32 floor, u32* found) const;
+  void Push(u32 n);
+  u32 Pop();
+  void Lowered(u32 n, f32 oldCost);
+  void EmptyBuckets();
+
+  std::unique_ptr<Node[]> nodes_;  // by state
+  std::unique_ptr<u16[]> parent_;
+  std::unique_ptr<u16[]> neighbours_;  // kNone: not read yet, else a mask of the eight steps
+  std::unique_ptr<f32[]> estimate_;
+  std::unique_ptr<Bucket[]> buckets_;
+  std::unique_ptr<u64[]> used_;  // one bit per bucket that holds nodes
+  u32 search_ = 0;
+  u32 low_ = kBuckets - 1, high_ = 0;  // every used bucket lies in [low_, high_]
+  u32 openCount_ = 0;
 };
-
-}  // namespace micropather
