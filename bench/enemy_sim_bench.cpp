@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,25 @@ void GameFrame() {
   Players_SyncFromPhysics();
 }
 
+// A fingerprint of where every actor stands and what it does at the end: a
+// speed change that keeps the game's behaviour keeps it.
+u32 StateFingerprint() {
+  u32 h = 2166136261u;
+  auto mix = [&h](const void* p, size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 16777619u;
+  };
+  for (CActor* a = g_Actors; a; a = a->next) {
+    mix(&a->position, sizeof(a->position));
+    mix(&a->yaw, sizeof(a->yaw));
+    mix(&a->health, sizeof(a->health));
+    mix(&a->animationId, sizeof(a->animationId));
+    const f32 t = Actor_GetMixerTime(a);
+    mix(&t, sizeof(t));
+  }
+  return h;
+}
+
 f64 Percentile(std::vector<f64> v, f64 q) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
@@ -145,6 +165,7 @@ void BM_SurvivalFrame500Zombies(benchmark::State& state) {
   }
   state.counters["zombies"] = living;
   state.counters["living_at_end"] = World_CountLivingEnemies();
+  std::printf("BM_SurvivalFrame500Zombies: end-state fingerprint %08x\n", StateFingerprint());
   state.counters["median_ms"] = Percentile(frames, 0.5);
   state.counters["p99_ms"] = Percentile(frames, 0.99);
   state.counters["max_ms"] = Percentile(frames, 1.0);

@@ -17,6 +17,7 @@ void Actor_Render(CActor* actor, i32, i32) {
   p.tint = actor->tint;
   const RegObject* def = Actor_GetDefinition(actor);
   p.fog = LevelRender_IsFogEnabled() && !(def && (def->flags & kRegNoFog));
+  Actor_UpdatePose(actor);
   Cal3DRenderer_Draw(r, actor->calModel, Actor_GetWorldMatrix(actor), p);
 }
 

@@ -56,5 +56,6 @@ void Sky_Render() {
   Cal3DDrawParams p;
   p.lit = false;
   p.fog = false;
+  Actor_UpdatePose(sky);
   Cal3DRenderer_Draw(sky->modelTemplate->renderable, sky->calModel, world, p);
 }

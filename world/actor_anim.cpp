@@ -15,7 +15,13 @@ CalCoreModel* CoreOf(CActor* a) {
   return a && a->modelTemplate ? a->modelTemplate->coreModel : nullptr;
 }
 
-CalBone* BoneOf(CActor* a, i32 bone) {
+CalQuaternion AxisQuat(const Vec3& axis, f32 radians) {
+  Quat q = Quat_RotationAxis(axis, radians);
+  return CalQuaternion(q.x, q.y, q.z, q.w);
+}
+
+// The bone as it stands, posed or not.
+CalBone* RawBoneOf(CActor* a, i32 bone) {
   if (!a || !a->calModel || bone < 0) return nullptr;
   CalSkeleton* sk = a->calModel->getSkeleton();
   if (!sk) return nullptr;
@@ -24,12 +30,20 @@ CalBone* BoneOf(CActor* a, i32 bone) {
   return bones[static_cast<size_t>(bone)];
 }
 
-bool Within(f32 t, f32 a, f32 b) { return a < t && t < b; }
-
-CalQuaternion AxisQuat(const Vec3& axis, f32 radians) {
-  Quat q = Quat_RotationAxis(axis, radians);
-  return CalQuaternion(q.x, q.y, q.z, q.w);
+// The bone of the current pose.
+CalBone* BoneOf(CActor* a, i32 bone) {
+  Actor_UpdatePose(a);
+  return RawBoneOf(a, bone);
 }
+
+void ApplyHeadTurn(CActor* a, CalBone* head) {
+  CalQuaternion q = head->getRotation();
+  q *= AxisQuat(Vec3{0, 0, 1}, a->headTurn);
+  head->setRotation(q);
+  head->calculateState();
+}
+
+bool Within(f32 t, f32 a, f32 b) { return a < t && t < b; }
 
 }  // namespace
 
@@ -125,6 +139,7 @@ bool Actor_PlayAnimation(CActor* a, i32 n, bool asAction, f32 delay, bool replac
   const i32 count = Actor_GetAnimationCount(a);
   if (n >= count || !a->calModel || !a->calModel->getMixer()) return false;  // no model: nothing to play
   CalMixer* mixer = a->calModel->getMixer();
+  Actor_UpdatePose(a);  // the pose of this frame is the one before the change
   if (asAction) {
     mixer->executeAction(n, delay, delay, 1.0f, false);
     return true;
@@ -143,7 +158,9 @@ bool Actor_PlayAnimation(CActor* a, i32 n, bool asAction, f32 delay, bool replac
 }
 
 void Actor_SetAnimationTime(CActor* a, f32 seconds) {
-  if (a && a->calModel && a->calModel->getMixer()) a->calModel->getMixer()->setAnimationTime(seconds);
+  if (!a || !a->calModel || !a->calModel->getMixer()) return;
+  Actor_UpdatePose(a);
+  a->calModel->getMixer()->setAnimationTime(seconds);
 }
 
 f32 Actor_GetAnimationDuration(CActor* a, i32 n) {
@@ -164,7 +181,25 @@ void Actor_UpdateAnimation(CActor* a, f32 step) {
     if (a->animationTime < 0.3f && a->animationId >= 0 && a->animationId < count)
       a->animationTime = Actor_GetAnimationDuration(a, a->animationId) - 0.3f;
   }
-  if (a->calModel) a->calModel->update(step);
+  if (!a->calModel) return;
+  // What CalModel::update does, with the skeleton posed late (Actor_UpdatePose).
+  // Internal data is disabled on every model, so the physique and the spring
+  // system have nothing to do.
+  if (CalMixer* mixer = a->calModel->getMixer()) mixer->updateAnimation(step);
+  if (CalMorphTargetMixer* morphs = a->calModel->getMorphTargetMixer()) morphs->update(step);
+  a->poseStale = 1;
+  a->headTurnPending = 0;  // posing starts afresh from the mixer
+}
+
+void Actor_UpdatePose(CActor* a) {
+  if (!a || !a->poseStale) return;
+  a->poseStale = 0;
+  if (!a->calModel) return;
+  if (CalMixer* mixer = a->calModel->getMixer()) mixer->updateSkeleton();
+  if (a->headTurnPending) {
+    a->headTurnPending = 0;
+    if (CalBone* head = RawBoneOf(a, a->boneHead)) ApplyHeadTurn(a, head);
+  }
 }
 
 bool Actor_IsInAttackAnimation(CActor* a) {
@@ -286,7 +321,7 @@ void Actor_TurnBoneToPoint(CActor* a, i32 bone, const Vec3& point, f32 offsetDeg
 
 void Actor_TurnBoneTowards(CActor* a, const Vec3* point) {
   if (!a || !point) return;
-  CalBone* b = BoneOf(a, a->boneHead);
+  CalBone* b = RawBoneOf(a, a->boneHead);
   if (!b) return;
   Vec3 pos;
   Actor_GetPosition(a, &pos);
@@ -294,9 +329,14 @@ void Actor_TurnBoneTowards(CActor* a, const Vec3* point) {
   f64 rel = Math_AngleDifference(a->yaw * kRadToDeg, heading) * kDegToRad;
   if (rel > 1.3089969) rel = 1.3089969;
   if (rel < -1.3089969) rel = -1.3089969;
+  // Turned on the fresh pose when it is next posed; a second turn before
+  // that goes on top of the first, as it would on a posed skeleton.
+  if (a->poseStale && !a->headTurnPending) {
+    a->headTurn += (static_cast<f32>(rel) - a->headTurn) * 0.01f;
+    a->headTurnPending = 1;
+    return;
+  }
+  Actor_UpdatePose(a);
   a->headTurn += (static_cast<f32>(rel) - a->headTurn) * 0.01f;
-  CalQuaternion q = b->getRotation();
-  q *= AxisQuat(Vec3{0, 0, 1}, a->headTurn);
-  b->setRotation(q);
-  b->calculateState();
+  ApplyHeadTurn(a, b);
 }

@@ -251,6 +251,8 @@ struct CActor {
   f32 animSlowdown = 0;    // nonzero: the animation step runs at 5 %
   f32 animCountdown = 0;   // a second per-actor countdown of the animation step
   f32 headTurn = 0;
+  u8 poseStale = 0;        // the mixer moved on since the skeleton was last posed
+  u8 headTurnPending = 0;  // the head turn waits for the next posing
   i32 swapped = 0;         // model-swap state of a body (gore code)
   u32 flags = 0;
   u8 triggerArmed = 0;
@@ -730,7 +732,11 @@ bool Actor_GetBoneRotation(CActor* actor, i32 bone, Quat* out);
 bool Actor_SetBoneRotation(CActor* actor, i32 bone, const Quat& q);
 Mat4 Actor_GetWorldMatrix(CActor* actor);
 bool Actor_PlayAnimation(CActor* actor, i32 n, bool asAction, f32 delay, bool replace, f32 timeFactor);
+// Advances the mixer; the skeleton is posed when it is next looked at.
 void Actor_UpdateAnimation(CActor* actor, f32 step);
+// Poses the skeleton if the mixer moved on since; every reader of bones
+// (bone queries, drawing) goes through it.
+void Actor_UpdatePose(CActor* actor);
 // Sets the mixer's animation time (nothing without a model).
 void Actor_SetAnimationTime(CActor* actor, f32 seconds);
 f32 Actor_GetAnimationDuration(CActor* actor, i32 n);
