@@ -10,9 +10,6 @@ namespace {
 // The eight steps in the order they are tried, as (column, row) offsets.
 constexpr i32 kStepColumn[8] = {1, 1, 0, -1, -1, -1, 0, 1};
 constexpr i32 kStepRow[8] = {0, 1, 1, 1, 0, -1, -1, -1};
-// The same steps as offsets of the state (row * 64 + column), wrapping as u32.
-constexpr u32 kStepOffset[8] = {1, 65, 64, 63, 0u - 1, 0u - 65, 0u - 64, 0u - 63};
-constexpr f32 kStepCost[8] = {1.0f, 1.41f, 1.0f, 1.41f, 1.0f, 1.41f, 1.0f, 1.41f};
 
 }  // namespace
 
@@ -21,7 +18,7 @@ PathSearch::PathSearch()
       parent_(new u16[kCells]()),
       neighbours_(new u16[kCells]),
       estimate_(new f32[kCells]),
-      buckets_(new Bucket[kBuckets]()),
+      buckets_(new Bucket[kBuckets]),  // read only while its bit is set
       used_(new u64[kWords]()) {
   // The straight-line distance, indexed by |row difference| * 64 + |column difference|.
   for (int dr = 0; dr < kSide; ++dr)
@@ -119,8 +116,9 @@ bool PathSearch::HighestUsedBelow(u32 below, u32 floor, u32* found) const {
   }
 }
 
-// Behind every node that costs as much or less.
-inline void PathSearch::Push(u32 n) {
+// Behind every node that costs as much or less. Push and Lowered stay out of
+// the eight steps of the search loop: copied into each, the loop runs slower.
+[[gnu::noinline]] void PathSearch::Push(u32 n) {
   const f32 cost = nodes_[n].totalCost;
   const u32 bucket = BucketOf(cost);
   u16 after = kNone;
@@ -153,7 +151,7 @@ inline u32 PathSearch::Pop() {
 // After the node's cost fell: when the node before it costs more than its
 // new cost, ahead of every node that costs as much or more; otherwise it
 // stays, behind every node that costs as much or less.
-inline void PathSearch::Lowered(u32 n, f32 oldCost) {
+[[gnu::noinline]] void PathSearch::Lowered(u32 n, f32 oldCost) {
   const f32 cost = nodes_[n].totalCost;
   const u32 from = BucketOf(oldCost), to = BucketOf(cost);
   const u16 prev = nodes_[n].prev;
@@ -201,7 +199,7 @@ int PathSearch::Solve(const char* grid, bool closedPassable, u32 start, u32 end,
     for (int i = 0; i < kCells; ++i) nodes_[i].mark = 0;
     search_ = 1;
   }
-  const u32 open = search_ * 2, taken = open + 1;
+  const u32 search = search_, open = search * 2, taken = open + 1;
   const i32 endRow = static_cast<i32>(end / kSide), endColumn = static_cast<i32>(end % kSide);
   auto estimate = [&](u32 s) {
     const i32 dr = std::abs(static_cast<i32>(s / kSide) - endRow);
@@ -228,13 +226,11 @@ int PathSearch::Solve(const char* grid, bool closedPassable, u32 start, u32 end,
     }
     nodes_[n].mark = taken;
     const f32 cost = nodes_[n].costFromStart;
-    for (u32 steps = Neighbours(grid, closedPassable, n); steps; steps &= steps - 1) {
-      const int i = std::countr_zero(steps);
-      const u32 s = n + kStepOffset[i];
-      const f32 newCost = cost + kStepCost[i];
+    auto step = [&](u32 s, f32 stepCost) {
+      const f32 newCost = cost + stepCost;
       Node& child = nodes_[s];
-      const bool seen = (child.mark >> 1) == search_;
-      if (seen && child.costFromStart <= newCost) continue;
+      const bool seen = (child.mark >> 1) == search;
+      if (seen && child.costFromStart <= newCost) return;
       const f32 oldTotal = child.totalCost;
       parent_[s] = static_cast<u16>(n);
       child.costFromStart = newCost;
@@ -246,7 +242,17 @@ int PathSearch::Solve(const char* grid, bool closedPassable, u32 start, u32 end,
       } else if (child.mark == open) {
         Lowered(s, oldTotal);
       }
-    }
+    };
+    // The eight steps in the order of kStepColumn and kStepRow; a diagonal costs 1.41.
+    const u32 steps = Neighbours(grid, closedPassable, n);
+    if (steps & 0x01) step(n + 1, 1.0f);
+    if (steps & 0x02) step(n + kSide + 1, 1.41f);
+    if (steps & 0x04) step(n + kSide, 1.0f);
+    if (steps & 0x08) step(n + kSide - 1, 1.41f);
+    if (steps & 0x10) step(n - 1, 1.0f);
+    if (steps & 0x20) step(n - kSide - 1, 1.41f);
+    if (steps & 0x40) step(n - kSide, 1.0f);
+    if (steps & 0x80) step(n - kSide + 1, 1.41f);
   }
   EmptyBuckets();
   return NO_SOLUTION;
