@@ -200,12 +200,14 @@ int PathSearch::Solve(const char* grid, bool closedPassable, u32 start, u32 end,
     search_ = 1;
   }
   const u32 search = search_, open = search * 2, taken = open + 1;
+  // The estimate table's index in a part by row and one by column.
+  u16 byRow[kSide], byColumn[kSide];
   const i32 endRow = static_cast<i32>(end / kSide), endColumn = static_cast<i32>(end % kSide);
-  auto estimate = [&](u32 s) {
-    const i32 dr = std::abs(static_cast<i32>(s / kSide) - endRow);
-    const i32 dc = std::abs(static_cast<i32>(s % kSide) - endColumn);
-    return estimate_[dr * kSide + dc];
-  };
+  for (i32 i = 0; i < kSide; ++i) {
+    byRow[i] = static_cast<u16>(std::abs(i - endRow) * kSide);
+    byColumn[i] = static_cast<u16>(std::abs(i - endColumn));
+  }
+  auto estimate = [&](u32 s) { return estimate_[byRow[s / kSide] + byColumn[s % kSide]]; };
 
   Node& first = nodes_[start];
   first.costFromStart = 0;
