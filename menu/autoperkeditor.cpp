@@ -48,12 +48,6 @@ void Toggle(i32 id) {
   }
 }
 
-bool Clicked() {
-  u8 now = 0, before = 0;
-  Input_GetLeftButton(&now, &before);
-  return now && !before;
-}
-
 }  // namespace
 
 i32 AutoPerkEditor_Step(i32 id, i32 direction, i32 columnHeight) {
@@ -138,7 +132,7 @@ void AutoPerk_EditorScreen(f32 dt, const Vec2* position, i32 enabled) {
     const Vec2 at{x, y};
     const bool hovered = Gui_IsMouseOver(&at, columnW - 8.0f, rowH);
     if (hovered || (g_UseController && g_editor.focus == id)) {
-      if (hovered && Clicked()) Toggle(id);
+      if (hovered && Gui_WasLeftClicked()) Toggle(id);
       wchar_t text[512];
       std::swprintf(text, 512, L"%ls: %ls", name, Perk_GetDescription(id));
       Hud_AddMessage(text, 5, 4.0f);

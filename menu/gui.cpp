@@ -34,6 +34,12 @@ bool Gui_IsMouseOver(const Vec2* position, f32 width, f32 height) {
   return Input_IsCursorInRect(r);
 }
 
+bool Gui_WasLeftClicked() {
+  u8 now = 0, before = 0;
+  Input_GetLeftButton(&now, &before);
+  return now && !before;
+}
+
 bool Gui_WasConfirmed(u8 force) {
   const i32 screen = Menu_GetScreen();
   if (screen == kScreenCalibrate && g_CalibrationStep < 17) return false;

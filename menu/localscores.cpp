@@ -17,12 +17,6 @@ namespace {
 constexpr i32 kMissionRows = 9;
 constexpr i32 kMaxScroll = 9;
 
-bool Clicked() {
-  u8 now = 0, before = 0;
-  Input_GetLeftButton(&now, &before);
-  return now && !before;
-}
-
 // A name of the files' UTF-16 as a wide string (always terminated).
 void WideName(const char16_t* in, wchar_t* out, size_t size) {
   size_t n = 0;
@@ -76,7 +70,7 @@ bool Menu_DrawLocalScores(i32 table, Vec2* position, const Vec2* scale) {
       const bool over = Gui_IsMouseOver(&at, 36.0f * arrowScale.x, 26.0f * arrowScale.y);
       const TexRect up{0, 72, 36, 98};
       Sprite_DrawTexture(slider, at.x, at.y, &arrowScale, &up, over ? 0xFFFFFFFF : 0xFFA5A5A5, 0, 0);
-      if ((over && Clicked()) || Input_WasKeyPressed(kKeyUp)) --g_MissionScoreScroll;
+      if ((over && Gui_WasLeftClicked()) || Input_WasKeyPressed(kKeyUp)) --g_MissionScoreScroll;
     }
     for (i32 i = 0; i < kMissionRows; ++i, y += row) {
       const i32 m = g_MissionScoreScroll + i;
@@ -95,7 +89,7 @@ bool Menu_DrawLocalScores(i32 table, Vec2* position, const Vec2* scale) {
     const bool over = Gui_IsMouseOver(&at, 36.0f * arrowScale.x, 27.0f * arrowScale.y);
     const TexRect down{0, 100, 36, 127};
     Sprite_DrawTexture(slider, at.x, at.y, &arrowScale, &down, over ? 0xFFFFFFFF : 0xFFA5A5A5, 0, 0);
-    if ((over && Clicked()) || Input_WasKeyPressed(kKeyDown)) ++g_MissionScoreScroll;
+    if ((over && Gui_WasLeftClicked()) || Input_WasKeyPressed(kKeyDown)) ++g_MissionScoreScroll;
     if (g_MissionScoreScroll > kMaxScroll) g_MissionScoreScroll = kMaxScroll;
     if (g_MissionScoreScroll < 0) g_MissionScoreScroll = 0;
     position->y = y;

@@ -27,12 +27,6 @@ u32 Grey4(u32 v) {
   return (v << 24) | (v << 16) | (v << 8) | v;
 }
 
-bool Clicked() {
-  u8 now = 0, before = 0;
-  Input_GetLeftButton(&now, &before);
-  return now && !before;
-}
-
 f32 RowStep(const Vec2* scale) {
   f32 step = (scale ? scale->y : 1.0f) * 18.0f;
   if (Gfx_GetScreenHeight() <= 768) step += 4.0f;
@@ -251,7 +245,7 @@ void Menu_DrawMapCarousel(f32 dt) {
     else Sprite_DrawTexture(g_HudTextures[kHudArrowR], px + panelW, y0 + (panelH - arrow) * 0.5f, &arrowScale, nullptr, colour, 0, 0);
     Sprite_DrawTexture(g_HudTextures[texture], px, y0, &thumbScale, nullptr, colour, 0, 0);
     Text_Draw(px, nameY, colour, nameScale, nameScale, 0, name);
-    if (over && Clicked()) {
+    if (over && Gui_WasLeftClicked()) {
       Sound_PlayRaw("gui\\over.wav", nullptr, 0);
       if (steps) {
         if (screen == kScreenFreePlay || screen == kScreenBarricade) Game_SetMapIndex(WrapIndex(current + delta, last));
@@ -272,7 +266,7 @@ void Menu_DrawMapCarousel(f32 dt) {
     const i32 texture = entry(current, name, 96);
     Sprite_DrawTexture(g_HudTextures[texture], centreX, y0, &thumbScale, nullptr, colour, 0, 0);
     Text_Draw(centreX, nameY, colour, nameScale, nameScale, 0, name);
-    if (over && Clicked()) {
+    if (over && Gui_WasLeftClicked()) {
       g_MenuHotItem = 0;
       g_MenuAnim.hover = 1;
       g_MenuAnim.clicked = 1;

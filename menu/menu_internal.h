@@ -24,6 +24,8 @@ MenuLayout Menu_ComputeLayout(f32 dt);
 // The screen item pattern: draws one item, gives it the focus under the
 // mouse while no transition runs; returns its width.
 f32 MenuScreen_Item(const MenuLayout& l, Vec2* position, const wchar_t* label, i32 item);
+// The left button went down this frame.
+bool Gui_WasLeftClicked();
 // Passes the focused item's description (type 5, 4 s).
 void MenuScreen_Describe(const wchar_t* const* descriptions, i32 count);
 // The first item row of a screen, shifted by the screen-leave transition.

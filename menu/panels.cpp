@@ -26,12 +26,6 @@ struct Ticker {
 };
 Ticker g_ticker;
 
-bool Clicked() {
-  u8 now = 0, before = 0;
-  Input_GetLeftButton(&now, &before);
-  return now && !before;
-}
-
 i32 ClassTexture(i32 playerClass) {
   switch (playerClass) {
     case 0: return kHudClassSniper;
@@ -209,7 +203,7 @@ i32 Menu_DrawFriendsTicker(f32 dt) {
   const ScreenRect box{static_cast<i32>(nx), static_cast<i32>(y + 8.0f), static_cast<i32>(nx + nameW),
                        static_cast<i32>(y + 48.0f)};
   if (Input_IsCursorInRect(box)) {
-    if (Clicked()) return index;
+    if (Gui_WasLeftClicked()) return index;
     Text_Draw(nx, y, 0xFFFFFFFF, s, s, 384, name);
     g_ticker.hold = 1.0f;
   } else {

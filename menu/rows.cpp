@@ -24,11 +24,6 @@ f32 ScreenW() { return static_cast<f32>(Gfx_GetScreenWidth()); }
 f32 ScreenH() { return static_cast<f32>(Gfx_GetScreenHeight()); }
 bool Narrow() { return Gfx_GetScreenWidth() < 1024; }
 
-bool Clicked() {
-  u8 now = 0, before = 0;
-  Input_GetLeftButton(&now, &before);
-  return now && !before;
-}
 bool ButtonHeld() {
   u8 now = 0, before = 0;
   Input_GetLeftButton(&now, &before);
@@ -87,7 +82,7 @@ i32 CycleRow(const Vec2* p, const wchar_t* label, u32 colour, i32 value, i32 ite
   if (!disabled) {
     if (hover) {
       TakeFocus(item);
-      if (k.click && Clicked()) apply(k.click);
+      if (k.click && Gui_WasLeftClicked()) apply(k.click);
     }
     if (hover || g_MenuHotItem == item) {
       if (k.padRight && PadRight()) apply(k.padRight);
@@ -138,7 +133,7 @@ u8 ToggleRow(const Vec2* p, const wchar_t* label, u32 colour, u8 value, i32 item
     if (hover) TakeFocus(item);
     const bool focused = hover || g_MenuHotItem == item;
     bool flip = false;
-    if (hover && Clicked() && (!k.clickNeedsFocus || wasFocused || hover)) flip = true;
+    if (hover && Gui_WasLeftClicked() && (!k.clickNeedsFocus || wasFocused || hover)) flip = true;
     if (focused) {
       if (PadRight()) flip = true;
       if (k.enter && (PadLeft() || Input_WasKeyPressed(kKeyEnter))) flip = true;
@@ -160,7 +155,8 @@ u8 PlainToggle(const Vec2* p, const wchar_t* label, u8 value, i32 item, u8 disab
   if (!disabled) {
     if (hover) TakeFocus(item);
     const bool focused = hover || g_MenuHotItem == item;
-    if (focused && (PadRight() || (hover && Clicked()) || Input_WasKeyPressed(kKeyRight) || Input_WasKeyPressed(kKeyLeft)))
+    if (focused && (PadRight() || (hover && Gui_WasLeftClicked()) || Input_WasKeyPressed(kKeyRight) ||
+                    Input_WasKeyPressed(kKeyLeft)))
       v = v ? 0 : 1;
   }
   const bool lit = hover || (whenFocused && g_MenuHotItem == item);
@@ -261,7 +257,7 @@ i32 BindingRow(const Vec2* p, const wchar_t* label, u8* binding, i32 item, u8 di
   if (pad || Menu_GetScreen() == kScreenControl) o *= 0.75f;
   if (Narrow()) o = 240.0f;
   const bool hover = Gui_IsMouseOver(p, o, Gui_GetRowHeight());
-  if (g_BindingCaptureRow == -1 && !disabled && hover && Clicked()) {
+  if (g_BindingCaptureRow == -1 && !disabled && hover && Gui_WasLeftClicked()) {
     g_BindingCaptureRow = item;
     return -1;
   }
@@ -307,7 +303,7 @@ i32 DropDown(const Vec2* p, const wchar_t* label, u32 colour, i32 value, i32 ite
   Sprite_DrawTexture(g_HudTextures[g_MenuQuietFocus ? kHudArrowL : kHudArrowR], ax, ay, &arrowScale, nullptr, kWhite, 0, 0);
   const ScreenRect arrow{static_cast<i32>(ax + 8), static_cast<i32>(ay - 8), static_cast<i32>(ax + 64),
                          static_cast<i32>(ay + 56)};
-  if (!disabled && Clicked() && Input_IsCursorInRect(arrow)) {
+  if (!disabled && Gui_WasLeftClicked() && Input_IsCursorInRect(arrow)) {
     g_MenuQuietFocus = g_MenuQuietFocus ? 0 : 1;
     return value;
   }
@@ -323,7 +319,7 @@ i32 DropDown(const Vec2* p, const wchar_t* label, u32 colour, i32 value, i32 ite
       const Vec2 box{x + 16, y};
       const bool over = Gui_IsMouseOver(&box, 132, 0.9f * spacing);
       Text_Draw(x, y, over ? kWhite : (modes ? colour : kGrey), es, es, 0, text(i, buf));
-      if (over && !disabled && Clicked()) {
+      if (over && !disabled && Gui_WasLeftClicked()) {
         g_MenuQuietFocus = 0;
         return i;
       }
@@ -333,7 +329,7 @@ i32 DropDown(const Vec2* p, const wchar_t* label, u32 colour, i32 value, i32 ite
   if (!disabled && (hover || g_MenuHotItem == item)) {
     if (PadRight()) value = Wrap(value + 1, count);
     if (PadLeft()) value = Wrap(value - 1, count);
-    if (hover && Clicked()) value = Wrap(value + 1, count);
+    if (hover && Gui_WasLeftClicked()) value = Wrap(value + 1, count);
     if (Input_WasKeyPressed(kKeyRight)) value = Wrap(value + 1, count);
     else if (Input_WasKeyPressed(kKeyLeft)) value = Wrap(value - 1, count);
   }
@@ -444,7 +440,7 @@ i32 Menu_AspectRatioRow(const Vec2* p, const wchar_t* label, u32 colour, i32 ite
   const i32 shown = value;
   if (!disabled) {
     if (hover) TakeFocus(item);
-    if (hover && wasFocused && Clicked()) value = Wrap(value + 1, 4);
+    if (hover && wasFocused && Gui_WasLeftClicked()) value = Wrap(value + 1, 4);
     if (hover || g_MenuHotItem == item) {
       if (PadRight()) value = Wrap(value + 1, 4);
       if (Input_WasKeyPressed(kKeyRight)) value = Wrap(value + 1, 4);
@@ -511,7 +507,7 @@ u8 Menu_PadButtonRow(const Vec2* p, const wchar_t* label, u32, i32 item, u8 disa
   const Vec2 gs = GuiScale();
   Text_Draw(p->x, p->y, c, gs.x, gs.y, 0, label);
   if (disabled || !focused) return 0;
-  return (PadRight() || (hover && Clicked())) ? 1 : 0;
+  return (PadRight() || (hover && Gui_WasLeftClicked())) ? 1 : 0;
 }
 
 i32 Menu_OptionSlider(const Vec2* p, const wchar_t* label, u32 colour, i32 value, i32 item, i32 multiplier, u8 disabled) {
@@ -530,7 +526,7 @@ i32 Menu_ColorPickerRow(const Vec2* p, const wchar_t* label, u32, i32 value, i32
   auto add = [&] { value = value + 10 > 100 ? 0 : value + 10; };
   if (!disabled && hover) {
     TakeFocus(item);
-    if (Clicked()) add();
+    if (Gui_WasLeftClicked()) add();
   }
   const Vec2 gs = GuiScale();
   Gui_MenuItem(p, label, &gs, item, 1, 0);
@@ -545,7 +541,7 @@ i32 Menu_ColorPickerRow(const Vec2* p, const wchar_t* label, u32, i32 value, i32
   const ScreenRect box{static_cast<i32>(sx + 16), static_cast<i32>(sy + 16), static_cast<i32>(sx + 16 + 35 * fy),
                        static_cast<i32>(sy + 16 + 68 * fx)};
   if (!disabled) {
-    if (!hover && Clicked() && Input_IsCursorInRect(box)) add();
+    if (!hover && Gui_WasLeftClicked() && Input_IsCursorInRect(box)) add();
     if (hover || g_MenuHotItem == item) {
       if (PadRight()) add();
       if (Input_WasKeyPressed(kKeyRight)) value = std::min(value + 10, 100);
@@ -605,7 +601,7 @@ void Menu_DrawPerkListTabs() {
                        kWhite, 0, 0);
     const ScreenRect box{static_cast<i32>(rx), static_cast<i32>(ry), static_cast<i32>(rx + 32 * rs),
                          static_cast<i32>(ry + 32 * rs)};
-    if (!padIdle && Clicked() && Input_IsCursorInRect(box)) g_AutoPerkListIndex = i;
+    if (!padIdle && Gui_WasLeftClicked() && Input_IsCursorInRect(box)) g_AutoPerkListIndex = i;
   }
 }
 
