@@ -39,11 +39,6 @@ constexpr u32 kFocusSoundGapMs = 80;
 
 bool PadPresent() { return g_PadIsXInput[kMaxPads] != 0; }
 
-u32 Grey4(f32 v) {
-  const u32 c = static_cast<u32>(v) & 0xFF;
-  return (c << 24) | (c << 16) | (c << 8) | c;
-}
-
 void PlayOverSound() {
   const u32 now = Sys_TimeGetTime();
   if (now - g_MenuOverSoundTime > kFocusSoundGapMs) {
@@ -406,8 +401,8 @@ MenuLayout Menu_ComputeLayout(f32 dt) {
   l.rowUnit = l.H / 1024.0f * 32.0f;
   l.rowHeight = Gui_GetRowHeight();
   l.gs = Gui_GetScale();
-  l.c1 = Grey4(g_MenuDim * 255.0f);
-  l.c2 = Grey4((g_MenuDim + 0.215686f) * 255.0f);
+  l.c1 = Menu_Grey(g_MenuDim * 255.0f);
+  l.c2 = Menu_Grey((g_MenuDim + 0.215686f) * 255.0f);
   l.dt = dt;
   return l;
 }
@@ -469,7 +464,7 @@ void Menu_Draw(f32 dt) {
     f32 alpha = g_MenuBackdrop;
     if (Halted()) alpha *= 0.5f;
     if (screen0 != kScreenLobbyRoom && screen0 != kScreenJoiningServer)
-      FullScreenQuad(g_MenuTextures[kMenuOverlay], Grey4(alpha * 255.0f));
+      FullScreenQuad(g_MenuTextures[kMenuOverlay], Menu_Grey(alpha * 255.0f));
     if (!Game_IsInGame() && !SkipFlag()) {
       g_MenuBackdrop -= dt * 0.5f;
       if (g_MenuBackdrop < 0) g_MenuBackdrop = 0;

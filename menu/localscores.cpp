@@ -44,8 +44,7 @@ bool Menu_DrawLocalScores(i32 table, Vec2* position, const Vec2* scale) {
   if (!position) return true;
   const f32 sx = scale ? scale->x : 1.0f, sy = scale ? scale->y : 1.0f;
   const f32 gs = Gui_GetScale() * 0.8f;
-  const u32 fade = static_cast<u32>(g_MenuDim * 255.0f) & 0xFF;
-  const u32 colour = (fade << 24) | (fade << 16) | (fade << 8) | fade;
+  const u32 colour = Menu_Grey(g_MenuDim * 255.0f);
   const f32 x = position->x, row = 24.0f * sy;
   const f32 cRank = x, cSkill = x + 60.0f * sx, cName = x + 150.0f * sx, cRight = x + 380.0f * sx;
   f32 y = position->y;

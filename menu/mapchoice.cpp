@@ -22,11 +22,6 @@ namespace {
 
 constexpr i32 kRowsPerPage = 9;
 
-u32 Grey4(u32 v) {
-  v &= 0xFF;
-  return (v << 24) | (v << 16) | (v << 8) | v;
-}
-
 f32 RowStep(const Vec2* scale) {
   f32 step = (scale ? scale->y : 1.0f) * 18.0f;
   if (Gfx_GetScreenHeight() <= 768) step += 4.0f;
@@ -308,7 +303,7 @@ i32 Menu_DrawCustomMapList(const Vec2* position, const Vec2* scale) {
     const bool over = Gui_IsMouseOver(&p, w, Gui_GetRowHeight());
     if (over || padFocus) {
       if (over) result = i;
-      if (!chosen) colour = Grey4(static_cast<u32>(g_MenuGlow * 255.0f));
+      if (!chosen) colour = Menu_Grey(g_MenuGlow * 255.0f);
       ItemHighlight* h = Gui_ItemAnimFind(&p);
       if (!h) h = Gui_ItemAnimCreate(g_HudTextures[kHudInterface], &p, nullptr, 0, 0);
       if (h && !chosen) {

@@ -20,6 +20,12 @@ struct MenuLayout {
   f32 dt = 0;
 };
 MenuLayout Menu_ComputeLayout(f32 dt);
+// A grey of level 0..255 (the low byte of the whole part) in all four
+// bytes, alpha too.
+inline u32 Menu_Grey(f32 level) {
+  const u32 c = static_cast<u32>(level) & 0xFF;
+  return (c << 24) | (c << 16) | (c << 8) | c;
+}
 
 // The screen item pattern: draws one item, gives it the focus under the
 // mouse while no transition runs; returns its width.
