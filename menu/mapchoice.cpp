@@ -96,6 +96,12 @@ bool CarouselValue(i32 screen, i32** value, i32* last) {
 
 }  // namespace
 
+// The set-up screens name the map the carousel shows: the last one for any
+// index outside the table.
+const wchar_t* Menu_FreePlayMapLabel(i32 map) { return kFreePlayMaps[map >= 0 && map < 4 ? map : 3].name; }
+
+const wchar_t* Menu_BarricadeMapLabel(i32 map) { return kBarricadeMaps[map >= 0 && map < 8 ? map : 7].name; }
+
 void Menu_DrawStarIcons(f32 x, f32 y, i32 stars) {
   const i32 n = stars > 15 ? 15 : stars;
   if (n <= 0) return;

@@ -67,17 +67,6 @@ const wchar_t* Menu_SkillLabel(f32 skill) {
   return L"Severe";
 }
 
-const wchar_t* Menu_FreePlayMapLabel(i32 map) {
-  static constexpr const wchar_t* kNames[3] = {L"Warehouse", L"Gas Station", L"Roadworks"};
-  return map >= 0 && map < 3 ? kNames[map] : L"Cemetery";
-}
-
-const wchar_t* Menu_BarricadeMapLabel(i32 map) {
-  static constexpr const wchar_t* kNames[7] = {L"Warehouse", L"Bridgehead", L"Oil Platform", L"The Farm",
-                                               L"Prison",    L"Asylum",     L"Cemetery"};
-  return map >= 0 && map < 7 ? kNames[map] : L"The Field";
-}
-
 void Menu_ApplyCoopGameChoice(i32 choice) {
   struct Row {
     i32 type;
