@@ -1,12 +1,15 @@
 // The local best-score tables: ten survival times, ten free-play scores and
 // the best game of each mission, with the mission list's scroll.
 #include <cwchar>
+#include <string>
+#include <string_view>
 
 #include "engine/engine.h"
 #include "game/game.h"
 #include "hud/hud.h"
 #include "menu/menu.h"
 #include "menu/menu_internal.h"
+#include "platform/system/system.h"
 #include "render/render.h"
 #include "world/world.h"
 
@@ -17,18 +20,12 @@ namespace {
 constexpr i32 kMissionRows = 9;
 constexpr i32 kMaxScroll = 9;
 
-// A name of the files' UTF-16 as a wide string (always terminated).
-void WideName(const char16_t* in, wchar_t* out, size_t size) {
+// A name of the files' UTF-16 (to its terminator, at most its 32 units) as
+// a wide string.
+std::wstring WideName(const char16_t (&in)[32]) {
   size_t n = 0;
-  for (size_t i = 0; i < 32 && in[i] && n + 1 < size; ++i) {
-    char32_t c = in[i];
-    if (c >= 0xD800 && c < 0xDC00 && i + 1 < 32 && in[i + 1] >= 0xDC00 && in[i + 1] < 0xE000) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (in[i + 1] - 0xDC00);
-      ++i;
-    }
-    out[n++] = static_cast<wchar_t>(c);
-  }
-  out[n] = 0;
+  while (n < 32 && in[n]) ++n;
+  return Sys_Utf16ToWide(std::u16string_view(in, n));
 }
 
 void SkillCell(const ScoreEntry& e, wchar_t* out, size_t size) {
@@ -48,7 +45,7 @@ bool Menu_DrawLocalScores(i32 table, Vec2* position, const Vec2* scale) {
   const f32 x = position->x, row = 24.0f * sy;
   const f32 cRank = x, cSkill = x + 60.0f * sx, cName = x + 150.0f * sx, cRight = x + 380.0f * sx;
   f32 y = position->y;
-  wchar_t name[64], cell[32];
+  wchar_t cell[32];
 
   auto background = [&](f32 yy) {
     const TexRect r{0, 204, 256, 238};
@@ -79,8 +76,7 @@ bool Menu_DrawLocalScores(i32 table, Vec2* position, const Vec2* scale) {
       std::wcsncpy(title, g_Missions[m].title, 64);
       title[64] = 0;
       Text_Draw(cRank, y, colour, gs, gs, 0, title);
-      WideName(g_MissionScores[m].name, name, 64);
-      Text_Draw(cName, y, colour, gs, gs, 0, name);
+      Text_Draw(cName, y, colour, gs, gs, 0, WideName(g_MissionScores[m].name).c_str());
       if (g_MissionScores[m].xp != 0)
         Text_DrawF(cRight, y, colour, gs, gs, kTextAlignRight, L"%d", static_cast<i32>(g_MissionScores[m].xp));
     }
@@ -108,8 +104,7 @@ bool Menu_DrawLocalScores(i32 table, Vec2* position, const Vec2* scale) {
     Text_DrawF(cRank, y, colour, gs, gs, 0, L"%d", i + 1);
     SkillCell(e, cell, 32);
     Text_Draw(cSkill, y, colour, gs, gs, 0, cell);
-    WideName(e.name, name, 64);
-    Text_Draw(cName, y, colour, gs, gs, 0, name);
+    Text_Draw(cName, y, colour, gs, gs, 0, WideName(e.name).c_str());
     if (survival) {
       if (e.time != 0) {
         i32 h = 0, m = 0, s = 0, hs = 0;
