@@ -408,8 +408,14 @@ MenuLayout Menu_ComputeLayout(f32 dt) {
 }
 
 f32 MenuScreen_Item(const MenuLayout& l, Vec2* position, const wchar_t* label, i32 item) {
+  return MenuScreen_ItemGreyed(l, position, label, item, 0, 0);
+}
+
+f32 MenuScreen_ItemGreyed(const MenuLayout& l, Vec2* position, const wchar_t* label, i32 item, u8 grey,
+                          f32 minWidth) {
   const Vec2 scale{l.gs, l.gs};
-  const f32 width = Gui_MenuItem(position, label, &scale, item, 1, 0);
+  f32 width = Gui_MenuItem(position, label, &scale, item, 1, grey);
+  if (width < minWidth) width = minWidth;
   if (Gui_IsMouseOver(position, width, l.rowHeight) && g_MenuTransition == 0.0f) {
     g_MenuHotItem = item;
     g_MenuAnim.hover = 1;

@@ -30,6 +30,8 @@ inline u32 Menu_Grey(f32 level) {
 // The screen item pattern: draws one item, gives it the focus under the
 // mouse while no transition runs; returns its width.
 f32 MenuScreen_Item(const MenuLayout& l, Vec2* position, const wchar_t* label, i32 item);
+// The screen item pattern with a greyed flag and a least hover width.
+f32 MenuScreen_ItemGreyed(const MenuLayout& l, Vec2* p, const wchar_t* label, i32 item, u8 grey, f32 minWidth);
 // The left button went down this frame.
 bool Gui_WasLeftClicked();
 // Passes the focused item's description (type 5, 4 s).
@@ -129,8 +131,6 @@ i32 Menu_DrawCustomMapList(const Vec2* position, const Vec2* scale);
 
 // ---- Set-up screens ----
 
-// The screen item pattern with a greyed flag and a least hover width.
-f32 MenuScreen_ItemGreyed(const MenuLayout& l, Vec2* p, const wchar_t* label, i32 item, u8 grey, f32 minWidth);
 // The medal icons of a mission's stars (1..5 of the tier reached).
 void Menu_DrawStarIcons(f32 x, f32 y, i32 stars);
 const wchar_t* Menu_SkillLabel(f32 skill);

@@ -47,18 +47,6 @@ void OkScreen(const MenuLayout& l, const wchar_t* title) {
 
 }  // namespace
 
-f32 MenuScreen_ItemGreyed(const MenuLayout& l, Vec2* p, const wchar_t* label, i32 item, u8 grey, f32 minWidth) {
-  const Vec2 scale{l.gs, l.gs};
-  f32 width = Gui_MenuItem(p, label, &scale, item, 1, grey);
-  if (width < minWidth) width = minWidth;
-  if (Gui_IsMouseOver(p, width, l.rowHeight) && g_MenuTransition == 0.0f) {
-    g_MenuHotItem = item;
-    g_MenuAnim.hover = 1;
-    g_MenuAnim.clicked = 1;
-  }
-  return width;
-}
-
 const wchar_t* Menu_SkillLabel(f32 skill) {
   if (skill < 0.625f) return L"Very Easy";
   if (skill < 0.875f) return L"Easy";
