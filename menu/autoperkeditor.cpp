@@ -54,12 +54,12 @@ i32 AutoPerkEditor_Step(i32 id, i32 direction, i32 columnHeight) {
   switch (direction) {
     case 0: {  // up
       i32 n = id - 1;
-      if (n == 17 || n == 4) --n;
+      if (Hidden(n)) --n;
       return n < 0 ? kPerkListSize - 1 : n;
     }
     case 1: {  // down
       i32 n = id + 1;
-      if (n == 4 || n == 17) ++n;
+      if (Hidden(n)) ++n;
       return n >= kPerkListSize ? 0 : n;
     }
     case 2: {  // one column back
@@ -115,8 +115,6 @@ void AutoPerk_EditorScreen(f32 dt, const Vec2* position, i32 enabled) {
   }
 
   const u8* list = CurrentList();
-  const Vec2 iconScale{iconSx, H / 1200.0f};
-  (void)iconScale;
   for (i32 id = 0; id < kPerkListSize; ++id) {
     if (Hidden(id)) continue;
     const i32 pos = PositionOf(id);
