@@ -27,15 +27,15 @@ i32 LocalClass() {
   return static_cast<i32>(g_ProfileData.words[0] & 0xFF);
 }
 
-void FormatKillTime(wchar_t* out, size_t size, f32 t) {
-  i32 h = 0, m = 0, s = 0, hs = 0;
-  Time_SplitSeconds(t, &h, &m, &s, &hs);
-  std::swprintf(out, size, L"%d%ls%.2d%ls%.2d", h * 60 + m, L"m", s, L"s", hs);
-}
-
 }  // namespace
 
 void Menu_FormatKillCount(wchar_t* out, size_t size, i32 n) { KillCount(out, size, n); }
+
+void Menu_FormatTime(wchar_t* out, size_t size, f32 seconds) {
+  i32 h = 0, m = 0, s = 0, hs = 0;
+  Time_SplitSeconds(seconds, &h, &m, &s, &hs);
+  std::swprintf(out, size, L"%d%ls%.2d%ls%.2d", h * 60 + m, L"m", s, L"s", hs);
+}
 
 i32 Menu_DisplayedAccuracy(const CActor* a) {
   i32 v = static_cast<i32>(Actor_GetAccuracy(a) * 100.0f);
@@ -100,10 +100,10 @@ void Menu_DrawGameStats(Vec2* position, const Vec2* scale, f32 dt) {
   // Row A: kill times in survival, grenades otherwise.
   if (Game_GetType() == kGameSurvival) {
     if (a->kills >= 1000 && a->kill1000Time >= 0) {
-      FormatKillTime(text, 128, a->kill1000Time);
+      Menu_FormatTime(text, 128, a->kill1000Time);
       Text_DrawF(x, rowA, 0xFFFFFFFF, t, t, 0, L"1000 %ls: %ls", L"Kills", text);
     } else if (a->kills >= 100 && a->kill100Time >= 0) {
-      FormatKillTime(text, 128, a->kill100Time);
+      Menu_FormatTime(text, 128, a->kill100Time);
       Text_DrawF(x, rowA, 0xFFFFFFFF, t, t, 0, L"100 %ls: %ls", L"Kills", text);
     } else {
       Text_DrawF(x, rowA, 0xFFFFFFFF, t, t, 0, L"100 %ls: %ls", L"Kills", L"N/A");

@@ -107,9 +107,8 @@ bool Menu_DrawLocalScores(i32 table, Vec2* position, const Vec2* scale) {
     Text_Draw(cName, y, colour, gs, gs, 0, WideName(e.name).c_str());
     if (survival) {
       if (e.time != 0) {
-        i32 h = 0, m = 0, s = 0, hs = 0;
-        Time_SplitSeconds(e.time, &h, &m, &s, &hs);
-        Text_DrawF(cRight, y, colour, gs, gs, kTextAlignRight, L"%d%ls%.2d%ls%.2d", h * 60 + m, L"m", s, L"s", hs);
+        Menu_FormatTime(cell, 32, e.time);
+        Text_Draw(cRight, y, colour, gs, gs, kTextAlignRight, cell);
       }
     } else if (e.xp != 0) {
       Text_DrawF(cRight, y, colour, gs, gs, kTextAlignRight, L"%d", static_cast<i32>(e.xp));

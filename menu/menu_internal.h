@@ -192,6 +192,8 @@ struct TexRect;
 bool Menu_RankBadgeCell(i32 rank, TexRect* cell);
 void Menu_DrawGameStats(Vec2* position, const Vec2* scale, f32 dt);
 void Menu_FormatKillCount(wchar_t* out, size_t size, i32 kills);
+// A time as "12m05s33": minutes (hours folded in), seconds, hundredths.
+void Menu_FormatTime(wchar_t* out, size_t size, f32 seconds);
 // Accuracy in whole percent, at most 100.
 i32 Menu_DisplayedAccuracy(const CActor* a);
 
