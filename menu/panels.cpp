@@ -26,15 +26,6 @@ struct Ticker {
 };
 Ticker g_ticker;
 
-i32 ClassTexture(i32 playerClass) {
-  switch (playerClass) {
-    case 0: return kHudClassSniper;
-    case 1: return kHudClassGunner;
-    case 2: return kHudClassMedic;
-    default: return kHudClassScout;
-  }
-}
-
 void Thousands(wchar_t* out, size_t size, i64 value) {
   if (value > 0x7FFFFFFF) value = 0x7FFFFFFF;
   Text_FormatThousands(out, size, static_cast<i32>(value), true);
@@ -43,8 +34,13 @@ void Thousands(wchar_t* out, size_t size, i64 value) {
 }  // namespace
 
 i32 Menu_ClassPictureTexture(i32 playerClass) {
-  // Classes outside 0..3 (from a profile or a lobby) take the fallback picture.
-  return playerClass >= 0 && playerClass < kClassCount ? ClassTexture(playerClass) : kHudClassScout;
+  switch (playerClass) {
+    case 0: return kHudClassSniper;
+    case 1: return kHudClassGunner;
+    case 2: return kHudClassMedic;
+    // Classes outside 0..3 (from a profile or a lobby) take the fallback picture.
+    default: return kHudClassScout;
+  }
 }
 
 bool Menu_RankBadgeCell(i32 rank, TexRect* cell) {
