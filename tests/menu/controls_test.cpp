@@ -3,19 +3,12 @@
 // capture on.
 #include <gtest/gtest.h>
 
-#include "support/screen_fixture.h"
+#include "menu_fixture.h"
 
 namespace {
 
-class MenuControlsTest : public testing_support::ScreenFixture {
+class MenuControlsTest : public menu_test::MenuScreenTest {
  protected:
-  void SetUp() override {
-    ScreenFixture::SetUp();
-    LoadMenus();
-    time_.AdvanceMs(1000);
-    Script("0 mouse move 799 1\n");
-    RunFrame();
-  }
   // A pad 0 button tapped on this frame, then its release.
   void PadTap(const char* button) {
     frame_ = 0;

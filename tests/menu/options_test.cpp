@@ -5,31 +5,17 @@
 #include <cstdlib>
 
 #include "menu/menu_internal.h"
+#include "menu_fixture.h"
 #include "online/online.h"
 #include "sound/sound.h"
-#include "support/screen_fixture.h"
 
 namespace {
 
-class MenuOptionsTest : public testing_support::ScreenFixture {
+class MenuOptionsTest : public menu_test::MenuScreenTest {
  protected:
-  void SetUp() override {
-    ScreenFixture::SetUp();
-    LoadMenus();
-    time_.AdvanceMs(1000);
-    // The mouse away from every row: the keys move the focus.
-    Script("0 mouse move 799 1\n");
-    RunFrame();
-  }
   void TearDown() override {
     g_SteamRunning = 0;
-    ScreenFixture::TearDown();
-  }
-  // One key tap on this frame, then its release.
-  void Tap(const char* key) {
-    Script("0 key tap " + std::string(key) + "\n");
-    frame_ = 0;
-    RunFrames(2);
+    MenuScreenTest::TearDown();
   }
 };
 

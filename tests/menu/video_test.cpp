@@ -1,25 +1,11 @@
 // The Video screen's display values over whole frames.
 #include <gtest/gtest.h>
 
-#include "support/screen_fixture.h"
+#include "menu_fixture.h"
 
 namespace {
 
-class MenuVideoTest : public testing_support::ScreenFixture {
- protected:
-  void SetUp() override {
-    ScreenFixture::SetUp();
-    LoadMenus();
-    time_.AdvanceMs(1000);
-    Script("0 mouse move 799 1\n");
-    RunFrame();
-  }
-  void Tap(const char* key) {
-    Script("0 key tap " + std::string(key) + "\n");
-    frame_ = 0;
-    RunFrames(2);
-  }
-};
+class MenuVideoTest : public menu_test::MenuScreenTest {};
 
 TEST_F(MenuVideoTest, FullscreenChoiceIsStillRequestedWhenSaveIsPressedLater) {
   // Enter steps the row backwards: windowed (1), fullscreen (0), borderless
