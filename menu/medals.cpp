@@ -1,4 +1,4 @@
-// Small shared pieces: the medal sprites of a mission's stars, the crosshair
+// Small shared helpers: the medal sprites of a mission's stars, the crosshair
 // colour ramp and the skill-panel gate.
 #include "engine/engine.h"
 #include "game/game.h"

@@ -99,7 +99,7 @@ void ProfileMenu_Delete(i32 slot);
 // Writes "profiles.cfg" (and its cloud copy with steamcloud).
 void ProfileMenu_Save();
 
-// Values of the screens other Parts draw, kept here for the activation
+// Values of screens drawn in other files, kept here for the activation
 // table.
 extern i32 g_MissionSelectPage;
 extern i32 g_ScoreCategory;

@@ -1,4 +1,4 @@
-// Small shared pieces: the skill-panel gate, the medal rows, the crosshair
+// Small shared helpers: the skill-panel gate, the medal rows, the crosshair
 // colour ramp and the button-prompt bar's confirm word.
 #include <gtest/gtest.h>
 
