@@ -77,23 +77,6 @@ i32 GameChoiceTexture(i32 choice, bool coop) {
 
 i32 WrapIndex(i32 v, i32 last) { return v < 0 ? last : (v > last ? 0 : v); }
 
-// The value the carousel steps on this screen, and its last index; false
-// when the screen's sides only play the sound.
-bool CarouselValue(i32 screen, i32** value, i32* last) {
-  static i32 dummy = 0;
-  *value = &dummy;
-  *last = 0;
-  switch (screen) {
-    case kScreenFreePlay: *last = 3; return true;
-    case kScreenBarricade: *last = 7; return true;
-    case kScreenGameSettings:
-      *value = &g_LobbySettings.gameChoice;
-      *last = Game_GetNetMode() == kNetLocalCoop ? 11 : 12;
-      return true;
-    default: return false;
-  }
-}
-
 }  // namespace
 
 // The set-up screens name the map the carousel shows: the last one for any
@@ -212,12 +195,10 @@ void Menu_DrawMapCarousel(f32 dt) {
 
   // The three entries.
   const bool coop = Game_GetNetMode() == kNetLocalCoop;
-  i32* value = nullptr;
-  i32 last = 0;
-  const bool steps = CarouselValue(screen, &value, &last);
-  i32 current = 0;
-  if (screen == kScreenFreePlay || screen == kScreenBarricade) current = Game_GetMapIndex();
-  else current = g_LobbySettings.gameChoice;
+  const bool maps = screen == kScreenFreePlay || screen == kScreenBarricade;
+  // The local co-op screen's sides only play the sound.
+  const bool steps = screen != kScreenLocalCoop;
+  i32 current = maps ? Game_GetMapIndex() : g_LobbySettings.gameChoice;
   const i32 count = screen == kScreenFreePlay ? 4 : screen == kScreenBarricade ? 8 : (coop ? 12 : 13);
   if (current < 0 || current >= count) current = screen == kScreenFreePlay ? 3 : (screen == kScreenBarricade ? 7 : 0);
   auto entry = [&](i32 i, wchar_t* name, size_t size) -> i32 {
@@ -249,8 +230,9 @@ void Menu_DrawMapCarousel(f32 dt) {
     if (over && Gui_WasLeftClicked()) {
       Sound_PlayRaw("gui\\over.wav", nullptr, 0);
       if (steps) {
-        if (screen == kScreenFreePlay || screen == kScreenBarricade) Game_SetMapIndex(WrapIndex(current + delta, last));
-        else *value = WrapIndex(current + delta, last);
+        const i32 next = WrapIndex(current + delta, count - 1);
+        if (maps) Game_SetMapIndex(next);
+        else g_LobbySettings.gameChoice = next;
       }
     }
   };
