@@ -12,8 +12,6 @@
 
 namespace {
 
-Vec2 FirstRow(const MenuLayout& l) { return {l.x0 + 32.0f * l.sx + g_MenuTransition, l.y0 + 40.0f * l.sy}; }
-
 void Items(const MenuLayout& l, Vec2 p, const wchar_t* const* labels, i32 count) {
   for (i32 i = 0; i < count; ++i) {
     MenuScreen_Item(l, &p, labels[i], i);
@@ -26,12 +24,12 @@ void Items(const MenuLayout& l, Vec2 p, const wchar_t* const* labels, i32 count)
 void MainMenu_DrawProfile(const MenuLayout& l) {
   LobbyScreen_DrawGamePanel(l.dt, 0, 1);
   static const wchar_t* const kItems[3] = {L"New Profile", L"Load Profile", L"Delete Profile"};
-  Items(l, FirstRow(l), kItems, 3);
+  Items(l, MenuScreen_FirstRow(l), kItems, 3);
 }
 
 void MainMenu_DrawNewProfile(const MenuLayout& l) {
   Menu_DrawTitle(L"New Profile", 0, 0);
-  Vec2 p = FirstRow(l);
+  Vec2 p = MenuScreen_FirstRow(l);
   Text_Draw(p.x, p.y, l.c2, l.gs, l.gs, 0, g_ProfileNameEntry);
   // The caret: the name again with "_" over the character at the caret.
   wchar_t caret[kProfileNameLength + 2];
@@ -47,7 +45,7 @@ void MainMenu_DrawNewProfile(const MenuLayout& l) {
 
 void MainMenu_DrawProfileList(const MenuLayout& l, bool deleting) {
   Menu_DrawTitle(deleting ? L"Delete Profile" : L"Load Profile", 0, 0);
-  Vec2 p = FirstRow(l);
+  Vec2 p = MenuScreen_FirstRow(l);
   for (i32 slot = 0; slot < kProfileCount; ++slot) {
     wchar_t name[kProfileNameBuffer];
     ProfileMenu_GetName(slot, name);
@@ -59,7 +57,7 @@ void MainMenu_DrawProfileList(const MenuLayout& l, bool deleting) {
 void MainMenu_DrawQuit(const MenuLayout& l) {
   Menu_DrawTitle(L"Quit to Desktop", 0, 0);
   static const wchar_t* const kItems[2] = {L"Yes", L"No"};
-  Items(l, FirstRow(l), kItems, 2);
+  Items(l, MenuScreen_FirstRow(l), kItems, 2);
   static const wchar_t* const kDescriptions[2] = {L"Quit to Windows desktop", L"Return to main menu"};
   MenuScreen_Describe(kDescriptions, 2);
 }
@@ -102,7 +100,7 @@ void MainMenu_DrawConfirmDelete(const MenuLayout& l) {
   std::swprintf(title, 64, L"%ls: %ls", L"Confirm Delete Profile", name);
   Menu_DrawTitle(title, 0, 0);
   static const wchar_t* const kItems[2] = {L"Yes", L"No"};
-  Items(l, FirstRow(l), kItems, 2);
+  Items(l, MenuScreen_FirstRow(l), kItems, 2);
   static const wchar_t* const kDescriptions[2] = {L"Delete selected profile", L"Return to delete profile menu"};
   MenuScreen_Describe(kDescriptions, 2);
 }
@@ -110,5 +108,5 @@ void MainMenu_DrawConfirmDelete(const MenuLayout& l) {
 void MainMenu_DrawProfileError(const MenuLayout& l, bool full) {
   Menu_DrawTitle(full ? L"All Profile slots taken - Delete a Profile to continue" : L"Profile already exists", 0, 0);
   static const wchar_t* const kItems[1] = {L"OK"};
-  Items(l, FirstRow(l), kItems, 1);
+  Items(l, MenuScreen_FirstRow(l), kItems, 1);
 }

@@ -19,8 +19,6 @@ namespace {
 constexpr i32 kAchievementFifty = 49;    // ACH_O50
 constexpr i32 kAchievementHundred = 100;  // ACH_KV101
 
-Vec2 FirstRow(const MenuLayout& l) { return MenuScreen_FirstRow(l); }
-
 f32 Item(const MenuLayout& l, Vec2* p, const wchar_t* label, i32 item, u8 grey = 0) {
   return MenuScreen_ItemGreyed(l, p, label, item, grey, 0);
 }
@@ -97,7 +95,7 @@ void Menu_FormatResultLine(wchar_t* line, size_t size, const wchar_t** headline)
 void ResultsScreen_DrawStatistics(const MenuLayout& l) {
   Menu_DrawTitle(L"Statistics", 0, 0);
   const bool steam = Steam_IsRunning();
-  Vec2 p = FirstRow(l);
+  Vec2 p = MenuScreen_FirstRow(l);
   Item(l, &p, L"Leaderboards", 0, steam ? 0 : 1);
   p.y += l.rowUnit;
   Item(l, &p, L"Achievements", 1, steam ? 0 : 1);
@@ -123,7 +121,7 @@ void ResultsScreen_DrawResults(const MenuLayout& l) {
   if (type == kGameMissions)
     Menu_DrawStarIcons(l.W * 0.13203125f + width, l.H * 0.30555555f + 6.0f + 3.0f, Mission_GetStars(CurrentMission()));
 
-  Vec2 p = FirstRow(l);
+  Vec2 p = MenuScreen_FirstRow(l);
   const f32 itemX = p.x;
   if (type == kGameMissions) {
     Item(l, &p, L"Replay", 0);
@@ -177,7 +175,7 @@ void MissionScreen_DrawComplete(const MenuLayout& l) {
   if (missions) MenuScreens_DrawMissionLine(l, true);
   const bool practice = Game_GetType() == kGameFreePlay && Game_IsPractice();
   const bool shortLayout = practice || (missions && Mission_GetIndex() >= 17);
-  Vec2 p = FirstRow(l);
+  Vec2 p = MenuScreen_FirstRow(l);
   const i32 stars = Mission_GetStars(CurrentMission());
   auto playAgain = [&](i32 item) {
     const f32 w = Item(l, &p, L"Play Again", item);
@@ -216,7 +214,7 @@ void MissionScreen_DrawSelect(const MenuLayout& l) {
     if (g_PadMenuPress.left && g_MissionSelectPage > 0) g_MissionSelectPage = 0;
     if (g_PadMenuPress.right && g_MissionSelectPage < 1) g_MissionSelectPage = 1;
   }
-  Vec2 p = FirstRow(l);
+  Vec2 p = MenuScreen_FirstRow(l);
   if (g_MissionSelectPage == 0) Item(l, &p, L"Next", 1);
   else Item(l, &p, L"Prev", 0);
   p.y += 24.0f * l.sy;
@@ -227,7 +225,7 @@ void MissionScreen_DrawSelect(const MenuLayout& l) {
 
 void MissionScreen_DrawFailed(const MenuLayout& l) {
   if (Game_GetType() == kGameMissions) MenuScreens_DrawMissionLine(l, false);
-  Vec2 p = FirstRow(l);
+  Vec2 p = MenuScreen_FirstRow(l);
   Item(l, &p, L"Replay", 0);
   p.y += l.rowUnit;
   Item(l, &p, L"Main Menu", 1);

@@ -16,8 +16,6 @@ namespace {
 
 constexpr u32 kArrowColour = 0xBFFFFFFF;
 
-Vec2 FirstRow(const MenuLayout& l) { return MenuScreen_FirstRow(l); }
-
 f32 Item(const MenuLayout& l, Vec2* p, const wchar_t* label, i32 item, u8 grey = 0, f32 minWidth = 0) {
   return MenuScreen_ItemGreyed(l, p, label, item, grey, minWidth);
 }
@@ -41,7 +39,7 @@ void SkillItem(const MenuLayout& l, Vec2* p) {
 
 void OkScreen(const MenuLayout& l, const wchar_t* title) {
   Menu_DrawTitle(title, 0, 0);
-  Vec2 p = FirstRow(l);
+  Vec2 p = MenuScreen_FirstRow(l);
   Item(l, &p, L"OK", 0);
 }
 
@@ -73,7 +71,7 @@ void Menu_ApplyCoopGameChoice(i32 choice) {
 void SetupScreen_DrawSinglePlayer(const MenuLayout& l) {
   Menu_DrawTitle(L"Single Player", 0, 0);
   static const wchar_t* const kItems[5] = {L"Free Play", L"Barricade", L"Survival", L"Missions", L"Custom"};
-  Vec2 p = FirstRow(l);
+  Vec2 p = MenuScreen_FirstRow(l);
   for (i32 i = 0; i < 5; ++i, p.y += l.rowUnit) Item(l, &p, kItems[i], i);
   static const wchar_t* const kHints[5] = {
       L"Starts Free Play Mode - Get the maximum experience points",
@@ -87,7 +85,7 @@ void SetupScreen_DrawFreePlay(const MenuLayout& l) {
   const bool practice = Game_IsPractice();
   TitleWithSuffixes(L"Free Play", Game_GetNetMode() == kNetLocalCoop, practice);
   Menu_DrawMapCarousel(l.dt);
-  Vec2 p = FirstRow(l);
+  Vec2 p = MenuScreen_FirstRow(l);
   Item(l, &p, L"Start", 0);
   p.y += l.rowUnit;
   Item(l, &p, Menu_FreePlayMapLabel(Game_GetMapIndex()), 1);
@@ -106,7 +104,7 @@ void SetupScreen_DrawFreePlay(const MenuLayout& l) {
 void SetupScreen_DrawBarricade(const MenuLayout& l) {
   Menu_DrawTitle(L"Barricade", 0, 0);
   Menu_DrawMapCarousel(l.dt);
-  Vec2 p = FirstRow(l);
+  Vec2 p = MenuScreen_FirstRow(l);
   Item(l, &p, L"Start", 0);
   p.y += l.rowUnit;
   Item(l, &p, Menu_BarricadeMapLabel(Game_GetMapIndex()), 1, 0, 252.0f);
@@ -117,7 +115,7 @@ void SetupScreen_DrawBarricade(const MenuLayout& l) {
 
 void SetupScreen_DrawSurvival(const MenuLayout& l) {
   TitleWithSuffixes(L"Survival", Game_GetNetMode() == kNetLocalCoop, false);
-  Vec2 p = FirstRow(l);
+  Vec2 p = MenuScreen_FirstRow(l);
   Item(l, &p, L"Start", 0);
   p.y += l.rowUnit;
   g_StartWeapon = l.H > 600 ? Menu_WeaponListRow(&p, L"Weapon", 0xFFFFFFFF, g_StartWeapon, 1, 0)
@@ -131,7 +129,7 @@ void SetupScreen_DrawSurvival(const MenuLayout& l) {
 
 void SetupScreen_DrawCustom(const MenuLayout& l) {
   Menu_DrawTitle(L"Custom", 0, 0);
-  Vec2 p = FirstRow(l);
+  Vec2 p = MenuScreen_FirstRow(l);
   Item(l, &p, L"Start", 0);
   p.y += l.rowUnit;
   const Vec2 scale{l.sx, l.sy};
@@ -143,7 +141,7 @@ void SetupScreen_DrawCustom(const MenuLayout& l) {
 
 void SetupScreen_DrawMultiplayer(const MenuLayout& l) {
   Menu_DrawTitle(L"Multiplayer", 0, 0);
-  Vec2 p = FirstRow(l);
+  Vec2 p = MenuScreen_FirstRow(l);
   Item(l, &p, L"Local Coop", 0);
   p.y += l.rowUnit;
   Item(l, &p, L"Play Online", 1, Steam_IsRunning() ? 0 : 1);
@@ -159,7 +157,7 @@ void SetupScreen_DrawNoSteam(const MenuLayout& l) { OkScreen(l, L"Not connected 
 void SetupScreen_DrawLocalCoop(const MenuLayout& l) {
   Menu_DrawTitle(L"Local Coop", 0, 0);
   Menu_DrawMapCarousel(l.dt);
-  Vec2 p = FirstRow(l);
+  Vec2 p = MenuScreen_FirstRow(l);
   Item(l, &p, L"Start", 0);
   p.y += l.rowUnit;
   LobbySettings& s = g_LobbySettings;
