@@ -411,6 +411,13 @@ f32 MenuScreen_Item(const MenuLayout& l, Vec2* position, const wchar_t* label, i
   return MenuScreen_ItemGreyed(l, position, label, item, 0, 0);
 }
 
+void MenuScreen_Items(const MenuLayout& l, Vec2* position, const wchar_t* const* labels, i32 count) {
+  for (i32 i = 0; i < count; ++i) {
+    MenuScreen_Item(l, position, labels[i], i);
+    position->y += l.rowUnit;
+  }
+}
+
 f32 MenuScreen_ItemGreyed(const MenuLayout& l, Vec2* position, const wchar_t* label, i32 item, u8 grey,
                           f32 minWidth) {
   const Vec2 scale{l.gs, l.gs};

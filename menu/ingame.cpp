@@ -14,14 +14,6 @@
 
 namespace {
 
-// Items one row unit apart; the position is left below the last one.
-void Items(const MenuLayout& l, Vec2* p, const wchar_t* const* labels, i32 count) {
-  for (i32 i = 0; i < count; ++i) {
-    MenuScreen_Item(l, p, labels[i], i);
-    p->y += l.rowUnit;
-  }
-}
-
 // The title of the local in-game menu by game type; missions draw the
 // mission line with its stars.
 void InGameTitle(const MenuLayout& l) {
@@ -54,7 +46,7 @@ void DrawOnlineInGameMenu(const MenuLayout& l) {
   Menu_DrawTitle(L"Online Game", 0, 0);
   Vec2 p = MenuScreen_FirstRow(l);
   static const wchar_t* const kItems[2] = {L"Back to Game", L"End Game"};
-  Items(l, &p, kItems, 2);
+  MenuScreen_Items(l, &p, kItems, 2);
 }
 
 void DrawLocalInGameMenu(const MenuLayout& l) {
@@ -64,7 +56,7 @@ void DrawLocalInGameMenu(const MenuLayout& l) {
   Vec2 p = MenuScreen_FirstRow(l);
   const wchar_t* const items[4] = {L"Back to Game", L"Options", tutorial ? L"End Tutorial" : L"End Game",
                                    L"Achievements"};
-  Items(l, &p, items, steam ? 4 : 3);
+  MenuScreen_Items(l, &p, items, steam ? 4 : 3);
   const i32 board = steam ? WantedBoard() : -1;
   if (board >= 0) {
     if (board != Leaderboards_GetSelected()) Leaderboards_Select(board);
@@ -98,7 +90,7 @@ void OptionsScreens_DrawHub(const MenuLayout& l) {
   Vec2 p = MenuScreen_FirstRow(l);
   static const wchar_t* const kItems[5] = {L"Control", L"Video", L"Audio", L"Other", L"Controller"};
   const i32 count = OptionsHub_HasController() ? 5 : 4;
-  Items(l, &p, kItems, count);
+  MenuScreen_Items(l, &p, kItems, count);
   static const wchar_t* const kDescriptions[5] = {L"Adjust control options", L"Adjust video options",
                                                   L"Adjust audio options", L"Adjust other options",
                                                   L"Adjust Gamepad Controller options"};
@@ -109,7 +101,7 @@ void OptionsScreens_DrawConfirmEnd(const MenuLayout& l) {
   Menu_DrawTitle(Game_GetType() == kGameTutorial ? L"Confirm End Tutorial" : L"Confirm End Game", 0, 0);
   Vec2 p = MenuScreen_FirstRow(l);
   static const wchar_t* const kItems[2] = {L"Yes", L"No"};
-  Items(l, &p, kItems, 2);
+  MenuScreen_Items(l, &p, kItems, 2);
   const wchar_t* const descriptions[2] = {
       Net_IsOnlineGame() ? L"Go back to the lobby" : L"Confirm to end current game and return to main menu",
       L"Do not end current game"};

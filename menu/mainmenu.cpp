@@ -12,11 +12,10 @@
 
 namespace {
 
-void Items(const MenuLayout& l, Vec2 p, const wchar_t* const* labels, i32 count) {
-  for (i32 i = 0; i < count; ++i) {
-    MenuScreen_Item(l, &p, labels[i], i);
-    p.y += l.rowUnit;
-  }
+// Items from the first row down.
+void Items(const MenuLayout& l, const wchar_t* const* labels, i32 count) {
+  Vec2 p = MenuScreen_FirstRow(l);
+  MenuScreen_Items(l, &p, labels, count);
 }
 
 }  // namespace
@@ -24,7 +23,7 @@ void Items(const MenuLayout& l, Vec2 p, const wchar_t* const* labels, i32 count)
 void MainMenu_DrawProfile(const MenuLayout& l) {
   LobbyScreen_DrawGamePanel(l.dt, 0, 1);
   static const wchar_t* const kItems[3] = {L"New Profile", L"Load Profile", L"Delete Profile"};
-  Items(l, MenuScreen_FirstRow(l), kItems, 3);
+  Items(l, kItems, 3);
 }
 
 void MainMenu_DrawNewProfile(const MenuLayout& l) {
@@ -57,7 +56,7 @@ void MainMenu_DrawProfileList(const MenuLayout& l, bool deleting) {
 void MainMenu_DrawQuit(const MenuLayout& l) {
   Menu_DrawTitle(L"Quit to Desktop", 0, 0);
   static const wchar_t* const kItems[2] = {L"Yes", L"No"};
-  Items(l, MenuScreen_FirstRow(l), kItems, 2);
+  Items(l, kItems, 2);
   static const wchar_t* const kDescriptions[2] = {L"Quit to Windows desktop", L"Return to main menu"};
   MenuScreen_Describe(kDescriptions, 2);
 }
@@ -100,7 +99,7 @@ void MainMenu_DrawConfirmDelete(const MenuLayout& l) {
   std::swprintf(title, 64, L"%ls: %ls", L"Confirm Delete Profile", name);
   Menu_DrawTitle(title, 0, 0);
   static const wchar_t* const kItems[2] = {L"Yes", L"No"};
-  Items(l, MenuScreen_FirstRow(l), kItems, 2);
+  Items(l, kItems, 2);
   static const wchar_t* const kDescriptions[2] = {L"Delete selected profile", L"Return to delete profile menu"};
   MenuScreen_Describe(kDescriptions, 2);
 }
@@ -108,5 +107,5 @@ void MainMenu_DrawConfirmDelete(const MenuLayout& l) {
 void MainMenu_DrawProfileError(const MenuLayout& l, bool full) {
   Menu_DrawTitle(full ? L"All Profile slots taken - Delete a Profile to continue" : L"Profile already exists", 0, 0);
   static const wchar_t* const kItems[1] = {L"OK"};
-  Items(l, MenuScreen_FirstRow(l), kItems, 1);
+  Items(l, kItems, 1);
 }

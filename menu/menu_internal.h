@@ -30,6 +30,8 @@ inline u32 Menu_Grey(f32 level) {
 // The screen item pattern: draws one item, gives it the focus under the
 // mouse while no transition runs; returns its width.
 f32 MenuScreen_Item(const MenuLayout& l, Vec2* position, const wchar_t* label, i32 item);
+// Items 0..count-1 one row unit apart; the position is left below the last.
+void MenuScreen_Items(const MenuLayout& l, Vec2* position, const wchar_t* const* labels, i32 count);
 // The screen item pattern with a greyed flag and a least hover width.
 f32 MenuScreen_ItemGreyed(const MenuLayout& l, Vec2* p, const wchar_t* label, i32 item, u8 grey, f32 minWidth);
 // The left button went down this frame.

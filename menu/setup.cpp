@@ -72,7 +72,7 @@ void SetupScreen_DrawSinglePlayer(const MenuLayout& l) {
   Menu_DrawTitle(L"Single Player", 0, 0);
   static const wchar_t* const kItems[5] = {L"Free Play", L"Barricade", L"Survival", L"Missions", L"Custom"};
   Vec2 p = MenuScreen_FirstRow(l);
-  for (i32 i = 0; i < 5; ++i, p.y += l.rowUnit) Item(l, &p, kItems[i], i);
+  MenuScreen_Items(l, &p, kItems, 5);
   static const wchar_t* const kHints[5] = {
       L"Starts Free Play Mode - Get the maximum experience points",
       L"Starts Barricade Mode - Hold off the zombie invasion as long as possible",
