@@ -29,10 +29,9 @@ bool LocalCoop() { return Game_GetNetMode() == kNetLocalCoop; }
 
 bool TwoPlayerCoop() { return LocalCoop() && Players_Count() == 2; }
 
-CActor* PickOwner(i32 slot) {
-  if (LocalCoop() && g_GameSettings.sharedxp) return SlotActor(0);
-  return SlotActor(slot);
-}
+bool SharedCoop() { return LocalCoop() && g_GameSettings.sharedxp; }
+
+CActor* PickOwner(i32 slot) { return SlotActor(SharedCoop() ? 0 : slot); }
 
 GfxTexture* Tex(i32 id) { return id >= 0 && id < kHudTextureCount ? g_HudTextures[id] : nullptr; }
 

@@ -29,6 +29,8 @@ bool PadDriven(const CActor* a);
 bool LocalCoop();
 // A two-player local co-op game.
 bool TwoPlayerCoop();
+// Local co-op with shared experience: one pool of picks for everyone.
+bool SharedCoop();
 // Player 0's actor in local co-op with shared experience, else the slot's.
 CActor* PickOwner(i32 slot);
 // The sprite sheet of one HUD texture.

@@ -44,7 +44,6 @@ f32 g_currentHoldTime = 0;
 f32 g_pageRepeat = 0;
 
 bool Online() { return Net_IsOnlineGame(); }
-bool SharedCoop() { return LocalCoop() && g_GameSettings.sharedxp; }
 bool SharedOnline() { return Online() && Lobby_GetSharedXp(); }
 bool Client() { return Online() && !Net_IsHost(); }
 

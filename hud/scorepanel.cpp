@@ -29,8 +29,6 @@ i32 g_lastWaveSecond = -1;
 
 f32 Clock() { return Game_GetClock(); }
 
-bool SharedCoop() { return LocalCoop() && g_GameSettings.sharedxp; }
-
 // Rising and fading over the timer's life: the colour of the badge and of
 // the breach points.
 u32 RiseColour(f32 timer) {
