@@ -235,10 +235,7 @@ void Hud_ShowLevelUp(i32 slot, i32 level, bool sound, bool hint) {
   CActor* a = SlotActor(slot);
   if (!a) return;
   if (!Player_IsDead(static_cast<u32>(slot))) {
-    g_LevelUpPromptShown[slot] = 1;
-    g_LevelUpPromptPulse[slot] = 0;
-    g_LevelUpPromptPulseCount[slot] = 0;
-    g_LevelUpPromptPulseDir[slot] = 1;
+    Hud_SetLevelUpPrompt(slot, 1);
     g_HudPlayerFactor[slot] = 1.0f;
   }
   if (sound) PlaySound("ambient\\levelup.wav");
