@@ -45,6 +45,10 @@ constexpr int kOfferRows = 7;
 // Perk panel helpers shared with the score panel's automatic pick.
 void Perk_AddTakenMessage(i32 slot, i32 perk);
 void Perk_SwitchPromptsOff(i32 chooserSlot);
+// Gives the perk to the pick's owner (to every player in shared co-op), and
+// spends the owner's pick with the taking sound.
+void Perk_Give(CActor* owner, i32 perk);
+void Perk_SpendPick(CActor* owner);
 
 // The pause the perk panel and the select key keep in minimalhud.
 void SetPauseByte(u8 v);

@@ -130,12 +130,9 @@ void TakeRow(i32 row, bool strategic) {
   Unpause(a, strategic);
   SetPauseByte(0);
   if (strategic) Perk_AddTakenMessage(slot, perk);
-  if (SharedCoop()) Players_ApplyPerk(perk);
-  else Actor_ApplyPerk(a, perk);
+  Perk_Give(owner, perk);
   if (!strategic) Perk_AddTakenMessage(slot, perk);
-  --owner->pendingPerkPicks;
-  --owner->secondPerkPicks;
-  PlaySound("ambient\\modifierselect.wav");
+  Perk_SpendPick(owner);
   g_PerkPlayer = -1;
   CloseAfterPick(owner, slot);
 }
@@ -386,6 +383,17 @@ void Perk_AddTakenMessage(i32 slot, i32 perk) {
   } else {
     Hud_AddMessage(text, second ? 16 : 15, 10.0f);
   }
+}
+
+void Perk_Give(CActor* owner, i32 perk) {
+  if (SharedCoop()) Players_ApplyPerk(perk);
+  else Actor_ApplyPerk(owner, perk);
+}
+
+void Perk_SpendPick(CActor* owner) {
+  --owner->pendingPerkPicks;
+  --owner->secondPerkPicks;
+  PlaySound("ambient\\modifierselect.wav");
 }
 
 void Perk_SwitchPromptsOff(i32 chooser) {

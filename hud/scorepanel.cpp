@@ -252,11 +252,8 @@ void Hud_TakeAutomaticPick(i32 slot) {
     if (perk >= 0) {
       if (perk < kPerkCount) g_AutoPerkListsActive[AutoPerk_GetListIndex() % kAutoPerkListCount][perk] = 0;
       Perk_AddTakenMessage(slot, perk);
-      if (SharedCoop()) Players_ApplyPerk(perk);
-      else Actor_ApplyPerk(a, perk);
-      --a->pendingPerkPicks;
-      --a->secondPerkPicks;
-      PlaySound("ambient\\modifierselect.wav");
+      Perk_Give(a, perk);
+      Perk_SpendPick(a);
       g_HudPanelTimer = 0;
       a->levelUpNoticeShown = 0;
     }
