@@ -140,12 +140,7 @@ void Hud_SetPanelOpen(i32 player, u8 open) {
     g_HudPanelValue = 0;
     return;
   }
-  Hud_BuildPerkOffer(player);
-  g_HudPanelValue = 1.0f;
-  g_PerkPanelOpen = 1;
-  g_PerkHover = -1;
-  g_PerkChosen = -1;
-  SetPauseByte(0);
+  Perk_OpenPanel(player, true);
 }
 
 void Hud_UpdatePlayerOverlaysAll(f32 gameStep) {

@@ -49,6 +49,9 @@ void Perk_SwitchPromptsOff(i32 chooserSlot);
 // spends the owner's pick with the taking sound.
 void Perk_Give(CActor* owner, i32 perk);
 void Perk_SpendPick(CActor* owner);
+// Opens the perk panel with nothing hovered or chosen; the Random page
+// builds its offer first.
+void Perk_OpenPanel(i32 slot, bool buildOffer);
 
 // The pause the perk panel and the select key keep in minimalhud.
 void SetPauseByte(u8 v);

@@ -340,13 +340,7 @@ bool OpenForChooser(bool strategic) {
       else if (!strategic && Client() && Lobby_GetHostAutoPerk()) Actor_GiveItem9(a);
       else g_HostSharedPerkChoice = 0;
     }
-    if (!g_PerkPanelOpen) {
-      if (!strategic) Hud_BuildPerkOffer(g_PerkPlayer);
-      g_HudPanelValue = 1.0f;
-      g_PerkPanelOpen = 1;
-      g_PerkHover = g_PerkChosen = -1;
-      SetPauseByte(0);
-    }
+    if (!g_PerkPanelOpen) Perk_OpenPanel(g_PerkPlayer, !strategic);
     const bool pauses = !Online() || (Lobby_GetSharedXp() && (strategic || !Lobby_GetHostAutoPerk()));
     if (pauses && !g_GameSettings.minimalhud) {
       SetPauseByte(1);
@@ -383,6 +377,14 @@ void Perk_AddTakenMessage(i32 slot, i32 perk) {
   } else {
     Hud_AddMessage(text, second ? 16 : 15, 10.0f);
   }
+}
+
+void Perk_OpenPanel(i32 slot, bool buildOffer) {
+  if (buildOffer) Hud_BuildPerkOffer(slot);
+  g_HudPanelValue = 1.0f;
+  g_PerkPanelOpen = 1;
+  g_PerkHover = g_PerkChosen = -1;
+  SetPauseByte(0);
 }
 
 void Perk_Give(CActor* owner, i32 perk) {
