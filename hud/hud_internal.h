@@ -18,6 +18,18 @@ inline f32 Clamp(f32 v, f32 lo, f32 hi) { return v < lo ? lo : (v > hi ? hi : v)
 inline u32 Channel(f32 v) { return static_cast<u32>(static_cast<i32>(Clamp(v, 0, 1) * 255.0f)) & 0xFF; }
 inline u32 Argb(u32 a, u32 r, u32 g, u32 b) { return (a << 24) | (r << 16) | (g << 8) | b; }
 inline u32 Grey4(u32 v) { return Argb(v, v, v, v); }
+// A value swinging between lo and hi at rate per second; dir is +1 or -1
+// and turns at either end.
+inline void Swing(f32& v, f32& dir, f32 rate, f32 dt, f32 lo, f32 hi) {
+  v += rate * dir * dt;
+  if (v > hi) {
+    v = hi;
+    dir = -1;
+  } else if (v < lo) {
+    v = lo;
+    dir = 1;
+  }
+}
 
 // The slot's actor (null for slots outside 0..3).
 CActor* SlotActor(i32 slot);
