@@ -69,7 +69,7 @@ void DrawBreachPoints(f32 dt) {
   }
 }
 
-void DrawBarricadeLines(i32 slot, f32 dt) {
+void DrawBarricadeLines(i32 slot) {
   if (!Game_IsBarricade() || Game_IsPractice()) return;
   const i32 main = Net_IsOnlineGame() ? Players_FirstLocalIndex() : 0;
   if (slot != main) return;
@@ -92,7 +92,6 @@ void DrawBarricadeLines(i32 slot, f32 dt) {
   // The stream's own volume, never the music_volume setting.
   i32 volume = 0;
   if (Sound_GetMusicVolume(&volume)) Sound_SetMusicVolume(volume > 1 ? volume - 1 : 0);
-  (void)dt;
 }
 
 // The level-up detection of one frame.
@@ -228,7 +227,7 @@ void Hud_DrawScorePanel(f32 frameTime, i32 slot) {
   }
   DrawNumbers(a, slot);
   if (type == kGameMissions && Mission_GetIndex() > 0) return;
-  DrawBarricadeLines(slot, dt);
+  DrawBarricadeLines(slot);
 }
 
 void Hud_ShowLevelUp(i32 slot, i32 level, bool sound, bool hint) {
