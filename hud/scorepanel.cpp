@@ -138,7 +138,10 @@ void NoticeLevels(CActor* a, i32 slot, f32 dt) {
     Hud_ShowLevelUp(slot, level, !sounded, first);
     a->levelUpNoticeShown = 1;
   }
+}
 
+// The experience strip under the panel: the part of the level reached.
+void DrawXpBar(const CActor* a, i32 slot) {
   Vec2 panel;
   Hud_GetPlayerPanelPos(slot, &panel);
   f32 fraction = 0;
@@ -217,7 +220,10 @@ void Hud_DrawScorePanel(f32 frameTime, i32 slot) {
     Sprite_DrawTexture(Tex(kHudInterface), 17, y0, nullptr, &icon, 0xFFFFFFFF, 0, 0);
   }
   if (!skill) Hud_DrawStaminaBar(slot);
-  if (type != kGameSurvival) NoticeLevels(a, slot, dt);
+  if (type != kGameSurvival) {
+    NoticeLevels(a, slot, dt);
+    DrawXpBar(a, slot);
+  }
   Hud_DrawMessageIcons();
   DrawRisingBadge(a, dt);
   if (slot == 0) DrawBreachPoints(dt);
