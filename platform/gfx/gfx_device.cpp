@@ -189,6 +189,14 @@ void NormalMatrix(const GfxMatrix& m, GLfloat out[9]) {
     for (int j = 0; j < 3; ++j) out[j * 3 + i] = inv[i][j] / det;
 }
 
+// A texture of this context may be that large.
+bool TextureSizeFits(std::uint32_t width, std::uint32_t height) {
+  GLint maxSize = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+  return width != 0 && height != 0 && width <= static_cast<std::uint32_t>(maxSize) &&
+         height <= static_cast<std::uint32_t>(maxSize);
+}
+
 }  // namespace
 
 // ---- Textures ------------------------------------------------------------------
@@ -454,10 +462,7 @@ GfxTexture* GfxDevice::CreateRenderTargetEx(std::uint32_t width, std::uint32_t h
                                             std::string* why) {
   std::string dummy;
   if (!why) why = &dummy;
-  GLint maxSize = 0;
-  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
-  if (width == 0 || height == 0 || width > static_cast<std::uint32_t>(maxSize) ||
-      height > static_cast<std::uint32_t>(maxSize)) {
+  if (!TextureSizeFits(width, height)) {
     *why = "bad size";
     return nullptr;
   }
@@ -477,11 +482,7 @@ GfxTexture* GfxDevice::CreateRenderTargetEx(std::uint32_t width, std::uint32_t h
   }
   while (glGetError() != GL_NO_ERROR) {
   }
-  auto* t = new GfxTexture();
-  t->device_ = this;
-  t->width_ = width;
-  t->height_ = height;
-  t->format_ = desc.depthOnly ? kGfxFmtD24S8 : desc.format;
+  GfxTexture* t = NewTexture(width, height, desc.depthOnly ? kGfxFmtD24S8 : desc.format);
   t->samples_ = samples;
   t->depthOnly_ = desc.depthOnly;
   const auto w = static_cast<GLsizei>(width), h = static_cast<GLsizei>(height);
@@ -531,14 +532,9 @@ GfxTexture* GfxDevice::CreateRenderTargetEx(std::uint32_t width, std::uint32_t h
   }
   glBindRenderbuffer(GL_RENDERBUFFER, 0);
   glBindFramebuffer(GL_FRAMEBUFFER, CurrentFbo());
-  if (!complete || glGetError() != GL_NO_ERROR) {
-    *why = floating ? "floating-point render targets are not offered" : "the render target is not complete";
-    t->device_ = nullptr;
-    delete t;
-    return nullptr;
-  }
-  textures_.push_back(t);
-  return t;
+  const bool made = complete && glGetError() == GL_NO_ERROR;
+  if (!made) *why = floating ? "floating-point render targets are not offered" : "the render target is not complete";
+  return Keep(t, made);
 }
 
 GfxResult GfxDevice::ResolveTarget(GfxTexture* t) {
@@ -800,16 +796,8 @@ bool GfxDevice::ReadBackBuffer(std::vector<std::uint8_t>* rgba) const {
 
 GfxTexture* GfxDevice::CreateTexture(std::uint32_t width, std::uint32_t height, GfxFormat format) {
   if (format != kGfxFmtA8R8G8B8 && format != kGfxFmtX8R8G8B8) return nullptr;
-  GLint maxSize = 0;
-  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
-  if (width == 0 || height == 0 || width > static_cast<std::uint32_t>(maxSize) ||
-      height > static_cast<std::uint32_t>(maxSize))
-    return nullptr;
-  auto* t = new GfxTexture();
-  t->device_ = this;
-  t->width_ = width;
-  t->height_ = height;
-  t->format_ = format;
+  if (!TextureSizeFits(width, height)) return nullptr;
+  GfxTexture* t = NewTexture(width, height, format);
   t->pixels_.assign(static_cast<std::size_t>(width) * height * 4, 0);
   glGenTextures(1, &t->gl_);
   glBindTexture(GL_TEXTURE_2D, t->gl_);
@@ -819,8 +807,21 @@ GfxTexture* GfxDevice::CreateTexture(std::uint32_t width, std::uint32_t height, 
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0, GL_BGRA,
                GL_UNSIGNED_BYTE, t->pixels_.data());
   glBindTexture(GL_TEXTURE_2D, 0);
-  if (glGetError() != GL_NO_ERROR) {
-    t->device_ = nullptr;
+  return Keep(t, glGetError() == GL_NO_ERROR);
+}
+
+GfxTexture* GfxDevice::NewTexture(std::uint32_t width, std::uint32_t height, GfxFormat format) {
+  auto* t = new GfxTexture();
+  t->device_ = this;
+  t->width_ = width;
+  t->height_ = height;
+  t->format_ = format;
+  return t;
+}
+
+GfxTexture* GfxDevice::Keep(GfxTexture* t, bool made) {
+  if (!made) {
+    t->device_ = nullptr;  // never listed: nothing to tell the device
     delete t;
     return nullptr;
   }

@@ -394,6 +394,10 @@ class GfxDevice {
   void ApplyLights();
   GfxResult Draw(GfxPrimitive type, std::uint32_t primitiveCount, std::uint32_t vertexCount,
                  const std::uint16_t* indices, const void* vertices, std::uint32_t stride);
+  // A texture of this device with its size and format, its OpenGL objects
+  // still to be made; Keep lists it when they were made, else deletes it.
+  GfxTexture* NewTexture(std::uint32_t width, std::uint32_t height, GfxFormat format);
+  GfxTexture* Keep(GfxTexture* t, bool made);
   void TextureReleased(GfxTexture* t);
   unsigned CurrentFbo() const;
   // Draws go to the target (null: the back buffer) over the whole of it.
