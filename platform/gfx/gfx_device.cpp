@@ -165,6 +165,45 @@ GLuint CompileShader(GLenum type, const char* source, const char* what, std::str
   return sh;
 }
 
+// The device's attribute slots by name; the skinning ones last.
+struct AttributeSlot {
+  GLuint slot;
+  const char* name;
+};
+constexpr AttributeSlot kAttributeSlots[] = {{kAPosition, "a_position"}, {kANormal, "a_normal"},
+                                             {kAColour, "a_colour"},     {kATexcoord, "a_texcoord"},
+                                             {kAWeights, "a_weights"},   {kAIndices, "a_indices"}};
+constexpr int kUnskinnedAttributes = 4, kSkinnedAttributes = 6;
+static_assert(kSkinnedAttributes == sizeof kAttributeSlots / sizeof kAttributeSlots[0]);
+
+// Compiles both shaders and links them with the first attributeCount
+// attributes bound to their slots; 0 when it does not build. Every message
+// goes to the log, labelled.
+GLuint BuildProgram(const char* vsSource, const char* vsWhat, const char* fsSource, const char* fsWhat,
+                    const char* programWhat, int attributeCount, std::string* log) {
+  GLuint vs = CompileShader(GL_VERTEX_SHADER, vsSource, vsWhat, log);
+  GLuint fs = CompileShader(GL_FRAGMENT_SHADER, fsSource, fsWhat, log);
+  GLuint prog = 0;
+  if (vs && fs) {
+    prog = glCreateProgram();
+    glAttachShader(prog, vs);
+    glAttachShader(prog, fs);
+    for (int i = 0; i < attributeCount; ++i)
+      glBindAttribLocation(prog, kAttributeSlots[i].slot, kAttributeSlots[i].name);
+    glLinkProgram(prog);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(prog, GL_LINK_STATUS, &ok);
+    AppendLog(log, programWhat, prog, true);
+    if (!ok) {
+      glDeleteProgram(prog);
+      prog = 0;
+    }
+  }
+  if (vs) glDeleteShader(vs);  // flagged; they go with the program
+  if (fs) glDeleteShader(fs);
+  return prog;
+}
+
 // The 3x3 inverse of a row-major matrix's upper-left part, transposed into
 // OpenGL's column order: the normal matrix of a row-vector transform.
 void NormalMatrix(const GfxMatrix& m, GLfloat out[9]) {
@@ -339,34 +378,10 @@ bool GfxDevice::CreateProgram(std::string* log, int variant) {
   const bool skin = (variant & 1) != 0;
   const std::string vsSource = VariantSource(kGfxVertexShader, variant);
   const std::string fsSource = VariantSource(kGfxFragmentShader, variant);
-  GLuint vs = CompileShader(GL_VERTEX_SHADER, vsSource.c_str(), skin ? "skinning vertex shader" : "vertex shader", log);
-  GLuint fs = CompileShader(GL_FRAGMENT_SHADER, fsSource.c_str(), "fragment shader", log);
-  if (!vs || !fs) {
-    if (vs) glDeleteShader(vs);
-    if (fs) glDeleteShader(fs);
-    return false;
-  }
-  GLuint prog = glCreateProgram();
-  glAttachShader(prog, vs);
-  glAttachShader(prog, fs);
-  glBindAttribLocation(prog, kAPosition, "a_position");
-  glBindAttribLocation(prog, kANormal, "a_normal");
-  glBindAttribLocation(prog, kAColour, "a_colour");
-  glBindAttribLocation(prog, kATexcoord, "a_texcoord");
-  if (skin) {
-    glBindAttribLocation(prog, kAWeights, "a_weights");
-    glBindAttribLocation(prog, kAIndices, "a_indices");
-  }
-  glLinkProgram(prog);
-  glDeleteShader(vs);  // flagged; they go with the program
-  glDeleteShader(fs);
-  GLint ok = GL_FALSE;
-  glGetProgramiv(prog, GL_LINK_STATUS, &ok);
-  AppendLog(log, "program", prog, true);
-  if (!ok) {
-    glDeleteProgram(prog);
-    return false;
-  }
+  const GLuint prog = BuildProgram(vsSource.c_str(), skin ? "skinning vertex shader" : "vertex shader",
+                                   fsSource.c_str(), "fragment shader", "program",
+                                   skin ? kSkinnedAttributes : kUnskinnedAttributes, log);
+  if (!prog) return false;
   programs_[variant] = prog;
   int* uniforms = uniforms_[variant];
   static_assert(kUCount <= sizeof uniforms_[0] / sizeof uniforms_[0][0]);
@@ -576,25 +591,8 @@ GfxResult GfxDevice::DrawPostPass(GfxPostPass pass, GfxTexture* const tex[3], co
   if (!postProgram_[pass]) {
     if (postFailed_[pass]) return kGfxFailed;
     std::string messages;
-    GLuint vs = CompileShader(GL_VERTEX_SHADER, kGfxPostVertexShader, "post vertex shader", &messages);
-    GLuint fs = CompileShader(GL_FRAGMENT_SHADER, kGfxPostFragmentShaders[pass], "post fragment shader", &messages);
-    GLuint prog = 0;
-    if (vs && fs) {
-      prog = glCreateProgram();
-      glAttachShader(prog, vs);
-      glAttachShader(prog, fs);
-      glBindAttribLocation(prog, kAPosition, "a_position");
-      glLinkProgram(prog);
-      GLint ok = GL_FALSE;
-      glGetProgramiv(prog, GL_LINK_STATUS, &ok);
-      AppendLog(&messages, "post program", prog, true);
-      if (!ok) {
-        glDeleteProgram(prog);
-        prog = 0;
-      }
-    }
-    if (vs) glDeleteShader(vs);
-    if (fs) glDeleteShader(fs);
+    const GLuint prog = BuildProgram(kGfxPostVertexShader, "post vertex shader", kGfxPostFragmentShaders[pass],
+                                     "post fragment shader", "post program", 1, &messages);
     if (log) *log = messages;
     if (!prog) {
       postFailed_[pass] = true;
