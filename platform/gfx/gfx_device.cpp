@@ -602,6 +602,8 @@ GfxResult GfxDevice::DrawPostPass(GfxPostPass pass, GfxTexture* const tex[3], co
     glUseProgram(prog);
     const char* names[3] = {"u_tex0", "u_tex1", "u_tex2"};
     for (int i = 0; i < 3; ++i) glUniform1i(glGetUniformLocation(prog, names[i]), i);
+    const char* params[4] = {"u_p0", "u_p1", "u_texel", "u_flipV"};
+    for (int i = 0; i < 4; ++i) postUniforms_[pass][i] = glGetUniformLocation(prog, params[i]);
   }
   if (!postSampler_) {
     glGenSamplers(1, &postSampler_);
@@ -644,11 +646,12 @@ GfxResult GfxDevice::DrawPostPass(GfxPostPass pass, GfxTexture* const tex[3], co
   glActiveTexture(GL_TEXTURE0);
   static const float kZero[8] = {};
   const float* p = params ? params : kZero;
-  glUniform4fv(glGetUniformLocation(prog, "u_p0"), 1, p);
-  glUniform4fv(glGetUniformLocation(prog, "u_p1"), 1, p + 4);
-  glUniform2fv(glGetUniformLocation(prog, "u_texel"), 1, texel);
+  const int* u = postUniforms_[pass];
+  glUniform4fv(u[0], 1, p);
+  glUniform4fv(u[1], 1, p + 4);
+  glUniform2fv(u[2], 1, texel);
   // Targets keep their top row first, the back buffer its bottom row.
-  glUniform1f(glGetUniformLocation(prog, "u_flipV"), target_ ? 0.0f : 1.0f);
+  glUniform1f(u[3], target_ ? 0.0f : 1.0f);
   static const float kQuad[8] = {-1, -1, 1, -1, -1, 1, 1, 1};
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   glBindVertexArray(0);

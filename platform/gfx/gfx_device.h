@@ -414,6 +414,7 @@ class GfxDevice {
   bool programFailed_[kVariants] = {};
   int uniforms_[kVariants][40] = {};  // locations, indexed as in gfx_device.cpp
   unsigned postProgram_[kGfxPostCount] = {};
+  int postUniforms_[kGfxPostCount][4] = {};  // u_p0, u_p1, u_texel, u_flipV
   bool postFailed_[kGfxPostCount] = {};
   unsigned postSampler_ = 0, shadowSampler_ = 0;
   GfxTexture* shadowMap_ = nullptr;
