@@ -228,6 +228,17 @@ void NormalMatrix(const GfxMatrix& m, GLfloat out[9]) {
     for (int j = 0; j < 3; ++j) out[j * 3 + i] = inv[i][j] / det;
 }
 
+// A sampler that clamps at the edges and filters both ways alike.
+GLuint ClampedSampler(GLint filter) {
+  GLuint sampler = 0;
+  glGenSamplers(1, &sampler);
+  glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, filter);
+  glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, filter);
+  return sampler;
+}
+
 // A texture of this context may be that large.
 bool TextureSizeFits(std::uint32_t width, std::uint32_t height) {
   GLint maxSize = 0;
@@ -605,13 +616,7 @@ GfxResult GfxDevice::DrawPostPass(GfxPostPass pass, GfxTexture* const tex[3], co
     const char* params[4] = {"u_p0", "u_p1", "u_texel", "u_flipV"};
     for (int i = 0; i < 4; ++i) postUniforms_[pass][i] = glGetUniformLocation(prog, params[i]);
   }
-  if (!postSampler_) {
-    glGenSamplers(1, &postSampler_);
-    glSamplerParameteri(postSampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glSamplerParameteri(postSampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glSamplerParameteri(postSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glSamplerParameteri(postSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  }
+  if (!postSampler_) postSampler_ = ClampedSampler(GL_LINEAR);
   const GLuint prog = postProgram_[pass];
   glBindFramebuffer(GL_FRAMEBUFFER, CurrentFbo());
   glUseProgram(prog);
@@ -1010,13 +1015,7 @@ void GfxDevice::ApplyStates(std::uint32_t fvf) {
   }
   glActiveTexture(GL_TEXTURE1);
   if (shadowed) {
-    if (!shadowSampler_) {
-      glGenSamplers(1, &shadowSampler_);
-      glSamplerParameteri(shadowSampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-      glSamplerParameteri(shadowSampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-      glSamplerParameteri(shadowSampler_, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-      glSamplerParameteri(shadowSampler_, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    }
+    if (!shadowSampler_) shadowSampler_ = ClampedSampler(GL_NEAREST);
     const GfxMatrix m = Multiply(world_, shadowMatrix_);
     glUniformMatrix4fv(u[kUShadowMatrix], 1, GL_FALSE, &m.m[0][0]);
     glUniform1f(u[kUShadowTexel], shadowStep_);
