@@ -66,7 +66,6 @@ bool Tick(f32* clock, f32 dt, f32 interval) {
   return true;
 }
 
-// The warning a bolt ability gives half a second before it fires.
 // The bolt abilities' clock: a warning half a second before the bolt, then
 // true (and the clock back to 0) once the interval has passed.
 bool TickWithWarning(const CActor* a, f32* clock, f32 dt, f32 interval) {

@@ -29,10 +29,7 @@ bool BothLocks(const CActor* a) { return a->weaponLocked && a->previousWeaponLoc
 bool Named(const CActor* a, const char* name) { return Actor_IsNamed(a, name); }
 bool Online() { return Game_GetNetMode() == kNetOnline; }
 
-f32 PlaneDistance(const Vec3& a, const Vec3& b) {
-  const f32 dx = a.x - b.x, dz = a.z - b.z;
-  return std::sqrt(dx * dx + dz * dz);
-}
+f32 PlaneDistance(const Vec3& a, const Vec3& b) { return Math_Distance2D(a.x, a.z, b.x, b.z); }
 
 // Hints teach: only in the tutorial and on the first mission, each once.
 bool HintTime() {

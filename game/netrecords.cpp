@@ -73,6 +73,19 @@ void PlayPlayerDead() {
   if (h != kNoSound) Sound_SetVolume(h, g_GameSettings.fx_volume * 255 / 100);
 }
 
+// Where the actor pass moves a remote actor next, from where it stands now,
+// over the interval since the last record; the position stays inside the
+// playfield.
+void SetNetTarget(CActor* a, f32 x, f32 z, f32 yaw) {
+  Level_ClampToBounds(&a->netPosition, Vec3{x, 0, z});
+  a->prevPosition = a->position;
+  a->netYaw = yaw;
+  a->prevYaw = a->yaw;
+  a->netInterval = a->netClockA;
+  a->netClockA = 0;
+  a->netClockB = 0;
+}
+
 // Takes up a weapon row by the lock rules; true when the actor took it.
 bool TakeUp(CActor* a, i32 row, bool local) {
   const i32 counted = a->weaponPickups;
@@ -155,14 +168,8 @@ bool Player_ApplyClientUpdate(i32 slot, const ClientUpdatePacket* update) {
   a->netFired = u.fired != 0;
   a->netQueuedAnimation = u.netQueuedAnimation;
   a->queuedAnimation = a->health > 0 ? u.queuedAnimation : -1;
-  // 3. Interpolation targets; the position stays inside the playfield.
-  a->netYaw = u.yaw;
-  a->prevYaw = a->yaw;
-  Level_ClampToBounds(&a->netPosition, Vec3{u.posX, 0, u.posZ});
-  a->prevPosition = a->position;
-  a->netInterval = a->netClockA;
-  a->netClockA = 0;
-  a->netClockB = 0;
+  // 3. Interpolation targets.
+  SetNetTarget(a, u.posX, u.posZ, u.yaw);
   // 4. The two network words, the animation, the move target.
   a->trackedAchievement = u.trackedAchievement > 134 ? -1 : u.trackedAchievement;
   a->netStateWord = u.deviceLost;
@@ -217,14 +224,8 @@ bool Player_ApplyStateRecord(i32 slot, const PlayerStateRecord* record) {
   const f32 health = static_cast<f32>(r.health);
   // 3. A remote player's targets, hurts and fall.
   if (remote) {
-    Level_ClampToBounds(&a->netPosition, Vec3{static_cast<f32>(r.posX), 0, static_cast<f32>(r.posZ)});
-    a->prevPosition = a->position;
-    a->netYaw = r.yaw;
-    a->prevYaw = a->yaw;
+    SetNetTarget(a, static_cast<f32>(r.posX), static_cast<f32>(r.posZ), r.yaw);
     a->moveTarget = Vec3{static_cast<f32>(r.moveTargetX), 0, static_cast<f32>(r.moveTargetZ)};
-    a->netInterval = a->netClockA;
-    a->netClockA = 0;
-    a->netClockB = 0;
     if (health < a->health) {
       a->backToBackTime = 0;
       a->killsThisLife = 0;

@@ -1,6 +1,5 @@
 // The aiming overlay at a player's cursor: the pulsing target corners, the
 // range ring, the reload clock and the grenade count.
-#include <cmath>
 #include <cwchar>
 
 #include "engine/engine.h"
@@ -17,19 +16,6 @@ f32 g_PulseParams[2] = {1.0f, 1.0f};
 CActor* g_CursorTargets[4] = {};
 
 using namespace hud;
-
-namespace {
-
-f32 Distance(const Vec3& a, const Vec3& b) {
-  const f32 dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
-  return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
-
-const WeaponDef* WeaponOf(const CActor* a) {
-  return a->weapon >= 0 && a->weapon < kWeaponRows ? &g_WeaponTable[a->weapon] : nullptr;
-}
-
-}  // namespace
 
 void Hud_RefreshCursorTargets() {
   for (i32 s = 0; s < kPlayerSlots; ++s) g_CursorTargets[s] = Player_GetActorUnderCursor(static_cast<u32>(s));
@@ -58,12 +44,12 @@ void Hud_UpdatePlayerOverlay(i32 slot, f32 dt) {
   }
   g_AimCursor = {static_cast<f32>(cx), static_cast<f32>(cy)};
   const f32 x = g_AimCursor.x, y = g_AimCursor.y;
-  const WeaponDef* w = WeaponOf(a);
+  const WeaponDef* w = WeaponTable_Get(a->weapon);
   const f32 range = w ? w->range : 0.0f;
 
   u32 colour = 0xFFFFFFFF;
   CActor* target = g_CursorTargets[slot];
-  if (target && Distance(target->position, a->position) <= 1.5f * range) {
+  if (target && Math_Distance3D(target->position, a->position) <= 1.5f * range) {
     colour = 0xFFFF0505;
     g_PulseParams[1] = -1.0f;
   } else {
@@ -88,7 +74,7 @@ void Hud_UpdatePlayerOverlay(i32 slot, f32 dt) {
   a->rangeRingFactor *= decay > 0.9f ? decay : 0.9f;
   Vec3 aim;
   Actor_GetCursorWorldPoint(a, &aim);
-  f32 r = Distance(a->position, aim);
+  f32 r = Math_Distance3D(a->position, aim);
   if (r > range) r = range;
   r /= 137.79527f;
   if (r > 3) r = 3;

@@ -29,10 +29,9 @@ bool LocalCoop() { return Game_GetNetMode() == kNetLocalCoop; }
 
 bool TwoPlayerCoop() { return LocalCoop() && Players_Count() == 2; }
 
-CActor* PickOwner(i32 slot) {
-  if (LocalCoop() && g_GameSettings.sharedxp) return SlotActor(0);
-  return SlotActor(slot);
-}
+bool SharedCoop() { return LocalCoop() && g_GameSettings.sharedxp; }
+
+CActor* PickOwner(i32 slot) { return SlotActor(SharedCoop() ? 0 : slot); }
 
 GfxTexture* Tex(i32 id) { return id >= 0 && id < kHudTextureCount ? g_HudTextures[id] : nullptr; }
 
@@ -141,12 +140,7 @@ void Hud_SetPanelOpen(i32 player, u8 open) {
     g_HudPanelValue = 0;
     return;
   }
-  Hud_BuildPerkOffer(player);
-  g_HudPanelValue = 1.0f;
-  g_PerkPanelOpen = 1;
-  g_PerkHover = -1;
-  g_PerkChosen = -1;
-  SetPauseByte(0);
+  Perk_OpenPanel(player, true);
 }
 
 void Hud_UpdatePlayerOverlaysAll(f32 gameStep) {

@@ -44,7 +44,6 @@ f32 g_currentHoldTime = 0;
 f32 g_pageRepeat = 0;
 
 bool Online() { return Net_IsOnlineGame(); }
-bool SharedCoop() { return LocalCoop() && g_GameSettings.sharedxp; }
 bool SharedOnline() { return Online() && Lobby_GetSharedXp(); }
 bool Client() { return Online() && !Net_IsHost(); }
 
@@ -131,12 +130,9 @@ void TakeRow(i32 row, bool strategic) {
   Unpause(a, strategic);
   SetPauseByte(0);
   if (strategic) Perk_AddTakenMessage(slot, perk);
-  if (SharedCoop()) Players_ApplyPerk(perk);
-  else Actor_ApplyPerk(a, perk);
+  Perk_Give(owner, perk);
   if (!strategic) Perk_AddTakenMessage(slot, perk);
-  --owner->pendingPerkPicks;
-  --owner->secondPerkPicks;
-  PlaySound("ambient\\modifierselect.wav");
+  Perk_SpendPick(owner);
   g_PerkPlayer = -1;
   CloseAfterPick(owner, slot);
 }
@@ -344,13 +340,7 @@ bool OpenForChooser(bool strategic) {
       else if (!strategic && Client() && Lobby_GetHostAutoPerk()) Actor_GiveItem9(a);
       else g_HostSharedPerkChoice = 0;
     }
-    if (!g_PerkPanelOpen) {
-      if (!strategic) Hud_BuildPerkOffer(g_PerkPlayer);
-      g_HudPanelValue = 1.0f;
-      g_PerkPanelOpen = 1;
-      g_PerkHover = g_PerkChosen = -1;
-      SetPauseByte(0);
-    }
+    if (!g_PerkPanelOpen) Perk_OpenPanel(g_PerkPlayer, !strategic);
     const bool pauses = !Online() || (Lobby_GetSharedXp() && (strategic || !Lobby_GetHostAutoPerk()));
     if (pauses && !g_GameSettings.minimalhud) {
       SetPauseByte(1);
@@ -387,6 +377,25 @@ void Perk_AddTakenMessage(i32 slot, i32 perk) {
   } else {
     Hud_AddMessage(text, second ? 16 : 15, 10.0f);
   }
+}
+
+void Perk_OpenPanel(i32 slot, bool buildOffer) {
+  if (buildOffer) Hud_BuildPerkOffer(slot);
+  g_HudPanelValue = 1.0f;
+  g_PerkPanelOpen = 1;
+  g_PerkHover = g_PerkChosen = -1;
+  SetPauseByte(0);
+}
+
+void Perk_Give(CActor* owner, i32 perk) {
+  if (SharedCoop()) Players_ApplyPerk(perk);
+  else Actor_ApplyPerk(owner, perk);
+}
+
+void Perk_SpendPick(CActor* owner) {
+  --owner->pendingPerkPicks;
+  --owner->secondPerkPicks;
+  PlaySound("ambient\\modifierselect.wav");
 }
 
 void Perk_SwitchPromptsOff(i32 chooser) {

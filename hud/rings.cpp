@@ -85,14 +85,7 @@ void Hud_DrawPlayerMarkers(f32 dt) {
   SetStates(dev);
   g_RingSpin += 40 * dt;
   if (g_RingSpin >= 360) g_RingSpin -= 360;
-  g_RingPulse += 3 * g_RingPulseDir * dt;
-  if (g_RingPulse > 1) {
-    g_RingPulse = 1;
-    g_RingPulseDir = -1;
-  } else if (g_RingPulse < 0.3f) {
-    g_RingPulse = 0.3f;
-    g_RingPulseDir = 1;
-  }
+  Swing(g_RingPulse, g_RingPulseDir, 3, dt, 0.3f, 1);
   const f32 angle = g_RingSpin * kPi / 180;
   const bool online = Net_IsOnlineGame(), coop = LocalCoop();
   i32 remotesMet = 0;

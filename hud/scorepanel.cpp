@@ -29,8 +29,6 @@ i32 g_lastWaveSecond = -1;
 
 f32 Clock() { return Game_GetClock(); }
 
-bool SharedCoop() { return LocalCoop() && g_GameSettings.sharedxp; }
-
 // Rising and fading over the timer's life: the colour of the badge and of
 // the breach points.
 u32 RiseColour(f32 timer) {
@@ -71,7 +69,7 @@ void DrawBreachPoints(f32 dt) {
   }
 }
 
-void DrawBarricadeLines(i32 slot, f32 dt) {
+void DrawBarricadeLines(i32 slot) {
   if (!Game_IsBarricade() || Game_IsPractice()) return;
   const i32 main = Net_IsOnlineGame() ? Players_FirstLocalIndex() : 0;
   if (slot != main) return;
@@ -94,7 +92,6 @@ void DrawBarricadeLines(i32 slot, f32 dt) {
   // The stream's own volume, never the music_volume setting.
   i32 volume = 0;
   if (Sound_GetMusicVolume(&volume)) Sound_SetMusicVolume(volume > 1 ? volume - 1 : 0);
-  (void)dt;
 }
 
 // The level-up detection of one frame.
@@ -141,7 +138,10 @@ void NoticeLevels(CActor* a, i32 slot, f32 dt) {
     Hud_ShowLevelUp(slot, level, !sounded, first);
     a->levelUpNoticeShown = 1;
   }
+}
 
+// The experience strip under the panel: the part of the level reached.
+void DrawXpBar(const CActor* a, i32 slot) {
   Vec2 panel;
   Hud_GetPlayerPanelPos(slot, &panel);
   f32 fraction = 0;
@@ -220,7 +220,10 @@ void Hud_DrawScorePanel(f32 frameTime, i32 slot) {
     Sprite_DrawTexture(Tex(kHudInterface), 17, y0, nullptr, &icon, 0xFFFFFFFF, 0, 0);
   }
   if (!skill) Hud_DrawStaminaBar(slot);
-  if (type != kGameSurvival) NoticeLevels(a, slot, dt);
+  if (type != kGameSurvival) {
+    NoticeLevels(a, slot, dt);
+    DrawXpBar(a, slot);
+  }
   Hud_DrawMessageIcons();
   DrawRisingBadge(a, dt);
   if (slot == 0) DrawBreachPoints(dt);
@@ -230,17 +233,14 @@ void Hud_DrawScorePanel(f32 frameTime, i32 slot) {
   }
   DrawNumbers(a, slot);
   if (type == kGameMissions && Mission_GetIndex() > 0) return;
-  DrawBarricadeLines(slot, dt);
+  DrawBarricadeLines(slot);
 }
 
 void Hud_ShowLevelUp(i32 slot, i32 level, bool sound, bool hint) {
   CActor* a = SlotActor(slot);
   if (!a) return;
   if (!Player_IsDead(static_cast<u32>(slot))) {
-    g_LevelUpPromptShown[slot] = 1;
-    g_LevelUpPromptPulse[slot] = 0;
-    g_LevelUpPromptPulseCount[slot] = 0;
-    g_LevelUpPromptPulseDir[slot] = 1;
+    Hud_SetLevelUpPrompt(slot, 1);
     g_HudPlayerFactor[slot] = 1.0f;
   }
   if (sound) PlaySound("ambient\\levelup.wav");
@@ -257,11 +257,8 @@ void Hud_TakeAutomaticPick(i32 slot) {
     if (perk >= 0) {
       if (perk < kPerkCount) g_AutoPerkListsActive[AutoPerk_GetListIndex() % kAutoPerkListCount][perk] = 0;
       Perk_AddTakenMessage(slot, perk);
-      if (SharedCoop()) Players_ApplyPerk(perk);
-      else Actor_ApplyPerk(a, perk);
-      --a->pendingPerkPicks;
-      --a->secondPerkPicks;
-      PlaySound("ambient\\modifierselect.wav");
+      Perk_Give(a, perk);
+      Perk_SpendPick(a);
       g_HudPanelTimer = 0;
       a->levelUpNoticeShown = 0;
     }

@@ -109,14 +109,7 @@ void Hud_DrawStatusPanel(i32 slot, f32 dt) {
       Sprite_DrawTexture(Tex(kHudGrenadeGui), s.x, s.y + 20, &scale, nullptr, 0xFFFFFFFF, 0, 0);
     }
   }
-  g_GuideArrowPulse += 8 * g_GuideArrowPulseDir * dt;
-  if (g_GuideArrowPulse > 1) {
-    g_GuideArrowPulse = 1;
-    g_GuideArrowPulseDir = -1;
-  } else if (g_GuideArrowPulse < 0) {
-    g_GuideArrowPulse = 0;
-    g_GuideArrowPulseDir = 1;
-  }
+  Swing(g_GuideArrowPulse, g_GuideArrowPulseDir, 8, dt, 0, 1);
   i32 arrowSlot = slot;
   if (LocalCoop()) {
     arrowSlot = -1;

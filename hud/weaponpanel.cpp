@@ -114,10 +114,10 @@ void Hud_DrawWeaponPanel(i32 slot, i32 position) {
     const Vec2 ks{0.5f * k, 0.5f * k};
     Sprite_DrawTexture(Tex(kHudKingIcon), xr - 67 * k, y + 8, &ks, nullptr, kWhite, 0, 0);
   }
-  const bool weaponOk = a->weapon >= 0 && a->weapon < kWeaponRows;
+  const WeaponDef* weapon = WeaponTable_Get(a->weapon);
   if (!compact) {
     // Melee rows carry no magazine.
-    if (weaponOk && !g_WeaponTable[a->weapon].isMelee) {
+    if (weapon && !weapon->isMelee) {
       const i32 clip = Actor_GetClipSize(a, false);
       if (a->reloadTimer > 0) std::swprintf(text, 32, L"0/%d", clip);
       else std::swprintf(text, 32, L"%d/%d", a->clipAmmo, clip);
@@ -132,6 +132,6 @@ void Hud_DrawWeaponPanel(i32 slot, i32 position) {
   Sprite_DrawTexture(Tex(kHudIconGrenade), xr - 46 * k, y + 8 + 30 * k, &iconS, nullptr, kWhite, 0, 0);
 
   if (koth) Hud_DrawKingPointsMeter(x + 12, y + ph - (compact ? 12 : 18) * k, 0.55f * k, a->kingPoints, kWhite);
-  if (!compact && !a->isHillLeader && g_HudRoundValues[0] > 0 && weaponOk)
-    Text_Draw(x + 8, y + ph - 30 * k, 0xBFFFFFFF, 0.5f * k, 0.5f * k, 0, g_WeaponTable[a->weapon].displayName);
+  if (!compact && !a->isHillLeader && g_HudRoundValues[0] > 0 && weapon)
+    Text_Draw(x + 8, y + ph - 30 * k, 0xBFFFFFFF, 0.5f * k, 0.5f * k, 0, weapon->displayName);
 }

@@ -1066,9 +1066,9 @@ void PathMap_ResetSearch();
 const std::vector<u32>& PathMap_GetStatePath();
 void PathMap_DebugDraw();
 
-// ---- Not built yet: placeholders (world/placeholders.cpp) ---------------------------
-
-// Recomputes the zombie count limit and spawn rate from the detail settings.
+// Called when the detail settings change. The living-zombie cap and the spawn
+// pace are worked out by the rules each frame from the game's own state and
+// options; no detail setting enters them, so nothing kept needs recomputing.
 void World_SetZombieLimits();
 
 // ---- World objects and effects (each family in its own header) --------------------

@@ -19,6 +19,8 @@ bool World_IsOnlineClient() { return Game_GetNetMode() == kNetOnline && !Net_IsH
 
 u8 World_AuthorityByte() { return World_IsOnlineClient() ? 0 : 1; }
 
+void World_SetZombieLimits() {}
+
 bool Zombie_IsCommonTypeBit(u32 bit) {
   constexpr u32 kCommon[] = {1, 4, 8, 32, 128, 1024, 8192, 16384, 0x10000, 0x20000};
   for (u32 c : kCommon)

@@ -1,7 +1,0 @@
-// Stand-ins for world functions that are not built yet; each does the least
-// that keeps its callers sound.
-#include "world/world.h"
-#include "game/game.h"
-
-// Stands in for the zombie limits of the detail settings: none kept yet.
-void World_SetZombieLimits() {}
