@@ -21,8 +21,8 @@
 
 namespace {
 
+// The crowd is the one Crowd made last.
 struct Setup {
-  int characters;
   bool hardware;
   bool post;
 };
@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
     Crowd(n);
     for (bool hw : {true, false})
       for (bool post : {false, true}) {
-        const double m = MedianFrameMs(Setup{n, hw, post}, frames);
+        const double m = MedianFrameMs(Setup{hw, post}, frames);
         std::printf("%10d  %8s  %12s  %8.2f\n", static_cast<int>(g_crowd.size()), hw ? "hardware" : "software",
                     post ? "on" : "off", m);
         std::fflush(stdout);

@@ -165,6 +165,45 @@ GLuint CompileShader(GLenum type, const char* source, const char* what, std::str
   return sh;
 }
 
+// The device's attribute slots by name; the skinning ones last.
+struct AttributeSlot {
+  GLuint slot;
+  const char* name;
+};
+constexpr AttributeSlot kAttributeSlots[] = {{kAPosition, "a_position"}, {kANormal, "a_normal"},
+                                             {kAColour, "a_colour"},     {kATexcoord, "a_texcoord"},
+                                             {kAWeights, "a_weights"},   {kAIndices, "a_indices"}};
+constexpr int kUnskinnedAttributes = 4, kSkinnedAttributes = 6;
+static_assert(kSkinnedAttributes == sizeof kAttributeSlots / sizeof kAttributeSlots[0]);
+
+// Compiles both shaders and links them with the first attributeCount
+// attributes bound to their slots; 0 when it does not build. Every message
+// goes to the log, labelled.
+GLuint BuildProgram(const char* vsSource, const char* vsWhat, const char* fsSource, const char* fsWhat,
+                    const char* programWhat, int attributeCount, std::string* log) {
+  GLuint vs = CompileShader(GL_VERTEX_SHADER, vsSource, vsWhat, log);
+  GLuint fs = CompileShader(GL_FRAGMENT_SHADER, fsSource, fsWhat, log);
+  GLuint prog = 0;
+  if (vs && fs) {
+    prog = glCreateProgram();
+    glAttachShader(prog, vs);
+    glAttachShader(prog, fs);
+    for (int i = 0; i < attributeCount; ++i)
+      glBindAttribLocation(prog, kAttributeSlots[i].slot, kAttributeSlots[i].name);
+    glLinkProgram(prog);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(prog, GL_LINK_STATUS, &ok);
+    AppendLog(log, programWhat, prog, true);
+    if (!ok) {
+      glDeleteProgram(prog);
+      prog = 0;
+    }
+  }
+  if (vs) glDeleteShader(vs);  // flagged; they go with the program
+  if (fs) glDeleteShader(fs);
+  return prog;
+}
+
 // The 3x3 inverse of a row-major matrix's upper-left part, transposed into
 // OpenGL's column order: the normal matrix of a row-vector transform.
 void NormalMatrix(const GfxMatrix& m, GLfloat out[9]) {
@@ -187,6 +226,25 @@ void NormalMatrix(const GfxMatrix& m, GLfloat out[9]) {
   // column by column.
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) out[j * 3 + i] = inv[i][j] / det;
+}
+
+// A sampler that clamps at the edges and filters both ways alike.
+GLuint ClampedSampler(GLint filter) {
+  GLuint sampler = 0;
+  glGenSamplers(1, &sampler);
+  glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, filter);
+  glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, filter);
+  return sampler;
+}
+
+// A texture of this context may be that large.
+bool TextureSizeFits(std::uint32_t width, std::uint32_t height) {
+  GLint maxSize = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+  return width != 0 && height != 0 && width <= static_cast<std::uint32_t>(maxSize) &&
+         height <= static_cast<std::uint32_t>(maxSize);
 }
 
 }  // namespace
@@ -331,34 +389,10 @@ bool GfxDevice::CreateProgram(std::string* log, int variant) {
   const bool skin = (variant & 1) != 0;
   const std::string vsSource = VariantSource(kGfxVertexShader, variant);
   const std::string fsSource = VariantSource(kGfxFragmentShader, variant);
-  GLuint vs = CompileShader(GL_VERTEX_SHADER, vsSource.c_str(), skin ? "skinning vertex shader" : "vertex shader", log);
-  GLuint fs = CompileShader(GL_FRAGMENT_SHADER, fsSource.c_str(), "fragment shader", log);
-  if (!vs || !fs) {
-    if (vs) glDeleteShader(vs);
-    if (fs) glDeleteShader(fs);
-    return false;
-  }
-  GLuint prog = glCreateProgram();
-  glAttachShader(prog, vs);
-  glAttachShader(prog, fs);
-  glBindAttribLocation(prog, kAPosition, "a_position");
-  glBindAttribLocation(prog, kANormal, "a_normal");
-  glBindAttribLocation(prog, kAColour, "a_colour");
-  glBindAttribLocation(prog, kATexcoord, "a_texcoord");
-  if (skin) {
-    glBindAttribLocation(prog, kAWeights, "a_weights");
-    glBindAttribLocation(prog, kAIndices, "a_indices");
-  }
-  glLinkProgram(prog);
-  glDeleteShader(vs);  // flagged; they go with the program
-  glDeleteShader(fs);
-  GLint ok = GL_FALSE;
-  glGetProgramiv(prog, GL_LINK_STATUS, &ok);
-  AppendLog(log, "program", prog, true);
-  if (!ok) {
-    glDeleteProgram(prog);
-    return false;
-  }
+  const GLuint prog = BuildProgram(vsSource.c_str(), skin ? "skinning vertex shader" : "vertex shader",
+                                   fsSource.c_str(), "fragment shader", "program",
+                                   skin ? kSkinnedAttributes : kUnskinnedAttributes, log);
+  if (!prog) return false;
   programs_[variant] = prog;
   int* uniforms = uniforms_[variant];
   static_assert(kUCount <= sizeof uniforms_[0] / sizeof uniforms_[0][0]);
@@ -454,10 +488,7 @@ GfxTexture* GfxDevice::CreateRenderTargetEx(std::uint32_t width, std::uint32_t h
                                             std::string* why) {
   std::string dummy;
   if (!why) why = &dummy;
-  GLint maxSize = 0;
-  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
-  if (width == 0 || height == 0 || width > static_cast<std::uint32_t>(maxSize) ||
-      height > static_cast<std::uint32_t>(maxSize)) {
+  if (!TextureSizeFits(width, height)) {
     *why = "bad size";
     return nullptr;
   }
@@ -477,11 +508,7 @@ GfxTexture* GfxDevice::CreateRenderTargetEx(std::uint32_t width, std::uint32_t h
   }
   while (glGetError() != GL_NO_ERROR) {
   }
-  auto* t = new GfxTexture();
-  t->device_ = this;
-  t->width_ = width;
-  t->height_ = height;
-  t->format_ = desc.depthOnly ? kGfxFmtD24S8 : desc.format;
+  GfxTexture* t = NewTexture(width, height, desc.depthOnly ? kGfxFmtD24S8 : desc.format);
   t->samples_ = samples;
   t->depthOnly_ = desc.depthOnly;
   const auto w = static_cast<GLsizei>(width), h = static_cast<GLsizei>(height);
@@ -531,14 +558,9 @@ GfxTexture* GfxDevice::CreateRenderTargetEx(std::uint32_t width, std::uint32_t h
   }
   glBindRenderbuffer(GL_RENDERBUFFER, 0);
   glBindFramebuffer(GL_FRAMEBUFFER, CurrentFbo());
-  if (!complete || glGetError() != GL_NO_ERROR) {
-    *why = floating ? "floating-point render targets are not offered" : "the render target is not complete";
-    t->device_ = nullptr;
-    delete t;
-    return nullptr;
-  }
-  textures_.push_back(t);
-  return t;
+  const bool made = complete && glGetError() == GL_NO_ERROR;
+  if (!made) *why = floating ? "floating-point render targets are not offered" : "the render target is not complete";
+  return Keep(t, made);
 }
 
 GfxResult GfxDevice::ResolveTarget(GfxTexture* t) {
@@ -580,25 +602,8 @@ GfxResult GfxDevice::DrawPostPass(GfxPostPass pass, GfxTexture* const tex[3], co
   if (!postProgram_[pass]) {
     if (postFailed_[pass]) return kGfxFailed;
     std::string messages;
-    GLuint vs = CompileShader(GL_VERTEX_SHADER, kGfxPostVertexShader, "post vertex shader", &messages);
-    GLuint fs = CompileShader(GL_FRAGMENT_SHADER, kGfxPostFragmentShaders[pass], "post fragment shader", &messages);
-    GLuint prog = 0;
-    if (vs && fs) {
-      prog = glCreateProgram();
-      glAttachShader(prog, vs);
-      glAttachShader(prog, fs);
-      glBindAttribLocation(prog, kAPosition, "a_position");
-      glLinkProgram(prog);
-      GLint ok = GL_FALSE;
-      glGetProgramiv(prog, GL_LINK_STATUS, &ok);
-      AppendLog(&messages, "post program", prog, true);
-      if (!ok) {
-        glDeleteProgram(prog);
-        prog = 0;
-      }
-    }
-    if (vs) glDeleteShader(vs);
-    if (fs) glDeleteShader(fs);
+    const GLuint prog = BuildProgram(kGfxPostVertexShader, "post vertex shader", kGfxPostFragmentShaders[pass],
+                                     "post fragment shader", "post program", 1, &messages);
     if (log) *log = messages;
     if (!prog) {
       postFailed_[pass] = true;
@@ -608,14 +613,10 @@ GfxResult GfxDevice::DrawPostPass(GfxPostPass pass, GfxTexture* const tex[3], co
     glUseProgram(prog);
     const char* names[3] = {"u_tex0", "u_tex1", "u_tex2"};
     for (int i = 0; i < 3; ++i) glUniform1i(glGetUniformLocation(prog, names[i]), i);
+    const char* params[4] = {"u_p0", "u_p1", "u_texel", "u_flipV"};
+    for (int i = 0; i < 4; ++i) postUniforms_[pass][i] = glGetUniformLocation(prog, params[i]);
   }
-  if (!postSampler_) {
-    glGenSamplers(1, &postSampler_);
-    glSamplerParameteri(postSampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glSamplerParameteri(postSampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glSamplerParameteri(postSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glSamplerParameteri(postSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  }
+  if (!postSampler_) postSampler_ = ClampedSampler(GL_LINEAR);
   const GLuint prog = postProgram_[pass];
   glBindFramebuffer(GL_FRAMEBUFFER, CurrentFbo());
   glUseProgram(prog);
@@ -650,11 +651,12 @@ GfxResult GfxDevice::DrawPostPass(GfxPostPass pass, GfxTexture* const tex[3], co
   glActiveTexture(GL_TEXTURE0);
   static const float kZero[8] = {};
   const float* p = params ? params : kZero;
-  glUniform4fv(glGetUniformLocation(prog, "u_p0"), 1, p);
-  glUniform4fv(glGetUniformLocation(prog, "u_p1"), 1, p + 4);
-  glUniform2fv(glGetUniformLocation(prog, "u_texel"), 1, texel);
+  const int* u = postUniforms_[pass];
+  glUniform4fv(u[0], 1, p);
+  glUniform4fv(u[1], 1, p + 4);
+  glUniform2fv(u[2], 1, texel);
   // Targets keep their top row first, the back buffer its bottom row.
-  glUniform1f(glGetUniformLocation(prog, "u_flipV"), target_ ? 0.0f : 1.0f);
+  glUniform1f(u[3], target_ ? 0.0f : 1.0f);
   static const float kQuad[8] = {-1, -1, 1, -1, -1, 1, 1, 1};
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   glBindVertexArray(0);
@@ -800,16 +802,8 @@ bool GfxDevice::ReadBackBuffer(std::vector<std::uint8_t>* rgba) const {
 
 GfxTexture* GfxDevice::CreateTexture(std::uint32_t width, std::uint32_t height, GfxFormat format) {
   if (format != kGfxFmtA8R8G8B8 && format != kGfxFmtX8R8G8B8) return nullptr;
-  GLint maxSize = 0;
-  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
-  if (width == 0 || height == 0 || width > static_cast<std::uint32_t>(maxSize) ||
-      height > static_cast<std::uint32_t>(maxSize))
-    return nullptr;
-  auto* t = new GfxTexture();
-  t->device_ = this;
-  t->width_ = width;
-  t->height_ = height;
-  t->format_ = format;
+  if (!TextureSizeFits(width, height)) return nullptr;
+  GfxTexture* t = NewTexture(width, height, format);
   t->pixels_.assign(static_cast<std::size_t>(width) * height * 4, 0);
   glGenTextures(1, &t->gl_);
   glBindTexture(GL_TEXTURE_2D, t->gl_);
@@ -819,8 +813,21 @@ GfxTexture* GfxDevice::CreateTexture(std::uint32_t width, std::uint32_t height, 
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0, GL_BGRA,
                GL_UNSIGNED_BYTE, t->pixels_.data());
   glBindTexture(GL_TEXTURE_2D, 0);
-  if (glGetError() != GL_NO_ERROR) {
-    t->device_ = nullptr;
+  return Keep(t, glGetError() == GL_NO_ERROR);
+}
+
+GfxTexture* GfxDevice::NewTexture(std::uint32_t width, std::uint32_t height, GfxFormat format) {
+  auto* t = new GfxTexture();
+  t->device_ = this;
+  t->width_ = width;
+  t->height_ = height;
+  t->format_ = format;
+  return t;
+}
+
+GfxTexture* GfxDevice::Keep(GfxTexture* t, bool made) {
+  if (!made) {
+    t->device_ = nullptr;  // never listed: nothing to tell the device
     delete t;
     return nullptr;
   }
@@ -1008,13 +1015,7 @@ void GfxDevice::ApplyStates(std::uint32_t fvf) {
   }
   glActiveTexture(GL_TEXTURE1);
   if (shadowed) {
-    if (!shadowSampler_) {
-      glGenSamplers(1, &shadowSampler_);
-      glSamplerParameteri(shadowSampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-      glSamplerParameteri(shadowSampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-      glSamplerParameteri(shadowSampler_, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-      glSamplerParameteri(shadowSampler_, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    }
+    if (!shadowSampler_) shadowSampler_ = ClampedSampler(GL_NEAREST);
     const GfxMatrix m = Multiply(world_, shadowMatrix_);
     glUniformMatrix4fv(u[kUShadowMatrix], 1, GL_FALSE, &m.m[0][0]);
     glUniform1f(u[kUShadowTexel], shadowStep_);

@@ -394,6 +394,10 @@ class GfxDevice {
   void ApplyLights();
   GfxResult Draw(GfxPrimitive type, std::uint32_t primitiveCount, std::uint32_t vertexCount,
                  const std::uint16_t* indices, const void* vertices, std::uint32_t stride);
+  // A texture of this device with its size and format, its OpenGL objects
+  // still to be made; Keep lists it when they were made, else deletes it.
+  GfxTexture* NewTexture(std::uint32_t width, std::uint32_t height, GfxFormat format);
+  GfxTexture* Keep(GfxTexture* t, bool made);
   void TextureReleased(GfxTexture* t);
   unsigned CurrentFbo() const;
   // Draws go to the target (null: the back buffer) over the whole of it.
@@ -410,6 +414,7 @@ class GfxDevice {
   bool programFailed_[kVariants] = {};
   int uniforms_[kVariants][40] = {};  // locations, indexed as in gfx_device.cpp
   unsigned postProgram_[kGfxPostCount] = {};
+  int postUniforms_[kGfxPostCount][4] = {};  // u_p0, u_p1, u_texel, u_flipV
   bool postFailed_[kGfxPostCount] = {};
   unsigned postSampler_ = 0, shadowSampler_ = 0;
   GfxTexture* shadowMap_ = nullptr;

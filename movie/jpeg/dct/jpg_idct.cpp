@@ -1,7 +1,8 @@
 // Dequantisation and the inverse transforms, accurate and AAN, at full and
 // reduced size. Intermediate sums are kept in 64 bits so that damaged
-// coefficients cannot overflow; well-formed data never comes near the
-// 32-bit range, so results are those of the 32-bit fixed-point forms.
+// coefficients cannot overflow (the accurate transform sums in 32 bits
+// where a bound on the block shows they fit); well-formed data never comes
+// near the 32-bit range, so results are those of the 32-bit fixed-point forms.
 #include <algorithm>
 #include <bit>
 #include <cmath>
