@@ -57,7 +57,7 @@ void MainMenu_DrawQuit(const MenuLayout& l) {
   Menu_DrawTitle(L"Quit to Desktop", 0, 0);
   static const wchar_t* const kItems[2] = {L"Yes", L"No"};
   Items(l, kItems, 2);
-  static const wchar_t* const kDescriptions[2] = {L"Quit to Windows desktop", L"Return to main menu"};
+  static const wchar_t* const kDescriptions[2] = {L"Quit to desktop", L"Return to main menu"};
   MenuScreen_Describe(kDescriptions, 2);
 }
 

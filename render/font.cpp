@@ -11,10 +11,12 @@
 namespace {
 
 // No font comes with the game data; one from Debian's font packages is used.
+// The layouts were made for a narrow sans with Arial's widths: Liberation Sans
+// has them (fonts-liberation); the wider DejaVu Sans is only a fallback.
 const char* const kFontFiles[] = {
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
     "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
+    "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
     "/usr/share/fonts/truetype/freefont/FreeSans.ttf",
 };
 constexpr int kPixelSize = 27;  // gives a line of about 32 pixels
