@@ -1,5 +1,6 @@
 // Start-up, the main loop and shut-down of the program.
 #include <chrono>
+#include <filesystem>
 #include <random>
 
 #include "engine/engine.h"
@@ -59,6 +60,7 @@ bool Engine_Init() {
   Console_Printf(L"---- Loading game settings ----");
   std::string cfg = Settings_GamePath();
   if (!cfg.empty()) Settings_LoadGame(cfg);
+  Settings_ApplyFirstStartGame();
   // The profiles (and their cloud copy) right after the settings.
   SaveFiles_LoadProfiles();
   // Sound: the volumes of the settings just read.
@@ -103,8 +105,9 @@ bool Engine_Init() {
   Missions_Init();
 
   Level_ClearWallTable();
-  // The menus' background movies (the menu music comes with the menus).
+  // The menus' background movies and the menu music.
   MenuMovies_Load();
+  Music_Play("main.wav", 1);
   // The tutorial preference is read (and written when missing) once here.
   Tutorial_IsEnabled();
   // No game in progress and not paused.
@@ -159,6 +162,7 @@ bool Engine_Startup(const std::vector<std::wstring>& gameArgs) {
   FindAppDataFolder();
 
   std::string ini = Settings_VideoPath();
+  const bool firstStart = ini.empty() || !std::filesystem::exists(ini);
   if (!ini.empty()) Settings_LoadVideo(ini);
 
   std::wstring error;
@@ -178,6 +182,7 @@ bool Engine_Startup(const std::vector<std::wstring>& gameArgs) {
 
   // The graphics device (a fatal failure when missing).
   if (!Gfx_CreateDevice()) return false;
+  if (firstStart) Settings_ChooseFirstStartVideo(Gfx_GetRendererName());
 
   // Input starts once the window and device exist; headless runs go
   // without devices, so no pad or joystick is ever found there.

@@ -122,10 +122,12 @@ struct GameSettings {
   i32 secondweapon = 0;         // weapon row given to a spawned player as second weapon
   i32 survivalstartweapon = 0;  // weapon row a survival game starts with
 
-  // Keyboard bindings: scan codes (mouse buttons 240..244), 255 unbound.
+  // Keyboard bindings: scan codes (mouse buttons 240..244), 255 unbound. The
+  // game's own texts name the defaults: E rolls, F locks the weapon, Space
+  // pauses for a perk.
   u8 bind_up = 0x11, bind_down = 0x1F, bind_left = 0x1E, bind_right = 0x20;
-  u8 bind_jump = 0x39, bind_reload = 0x13, bind_switchweapon = 0x10, bind_fire = 240;
-  u8 bind_grenade = 241, bind_weaponhold = 0x2A, bind_selectmodifier = 0x1D;
+  u8 bind_jump = 0x12, bind_reload = 0x13, bind_switchweapon = 0x10, bind_fire = 240;
+  u8 bind_grenade = 241, bind_weaponhold = 0x21, bind_selectmodifier = 0x39;
   u8 bind_cameraup = 0xC9, bind_cameradown = 0xD1, bind_pushtotalk = 0x2F;
   u8 bind_textchat = 0x14, bind_radialmenu = 0x2E;
   // Pad bindings: pad bind values, 18 unbound.
@@ -193,6 +195,15 @@ bool Settings_SaveGame(const std::string& hostPath);
 // config.cfg keeps the value the setting had before the first pause.
 void Settings_SetMinimalHudPause(u8 value);
 bool Settings_LoadVideo(const std::string& hostPath);
+// A software rasteriser by its OpenGL renderer string (llvmpipe, softpipe,
+// swrast): no graphics device to carry HDR, shadow maps or multisampling.
+bool Settings_IsSoftwareRenderer(std::string_view renderer);
+// The first start (no pcini.txt yet) on a software rasteriser takes the low
+// settings: shadows and multisampling off at once, HDR off once config.cfg is
+// read (Settings_ApplyFirstStartGame). Logs why; false, and nothing changes,
+// on any other renderer.
+bool Settings_ChooseFirstStartVideo(std::string_view renderer);
+void Settings_ApplyFirstStartGame();
 bool Settings_SaveVideo(const std::string& hostPath);
 // The same from text in memory (cloud copies, tests).
 bool Settings_ParseGame(std::string_view text, GameSettings* s);
@@ -506,6 +517,11 @@ bool Input_IsXInputPad(i32 pad);
 i32 Input_CountXInputPads();
 // Refreshes g_PadIsXInput and g_ActivePad from the connected devices.
 void Input_ScanControllers();
+// Controller play (g_UseController) stays on only with a pad to play with:
+// without one connected it goes off at the first frame (a pad used in an
+// earlier run is not there now), and later at the first key or mouse button
+// (a pad unplugged while playing). Logs the change.
+void Input_CheckControllerPlay(bool firstFrame);
 void Input_GetPadCursor(i32 pad, i32* x, i32* y);
 // (Input_GetActivePadIndex, the first local player's pad, is the world's.)
 // pad -1 means the active pad.

@@ -89,6 +89,17 @@ void Input_Update(f32 dt) {
   XInput_Poll(dt);
 }
 
+void Input_CheckControllerPlay(bool firstFrame) {
+  if (!g_UseController) return;
+  for (i32 pad = 0; pad < kMaxPads; ++pad)
+    if (Input_IsPadConnected(pad)) return;
+  bool pressed = firstFrame;
+  for (i32 code = 1; code < 256 && !pressed; ++code) pressed = Input_WasKeyPressed(code);
+  if (!pressed) return;
+  g_UseController = 0;
+  Console_Printf(L"No controller connected: keyboard and mouse play");
+}
+
 bool Input_IsKeyDown(i32 code) { return code >= 0 && code < 256 && g_KeyState[code] != 0; }
 
 bool Input_WasKeyPressed(i32 code) {

@@ -188,7 +188,9 @@ int MainLoop_Run() {
     if (InputScript_Feed(g_framesRun)) continue;
     // --scene: the lines of this frame run before its game frame.
     DevScene_RunFrame(g_framesRun);
+    const bool first = g_framesRun == 0;
     MainLoop_RunFrame();
+    Input_CheckControllerPlay(first);
   }
   if (InputScript_IsActive())
     Console_Printf(L"Input script: %d events played in %u frames, %d left", InputScript_PlayedCount(), g_framesRun,

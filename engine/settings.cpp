@@ -397,6 +397,32 @@ bool Settings_LoadVideo(const std::string& hostPath) {
   return Settings_ParseVideo(text, &g_VideoSettings);
 }
 
+bool Settings_IsSoftwareRenderer(std::string_view renderer) {
+  std::string r(renderer);
+  for (char& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* name : {"llvmpipe", "softpipe", "swrast"})
+    if (r.find(name) != std::string::npos) return true;
+  return false;
+}
+
+namespace {
+bool g_firstStartLow = false;
+}  // namespace
+
+bool Settings_ChooseFirstStartVideo(std::string_view renderer) {
+  g_firstStartLow = Settings_IsSoftwareRenderer(renderer);
+  if (!g_firstStartLow) return false;
+  g_VideoSettings.shadowquality = 0;
+  g_VideoSettings.vid_antialiasing = 0;
+  Console_Printf(L"First start on a software rasteriser (%hs): HDR, shadows and multisampling off",
+                 std::string(renderer).c_str());
+  return true;
+}
+
+void Settings_ApplyFirstStartGame() {
+  if (g_firstStartLow) g_GameSettings.hdr = 0;
+}
+
 bool Settings_SaveVideo(const std::string& hostPath) {
   bool ok = WriteText(hostPath, Settings_FormatVideo(g_VideoSettings));
   if (!ok) Console_Printf(L"Failed to write %hs", hostPath.c_str());

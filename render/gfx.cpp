@@ -95,6 +95,8 @@ bool Gfx_OpenWindow(bool headless) {
   return true;
 }
 
+std::string Gfx_GetRendererName() { return g_device ? g_device->RendererName() : std::string(); }
+
 bool Gfx_CreateDevice() {
   Console_Printf(L"---- Initializing Direct3D ----");
   if (!Window_IsOpen()) {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/window/window.h"
@@ -688,10 +689,16 @@ GfxResult GfxDevice::SetRenderTarget(GfxTexture* target) {
   return kGfxOk;
 }
 
-std::string GfxDevice::Description() const {
+std::string GfxDevice::RendererName() const {
+  // Tests stand in another machine's renderer for the one they run on.
+  if (const char* fake = std::getenv("KORVANE_FAKE_GL_RENDERER")) return fake;
   const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  return r ? r : "?";
+}
+
+std::string GfxDevice::Description() const {
   const char* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-  return std::string(r ? r : "?") + ", OpenGL " + (v ? v : "?");
+  return RendererName() + ", OpenGL " + (v ? v : "?");
 }
 
 int GfxDevice::MaxSamples() const {

@@ -251,6 +251,9 @@ class GfxDevice {
   GfxDevice& operator=(const GfxDevice&) = delete;
 
   // The renderer and version strings, for the device report in the log.
+  // The OpenGL renderer string ("llvmpipe (LLVM 15.0.6, 256 bits)"), or the
+  // KORVANE_FAKE_GL_RENDERER environment value when set.
+  std::string RendererName() const;
   std::string Description() const;
   // The most samples a multisampled render target of this context can have
   // (1 when it has no multisampling).

@@ -63,7 +63,7 @@ TEST_F(PlayerFrame, WalkFireReloadThrowAndRoll) {
                               "540 report\n"       // fired on after 2.25 s
                               "620 report\n",      // a grenade and a roll
                               "10 key down w\n190 key up w\n200 mouse down left\n560 mouse up left\n"
-                              "580 mouse tap right\n600 key tap space\n",
+                              "580 mouse tap right\n600 key tap e\n",
                               621, &rc);
   ASSERT_EQ(rc, 0) << log;
   EXPECT_EQ(log.find("Scene: line"), std::string::npos) << log;

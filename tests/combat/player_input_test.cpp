@@ -7,7 +7,7 @@ namespace {
 
 using players_test::PlayersTest;
 
-constexpr u8 kW = 0x11, kS = 0x1F, kA = 0x1E, kSpace = 0x39, kR = 0x13, kMouseLeft = 240, kMouseRight = 241;
+constexpr u8 kW = 0x11, kS = 0x1F, kA = 0x1E, kE = 0x12, kR = 0x13, kMouseLeft = 240, kMouseRight = 241;
 
 class PlayerInput : public PlayersTest {
  protected:
@@ -43,7 +43,7 @@ TEST_F(PlayerInput, AxesAndBitsFromTheKeys) {
       {{kKeyUp, kS}, {}, 0, 1, 0x1 | 0x2},               // up wins over down
       {{kW}, {kW}, 0, 1, 0x1 | 0x10},
       {{}, {kKeyLeft}, 0, 0, 0x40},
-      {{kSpace}, {kSpace}, 0, 0, 0x1000 | 0x2000},
+      {{kE}, {kE}, 0, 0, 0x1000 | 0x2000},
       {{kMouseLeft}, {}, 0, 0, 0x10000},
       {{kMouseLeft}, {kMouseLeft}, 0, 0, 0x30000},
       {{kR}, {}, 0, 0, 0x100},

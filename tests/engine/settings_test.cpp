@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/engine.h"
 #include "platform/system/system.h"
+#include "support/program_run.h"
 #include "support/test_support.h"
 
 using testing_support::TempDir;
@@ -206,4 +208,77 @@ TEST(Settings, TutorialPreference) {
   ASSERT_TRUE(Settings_GetTutorialMode(&v));
   EXPECT_EQ(v, 0u);
   Sys_SetAppDataOverride("");
+}
+
+// The first start picks the settings for the machine: a software rasteriser
+// (faked renderer string) gets HDR, shadows and multisampling off, a graphics
+// card keeps the defaults, and a pcini.txt already there is never changed.
+TEST(Settings, FirstStartOnASoftwareRasteriserWritesTheLowSettings) {
+  EXPECT_TRUE(Settings_IsSoftwareRenderer("llvmpipe (LLVM 15.0.6, 256 bits)"));
+  EXPECT_TRUE(Settings_IsSoftwareRenderer("Mesa X11 (softpipe)"));
+  EXPECT_TRUE(Settings_IsSoftwareRenderer("Software Rasterizer SWRAST"));
+  EXPECT_FALSE(Settings_IsSoftwareRenderer("AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6)"));
+  EXPECT_FALSE(Settings_IsSoftwareRenderer(""));
+
+  struct Case {
+    const char* renderer;
+    const char* pcini;  // written before the run, null for a first start
+    int shadows, antialiasing, hdr;
+    bool logged;
+  } cases[] = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", nullptr, 0, 0, 0, true},
+      {"AMD Radeon RX 6600 (radeonsi, navi23)", nullptr, 1, 0, 1, false},
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", "set shadowquality \"2\"\nset vid_antialiasing \"1\"\n", 2, 1, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.renderer) + (c.pcini ? " with pcini.txt" : ""));
+    TempDir dir;
+    const std::string folder = dir.path() + "/Korvane";
+    ASSERT_TRUE(Sys_CreateDirectories(folder));
+    if (c.pcini) {
+      VideoSettings v;
+      Settings_SetVideoDefaults(&v);
+      ASSERT_TRUE(Settings_ParseVideo(c.pcini, &v));
+      g_VideoSettings = v;
+      ASSERT_TRUE(Settings_SaveVideo(folder + "/pcini.txt"));
+    }
+    const std::string log = testing_support::RunGame("--frames 2 --home " + dir.path(),
+                                                     std::string("KORVANE_FAKE_GL_RENDERER='") + c.renderer + "'");
+    EXPECT_EQ(log.find("First start on a software rasteriser") != std::string::npos, c.logged) << log;
+    VideoSettings v;
+    Settings_SetVideoDefaults(&v);
+    ASSERT_TRUE(Settings_ParseVideo(testing_support::ReadFile(folder + "/pcini.txt"), &v)) << log;
+    EXPECT_EQ(v.shadowquality, c.shadows);
+    EXPECT_EQ(v.vid_antialiasing, c.antialiasing);
+    GameSettings g;
+    ASSERT_TRUE(Settings_ParseGame(testing_support::ReadFile(folder + "/config.cfg"), &g)) << log;
+    EXPECT_EQ(g.hdr, c.hdr);
+  }
+  Settings_SetVideoDefaults(&g_VideoSettings);
+}
+
+// A pad used in an earlier run (globalusecontroller saved as 1) does not keep
+// controller play on when no pad is there at the next start; with a pad it
+// stays on.
+TEST(Settings, ControllerPlayNeedsAPadConnected) {
+  for (bool pad : {false, true}) {
+    SCOPED_TRACE(pad ? "pad connected" : "no pad");
+    TempDir dir;
+    const std::string folder = dir.path() + "/Korvane";
+    ASSERT_TRUE(Sys_CreateDirectories(folder));
+    g_GameSettings = GameSettings{};
+    g_GameSettings.globalusecontroller = g_GameSettings.usecontroller = 1;
+    ASSERT_TRUE(Settings_SaveGame(folder + "/config.cfg"));
+    const std::string script = dir.path() + "/input.txt";
+    {
+      std::ofstream f(script);
+      f << (pad ? "0 pad 0 connect\n" : "# nothing\n");
+    }
+    const std::string log = testing_support::RunGame("--frames 3 --home " + dir.path() + " --input " + script);
+    EXPECT_EQ(log.find("No controller connected") == std::string::npos, pad) << log;
+    GameSettings after;
+    ASSERT_TRUE(Settings_ParseGame(testing_support::ReadFile(folder + "/config.cfg"), &after)) << log;
+    EXPECT_EQ(after.globalusecontroller, pad ? 1 : 0);
+  }
+  g_GameSettings = GameSettings{};
 }

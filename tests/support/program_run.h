@@ -7,9 +7,9 @@
 namespace testing_support {
 
 // korvane --headless --frame-time 0.0166667 --seed 1 --log <args>; returns
-// what it printed (stdout and stderr).
-inline std::string RunGame(const std::string& args) {
-  const std::string cmd = std::string(KORVANE_BINARY_DIR) +
+// what it printed (stdout and stderr). env: "NAME=value ..." for the program.
+inline std::string RunGame(const std::string& args, const std::string& env = "") {
+  const std::string cmd = (env.empty() ? "" : "env " + env + " ") + std::string(KORVANE_BINARY_DIR) +
                           "/korvane --headless --frame-time 0.0166667 --seed 1 --log " + args + " 2>&1";
   std::FILE* p = popen(cmd.c_str(), "r");
   if (!p) return {};
