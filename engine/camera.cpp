@@ -85,6 +85,22 @@ Vec3 Nudge(const Vec3& look) {
   return look + off;
 }
 
+// Local co-op: the height at which every player stays inside the view, a
+// margin from its edges (screen up is world +x, screen right world z). 0 in
+// other games.
+f32 HoldPlayersHeight() {
+  const Vec2 spread = Players_GetFocusSpread();
+  if (spread.x <= 0 && spread.y <= 0) return 0;
+  constexpr f32 kMargin = 118.11f;  // 3 m: a character and its ring
+  const f32 tanHalf = std::tan(kFovY * 0.5f);
+  const f32 back = g_GameSettings.overheadcam ? 0.05f : kBehind;
+  const f32 reach = std::sqrt(1.0f + back * back);  // eye to ground point per unit of height
+  const f32 aspect = Camera_GetAspectRatio();
+  const f32 across = (spread.y + kMargin) / (tanHalf * aspect * reach);
+  const f32 along = (spread.x + kMargin) / (tanHalf * reach);
+  return std::max(across, along);
+}
+
 }  // namespace
 
 void Camera_Init() {
@@ -200,7 +216,7 @@ void Camera_Update(f32 dt, const Vec3& focus) {
   if (fresh || wasIntro) c.focus = focus;
   else c.focus = Vec3_Lerp(c.focus, focus, Approach(kFollowRate, dt));
   Camera_HandleZoomInput(dt);
-  if (!c.frozen) c.smoothedTarget = c.zoom;
+  if (!c.frozen) c.smoothedTarget = std::max(c.zoom, HoldPlayersHeight());
   c.smoothed += (c.smoothedTarget - c.smoothed) * Approach(kZoomRate, dt);
   if (fresh) c.smoothed = c.smoothedTarget;
   c.distance = c.smoothed;

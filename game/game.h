@@ -270,6 +270,10 @@ CActor* Players_FindNearestDead(const CActor* exclude, const Vec3* point);
 CActor* Players_FindNearestUnhidden(i32 item, const Vec3* point);
 // The point the camera follows.
 Vec3 Players_GetFocusPoint();
+// In local co-op, how far the players stand from the focus point along the
+// ground: the largest |dx| and |dz| (0, 0 in other games), for the camera to
+// keep them all in view.
+Vec2 Players_GetFocusSpread();
 i32 Player_GetSpawnOrder(u32 slot);
 Vec3 Player_GetStartOffset(u32 slot);
 i32 Player_GetClass(u32 slot);

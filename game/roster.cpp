@@ -125,10 +125,16 @@ const wchar_t* Player_GetDisplayName(u32 slot) {
     return g_displayName;
   }
   if (slot == 0) {
-    if (Steam_IsRunning())
+    if (Steam_IsRunning()) {
       Steam_GetPersonaName(g_displayName, kDisplayNameLength);
-    else
+    } else if (g_ProfileData.names[0][0]) {
+      // Without the service the player is known by the active profile.
+      size_t n = 0;
+      for (; n < kProfileNameLength && g_ProfileData.names[0][n]; ++n) g_displayName[n] = g_ProfileData.names[0][n];
+      g_displayName[n] = 0;
+    } else {
       std::swprintf(g_displayName, kDisplayNameLength, L"%ls %d", L"Player", 0);
+    }
     return g_displayName;
   }
   if (mode != kNetLocalCoop) return nullptr;
@@ -294,6 +300,18 @@ Vec3 Players_GetFocusPoint() {
     return Players_FirstLocalPosition();
   }
   return {39.37008f, 0.1f, 0.3937008f};
+}
+
+Vec2 Players_GetFocusSpread() {
+  Vec2 spread{0, 0};
+  if (Game_GetNetMode() != kNetLocalCoop) return spread;
+  const Vec3 focus = Players_GetFocusPoint();
+  ForEachActor([&](u32 s, CActor*) {
+    const Vec3 p = Player_GetPosition(s);
+    spread.x = std::max(spread.x, std::fabs(p.x - focus.x));
+    spread.y = std::max(spread.y, std::fabs(p.z - focus.z));
+  });
+  return spread;
 }
 
 // ---- Spawn order, start offsets and classes ------------------------------------------

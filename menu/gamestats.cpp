@@ -62,7 +62,13 @@ void Menu_DrawGameStats(Vec2* position, const Vec2* scale, f32 dt) {
   const f32 t = gs * 0.8f;
   const f32 x = position->x, col2 = x + W * 0.128f;
   const f32 y = position->y;
-  const f32 rowA = y + H * 0.54f - H * 0.3f, rowB = y + H * 0.635f - H * 0.3f;
+  // The two lower rows stand at fixed fractions of the screen for the panel at
+  // its usual place (the first item row of a screen), and move with it.
+  const f32 offset = y - (H * 0.3f + 40.0f * H / 600.0f);
+  const f32 rowA = H * 0.54f + offset, rowB = H * 0.635f + offset;
+  // The first column's texts end before the second column starts.
+  const f32 room = col2 - x - 8.0f;
+  auto fit = [&](const wchar_t* s) { return Text_FitScale(t, room, s); };
   const f32 line = H / 1024.0f * 28.0f;
   const Vec2 iconScale{sc->x * 0.5f, sc->y * 0.5f};
   wchar_t text[128];
@@ -101,25 +107,29 @@ void Menu_DrawGameStats(Vec2* position, const Vec2* scale, f32 dt) {
   if (Game_GetType() == kGameSurvival) {
     if (a->kills >= 1000 && a->kill1000Time >= 0) {
       Menu_FormatTime(text, 128, a->kill1000Time);
-      Text_DrawF(x, rowA, 0xFFFFFFFF, t, t, 0, L"1000 %ls: %ls", L"Kills", text);
-    } else if (a->kills >= 100 && a->kill100Time >= 0) {
-      Menu_FormatTime(text, 128, a->kill100Time);
-      Text_DrawF(x, rowA, 0xFFFFFFFF, t, t, 0, L"100 %ls: %ls", L"Kills", text);
+      wchar_t line[160];
+      std::swprintf(line, 160, L"1000 %ls: %ls", L"Kills", text);
+      Text_Draw(x, rowA, 0xFFFFFFFF, fit(line), fit(line), 0, line);
     } else {
-      Text_DrawF(x, rowA, 0xFFFFFFFF, t, t, 0, L"100 %ls: %ls", L"Kills", L"N/A");
+      wchar_t line[160];
+      if (a->kills >= 100 && a->kill100Time >= 0) Menu_FormatTime(text, 128, a->kill100Time);
+      std::swprintf(line, 160, L"100 %ls: %ls", L"Kills", a->kills >= 100 && a->kill100Time >= 0 ? text : L"N/A");
+      Text_Draw(x, rowA, 0xFFFFFFFF, fit(line), fit(line), 0, line);
     }
   } else {
     Sprite_DrawTexture(g_HudTextures[kHudIconGrenade], x, rowA, &iconScale, nullptr, 0xFFFFFFFF, 0, 0);
-    Text_DrawF(x + 40.0f * sc->x, rowA, 0xFFFFFFFF, t, t, 0, L"%d/%d %ls", a->grenadesThrown,
-               a->grenadesThrown + a->grenades, L"USED");
+    wchar_t line[64];
+    std::swprintf(line, 64, L"%d/%d %ls", a->grenadesThrown, a->grenadesThrown + a->grenades, L"USED");
+    const f32 s = Text_FitScale(t, room - 40.0f * sc->x, line);
+    Text_Draw(x + 40.0f * sc->x, rowA, 0xFFFFFFFF, s, s, 0, line);
   }
   Text_Draw(col2, rowA, 0xFFFFFFFF, t, t, 0, L"ACCURACY");
   Text_DrawF(col2, rowA + line, 0xFFFFFFFF, t, t, 0, L"%d%%", Menu_DisplayedAccuracy(a));
 
   // Row B: streak and favourite weapon.
-  Text_Draw(x, rowB, 0xFFFFFFFF, t, t, 0, L"MAXIMUM KILLSTREAK");
+  Text_Draw(x, rowB, 0xFFFFFFFF, fit(L"MAXIMUM KILLSTREAK"), fit(L"MAXIMUM KILLSTREAK"), 0, L"MAXIMUM KILLSTREAK");
   KillCount(text, 128, a->bestLifeKills);
-  Text_Draw(x, rowB + line, 0xFFFFFFFF, t, t, 0, text);
+  Text_Draw(x, rowB + line, 0xFFFFFFFF, fit(text), fit(text), 0, text);
   Text_Draw(col2, rowB, 0xFFFFFFFF, t, t, 0, L"MOST USED WEAPON");
   const i32 weapon = Actor_GetFavouriteWeapon(a);
   if (weapon >= 0 && weapon < g_WeaponCount) {

@@ -90,6 +90,14 @@ void MainMenu_Draw(const MenuLayout& l) {
       L"Adjust game options, controls and system settings",
       L"Quit to desktop"};
   MenuScreen_Describe(kDescriptions, 8);
+  // Which profile plays: under the logo, at its right edge.
+  wchar_t name[kProfileNameBuffer];
+  ProfileMenu_GetName(0, name);
+  if (name[0]) {
+    const f32 s = 0.8f * l.gs;
+    Text_DrawF(l.W * (l.W < 800 ? 0.96f : 0.93f), l.H * 0.51f + 8.0f, l.c2, s, s, kTextAlignRight, L"%ls: %ls",
+               L"Profile", name);
+  }
 }
 
 void MainMenu_DrawConfirmDelete(const MenuLayout& l) {

@@ -125,7 +125,9 @@ struct ToggleKind {
 u8 ToggleRow(const Vec2* p, const wchar_t* label, u32 colour, u8 value, i32 item, u8 disabled, const ToggleKind& k,
              f32 valueX, f32 w, const wchar_t* onText = L"On", bool canFlip = true) {
   if (!p) return value;
-  const bool hover = Gui_IsMouseOver(p, w, Gui_GetRowHeight());
+  // The row reaches to the end of its value, so that a click on "On" or
+  // "Off" flips it too.
+  const bool hover = Gui_IsMouseOver(p, std::max(w, valueX - p->x), Gui_GetRowHeight());
   const bool wasFocused = g_MenuHotItem == item;
   u8 v = value;
   u32 valueColour = disabled ? kGrey : colour;
@@ -208,7 +210,10 @@ i32 Slider(const Vec2* p, const wchar_t* label, u32 colour, i32 value, i32 item,
   if (!now) g_SliderDragRow = 99;
   const ScreenRect knobBox{static_cast<i32>(knobX), static_cast<i32>(knobY), static_cast<i32>(knobX) + 16,
                            static_cast<i32>(knobY) + 16};
-  if (now && !before && Input_IsCursorInRect(knobBox)) g_SliderDragRow = item;
+  // A click on the track takes the knob there, and it drags on from there.
+  const ScreenRect trackBox{static_cast<i32>(p->x + o), static_cast<i32>(p->y) - 4, static_cast<i32>(p->x + o + W),
+                            static_cast<i32>(p->y) + 13};
+  if (now && !before && (Input_IsCursorInRect(knobBox) || Input_IsCursorInRect(trackBox))) g_SliderDragRow = item;
   // Without the slider texture the track has no width: no drag then.
   const i32 span = static_cast<i32>(W * 0.975f);
   if (g_SliderDragRow == item && span > 0) {
@@ -584,6 +589,9 @@ f32 Menu_DrawTitle(const wchar_t* title, u32 flags, u8 raised) {
   f32 s = 1.35f * Gui_GetScale();
   if (raised) y -= 40.0f * s;
   if (n > 16 && W <= 1280) s *= 0.9f;
+  // A long title stops short of the logo's column (the logo's left edge,
+  // 0.93 W - 0.35 W, or 0.96 W - 0.35 W on narrow screens).
+  if (!(flags & (kTextAlignRight | kTextAlignCentre))) s = Text_FitScale(s, W * (W < 800 ? 0.61f : 0.58f) - x - 8.0f, upper);
   return Text_Draw(x, y, 0x72FFFFFF, s, s, flags, upper);
 }
 

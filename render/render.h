@@ -26,6 +26,8 @@ bool Gfx_OpenWindow(bool headless);
 // Creates the device with a back buffer of the window's size. Fatal
 // failures are reported as for the window.
 bool Gfx_CreateDevice();
+// The device's OpenGL renderer string ("" without a device).
+std::string Gfx_GetRendererName();
 // Releases the texture cache, the fonts, the splash, the device and the
 // window, in that order.
 void Gfx_Shutdown();
@@ -184,6 +186,9 @@ f32 Text_Draw(f32 x, f32 y, u32 argb, f32 sx, f32 sy, u32 flags, const wchar_t* 
 f32 Text_DrawF(f32 x, f32 y, u32 argb, f32 sx, f32 sy, u32 flags, const wchar_t* fmt, ...);
 // The width the text would have at x scale sx.
 f32 Text_GetWidth(f32 sx, const wchar_t* text);
+// The scale, at most s, at which the text is no wider than room: a text that
+// cannot fit its place is drawn smaller there, never moved.
+f32 Text_FitScale(f32 s, f32 room, const wchar_t* text);
 f32 Text_GetWidthF(f32 sx, f32 sy, const wchar_t* fmt, ...);
 
 // ---- 2D -----------------------------------------------------------------------

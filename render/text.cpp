@@ -112,6 +112,11 @@ f32 Text_DrawF(f32 x, f32 y, u32 argb, f32 sx, f32 sy, u32 flags, const wchar_t*
   return Text_Draw(x, y, argb, sx, sy, flags, s.c_str());
 }
 
+f32 Text_FitScale(f32 s, f32 room, const wchar_t* text) {
+  const f32 w = Text_GetWidth(s, text);
+  return w > room && w > 0 ? s * (room > 0 ? room : 0) / w : s;
+}
+
 f32 Text_GetWidth(f32 sx, const wchar_t* text) {
   if (!text || !Font_IsLoaded()) return 0;
   f32 widest = 0;

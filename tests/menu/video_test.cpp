@@ -30,4 +30,24 @@ TEST_F(MenuVideoTest, FullscreenChoiceIsStillRequestedWhenSaveIsPressedLater) {
   }
 }
 
+// BACK without SAVE: nothing is applied and the display mode is the last
+// applied one, while the other display values stay stored as chosen, to be
+// written with the settings and used at the next start, as the option rows
+// store them straight into the settings.
+TEST_F(MenuVideoTest, BackWithoutSaveDropsTheModeAndKeepsTheStoredValues) {
+  g_VideoSettings.vid_vsync = 1;
+  g_VideoLastAppliedMode = g_VideoSettings.modeIndex;
+  const i32 applied = g_VideoSettings.modeIndex;
+  OpenScreen(kScreenVideo, 5);
+  Tap("right");  // Sync Every Frame: off
+  EXPECT_EQ(g_VideoSettings.vid_vsync, 0);
+  EXPECT_EQ(g_VideoApplyPending, 1);
+  Tap("escape");
+  RunFrames(20);
+  EXPECT_NE(Menu_GetScreen(), kScreenVideo);
+  EXPECT_EQ(g_VideoApplyPending, 0);
+  EXPECT_EQ(g_VideoSettings.modeIndex, applied);
+  EXPECT_EQ(g_VideoSettings.vid_vsync, 0);
+}
+
 }  // namespace

@@ -157,6 +157,37 @@ TEST_F(MenuWidgetsTest, SliderEndsDragAndDisabled) {
   EXPECT_EQ(Menu_OptionSlider(nullptr, L"x", 0, -5, 1, 1, 0), 0);
 }
 
+// A click on the track, away from the knob, takes the knob there; a click
+// on a toggle's "On" or "Off" flips it.
+TEST_F(MenuWidgetsTest, ClicksOnTheTrackAndOnTheValue) {
+  i32 tw = 0, th = 0;
+  ASSERT_TRUE(Texture_GetSize(g_MenuTextures[kMenuSlider], &tw, &th));
+  const Vec2 at{50, 300};
+  const f32 o = 356;  // narrow screen
+  const i32 quarter = static_cast<i32>(at.x + o) + static_cast<i32>(tw * 0.975f) * 3 / 4;
+  Script("0 mouse move " + std::to_string(quarter) + " 303\n1 mouse down left\n");
+  i32 v = 0;
+  for (int f = 0; f < 2; ++f) {
+    PollInput();
+    InScene([&] { v = Menu_OptionSlider(&at, L"Volume", 0xFFFFFFFF, v, 2, 1, 0); });
+  }
+  EXPECT_EQ(v, 75);
+  Script("0 mouse up left\n");
+  frame_ = 0;
+  PollInput();
+
+  // The toggle's value stands right-aligned at x + w + 76 (w = 420 here).
+  const i32 valueX = static_cast<i32>(at.x + 420 + 76) - 8;
+  frame_ = 0;
+  Script("0 mouse move " + std::to_string(valueX) + " 305\n1 mouse down left\n2 mouse up left\n");
+  u8 on = 0;
+  for (int f = 0; f < 3; ++f) {
+    PollInput();
+    InScene([&] { on = Menu_OptionToggle(&at, L"3D Sound", 0xFFFFFFFF, on, 6, 0); });
+  }
+  EXPECT_EQ(on, 1);
+}
+
 TEST_F(MenuWidgetsTest, SliderWithoutItsTextureCannotBeDragged) {
   Texture_Release(g_MenuTextures[kMenuSlider]);
   g_MenuTextures[kMenuSlider] = nullptr;
