@@ -162,6 +162,43 @@ TEST_F(Data, TexturesCoverTheirSourceRectangles) {
     for (const auto& [path, rects] : manifest_->rects) EXPECT_TRUE(listed.count(path)) << path;
 }
 
+// Icons are small pictures, never a placeholder square of one colour: every
+// texture of the icon styles, and every icon rectangle (one with a sign) of a
+// sheet, holds more than one colour.
+TEST_F(Data, IconsAreNotOneColour) {
+    auto oneColour = [](const DecodedImage& img, int l, int t, int r, int b) {
+        const uint8_t* first = &img.bgra[(size_t(t) * img.width + l) * 4];
+        for (int y = t; y < b; ++y)
+            for (int x = l; x < r; ++x)
+                if (std::memcmp(&img.bgra[(size_t(y) * img.width + x) * 4], first, 4) != 0) return false;
+        return true;
+    };
+    int icons = 0;
+    for (const mkdata::Entry* e : manifest_->Of("texture")) {
+        const std::string style = e->args.size() > 2 ? e->args[2] : "";
+        auto it = manifest_->rects.find(e->name);
+        const bool signs = it != manifest_->rects.end() &&
+                           std::any_of(it->second.begin(), it->second.end(), [](const mkdata::Rect& r) { return !r.label.empty(); });
+        if (style != "icon" && style != "portrait" && style != "logo" && !signs) continue;
+        std::vector<uint8_t> b = Load(mkdata::HostPath(kDataDir, e->name));
+        DecodedImage img;
+        std::string error;
+        ASSERT_TRUE(Tga_Decode(b.data(), b.size(), &img, &error)) << e->name << ": " << error;
+        if (style == "icon" || style == "portrait" || style == "logo") {
+            EXPECT_FALSE(oneColour(img, 0, 0, img.width, img.height)) << e->name << " (needs.txt line " << e->line << ")";
+            ++icons;
+        }
+        if (!signs) continue;
+        for (const mkdata::Rect& r : it->second) {
+            if (r.label.empty()) continue;
+            EXPECT_FALSE(oneColour(img, r.left, r.top, r.right, r.bottom))
+                << e->name << " rectangle " << r.left << "," << r.top << " sign " << r.label;
+            ++icons;
+        }
+    }
+    EXPECT_GT(icons, 40);
+}
+
 // Decodes one JPEG image with the game's codec; empty when it decodes at w x h.
 std::string DecodeJpeg(const uint8_t* bytes, size_t size, int w, int h) {
     JPG_RECORD r;

@@ -53,9 +53,10 @@ void Disc(Image& img, Colour c) {
     for (int y = 0; y < img.height; ++y)
         for (int x = 0; x < img.width; ++x) {
             float d = std::hypot((x + 0.5f - cx) / cx, (y + 0.5f - cy) / cy);
-            float a = std::fmin(1.0f, std::fmax(0.0f, (0.92f - d) * 30.0f));
+            // A margin all round: the code sets texts right beside its icons.
+            float a = std::fmin(1.0f, std::fmax(0.0f, (0.6f - d) * 30.0f));
             Colour o = c;
-            if (d > 0.8f) o = Rgba(uint8_t(c.r / 2), uint8_t(c.g / 2), uint8_t(c.b / 2));
+            if (d > 0.5f) o = Rgba(uint8_t(c.r / 2), uint8_t(c.g / 2), uint8_t(c.b / 2));
             o.a = uint8_t(a * 255);
             img.At(x, y) = o;
         }
@@ -189,13 +190,51 @@ bool MakeTexture(const std::string& hostPath, const Entry& e, const std::vector<
         img.Fill(0, 0, w, h, Rgba(40, 40, 48, 200));
         for (const Rect& r : rects) {
             uint8_t g = uint8_t(std::clamp(r.grey, 0, 255));
+            if (!r.label.empty()) {
+                // An icon on the sheet: a rounded key cap with its sign on it,
+                // a margin clear all round (the code sets texts beside it).
+                const int mx = (r.right - r.left) * 22 / 100, my = (r.bottom - r.top) * 22 / 100;
+                Image cap(r.right - r.left - 2 * mx, r.bottom - r.top - 2 * my);
+                for (int y = 0; y < cap.height; ++y)
+                    for (int x = 0; x < cap.width; ++x) {
+                        bool corner = (x < 2 || x >= cap.width - 2) && (y < 2 || y >= cap.height - 2);
+                        cap.At(x, y) = corner ? Rgba(0, 0, 0, 0) : Rgba(g, g, g);
+                    }
+                Frame(cap, 1, 1, cap.width - 1, cap.height - 1, Rgba(g / 3, g / 3, g / 3));
+                DrawText(cap, r.label, cap.width / 2, cap.height / 2, std::max(6, std::min(cap.width, cap.height) * 3 / 4),
+                         Rgba(20, 20, 24));
+                img.Fill(r.left, r.top, r.right, r.bottom, Rgba(0, 0, 0, 0));
+                for (int y = 0; y < cap.height; ++y)
+                    for (int x = 0; x < cap.width; ++x) img.At(r.left + mx + x, r.top + my + y) = cap.At(x, y);
+                continue;
+            }
             img.Fill(r.left, r.top, r.right, r.bottom, Rgba(g, g, g));
             if (g < 255 && r.right - r.left > 4 && r.bottom - r.top > 4)
                 Frame(img, r.left, r.top, r.right, r.bottom, Rgba(235, 235, 235));
         }
     } else if (style == "icon") {
         Disc(img, hue);
-        DrawText(img, label.empty() ? IconLetter(Stem(e.name)) : label, w / 2, h / 2, m / 2, Rgba(255, 255, 255));
+        DrawText(img, label.empty() ? IconLetter(Stem(e.name)) : label, w / 2, h / 2, m * 2 / 5, Rgba(255, 255, 255));
+    } else if (style == "portrait") {
+        // A class portrait: a figure in the class colour over its name, with the
+        // top sixth clear (the profile screen's last item ends just above it).
+        int top = h / 6;
+        img.Fill(0, top, w, h, Rgba(20, 24, 30, 230));
+        Frame(img, 0, top, w, h, hue);
+        Image head(w / 4, w / 4);
+        Disc(head, Shade(hue, 1.2f));
+        for (int y = 0; y < head.height; ++y)
+            for (int x = 0; x < head.width; ++x) img.Blend(w * 3 / 8 + x, top + h / 12 + y, head.At(x, y), head.At(x, y).a / 255.0f);
+        img.Fill(w / 4, top + h / 12 + w / 4, w * 3 / 4, h * 3 / 4, hue);  // shoulders and body
+        DrawText(img, label.empty() ? Stem(e.name) : label, w / 2, h - h / 10, std::max(8, m / 7), Rgba(255, 255, 255));
+    } else if (style == "frame") {
+        // The selection frame around a portrait, clear where the portrait is.
+        int top = h / 6;
+        for (int i = 0; i < 3; ++i) Frame(img, i, top + i, w - i, h - i, Rgba(255, 255, 255));
+    } else if (style == "logo") {
+        // The game's name in large letters on nothing: the option screens'
+        // values reach just below it.
+        DrawText(img, label.empty() ? Stem(e.name) : label, w / 2, h * 2 / 5, h / 3, Rgba(235, 235, 225));
     } else if (style == "glow") {
         Glow(img, Tint(e.name));
     } else if (style == "ring") {
@@ -247,7 +286,9 @@ bool MakeTexture(const std::string& hostPath, const Entry& e, const std::vector<
             Colour c = locked ? Rgba(110, 110, 110) : HueColour(NameHash(kWeaponNames[first + i]));
             img.Fill(x + 4, y + ch / 2 - 6, x + cw - 8, y + ch / 2 + 4, c);  // barrel
             img.Fill(x + cw / 3, y + ch / 2, x + cw / 3 + 12, y + ch - 8, c);  // grip
-            DrawText(img, kWeaponNames[first + i], x + cw / 2, y + 10, 12, Rgba(255, 255, 255));
+            // The name small at the bottom right: the HUD writes the player's name
+            // just above an icon's cell.
+            DrawText(img, kWeaponNames[first + i], x + cw * 3 / 4, y + ch - 7, 11, Rgba(255, 255, 255));
         }
     } else {
         return false;

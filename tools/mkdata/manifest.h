@@ -15,7 +15,8 @@ namespace mkdata {
 
 struct Rect {
     int left = 0, top = 0, right = 0, bottom = 0;
-    int grey = 255;  // how a sheet paints it
+    int grey = 255;     // how a sheet paints it
+    std::string label;  // an icon: the sign drawn on it
 };
 
 struct Entry {
@@ -92,12 +93,13 @@ inline bool ParseManifest(const std::string& path, Manifest& m) {
             continue;
         }
         if (kind == "rect") {
-            if (args.size() != 4 && args.size() != 5) {
-                m.errors.push_back("line " + std::to_string(lineNo) + ": rect needs four numbers and a grey");
+            if (args.size() < 4 || args.size() > 6) {
+                m.errors.push_back("line " + std::to_string(lineNo) + ": rect needs four numbers, a grey and a sign");
                 continue;
             }
             Rect r{std::atoi(args[0].c_str()), std::atoi(args[1].c_str()), std::atoi(args[2].c_str()),
-                   std::atoi(args[3].c_str()), args.size() == 5 ? std::atoi(args[4].c_str()) : 255};
+                   std::atoi(args[3].c_str()), args.size() >= 5 ? std::atoi(args[4].c_str()) : 255,
+                   args.size() == 6 ? args[5] : std::string()};
             for (const std::string& n : ExpandBraces(name)) m.rects[n].push_back(r);
             continue;
         }
