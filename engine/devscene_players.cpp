@@ -1,4 +1,4 @@
-// Scene verbs of the player's weapons: arm, grenades and a kept aim point,
+// Scene verbs of the player's weapons: arm, grenades, experience and a kept aim point,
 // and the shooting, walking and rolling report pairs of the first player.
 #include <algorithm>
 #include <cmath>
@@ -35,6 +35,16 @@ std::string Grenades(const DevSceneArgs& args) {
   return "";
 }
 
+// Experience as kills would give it; the score panel then sees the levels.
+std::string Xp(const DevSceneArgs& args) {
+  i32 n = 0;
+  if (!args.Integer(0, &n) || n < 0) return "N must be an amount of experience";
+  CActor* a = DevScene_GetOwner();
+  if (!a) return NoOwner();
+  a->xp += static_cast<u32>(n);
+  return "";
+}
+
 std::string Aim(const DevSceneArgs& args) {
   Vec3 p;
   if (!args.Point(0, 0, &p)) return "X and Z must be numbers";
@@ -60,6 +70,7 @@ const DevSceneVerb kVerbs[] = {
     {"arm", 1, 1, "arm ROW", Arm},
     {"grenades", 1, 1, "grenades N", Grenades},
     {"aim", 2, 2, "aim X Z", Aim},
+    {"xp", 1, 1, "xp N", Xp},
 };
 
 CActor* FirstScenePlayer() {

@@ -151,7 +151,8 @@ bool DevStart_Split(const std::string& arg, std::string* mode, std::string* leve
     return false;
   }
   if (row->custom) {
-    if (l.empty() || !Sys_IsSafeName(l)) {
+    // Without a level: the first listed custom level.
+    if (!l.empty() && !Sys_IsSafeName(l)) {
       *error = L"--start: refused level path " + Sys_Utf8ToWide(l) + L" (custom needs a folder name under custom)";
       return false;
     }
@@ -194,9 +195,9 @@ bool DevStart_Begin(const std::string& arg) {
 
   std::string shown = level.empty() ? std::string("index 0") : level;
   if (m.custom) {
-    const i32 index = Level_FindCustomLevel(level.c_str());
+    const i32 index = level.empty() ? (g_CustomLevelCount > 0 ? 0 : -1) : Level_FindCustomLevel(level.c_str());
     if (index < 0) {
-      Console_Printf(L"Start: no custom level %hs", level.c_str());
+      Console_Printf(L"Start: no custom level %hs", level.empty() ? "listed" : level.c_str());
       g_DevStartFailureStatus = 1;
       return false;
     }

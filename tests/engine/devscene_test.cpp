@@ -46,7 +46,7 @@ TEST(DevStart, OptionsAreCheckedBeforeStartUp) {
       {{"--start", "tutorial"}, true, L""},
       {{"--start", "stage:cemetery"}, true, L""},
       {{"--start", "custom:backyard"}, true, L""},
-      {{"--start", "custom"}, false, L"refused level"},
+      {{"--start", "custom"}, true, L""},  // the first listed custom level
       {{"--start", "custom:a\\..\\.."}, false, L"refused level"},
   };
   for (const Case& c : cases) {

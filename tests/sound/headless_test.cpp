@@ -36,3 +36,22 @@ TEST(SoundHeadless, RunsWithAndWithoutADevice) {
   sound_test::ReadOutput(wave, &rate);
   EXPECT_EQ(rate, 44100u);
 }
+
+// The menu track plays over the menus from the start (the wave writer hears
+// it; nothing else sounds on an untouched main menu).
+TEST(SoundHeadless, TheMenusPlayTheirMusic) {
+  std::string exe = std::string(KORVANE_BINARY_DIR) + "/korvane";
+  if (!std::filesystem::exists(exe)) GTEST_SKIP() << "korvane not built";
+  testing_support::TempDir dir;
+  std::string wave = dir.path() + "/out.wav";
+  std::string conf = sound_test::WriteAlConfig(dir.path(), "wave", wave);
+  std::string output;
+  int rc = sound_test::RunProgram(
+      {exe, "--headless", "--frames", "240", "--log", "--home", dir.path() + "/home", "--frame-time", "0.0166667"},
+      {"ALSOFT_CONF=" + conf, "ALSOFT_DRIVERS=wave"}, &output);
+  ASSERT_EQ(rc, 0) << output;
+  u32 rate = 0;
+  const std::vector<float> samples = sound_test::ReadOutput(wave, &rate);
+  const sound_test::Span loud = sound_test::FindSound(samples, 0.01f);
+  EXPECT_GT(loud.Length(), static_cast<size_t>(rate) / 4) << output;
+}
