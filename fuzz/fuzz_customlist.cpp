@@ -69,5 +69,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!IsFolder(custom + "/" + kept)) __builtin_trap();
   }
   if (Level_GetCustomLevelName(-1) || Level_GetCustomLevelName(g_CustomLevelCount)) __builtin_trap();
+  Console_Clear();  // nothing logged outlives the input
   return 0;
 }

@@ -81,7 +81,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1 || size > (1u << 20)) return 0;
-  Console_Clear();
   const u8 form = data[0] % 3;
   if (form == 0) {
     fuzz::WriteScratch("levels/fuzz_npc.map", data + 1, size - 1);
@@ -102,5 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int i = 0; i < 4; ++i)
       if (!std::isfinite(g_LevelLight.ambient[i]) || !std::isfinite(g_LevelLight.directional[i])) __builtin_trap();
   }
+  // Nothing an input logged outlives it (libFuzzer scans for leaks when an
+  // input leaves allocations behind).
+  Console_Clear();
   return 0;
 }

@@ -66,10 +66,11 @@ void CheckPlayer(const CActor* a) {
 
 // Everything an input made is gone at its end: libFuzzer looks for leaks
 // (a slow heap scan) whenever an input leaves more allocations than it found.
+// A record may fire a shot or start a sound: the world's own reset clears
+// every list.
 void Unseat() {
   for (u32 slot = 0; slot < kPlayerSlots; ++slot) Player_Remove(slot);
-  Actor_DestroyAll();
-  Players_Clear();
+  World_ResetAll();
   NetRecords_Reset();
   Hud_ClearMessages();
   Console_Clear();

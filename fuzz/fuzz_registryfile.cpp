@@ -52,7 +52,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (64u << 10)) return 0;
   fuzz::WriteScratch("Korvane/registry.txt", data, size);
-  Console_Clear();
   const std::string text(reinterpret_cast<const char*>(data), size);
   std::vector<Probe> probes = Probes(text);
   for (Probe& p : probes) p.found = Sys_RegGetDword(p.key, p.value, &p.data);
@@ -78,5 +77,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     u32 again = 0;
     if (!Sys_RegGetDword(p.key, p.value, &again) || again != (alias[i] ? 0 : p.data)) __builtin_trap();
   }
+  Console_Clear();  // nothing logged outlives the input
   return 0;
 }

@@ -11,6 +11,7 @@
 #include "fuzz_support.h"
 #include "game/game.h"
 #include "platform/system/system.h"
+#include "world/world.h"
 
 namespace {
 
@@ -71,9 +72,18 @@ void CheckRanges() {
     if (!InStarRange(g_MissionStars[m]) || !InStarRange(g_MissionScores[m].stars)) __builtin_trap();
   for (const MissionScoreRecord& r : g_MissionScores)
     if (r.name[31] != 0) __builtin_trap();
+  // Times as the score screens and the time to beat show them.
+  auto checkTime = [](f32 t) {
+    i32 h = -1, m = -1, s = -1, hs = -1;
+    Time_SplitSeconds(t, &h, &m, &s, &hs);
+    if (h < 0 || m < 0 || m > 59 || s < 0 || s > 59 || hs < 0 || hs > 99) __builtin_trap();
+  };
   for (auto& mode : g_HighScores)
-    for (const ScoreEntry& e : mode)
+    for (const ScoreEntry& e : mode) {
       if (e.name[31] != 0) __builtin_trap();
+      checkTime(e.time);
+    }
+  for (const MissionScoreRecord& r : g_MissionScores) checkTime(r.time);
   // The stars the menus show go through the accessors.
   for (int m = 0; m < kMissionCount; ++m)
     if (!InStarRange(Mission_GetStars(m))) __builtin_trap();
@@ -126,6 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Refused: the defaults stay and the bytes are kept aside, not lost.
     if (!ReadBack(damaged, &kept) || kept != input) __builtin_trap();
     std::remove(damaged.c_str());
+    Console_Clear();
     return 0;
   }
   if (ReadBack(damaged, &kept)) __builtin_trap();  // accepted, yet moved aside
@@ -143,5 +154,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (State() != first) __builtin_trap();
   if (!ReadBack(path, &again) || again != written) __builtin_trap();
   std::remove(path.c_str());
+  Console_Clear();  // nothing logged outlives the input
   return 0;
 }

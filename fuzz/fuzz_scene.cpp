@@ -13,7 +13,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (256u << 10)) return 0;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  Console_Clear();
   DevScene_Parse(text);
   if (!DevScene_IsActive() || DevScene_GetOwner() || DevScene_ActorCount() != 0) __builtin_trap();
   std::istringstream lines{std::string(text)};
@@ -35,5 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   DevScene_Clear();
   if (DevScene_IsActive()) __builtin_trap();
+  Console_Clear();  // nothing logged outlives the input
   return 0;
 }
