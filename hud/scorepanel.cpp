@@ -271,8 +271,6 @@ void Hud_TakeAutomaticPick(i32 slot) {
   g_PerkPlayer = -1;
 }
 
-f32 g_HudObjectiveHighlight = 0;
-
 bool Hud_GetObjectivePoint(i32 index, Vec3* out) {
   const bool known = index == 0 || index == 1;
   if (out) *out = known ? g_ObjectivePoints[index] : Vec3{0, 0, 0};

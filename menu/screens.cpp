@@ -540,6 +540,8 @@ void Menu_SetScreen(i32 id) {
   g_MenuScreen = id;
   // The frame's own switches (results, end of level) read a fresh count too.
   g_MenuItemCount = Menu_GetItemCount(id);
+  // A drop-down list open on the screen left closes with it.
+  g_MenuQuietFocus = 0;
   if (id != kScreenNone && id != kScreenInGameMenu && id != kScreenOnlineInGame) g_ChatState[0] = 0;
   switch (id) {
     case kScreenCreatingGame:
@@ -815,7 +817,9 @@ void Menu_JoinLobby(u8 hovered, u8 primary, u8 secondary, u8 invite, u8 force) {
     ++g_JoinState.invitations;
     return;
   }
-  if (secondary && now) {
+  // The second button acts while the left button is down, not only on its
+  // press, and on the pad press like the others.
+  if (secondary && (now || click)) {
     if (screen == kScreenLobbyList && !ServerList_HasSelection()) {
       Menu_SetScreen(kScreenGameSettings);
       g_ChatState[0] = 0;
