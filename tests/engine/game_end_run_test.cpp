@@ -87,12 +87,13 @@ TEST(GameEndRun, TutorialContinueLetsThePlayerMove) {
   EXPECT_GT(std::abs(places[2].second - places[1].second) + std::abs(places[2].first - places[1].first), 50.0) << log;
 }
 
-// The run of the survival game's "done" line: no input, the player is killed
-// about 30 s in, the results screen (13) opens 3 s after the game's end.
+// The run of the survival game's "done" line (there 3600 frames; 2700 here
+// to spare the suite): no input, the player is killed about 30 s in, the
+// results screen (13) opens 3 s after the game's end.
 TEST(GameEndRun, LostSurvivalOpensTheResultsScreen) {
   testing_support::TempDir dir;
   const std::string shot = dir.path() + "/dead.png";
-  const std::string log = RunKorvane(dir, "--frames 3600 --start survival --screenshot " + shot);
+  const std::string log = RunKorvane(dir, "--frames 2700 --start survival --screenshot " + shot);
   const size_t over = log.find("Game over: Survival, clock ");
   ASSERT_NE(over, std::string::npos) << log;
   const size_t results = log.find("Results screen");
