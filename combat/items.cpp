@@ -100,6 +100,7 @@ void DeploySentry(CActor* a, const Vec3& point, f32 duration) {
     }
   }
   CTurret* t = Turret_Deploy(&point, a, Actor_OwnsPerk(a, 77) ? 1 : 0, life);
+  if (t) ++g_Rules.sentryUses;
   if (!t) return;
   t->maxShots += extraShots;
   t->shotsLeft += extraShots;

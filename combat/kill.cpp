@@ -440,6 +440,7 @@ void Actor_Kill(CActor* v, CActor* killer, const Vec3* hitPoint, u32 flags) {
     if (v->deathTimer != 0) return;
     Rumble(v);
     v->deathTime = now;
+    ++v->deaths;
     CharacterBody(v);
     ResetActionState(v);
     return;
@@ -482,6 +483,7 @@ void Actor_Kill(CActor* v, CActor* killer, const Vec3* hitPoint, u32 flags) {
   if (player && !Players_AnyAlive() && Game_IsBarricade() && AnyLivingNpc()) World_KillAllNpcs();
   if (v->deathTimer != 0) return;
   v->deathTime = now;
+  if (player) ++v->deaths;
 
   const bool hostile = v->isEnemy != 0;
   const bool boss = Actor_IsBoss(v);

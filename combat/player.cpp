@@ -8,6 +8,7 @@
 #include "combat/combat.h"
 #include "combat/combat_internal.h"
 #include "engine/engine.h"
+#include "hud/hud.h"
 #include "game/game.h"
 #include "menu/menu.h"
 #include "online/online.h"
@@ -298,7 +299,7 @@ void Actor_UpdatePlayer(CActor* a, u32 nowMs, f32 dt) {
   StatusSprite(a);
   Actor_UseSpecialWeapon(a, dt);
   a->stamina = std::min(a->stamina + dt * 0.085f * (HasPerk(a, 40) ? 1.2f : 1.0f), 1.0f);
-  if (!(g_PanelOpen && g_GameSettings.minimalhud) && !Menu_IsOpen() && drain > 0) {
+  if (!(g_PerkPanelOpen && g_GameSettings.minimalhud) && !Menu_IsOpen() && drain > 0) {
     a->damageOverTime -= drain;
     a->health -= drain;
     if (a->damageOverTime < 0 || a->health < 0) {
@@ -315,7 +316,7 @@ void Actor_UpdatePlayer(CActor* a, u32 nowMs, f32 dt) {
   Actor_PlayFootstep(a, dt);
   if (!remote) AimPoint(a);
   if (!Menu_IsOpen()) {
-    if (a->deathClockTime > 0 && !g_PanelOpen && !Game_IsLevelComplete()) {
+    if (a->deathClockTime > 0 && !g_PerkPanelOpen && !Game_IsLevelComplete()) {
       a->deathClockTime -= dt;
       if (a->deathClockTime <= 0) {
         a->deathClockTime = 0;

@@ -140,11 +140,11 @@ void Actor_HandlePlayerInput(CActor* a) {
     a->inputAxisY = ps->leftY;
     const u8 b = Binding("+jump_controller");
     jumpBefore = false;
-    jumpNow = heldButton == b && Latched(a, b) && !g_GameSettings.minimalhud && !g_PanelOpen;
+    jumpNow = heldButton == b && Latched(a, b) && !g_GameSettings.minimalhud && !g_PerkPanelOpen;
   }
 
   const bool fireHeld = Actor_IsFireHeld(a);
-  const bool fireNow = fireHeld && !g_PanelOpen;
+  const bool fireNow = fireHeld && !g_PerkPanelOpen;
   const bool fireBefore = Actor_WasFireHeld(a);
   if (pad) a->padFirePrev = fireHeld ? 1 : 0;
 
@@ -180,7 +180,7 @@ void Actor_HandlePlayerInput(CActor* a) {
     a->inputBits = 0;
   }
 
-  const bool panelDrops = g_PanelOpen && g_GameSettings.perk_mode == 1;
+  const bool panelDrops = g_PerkPanelOpen && g_GameSettings.perk_mode == 1;
   if (panelDrops) {
     lockRequest = grenade = kick = jumpNow = false;
   } else {

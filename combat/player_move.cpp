@@ -8,6 +8,7 @@
 #include "combat/combat.h"
 #include "combat/combat_internal.h"
 #include "engine/engine.h"
+#include "hud/hud.h"
 #include "game/game.h"
 #include "menu/menu.h"
 #include "online/online.h"
@@ -81,7 +82,7 @@ void Actor_MovePlayer(CActor* a, f32 dt) {
     MoveNetworkPlayer(a);
     return;
   }
-  if (g_PanelOpen && g_GameSettings.minimalhud) {
+  if (g_PerkPanelOpen && g_GameSettings.minimalhud) {
     a->moveDirection = Vec3{};
     return;
   }

@@ -458,7 +458,7 @@ void Actor_UpdateWeapon(CActor* a, f32 dt) {
       a->sustainedFire = 0;
     } else if (!w->isMelee) {
       static const ScreenRect kPanel{0, 344, 190, 516};
-      const bool blocked = Hud_GetHoldOffTimer() > 0 || (g_PanelOpen && Input_IsCursorInRect(kPanel));
+      const bool blocked = Hud_GetHoldOffTimer() > 0 || (g_PerkPanelOpen && Input_IsCursorInRect(kPanel));
       const bool semi = w->autoRate == 0 && Actor_GetAutoFireRate(a) == 0 && !IsRemote(a);
       if (!blocked && (!semi || a->triggerArmed)) {
         if (FirePressed(a) && HasPerk(a, 48) && w->detonatable) Projectile_DetonateOwned(a);

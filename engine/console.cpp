@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "game/game.h"
+#include "world/world.h"
 #include "platform/system/system.h"
 #include "render/render.h"
 
@@ -224,6 +226,26 @@ void Console_Execute(std::wstring_view command) {
   if (SameWord(command, L"doa")) {
     g_ConsoleDoaMode = !g_ConsoleDoaMode;
     if (g_ConsoleDoaMode) Console_Printf(L"$DOA mode active");
+    return;
+  }
+  // "where": the first local player's place, for scripted runs to read.
+  if (SameWord(command, L"where")) {
+    const CActor* a = Players_FirstLocalActor();
+    if (a) Console_Printf(L"Player at %.1f %.1f, health %.0f", a->position.x, a->position.z, a->health);
+    else Console_Printf(L"No player");
+    return;
+  }
+  // "maxfps N": the frame limiter's rate, 0 (the default) for none.
+  if (command.size() > 7 && SameWord(command.substr(0, 7), L"maxfps ")) {
+    const std::wstring arg(Trimmed(command.substr(7)));
+    wchar_t* end = nullptr;
+    const long fps = std::wcstol(arg.c_str(), &end, 10);
+    if (arg.empty() || *end || fps < 0 || fps > 1000) {
+      Console_Printf(L"maxfps: 0 to 1000");
+      return;
+    }
+    g_FrameLimitFps = static_cast<i32>(fps);
+    Console_Printf(L"Frame limit: %d", g_FrameLimitFps);
     return;
   }
   for (const ConsoleSwitch& sw : kSwitches) {

@@ -6,6 +6,7 @@
 #include "combat/combat.h"
 #include "engine/devscene.h"
 #include "engine/engine.h"
+#include "game/game.h"
 #include "render/render.h"
 #include "world/world.h"
 
@@ -78,7 +79,9 @@ CActor* FirstScenePlayer() {
     CActor* a = DevScene_GetActor(n);
     if (a && (a->flags & kActorFlagPlayer)) return a;
   }
-  return DevScene_GetOwner();
+  // Without scene players, the game's own (a --start game).
+  if (CActor* owner = DevScene_GetOwner()) return owner;
+  return Players_FirstLocalActor();
 }
 
 void Report(DevSceneReport& r) {

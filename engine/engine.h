@@ -301,18 +301,15 @@ f32 Timer_ClampFrameTime(f32 dt);
 // taken once per frame.
 u64 Engine_GetGameTickMs();
 
-// The frame's hold flags; the actor pass and the controller moves do nothing
-// while one is set or the game data are not loaded.
-extern u8 g_HoldConsole;      // a console or menu hold
-extern u8 g_HoldPause;        // a pause hold
-extern u8 g_HoldLevelChange;  // a level-change hold
+// The frame's hold flags, which the game frame sets each frame; the actor
+// pass and the controller moves do nothing while one is set or the game data
+// are not loaded.
+extern u8 g_HoldConsole;  // the console is open, or a menu over a local game
+extern u8 g_HoldPause;    // the game is paused or halted
 extern u8 g_GameDataLoaded;
 bool Frame_IsHeld();
 // Set while the game is paused.
 extern u8 g_GamePaused;
-// The in-game panel's open flag (one of the two tutorial pause flags; the
-// other is g_GameSettings.minimalhud).
-extern u8 g_PanelOpen;
 extern u8 g_ShowPhysicsDebug;
 // Frame flags; while the second byte is set the menus draw only the
 // backdrop and the lobby screens.
@@ -682,10 +679,12 @@ void Camera_FreezeSmoothing();
 void SteamGame_RunFrame();
 // The menu frame (no game in progress).
 void Frame_RunMenuFrame(f32 dt);
-// The round-end countdown (s); counted down by the game step, the results
-// screen opens when it passes 0.
+// The round-end countdown (s): the frame starts it (3 s) when the game-over
+// flag is raised and counts it down by the game step; the results screen
+// opens when it passes 0.
 extern f32 g_RoundEndCountdown;
-// Frames per second the optional limiter holds the game frame to (0 off).
+// Frames per second the optional limiter holds the game frame to (0 off;
+// the console command "maxfps N" sets it).
 extern i32 g_FrameLimitFps;
 // The game's slow-motion factor applied to the frame time (1 normal).
 f32 Frame_GetTimeScale();
@@ -759,10 +758,6 @@ class CGameEngineWin32 final : public IGameEngine {
   void OnLostDevice() override;
   void OnResetDevice() override;
   void HostNotify(i32) override {}
-
- private:
-  // Nothing adds to it: the query always answers false.
-  std::vector<u32> heldKeys_;
 };
 
 // The engine object; null before start-up and after shut-down.

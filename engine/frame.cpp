@@ -25,6 +25,21 @@ namespace {
 
 f32 g_timeScale = 1.0f;
 u32 g_limiterLastMs = 0;
+bool g_sawGameOver = false;  // the game-over flag as the last frame saw it
+
+// The seconds from the end of a game to its results screen: the death
+// view's time, as the end-of-level delay is 3000 ms.
+constexpr f32 kRoundEndDelay = 3.0f;
+
+const wchar_t* GameTypeName() {
+  switch (Game_GetType()) {
+    case kGameMissions: return L"Missions";
+    case kGameSurvival: return L"Survival";
+    case kGameFreePlay: return Game_IsBarricade() ? L"Barricade" : L"Free Play";
+    case kGameTutorial: return L"Tutorial";
+    default: return L"Fallback";
+  }
+}
 
 // The optional frame limiter: waits until the frame's share of a second
 // has passed since the last limited frame.
@@ -77,8 +92,15 @@ void UpdateChatKey() {
   g_ChatState[2] = 1;
 }
 
-// The round-end countdown passing 0 opens the results screen.
+// A game that has just ended starts the round-end countdown; its passing 0
+// opens the results screen.
 void UpdateRoundEnd(f32 step) {
+  const bool over = Game_IsGameOver();
+  if (over && !g_sawGameOver) {
+    g_RoundEndCountdown = kRoundEndDelay;
+    Console_Printf(L"Game over: %ls, clock %.1f s", GameTypeName(), static_cast<f64>(Game_GetClock()));
+  }
+  g_sawGameOver = over;
   if (!(g_RoundEndCountdown > 0)) return;
   g_RoundEndCountdown -= step;
   if (g_RoundEndCountdown > 0) return;
@@ -86,6 +108,7 @@ void UpdateRoundEnd(f32 step) {
   if (Menu_GetScreen() == kScreenResults || slot < 0) return;
   Scores_BuildEntry(Player_GetActor(static_cast<u32>(slot)));
   Menu_SetScreen(kScreenResults);
+  Console_Printf(L"Results screen");
   Players_ClearCharacterFlag();
   Hud_SetPanelOpen(slot, 0);
   Leaderboards_ShowForCurrentGame();
@@ -127,7 +150,7 @@ void DrawHudAndMenus(f32 dt, f32 step) {
     if (Net_IsOnlineGame()) Hud_DrawPlayerNames();
     Hud_Draw(dt, step);
     if (Game_GetType() == kGameMissions && !SkillPanelOpen()) Hud_DrawMissionProgressBar();
-    if (g_HudFlag && !SkillPanelOpen() && !Tutorial_IsHolding()) Hud_UpdatePlayerOverlaysAll(step);
+    if (g_HudFlag && !SkillPanelOpen() && !Game_IsHalted()) Hud_UpdatePlayerOverlaysAll(step);
     else Hud_DrawCursor();
   }
   // While the opening camera move runs, nothing of the HUD layer.
@@ -176,6 +199,11 @@ void SteamGame_RunFrame() {
     return;
   }
   const bool menuHold = Menu_IsOpen() && !Net_IsOnlineGame();
+  // The frame's holds: the actor passes stand still under the console or a
+  // menu of a local game, and while the game is paused or halted (a tutorial
+  // step waiting for its CONTINUE).
+  g_HoldConsole = Console_IsOpen() || menuHold ? 1 : 0;
+  g_HoldPause = g_GamePaused || Game_IsHalted() ? 1 : 0;
 
   CharacterSounds_BeginFrame(dt);
 
@@ -191,7 +219,7 @@ void SteamGame_RunFrame() {
   Shadows_RenderMap();
 
   // ---- Rules and world objects ----
-  if (!g_GamePaused) {
+  if (!g_HoldPause) {
     if (!menuHold) Game_UpdateRules(step);
     Effects_Update(step);
     Projectile_UpdateAll(step);

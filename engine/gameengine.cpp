@@ -26,9 +26,9 @@ u64 CGameEngineWin32::GetGameTickCount() { return Engine_GetGameTickMs(); }
 
 void CGameEngineWin32::RequestQuit() { Engine_RequestQuit(); }
 
-bool CGameEngineWin32::IsKeyHeld(u32 virtualKey) {
-  return std::find(heldKeys_.begin(), heldKeys_.end(), virtualKey) != heldKeys_.end();
-}
+// The engine's held-key set is never filled (the game's input goes through
+// the key-state tables), so no key counts as held.
+bool CGameEngineWin32::IsKeyHeld(u32) { return false; }
 
 void CGameEngineWin32::OnLostDevice() { Gfx_ReleaseDeviceObjects(); }
 

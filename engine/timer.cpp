@@ -4,10 +4,8 @@
 
 u8 g_HoldConsole = 0;
 u8 g_HoldPause = 0;
-u8 g_HoldLevelChange = 0;
 u8 g_GameDataLoaded = 0;
 u8 g_GamePaused = 0;
-u8 g_PanelOpen = 0;
 u8 g_ShowPhysicsDebug = 0;
 u8 g_FrameFlags[4] = {0, 0, 0, 0};
 i32 g_DisplayMode = 1;
@@ -25,7 +23,7 @@ u64 g_gameTickMs = 0;
 
 }  // namespace
 
-bool Frame_IsHeld() { return g_HoldConsole || g_HoldPause || g_HoldLevelChange || !g_GameDataLoaded; }
+bool Frame_IsHeld() { return g_HoldConsole || g_HoldPause || !g_GameDataLoaded; }
 
 bool Steam_IsRunning() { return g_SteamRunning != 0; }
 

@@ -178,6 +178,8 @@ struct MissionRecord {
   i32 leaderType = 0;
   f32 skyOffset = -78.74016f;
   i32 weaponPickup = -1;
+  // The random spawn trait is allowed: table data only, as the spawn roll
+  // never makes a mission's zombie run (whatever this byte says).
   u8 traitAllowed = 0;
   u8 dusk = 0;
   f32 bossTimer = -1.0f;
@@ -186,7 +188,10 @@ struct MissionRecord {
   u8 victim = 0;
   i32 levelFlags = 0;  // bit 0: scatter three tyres at the start
   Vec3 cameraA, cameraB, cameraC;
-  u8 spare[4] = {};    // read by the rules, the kill handler and damage; clear in every mission
+  // The protect switch: the mission is won by losing its civilian with no
+  // enemy left. Clear in every mission, as are the three further switches.
+  u8 protect = 0;
+  u8 spare[3] = {};
 };
 constexpr int kMissionCount = 18;
 extern MissionRecord g_Missions[kMissionCount];
@@ -220,9 +225,6 @@ struct PlayerSlot {
 extern PlayerSlot g_PlayerSlots[kPlayerSlots];
 // Class index of slots 0..3 in bytes 0..3.
 extern u32 g_PackedClasses;
-// The score bonus carried into the next spawn, and its running total.
-extern i32 g_CarriedScoreBonus;
-extern i32 g_CarriedScoreBonusTotal;
 
 // Every slot accessor refuses slots above 3 (0, null, false or -1).
 void Players_Clear();
@@ -359,14 +361,11 @@ struct TutorialFlags {
 extern TutorialFlags g_TutorialFlags;
 // Set at reset; cleared when step 4 begins or the panel is dismissed.
 extern u8 g_TutorialOpening;
-// The game's halt flag: the tutorial waits while the menus show a step.
-extern u8 g_TutorialHold;
 void Tutorial_Reset();
 i32 Tutorial_GetStep();
 // The step's text, null outside 1..19.
 const wchar_t* Tutorial_GetText(i32 step);
 void Tutorial_Update(f32 dt);
-bool Tutorial_IsHolding();
 
 // ---- Save files and local score tables ----------------------------------------
 
@@ -574,6 +573,11 @@ extern u8 g_GameMusicFlag;
 // byte 3 the halted game was left by the pad's back path.
 extern u8 g_RoundModeFlags[4];
 extern u8& g_HaltChoice;
+// The halted byte: the tutorial sets it while the menus show its step with
+// CONTINUE; the menus clear it on a resume and the level load clears it. The
+// game stands still while it is set.
+void Game_SetHalted(u8 on);
+bool Game_IsHalted();
 // The custom game's "Zombie AI" option (0, 1, 2).
 i32 Game_GetZombieAiOption();
 // The round-progress value a restart keeps for the first local player.
@@ -750,18 +754,20 @@ struct RulesState {
   i32 pendingWeapon = -1;
   f32 soundPitch = 1.0f;
   u8 crossedBarricade = 0, pastMinus20 = 0, pastMinus200 = 0;
-  i32 sentryUses = 0;
+  i32 sentryUses = 0;  // sentry guns the players deployed (ACH_BOUNCER needs none)
   u8 roundEndFrozen = 0;
   f32 deathCameraFade = 0;
-  // Level timers other parts set and read; the rules count them down.
-  f32 alertCooldown = 0, rushTimer = 0;
 };
 extern RulesState g_Rules;
+// The round's two objective points (world inches; 0 the barricade's), which
+// the barricade maps 1 and 13 mark as breach points while the breach-point
+// timer runs (from 1 at the level load down to 0). The level load puts them
+// back at their defaults; the score panel moves the first on map 13.
+extern Vec3 g_ObjectivePoints[2];
+extern f32 g_BreachPointTimer;
 // Resets every level value of the rules, the bosses and the game end (the
 // level loader calls it).
 void Game_ResetLevelRules();
-// The screen fade the rules wait on (0 or 1: no fade in progress).
-extern f32 g_ScreenFade;
 
 // ---- World reset, walls, scarecrow and the skill preview ---------------------------
 

@@ -297,6 +297,9 @@ u8 g_GameMusicFlag = 0;
 u8 g_RoundModeFlags[4] = {};
 u8& g_HaltChoice = g_RoundModeFlags[3];
 
+void Game_SetHalted(u8 on) { g_RoundModeFlags[2] = on ? 1 : 0; }
+bool Game_IsHalted() { return g_RoundModeFlags[2] != 0; }
+
 namespace {
 f32 g_roundProgress = 0;
 }

@@ -131,10 +131,9 @@ void Level_ReadSpawnPoints() {
     if (const char* w = std::strchr(rest, 'w')) {
       const char* end = nullptr;
       sp.waveDelay = static_cast<i32>(ReadBounded(w + 1, 99999, "wave delay", &end));
-      if (end == w + 1)
-        Console_Printf(L"found wave delay");
-      else
-        Console_Printf(L"found wave delay: %d", sp.waveDelay);
+      // Two lines for a delay with digits; the bare "w" logs the first only.
+      Console_Printf(L"found wave delay");
+      if (end != w + 1) Console_Printf(L"found wave delay: %d", sp.waveDelay);
     }
     table[found++] = sp;
   });

@@ -225,7 +225,7 @@ void SpawnOpeningZombies(bool isCustom) {
     const i32 n = std::min(10 * g_Game.optNumberOfZombies, 24);
     Zombie_SpawnColumnPositiveX(n);
     Zombie_SpawnColumnNegativeX(n / 2);
-  } else if (mode != kNetSingle) {
+  } else if (mode == kNetOnline) {
     Zombie_SpawnColumnPositiveX(24);
     Zombie_SpawnColumnNegativeX(4);
   } else {
@@ -277,6 +277,9 @@ void Level_Load(i32 arg) {
   Camera_ResetForLevel();
   AchievementSends_Clear();
   Game_ResetLevelRules();
+  // A halt or a results countdown of the last game does not carry over.
+  Game_SetHalted(0);
+  g_RoundEndCountdown = 0;
   g_LevelEntities = LevelEntities{};
   g_TargetPoint = Vec3{kTargetPointUnset, 0, kTargetPointUnset};
   g_ActorNextId = 5;
@@ -441,6 +444,9 @@ void Level_Load(i32 arg) {
 
   // 16. Clock, counters and timers.
   Game_SetClock(0);
+  g_Game.wave = 1;
+  g_Game.skillSamples = 0;
+  g_Game.skillSum = 0;
   Game_SetKills(0);
   Game_SetKillTarget(0);
   Game_ResetStartStamp();
@@ -456,6 +462,8 @@ void Level_Load(i32 arg) {
     const MissionRecord* m = Mission_GetCurrent();
     if (m) {
       g_Rules.pendingWeapon = m->weaponPickup;
+      Level_SetPlayfield(std::min(m->boundsMin.x, m->boundsMax.x), std::max(m->boundsMin.x, m->boundsMax.x),
+                         std::min(m->boundsMin.z, m->boundsMax.z), std::max(m->boundsMin.z, m->boundsMax.z));
       Game_SetKillTarget(m->killTarget);
       if (m->victim) World_SpawnVictimNpc(&m->victimPosition, 0.0f);
       const i32 stars = Mission_GetStars(static_cast<i32>(Mission_GetIndex()));
@@ -507,5 +515,6 @@ void Level_Load(i32 arg) {
   Physics_CreateGroundPlane();
   Sound_ApplyVolumes();
 
+  Console_Printf(L"...playfield: x %.1f to %.1f, z %.1f to %.1f", g_Game.minX, g_Game.maxX, g_Game.minZ, g_Game.maxZ);
   Console_Printf(L"...players: %d, opening zombies: %d", Players_Count(), CountEnemies() - before);
 }

@@ -5,9 +5,11 @@
 //
 // Every byte comes from a peer. A record is checked whole before anything is
 // applied: a field that would index a table (perks, weapon rows), a value no
-// honest peer sends (a non-finite float, life state 3, the weapon-unlock
-// perk), or a removal of this machine's own player refuses the record, which
-// then changes nothing and logs one line (at most one a second per slot).
+// honest peer sends (a non-finite float, life state 3), or a removal of this
+// machine's own player refuses the record, which then changes nothing and
+// logs one line (at most one a second per slot). The weapon-unlock pick (99)
+// owns no perk slot: a client's update applies it once per new sequence, a
+// host's record leaves it out.
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -34,6 +36,8 @@ struct NetSlot {
   u8 bossKills = 0;       // the boss-kill count of the last record (modulo 64)
   u32 refusalMs = 0;      // when a refusal was last logged
   u8 refusalLogged = 0;
+  u8 unlockApplied = 0;   // a weapon-unlock pick was applied, at unlockSeq
+  u32 unlockSeq = 0;
 };
 NetSlot g_netSlots[kPlayerSlots];
 
@@ -42,7 +46,9 @@ constexpr i32 kNoWeapon = 255;
 
 bool Finite(f32 v) { return std::isfinite(v); }
 
-bool ValidPerk(i32 perk) { return perk == kNoPerk || (perk >= 0 && perk < kPerkCount); }
+bool ValidPerk(i32 perk) { return perk == kNoPerk || perk == kPerkUnlockWeapon || (perk >= 0 && perk < kPerkCount); }
+// A pick that owns a perk slot.
+bool OwnedPerk(i32 perk) { return perk >= 0 && perk < kPerkCount; }
 
 void LogRefusal(i32 slot, const char* what, const char* why) {
   NetSlot& s = g_netSlots[slot];
@@ -108,7 +114,6 @@ bool TakeUp(CActor* a, i32 row, bool local) {
 const char* CheckClientUpdate(const ClientUpdatePacket& u) {
   for (f32 v : {u.yaw, u.posX, u.posZ, u.meleeStrikeTimer, u.aimX, u.aimZ, u.rollTimer, u.speedRamp, u.moveSpeed})
     if (!Finite(v)) return "a value is not a number";
-  if (u.perk == kPerkUnlockWeapon) return "the weapon-unlock perk";
   if (!ValidPerk(u.perk)) return "perk out of range";
   if (!WeaponTable_IsValidIndex(u.weapon) || !WeaponTable_IsValidIndex(u.previousWeapon))
     return "weapon row out of range";
@@ -123,7 +128,6 @@ const char* CheckStateRecord(const PlayerStateRecord& r, bool local) {
   if (r.pickupWeapon != kNoWeapon && !WeaponTable_IsValidIndex(r.pickupWeapon)) return "weapon row out of range";
   if (!WeaponTable_IsValidIndex(r.weaponAndTakeUp & 0x3F) || !WeaponTable_IsValidIndex(r.previousWeapon))
     return "weapon row out of range";
-  if (r.perk == kPerkUnlockWeapon) return "the weapon-unlock perk";
   if (!ValidPerk(r.perk)) return "perk out of range";
   if (r.kills > static_cast<u32>(std::numeric_limits<i32>::max())) return "kill count out of range";
   return nullptr;
@@ -175,8 +179,14 @@ bool Player_ApplyClientUpdate(i32 slot, const ClientUpdatePacket* update) {
   a->netStateWord = u.deviceLost;
   Actor_PlayAnimation(a, u.animation, false, 0.3f, true, 1.0f);
   a->moveTarget = Vec3{static_cast<f32>(u.moveTargetX), 0, static_cast<f32>(u.moveTargetZ)};
-  // 5. A perk just picked.
-  if (Game_GetClock() >= 2.0f && u.perk != kNoPerk && !a->perks[u.perk]) {
+  // 5. A perk just picked; the weapon unlock, which the actor cannot own,
+  // once per new sequence (a repeated update does not unlock again).
+  const bool newUnlock = u.perk == kPerkUnlockWeapon && (!s.unlockApplied || u.sequence > s.unlockSeq);
+  if (Game_GetClock() >= 2.0f && ((OwnedPerk(u.perk) && !a->perks[u.perk]) || newUnlock)) {
+    if (newUnlock) {
+      s.unlockApplied = 1;
+      s.unlockSeq = u.sequence;
+    }
     Actor_ApplyPerk(a, u.perk);
     AnnouncePerk(slot, u.perk, false);
     if (SharedXpOff()) Actor_EndCloak(a);
@@ -328,7 +338,7 @@ bool Player_ApplyStateRecord(i32 slot, const PlayerStateRecord* record) {
     a->itemPower[item] = static_cast<f32>(r.itemPowers[i]) / 20.0f;
   }
   // 12. A remote player's perk, shown and owned (its effect runs on its machine).
-  if (remote && Game_GetClock() >= 1.0f && r.perk != kNoPerk && !a->perks[r.perk]) {
+  if (remote && Game_GetClock() >= 1.0f && OwnedPerk(r.perk) && !a->perks[r.perk]) {
     AnnouncePerk(slot, r.perk, true);
     a->perks[r.perk] = 1;
     if (SharedXpOff()) Actor_EndCloak(a);

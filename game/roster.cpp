@@ -19,8 +19,6 @@
 
 PlayerSlot g_PlayerSlots[kPlayerSlots];
 u32 g_PackedClasses = 0;
-i32 g_CarriedScoreBonus = 0;
-i32 g_CarriedScoreBonusTotal = 0;
 
 namespace {
 
@@ -444,8 +442,8 @@ void Players_KillAll() {
 
 void Players_UpdateActors(f32 dt) {
   Players_AdvanceNetTimers(dt);
-  if (!Net_IsOnlineGame() && g_PanelOpen) return;
-  if (g_GamePaused || g_HoldPause || Tutorial_IsHolding()) return;
+  if (!Net_IsOnlineGame() && g_PerkPanelOpen) return;
+  if (g_GamePaused || g_HoldPause) return;
   const u32 now = Sys_TimeGetTime();
   ForEachActor([&](u32, CActor* a) { Actor_Update(a, now, dt); });
 }
@@ -581,9 +579,8 @@ bool Player_Spawn(u32 slot, i32 playerClass, i32 rank, bool local) {
   a->previousWeapon = g_GameSettings.secondweapon;
   Actor_SelectWeapon(a, StartWeaponRow(), true, true, false);
 
+  // (No score is carried into a spawn: nothing in the game carries one.)
   a->animationId = -1;
-  a->score += g_CarriedScoreBonus;
-  g_CarriedScoreBonus = 0;
 
   if (tmpl && tmpl->regObject) {
     BlobShadow* shadow = BlobShadow_Create(nullptr, 15.748f, 1.0f, &a->position, 0);

@@ -20,7 +20,8 @@
 
 RulesState g_Rules;
 RulesKillCounts g_RulesKills;
-f32 g_ScreenFade = 0;
+Vec3 g_ObjectivePoints[2] = {{-560, 0, 50}, {-560, 0, -170}};
+f32 g_BreachPointTimer = 0;
 
 namespace {
 
@@ -28,7 +29,9 @@ constexpr f32 kStandardCameraDistance = 629.9213f;
 
 f32 Draw() { return Math_RandomFloat01(); }
 
-bool FadeIdle() { return g_ScreenFade == 0.0f || g_ScreenFade == 1.0f; }
+// The screen fade is the level camera's opening move (0.001 at the load,
+// 1 once it ends): the clock, the spawns and the start weapon wait for it.
+bool FadeIdle() { return g_LevelIntroTime == 0.0f || g_LevelIntroTime == 1.0f; }
 
 bool OnlineClient() { return Game_GetNetMode() == kNetOnline && !Net_IsHost(); }
 
@@ -150,6 +153,9 @@ void Game_ResetLevelRules() {
   g_Rules = RulesState{};
   g_BarricadeHitCooldown = 0;
   g_RulesKills = RulesKillCounts{};
+  g_ObjectivePoints[0] = {-560, 0, 50};
+  g_ObjectivePoints[1] = {-560, 0, -170};
+  g_BreachPointTimer = 1.0f;
   g_Rules.pendingWeapon = Game_GetType() == kGameMissions ? Mission_GetCurrent()->weaponPickup : -1;
   g_Boss = BossState{};
   g_Boss.cursor = boss;
@@ -426,9 +432,10 @@ void Game_UpdateRules(f32 dt) {
 
   // 26. Mission success.
   if (type == kGameMissions && !g_Rules.levelCompleted) {
-    const bool done = Mission_GetCurrent()->victim
+    // A civilian lost this frame has just killed the players: no success.
+    const bool done = Mission_GetCurrent()->protect
                           ? g_Rules.civilianLost && World_CountLivingEnemies() == 0
-                          : Game_IsLevelComplete() && Menu_GetEndOfLevelDelay() == 0;
+                          : !g_Rules.civilianLost && Game_IsLevelComplete() && Menu_GetEndOfLevelDelay() == 0;
     if (done) CompleteMission();
   }
 

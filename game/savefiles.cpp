@@ -145,6 +145,18 @@ std::vector<u8> BuildMissionScores() {
   return b;
 }
 
+// A star count from a file, clamped to 0..15 (the star code adds to it);
+// counts the values that needed it.
+i32 ClampStars(i32 v, i32* clamped) {
+  if (v >= 0 && v <= 15) return v;
+  ++*clamped;
+  return v < 0 ? 0 : 15;
+}
+
+void LogClampedStars(i32 clamped, const wchar_t* file) {
+  if (clamped) Console_Printf(L"...%ls: %d star counts outside 0..15 clamped", file, clamped);
+}
+
 void ApplyMissionScores(const u8* b) {
   for (int i = 0; i < kMissionScoreSlots; ++i) {
     MissionScoreRecord& r = g_MissionScores[i];
@@ -153,6 +165,13 @@ void ApplyMissionScores(const u8* b) {
     r.stars = static_cast<i32>(GetU32(b, off + 84));
     std::memcpy(r.spare, b + off + 88, 20);
   }
+}
+
+// After the reader's own repairs, which see the stored values.
+void ClampMissionScoreStars() {
+  i32 clamped = 0;
+  for (MissionScoreRecord& r : g_MissionScores) r.stars = ClampStars(r.stars, &clamped);
+  LogClampedStars(clamped, L"scoresmission.cfg");
 }
 
 // Unlocked indices outside 0..18 become 0.
@@ -177,7 +196,10 @@ void ApplyProfileFields(const u8* names, const u8* rest) {
 }
 
 void ApplyStars(const u8* b) {
-  for (int i = 0; i < kStarSlots; ++i) g_MissionStars[i] = static_cast<i32>(GetU32(b, 4 * static_cast<std::size_t>(i)));
+  i32 clamped = 0;
+  for (int i = 0; i < kStarSlots; ++i)
+    g_MissionStars[i] = ClampStars(static_cast<i32>(GetU32(b, 4 * static_cast<std::size_t>(i))), &clamped);
+  LogClampedStars(clamped, L"profiles.cfg");
 }
 
 // ---- Paths and files ---------------------------------------------------------
@@ -445,6 +467,7 @@ bool MissionScores_LoadLocal(const wchar_t* name) {
     if (g_UnlockedMission >= 17)
       for (int i = 0; i < kMissionCount; ++i)
         if (g_MissionScores[i].stars < 1 || g_MissionScores[i].stars > 15) g_MissionScores[i].stars = 1;
+    ClampMissionScoreStars();
   }
   // Without a star table in the profile the records hold the stars; the
   // table is seeded from them so the next profile save keeps them.
@@ -462,6 +485,7 @@ bool MissionScores_LoadCloud(const char* name) {
     return false;
   }
   ApplyMissionScores(b.data());
+  ClampMissionScoreStars();
   Console_Printf(L"...Read mission score table from Steam Cloud: %ls (%d of %d bytes read)",
                  Sys_Utf8ToWide(name).c_str(), static_cast<int>(kMissionScoresFileSize),
                  static_cast<int>(kMissionScoresFileSize));
@@ -472,14 +496,29 @@ bool MissionScores_LoadCloud(const char* name) {
 
 namespace {
 bool CloudReadsOn() { return Steam_IsRunning() && g_GameSettings.steamcloud; }
+
+// The start-up reads that ran this run. A file whose read never ran (a
+// start-up that failed before it) is not written: its globals hold zeros,
+// not the player's data.
+struct LoadsRan {
+  bool profiles = false, scores = false, autoPerks = false;
+};
+LoadsRan g_loadsRan;
+
+bool MayWrite(bool ran, const wchar_t* name) {
+  if (!ran) Console_Printf(L"...%ls was not read this run: not written", name);
+  return ran;
+}
 }  // namespace
 
 void SaveFiles_LoadProfiles() {
+  g_loadsRan.profiles = true;
   Profiles_LoadLocal(L"profiles.cfg");
   if (CloudReadsOn()) Profiles_LoadCloud("profiles.cfg");
 }
 
 void SaveFiles_LoadScores() {
+  g_loadsRan.scores = true;
   Scores_Clear();
   Scores_LoadLocal(L"scores.cfg");
   if (CloudReadsOn()) Scores_LoadCloud("scores.cfg");
@@ -495,23 +534,33 @@ void AutoPerk_InstallDefaults() {
 }
 
 void SaveFiles_LoadAutoPerks() {
+  g_loadsRan.autoPerks = true;
   AutoPerk_InstallDefaults();
   AutoPerk_LoadLocal(L"modlist.cfg");
   if (CloudReadsOn()) AutoPerk_LoadCloud("modlist.cfg");
 }
 
 void SaveFiles_SaveAll() {
-  Scores_SaveLocal(L"scores.cfg");
-  Scores_SaveCloud("scores.cfg");
-  Profiles_SaveLocal(L"profiles.cfg");
-  Profiles_SaveCloud("profiles.cfg");
-  AutoPerk_SaveLocal(L"modlist.cfg");
-  AutoPerk_SaveCloud("modlist.cfg");
-  MissionScores_SaveLocal(L"scoresmission.cfg");
-  if (Steam_IsRunning()) MissionScores_SaveCloud("scoresmission.cfg");
+  if (MayWrite(g_loadsRan.scores, L"scores.cfg")) {
+    Scores_SaveLocal(L"scores.cfg");
+    Scores_SaveCloud("scores.cfg");
+  }
+  if (MayWrite(g_loadsRan.profiles, L"profiles.cfg")) {
+    Profiles_SaveLocal(L"profiles.cfg");
+    Profiles_SaveCloud("profiles.cfg");
+  }
+  if (MayWrite(g_loadsRan.autoPerks, L"modlist.cfg")) {
+    AutoPerk_SaveLocal(L"modlist.cfg");
+    AutoPerk_SaveCloud("modlist.cfg");
+  }
+  if (MayWrite(g_loadsRan.scores, L"scoresmission.cfg")) {
+    MissionScores_SaveLocal(L"scoresmission.cfg");
+    if (Steam_IsRunning()) MissionScores_SaveCloud("scoresmission.cfg");
+  }
 }
 
 void SaveFiles_Reset() {
+  g_loadsRan = LoadsRan{};
   std::memset(g_AutoPerkLists, 0, sizeof g_AutoPerkLists);
   std::memset(g_AutoPerkListsActive, 0, sizeof g_AutoPerkListsActive);
   g_UnlockedMission = 0;

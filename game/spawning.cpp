@@ -195,7 +195,7 @@ bool Level_GetSpawnPoint(Vec3* out, i32 index) {
 Vec3* Zombie_PickSpawnPoint(Vec3* out) {
   Vec3 p{};
   const i32 type = Game_GetType();
-  if (Game_IsCustomLevel() && g_SpawnTable.count > 0) {
+  if (Game_IsCustomLevel() && g_SpawnTable.fromScene) {
     i32 i = 0;
     for (int tries = 0; tries < 1000; ++tries) {
       i = DrawIndex();

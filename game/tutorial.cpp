@@ -9,7 +9,6 @@
 
 TutorialFlags g_TutorialFlags;
 u8 g_TutorialOpening = 0;
-u8 g_TutorialHold = 0;
 
 namespace {
 
@@ -88,8 +87,6 @@ const wchar_t* Tutorial_GetText(i32 step) {
   return kTexts[step - 1];
 }
 
-bool Tutorial_IsHolding() { return g_TutorialHold != 0; }
-
 void Tutorial_Update(f32 dt) {
   if (Game_GetType() != kGameTutorial || Players_FirstLocalIndex() < 0) return;
   const bool dismissed = g_HaltChoice != 0;
@@ -101,10 +98,11 @@ void Tutorial_Update(f32 dt) {
   g_timer = kStepTime;
   if (dismissed) {
     Hud_AddMessage(Tutorial_GetText(g_step), 11, 4.0f);
-    g_TutorialHold = 0;
+    Game_SetHalted(0);
   } else {
     // The game stands still while the menus show the step.
-    g_TutorialHold = 1;
+    Game_SetHalted(1);
   }
+  Console_Printf(L"Tutorial step %d", g_step);
   EnterStep(g_step);
 }

@@ -82,7 +82,7 @@ void World_ResetAll() {
     i32 pad = Players_GetFirstLocalPadIndex();
     if (pad >= 0) XInput_SetState(pad, 0, 0);
   }
-  g_MenuAnim = MenuAnim{};
+  Gui_ItemAnimPurge();
   Decals_Clear();
   Saw_DeleteAll();
   Thumper_DeleteAll();

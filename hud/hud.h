@@ -103,8 +103,6 @@ void Menu_DrawButtonBar();
 bool Hud_GetObjectivePoint(i32 index, Vec3* out);
 void Hud_DrawAchievementProgress();
 
-// The two barricade objective points (world inches).
-extern Vec3 g_ObjectivePoints[2];
 // The HUD fade value (1.0 when a game is left).
 extern f32 g_HudFadeValue;
 // The HUD's round flags (the menu frame clears byte 0 each frame, the
@@ -117,7 +115,8 @@ extern i32 g_HudClickState[2];
 // The cursor is free: set at the end of every game frame and by the level
 // load, cleared by the perk panels while the mouse is over them.
 extern u8 g_HudFlag;
-// The perk panel is open, and its fade value (1.0 open, 0.0 closed).
+// The perk panel is open (the in-game panel's open flag that the player
+// holds read), and its fade value (1.0 open, 0.0 closed).
 extern u8 g_PerkPanelOpen;
 extern f32 g_HudPanelValue;
 // The per-player HUD layer (after the opening camera move, no menu open).
@@ -152,9 +151,6 @@ void Hud_UpdateLevelUpPrompt(i32 slot, f32 dt);
 extern f32 g_HudRoundValues[4];
 extern f32 g_HudPlayerFactor[4];
 extern f32 g_HudPanelTimer;
-// The breach-point timer and the two breach points (maps 1 and 13).
-extern f32 g_BreachPointTimer;
-extern Vec3 g_BreachPoints[2];
 void Hud_DrawScorePanel(f32 frameTime, i32 slot);
 // The level-up notice: the prompt, the sound (unless the level-up already
 // played it) and, with hint, the first-notice message.

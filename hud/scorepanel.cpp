@@ -17,9 +17,10 @@
 
 f32 g_HudRoundValues[4] = {};
 f32 g_HudPlayerFactor[4] = {};
+// The hold-off after a perk pick that a ranged weapon waits for: the picks,
+// the cancel and the automatic pick only ever zero it, so it stays 0 and the
+// panel's own open flag is what holds fire while it is open.
 f32 g_HudPanelTimer = 0;
-f32 g_BreachPointTimer = 0;
-Vec3 g_BreachPoints[2] = {};
 
 using namespace hud;
 
@@ -56,16 +57,20 @@ void DrawBreachPoints(f32 dt) {
   const u32 map = Level_GetMapId();
   if (map != 1 && map != 13) return;
   g_BreachPointTimer = Clamp(g_BreachPointTimer - dt * 0.075f, 0, 1e9f);
-  if (map == 13) g_BreachPoints[0] = {-480, 0, 20};
+  if (map == 13) g_ObjectivePoints[0] = {-480, 0, 20};
   const f32 h = ScreenH() / 800.0f;
   const Vec2 scale{ScreenW() / 1920.0f, ScreenH() / 1200.0f};
+  // Centred on its own width, 32 pixels right of the point.
+  i32 tw = 128, th = 0;
+  Texture_GetSize(Tex(kHudBreachPoint), &tw, &th);
   const i32 n = map == 1 ? 2 : 1;
   for (i32 i = 0; i < n; ++i) {
     Vec2 s;
-    const Vec3 p{g_BreachPoints[i].x + 59.055f, 39.37f, g_BreachPoints[i].z};
+    const Vec3 p{g_ObjectivePoints[i].x + 59.055f, 39.37f, g_ObjectivePoints[i].z};
     if (!Gfx_WorldToScreen(nullptr, p, &s)) continue;
-    Sprite_DrawTexture(Tex(kHudBreachPoint), s.x + 32 - 64 * scale.x, s.y - (1 - g_BreachPointTimer) * 175 * h,
-                       &scale, nullptr, RiseColour(g_BreachPointTimer), 0, 0);
+    Sprite_DrawTexture(Tex(kHudBreachPoint), s.x + 32 - 0.5f * static_cast<f32>(tw) * scale.x,
+                       s.y - (1 - g_BreachPointTimer) * 175 * h, &scale, nullptr, RiseColour(g_BreachPointTimer), 0,
+                       0);
   }
 }
 
@@ -265,8 +270,6 @@ void Hud_TakeAutomaticPick(i32 slot) {
   }
   g_PerkPlayer = -1;
 }
-
-Vec3 g_ObjectivePoints[2] = {{-560, 0, 50}, {-560, 0, -170}};
 
 bool Hud_GetObjectivePoint(i32 index, Vec3* out) {
   const bool known = index == 0 || index == 1;

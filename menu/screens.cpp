@@ -538,6 +538,8 @@ void Menu_SetScreen(i32 id) {
     if (g_GameSettings.voiceenable) Voice_Stop();
   }
   g_MenuScreen = id;
+  // The frame's own switches (results, end of level) read a fresh count too.
+  g_MenuItemCount = Menu_GetItemCount(id);
   // A drop-down list open on the screen left closes with it.
   g_MenuQuietFocus = 0;
   if (id != kScreenNone && id != kScreenInGameMenu && id != kScreenOnlineInGame) g_ChatState[0] = 0;

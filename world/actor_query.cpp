@@ -343,7 +343,7 @@ f32 Actor_ScaleIncomingDamage(const CActor* a, f32 amount, u32 nowMs) {
   if (nowMs - a->lastHitTime < 500u) return 0;
   if (a->isEnemy || a->objectKind == kKindMedicNpc || a->objectKind == kKindVictimNpc) return amount;
   if (a->itemOwned[2]) return 0;
-  if (g_PanelOpen && g_GameSettings.minimalhud) return 0;
+  if (g_PerkPanelOpen && g_GameSettings.minimalhud) return 0;
   if (Game_GetType() == kGameMissions) {
     u32 m = Mission_GetIndex();
     if (m == 0) amount *= 0.5f;

@@ -15,7 +15,6 @@
 #include "world/world_internal.h"
 
 u32 g_GrenadeHintTime = 0;
-u8 g_GrenadeHintFlag = 0;
 u8 g_WeaponHintShown = 0;
 std::vector<std::string> g_PickupSpawnLog;
 
@@ -84,9 +83,11 @@ CActor* World_SpawnPickup(const Vec3* position, const char* modelName) {
       World_EqualNoCase(modelName, "grenades")) {
     u32 now = Sys_TimeGetTime();
     g_GrenadeHintTime = now ? now : 1;  // 0 means "not yet"
-    g_GrenadeHintFlag = 1;
     firstTutorialGrenades = type == kGameTutorial;
   }
+  // The tutorial's grenade step waits for a crate (every tutorial of the
+  // session, whatever the hint stamp kept).
+  if (type == kGameTutorial && World_EqualNoCase(modelName, "grenades")) g_TutorialFlags.grenadesOffered = 1;
 
   CActor* a = Actor_Create(Gfx_GetDevice(), tmpl);
   if (!a) return nullptr;

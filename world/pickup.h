@@ -10,9 +10,9 @@
 struct CActor;
 
 // The grenade hint: when the first grenades of the tutorial or of the first
-// mission appeared (ms, 0 until then), and its flag.
+// mission appeared (ms, 0 until then). A crate spawned in the tutorial sets
+// the tutorial's grenades-offered flag.
 extern u32 g_GrenadeHintTime;
-extern u8 g_GrenadeHintFlag;
 // The tutorial's weapon hint has been shown.
 extern u8 g_WeaponHintShown;
 

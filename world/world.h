@@ -167,7 +167,10 @@ struct CActor {
   i32 pendingWeaponFrames = 0;
   f32 bounce = 0;
   f32 bounceSpeed = 0;
-  u32 bankedXp = 0;  // units of 100000 XP
+  // Banked experience, units of 100000 XP: read by the completion bonus and
+  // the shown XP; nothing in the game banks any (no rule names the banker),
+  // so it stays 0.
+  u32 bankedXp = 0;
   i32 leaderboardScore = -1;
   f32 grenadeRegenTimer = 30;
   f32 timeTravelTime = 0;
@@ -428,6 +431,8 @@ struct CActor {
   // Game rules.
   f32 surroundAngle = 0;  // degrees about the player the enemy makes for
   i32 kingPoints = 0;
+  // Clears ACH_GUNSLINGER's condition: no rule of the game sets it, so it
+  // stays 0.
   u8 gunslingerLost = 0;
   i32 doaKills = 0;
   u8 npcFlag = 0;

@@ -56,14 +56,14 @@ void SpawnLeaderGroup(const ZombieGroupEntity& g, i32 n, i32 k, i32 groupId) {
     const f32 angle = static_cast<f32>(j) * 358.0f / static_cast<f32>(k) * kDegToRad;
     const f32 distance = (1.0f + 4.0f * Math_RandomFloat01()) * kInchesPerMeter;
     Vec3 p{centre.x + std::cos(angle) * distance, centre.y, centre.z + std::sin(angle) * distance};
-    CActor* follower = World_SpawnZombie(PickTypeName(g.typeChoice), &p);
+    CActor* follower = World_SpawnZombie(PickTypeName(0), &p);
     if (!follower) break;
     Actor_SetAnimationTime(follower, Math_RandomFloat(0, 0.9f));
     follower->target = leader;
   }
 }
 
-void SpawnRing(const ZombieGroupEntity& g, i32 n, i32 k) {
+void SpawnRing(i32 n, i32 k) {
   // Only successful spawns count; a failed one ends the ring, so a missing
   // model cannot keep it trying.
   for (i32 j = 0; j < n; ++j) {
@@ -72,7 +72,7 @@ void SpawnRing(const ZombieGroupEntity& g, i32 n, i32 k) {
     Vec3 p{std::cos(angle) * distance, 0, std::sin(angle) * distance};
     p.x += (0.6f * Math_RandomFloat01() - 0.3f) * kInchesPerMeter;
     p.z += (0.6f * Math_RandomFloat01() - 0.3f) * kInchesPerMeter;
-    CActor* a = World_SpawnZombie(PickTypeName(g.typeChoice), &p);
+    CActor* a = World_SpawnZombie(PickTypeName(0), &p);
     if (!a) return;
     Actor_SetAnimationTime(a, Math_RandomFloat(0, 0.9f));
     a->stunTimer = 5.0f;
@@ -136,36 +136,36 @@ void World_SpawnZombies(const ZombieGroupEntity* g, i32 groupId) {
     return;
   }
   if (g->type == 7) {
-    SpawnRing(*g, n, perLine);
+    SpawnRing(n, perLine);
     return;
   }
   if (g->centre.x == 0 && g->centre.z == 0) {
     Vec3 start = Level_GetDefaultGroupPoint();
-    World_SpawnZombieGroup(&start, n, lines, 1, g->typeChoice, groupId, g->type);
+    World_SpawnZombieGroup(&start, n, lines, 1, 0, groupId, g->type);
     return;
   }
   const Vec3 front{0, 0, -kSideOffset}, back{0, 0, kSideOffset};
   const Vec3 right{kSideOffset, 0, 0}, left{-kSideOffset, 0, 0};
   switch (g->type) {
     case 5:
-      World_SpawnZombieGroup(&front, n / 2, lines, 0, g->typeChoice, groupId, 2);
-      World_SpawnZombieGroup(&back, n / 2, lines, 0, g->typeChoice, groupId, 2);
+      World_SpawnZombieGroup(&front, n / 2, lines, 0, 0, groupId, 2);
+      World_SpawnZombieGroup(&back, n / 2, lines, 0, 0, groupId, 2);
       break;
     case 6:
-      World_SpawnZombieGroup(&right, n / 2, lines, 1, g->typeChoice, groupId, 2);
-      World_SpawnZombieGroup(&left, n / 2, lines, 1, g->typeChoice, groupId, 2);
+      World_SpawnZombieGroup(&right, n / 2, lines, 1, 0, groupId, 2);
+      World_SpawnZombieGroup(&left, n / 2, lines, 1, 0, groupId, 2);
       break;
     case 8:
     case 9: {
       const i32 formation = g->type == 8 ? 2 : 4;
-      World_SpawnZombieGroup(&right, n / 4, 1, 1, g->typeChoice, groupId, formation);
-      World_SpawnZombieGroup(&left, n / 4, 1, 1, g->typeChoice, groupId, formation);
-      World_SpawnZombieGroup(&front, n / 4, 1, 0, g->typeChoice, groupId, formation);
-      World_SpawnZombieGroup(&back, n / 4, 1, 0, g->typeChoice, groupId, formation);
+      World_SpawnZombieGroup(&right, n / 4, 1, 1, 0, groupId, formation);
+      World_SpawnZombieGroup(&left, n / 4, 1, 1, 0, groupId, formation);
+      World_SpawnZombieGroup(&front, n / 4, 1, 0, 0, groupId, formation);
+      World_SpawnZombieGroup(&back, n / 4, 1, 0, 0, groupId, formation);
       break;
     }
     default:
-      World_SpawnZombieGroup(&g->centre, n, lines, 1, g->typeChoice, groupId, g->type);
+      World_SpawnZombieGroup(&g->centre, n, lines, 1, 0, groupId, g->type);
       break;
   }
 }

@@ -14,7 +14,6 @@ struct ZombieGroupEntity {
   i32 type = 2;       // formation type 2..11
   u8 leader = 0;
   i32 leaderType = 0; // zombie type index of the leader
-  i32 typeChoice = 0; // passed to Zombie_PickType
 };
 
 // Enemies spawned since the level started.

@@ -23,7 +23,7 @@ class EnemyArena : public EnemyTest {
     EnemyTest::SetUp();
     g_GameDataLoaded = 1;
     g_GamePaused = 0;
-    g_HoldConsole = g_HoldPause = g_HoldLevelChange = 0;
+    g_HoldConsole = g_HoldPause = 0;
     PhysicsInitialize(-9.8f, 1, 0);
     Physics_CreateGroundPlane();
   }

@@ -173,10 +173,12 @@ TEST_F(Items, HostActionsAreSkippedOnAClient) {
     Net_SetSession(s.client, !s.client);
     CActor* a = SpawnPlayer();
     const Vec3 there{100, 0, 100};
+    g_Rules.sentryUses = 0;
     Actor_UseItem(a, 11, &there);
     Actor_UseItem(a, 14, nullptr);
     Actor_UseItem(a, 16, nullptr);
     EXPECT_EQ(Turret_Count(), s.turrets) << s.client;
+    EXPECT_EQ(g_Rules.sentryUses, s.turrets) << "the sentry guns the players used (ACH_BOUNCER)";
     EXPECT_EQ(static_cast<i32>(Copies().size()), s.copies) << s.client;
     EXPECT_EQ(a->itemOwned[16] != 0, s.blazeRuns) << s.client;
     // Every side keeps the item itself running.

@@ -136,6 +136,9 @@ TEST_F(Kill, SecondChancesInEveryNetworkMode) {
     Actor_Kill(p, z, nullptr, 0);
     EXPECT_EQ(p->health, 0);
     EXPECT_NE(p->deathTimer, 0) << "the third fall is death";
+    EXPECT_EQ(p->deaths, 1) << "the saved falls are no deaths";
+    Actor_Kill(p, z, nullptr, 0);
+    EXPECT_EQ(p->deaths, 1) << "a dead player dies once";
     EXPECT_EQ(CountSounds("ambient\\playerdead.wav"), 1);
     EXPECT_EQ(CountSounds("hero\\die.wav"), 1);
     EXPECT_EQ(z->score, 0) << "nobody scores a player";

@@ -18,7 +18,7 @@ void PlayersTest::SetUp() {
   savedVideo_ = g_VideoSettings;
   std::memset(g_KeyState, 0, sizeof g_KeyState);
   std::memset(g_KeyStatePrev, 0, sizeof g_KeyStatePrev);
-  g_PanelOpen = 0;
+  g_PerkPanelOpen = 0;
   g_GamePaused = 0;
   g_LevelIntroTime = 1.0f;
   g_MeleePower = 0;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/engine.h"
 #include "game/game.h"
@@ -92,8 +93,11 @@ TEST_F(LevelEntitiesTest, SceneSpawnNodesCarryDelaysAndFillAtMostTheTable) {
   EXPECT_EQ(g_SpawnTable.points[0].waveDelay, 4);
   EXPECT_EQ(g_SpawnTable.points[1].waveDelay, 0);
   EXPECT_EQ(g_SpawnTable.points[2].delay, 0.0f) << "an overflowing delay counts as 0";
-  EXPECT_TRUE(LogHas(L"found wave delay: 4"));
-  EXPECT_TRUE(LogHas(L"found wave delay"));
+  // spawn07d30w4 logs both lines, spawn3w only the first.
+  std::vector<std::wstring> waveLines;
+  for (int i = 0; i < Console_GetLineCount(); ++i)
+    if (Console_GetLine(i).find(L"found wave delay") != std::wstring::npos) waveLines.push_back(Console_GetLine(i));
+  EXPECT_EQ(waveLines, (std::vector<std::wstring>{L"found wave delay", L"found wave delay: 4", L"found wave delay"}));
   Vec3 t, expect;
   Level_GetTargetPoint(&t);
   Level_TransformNode(Vec3{5, 0, 0}, &expect);

@@ -2,6 +2,7 @@
 // developer start reaches, with the files it reads and what it places.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -101,7 +102,9 @@ class DataTree {
     fs::create_directories(root_);
     for (const fs::directory_entry& e : fs::directory_iterator(from)) {
       const std::string name = e.path().filename().string();
-      if (name != "levels" && name != "custom") {
+      bool descend = name == "levels" || name == "custom";
+      for (const std::string& l : leaveOut) descend = descend || l.rfind(name + "/", 0) == 0;
+      if (!descend) {
         fs::create_directory_symlink(e.path(), root_ / name);
         continue;
       }
@@ -156,6 +159,55 @@ TEST(LevelLoad, MoreBuiltInGamesAndModes) {
       {"missions:7", {"Level_Load: levels\\shed (type 0, mode 0, index 0)", "...players: 1, opening zombies: 48"}},
   };
   for (const Case& c : cases) ExpectStartLog(c.start, c.lines, 2);
+}
+
+// Local co-op Free Play opens with the single player's count (skill 1.0: 48
+// + 4 in columns, 8 in rows); only an online game opens with fewer.
+TEST(LevelLoad, CoopFreePlayOpensWithTheFullCount) {
+  const char* const lines[] = {"Level_Load: levels\\warehouse_wide (type 2, mode 1, index 0)",
+                               "...players: 2, opening zombies: 60"};
+  ExpectStartLog("freeplay-coop", lines, 2);
+}
+
+// A mission's own playfield: mission 3's depth is 132.874 either side, and
+// the player held into it walks no farther.
+TEST(LevelLoad, MissionPlayfieldIsTheRecordsCorners) {
+  testing_support::TempDir dir;
+  const std::string input = dir.Write("in.txt", "10 key down d\n"
+                                                "600 key tap grave\n602 text where\n603 key tap enter\n605 key tap grave\n");
+  const std::string log = dir.path() + "/log.txt";
+  const std::string cmd = std::string("env -u DISPLAY ALSOFT_DRIVERS=null ASAN_OPTIONS=detect_leaks=0 ") +
+                          KORVANE_BINARY_DIR + "/korvane --headless --frames 620 --frame-time 0.0166667 --seed 7 --log " +
+                          "--data " + KORVANE_BINARY_DIR + "/data --home " + dir.path() +
+                          " --start missions:3 --input " + input + " > " + log + " 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  const std::string text = testing_support::ReadFile(log);
+  EXPECT_NE(text.find("...playfield: x -364.2 to 334.6, z -132.9 to 132.9"), std::string::npos) << text;
+  const size_t at = text.find("Player at ");
+  ASSERT_NE(at, std::string::npos) << text;
+  double x = 0, z = 0;
+  ASSERT_EQ(std::sscanf(text.c_str() + at, "Player at %lf %lf", &x, &z), 2);
+  EXPECT_GE(z, -132.9);
+  EXPECT_LE(z, 132.9);
+}
+
+// A start-up whose menus fail (no slider texture) never read modlist.cfg, so
+// the shut-down leaves it as it was instead of writing zeros over it.
+TEST(LevelLoad, FailedMenuStartUpKeepsTheAutoPerkLists) {
+  DataTree data({"textures/slider.tga"});
+  testing_support::TempDir home;
+  std::string lists(240, '\0');
+  for (int i : {3, 47, 85, 170, 239}) lists[static_cast<size_t>(i)] = 1;
+  home.Write("Korvane/modlist.cfg", lists);
+  const std::string log = home.path() + "/log.txt";
+  const std::string cmd = std::string("env -u DISPLAY ALSOFT_DRIVERS=null ASAN_OPTIONS=detect_leaks=0 ") +
+                          KORVANE_BINARY_DIR + "/korvane --headless --frames 10 --frame-time 0.0166667 --seed 7 --log " +
+                          "--data " + data.path() + " --home " + home.path() + " > " + log + " 2>&1";
+  const int rc = std::system(cmd.c_str());  // the start-up fails: any status
+  (void)rc;
+  const std::string text = testing_support::ReadFile(log);
+  EXPECT_NE(text.find("slider.tga"), std::string::npos) << text;
+  EXPECT_EQ(testing_support::ReadFile(home.path() + "/Korvane/modlist.cfg"), lists) << text;
 }
 
 TEST(LevelLoad, SentryGunsOfTheSceneBelongToTheFirstLocalPlayer) {

@@ -205,6 +205,34 @@ TEST_F(NetRecords, SequencesOrderTheUpdatesAndTimeTheInterval) {
   EXPECT_EQ(Player_GetNetDelay(7), 0);
 }
 
+// The weapon-unlock pick (99) is legitimate: the rest of the update applies,
+// and the unlock once per new sequence, however often the update repeats.
+TEST_F(NetRecords, WeaponUnlockPickAppliesOncePerSequence) {
+  Net_SetSession(true, true);
+  CActor* a = Seat(1, true);
+  ClientUpdatePacket u = Update(0);
+  u.perk = kPerkUnlockWeapon;
+  u.posX = 120.0f;
+  u.posZ = -40.0f;
+  for (int i = 0; i < 10; ++i) ASSERT_TRUE(Player_ApplyClientUpdate(1, &u)) << i;
+  EXPECT_FLOAT_EQ(a->netPosition.x, 120.0f);
+  EXPECT_FLOAT_EQ(a->netPosition.z, -40.0f);
+  EXPECT_EQ(Hud_CountMessagesOfType(16), 1);
+  const std::wstring text = std::wstring(L"Player 1 got: ") + Perk_GetName(kPerkUnlockWeapon);
+  EXPECT_NE(Hud_FindMessage(text.c_str()), nullptr);
+  u.sequence = 1;
+  ASSERT_TRUE(Player_ApplyClientUpdate(1, &u));
+  EXPECT_EQ(Hud_CountMessagesOfType(16), 2) << "a new pick";
+  // The host's record of a remote player leaves the pick out and applies the rest.
+  Net_SetSession(true, false);
+  PlayerStateRecord r = Record();
+  r.perk = kPerkUnlockWeapon;
+  r.xp = 777;
+  ASSERT_TRUE(Player_ApplyStateRecord(1, &r));
+  EXPECT_EQ(a->xp, 777u);
+  EXPECT_EQ(Hud_CountMessagesOfType(16), 2);
+}
+
 TEST_F(NetRecords, ClientPerkWaitsTwoSecondsReloadPicksItsAnimation) {
   Net_SetSession(true, true);
   CActor* a = Seat(1, true);
@@ -407,7 +435,6 @@ TEST_F(NetRecords, HostileRecordsAreRefusedWithTheActorUnchanged) {
       {"ramp infinite", [](ClientUpdatePacket& u) { u.speedRamp = kInf; }},
       {"perk 80", [](ClientUpdatePacket& u) { u.perk = 80; }},
       {"perk 254", [](ClientUpdatePacket& u) { u.perk = 254; }},
-      {"perk 99 unlocks a weapon", [](ClientUpdatePacket& u) { u.perk = 99; }},
       {"weapon 32", [](ClientUpdatePacket& u) { u.weapon = 32; }},
       {"weapon 255", [](ClientUpdatePacket& u) { u.weapon = 255; }},
       {"previous weapon 200", [](ClientUpdatePacket& u) { u.previousWeapon = 200; }},
@@ -444,7 +471,6 @@ TEST_F(NetRecords, HostileRecordsAreRefusedWithTheActorUnchanged) {
       {"weapon row 63", 1, [](PlayerStateRecord& r) { r.weaponAndTakeUp = 0x80 | 63; }},
       {"previous row 200", 1, [](PlayerStateRecord& r) { r.previousWeapon = 200; }},
       {"perk 80", 1, [](PlayerStateRecord& r) { r.perk = 80; }},
-      {"perk 99 unlocks a weapon", 1, [](PlayerStateRecord& r) { r.perk = 99; }},
       {"kills past the counter", 0, [](PlayerStateRecord& r) { r.kills = 0x80000000u; }},
   };
   Net_SetSession(true, false);

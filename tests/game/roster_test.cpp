@@ -10,6 +10,7 @@
 
 #include "engine/engine.h"
 #include "game/game.h"
+#include "hud/hud.h"
 #include "menu/menu.h"
 #include "online/online.h"
 #include "support/test_support.h"
@@ -32,7 +33,6 @@ class Roster : public ::testing::Test {
     Net_SetSession(false, true);
     g_SteamRunning = 0;
     g_PackedClasses = 0;
-    g_CarriedScoreBonus = 0;
     Console_Clear();
     // The weapon selection takes only rows of the filled table.
     g_WeaponCount = WeaponTable_Init();
@@ -170,7 +170,6 @@ TEST_F(Roster, SpawnByClass) {
   const char* models[] = {"hero", "tyler", "medic", "scout"};
   for (const char* m : models) Template(m);
   g_GameSettings.secondweapon = 4;
-  g_CarriedScoreBonus = 250;
   struct {
     u32 slot;
     i32 cls;
@@ -195,7 +194,7 @@ TEST_F(Roster, SpawnByClass) {
     // No physics here: the spawn still succeeds.
     EXPECT_TRUE(Console_Contains(L"CreateCharacterController(): Failed"));
   }
-  EXPECT_EQ(Player_GetActor(0)->score, 250);  // the carried bonus, once
+  EXPECT_EQ(Player_GetActor(0)->score, 0);
   EXPECT_EQ(Player_GetActor(2)->score, 0);
   EXPECT_EQ(Players_Count(), 4);
   EXPECT_EQ(g_ActorCount, 4u);  // the respawn in slot 1 replaced its actor
@@ -414,8 +413,7 @@ TEST_F(Roster, ActorPassWaitsForThePanelPauseAndHalt) {
   struct {
     const char* what;
     u8* flag;
-  } holds[] = {{"panel", &g_PanelOpen}, {"pause", &g_GamePaused}, {"pause hold", &g_HoldPause},
-               {"tutorial halt", &g_TutorialHold}};
+  } holds[] = {{"panel", &g_PerkPanelOpen}, {"pause", &g_GamePaused}, {"pause hold", &g_HoldPause}};
   Players_UpdateActors(kTestDt);
   ASSERT_EQ(a->updateCount, 1u);
   for (auto h : holds) {
@@ -427,10 +425,10 @@ TEST_F(Roster, ActorPassWaitsForThePanelPauseAndHalt) {
   // Online the open panel does not stop the players.
   Game_SetNetMode(kNetOnline);
   Game_SetInGame(1);
-  g_PanelOpen = 1;
+  g_PerkPanelOpen = 1;
   Players_UpdateActors(kTestDt);
   EXPECT_EQ(a->updateCount, 2u);
-  g_PanelOpen = 0;
+  g_PerkPanelOpen = 0;
   Game_SetInGame(0);
 }
 

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cwchar>
 #include <string>
 
 #include "engine/engine.h"
 #include "game/game.h"
 #include "hud/hud.h"
+#include "menu/menu.h"
 #include "online/online.h"
 #include "platform/system/system.h"
 #include "render/render.h"
@@ -105,15 +107,20 @@ TEST_F(RulesTest, MissionMasksAndAnEmptyMask) {
 }
 
 TEST_F(RulesTest, SpawnPoints) {
-  // A custom level without points circles at 72 degrees a second.
+  // A custom level without "spawn" nodes circles at 72 degrees a second,
+  // though every load fills the table with its 8 default points.
   Game_SetType(kGameFreePlay);
   Game_SetCustomLevelIndex(0);
   Game_SetClock(4.0f);  // game clock 1.0
+  g_SpawnTable.count = kSpawnTableSize;
+  g_SpawnTable.points[0].position = {570.8662f, 0, 570.8662f};
   Vec3 p;
   Zombie_PickSpawnPoint(&p);
   EXPECT_NEAR(p.x, 364.98f, 0.05f);
   EXPECT_NEAR(p.z, 1123.30f, 0.05f);
-  // "d30" is not used before 30 s.
+  // The scene's points (Level_ReadSpawnPoints sets the flag): "d30" is not
+  // used before 30 s.
+  g_SpawnTable.fromScene = 1;
   g_SpawnTable.count = 2;
   g_SpawnTable.points[0].position = {100, 0, 0};
   g_SpawnTable.points[1].position = {200, 0, 0};
@@ -298,6 +305,8 @@ TEST_F(RulesTest, MissionSuccessSavesAndAddsAStar) {
   testing_support::TempDir home;
   Sys_SetAppDataOverride(home.path());
   SaveFiles_Reset();
+  SaveFiles_LoadProfiles();  // the start-up reads (first run: no files)
+  SaveFiles_LoadScores();
   Missions_Init();
   Game_SetType(kGameMissions);
   Seat(0);
@@ -312,6 +321,90 @@ TEST_F(RulesTest, MissionSuccessSavesAndAddsAStar) {
   }
   Sys_SetAppDataOverride("");
   SaveFiles_Reset();
+}
+
+// Mission 8 (POINT DEFENSE, the ninth day) guards a civilian: with its kills made and no enemy left it is
+// won while the civilian lives (its protect switch is clear); the
+// civilian's death kills the players instead.
+TEST_F(RulesTest, MissionEightIsWonWithItsCivilianAlive) {
+  testing_support::TempDir home;
+  Sys_SetAppDataOverride(home.path());
+  SaveFiles_Reset();
+  SaveFiles_LoadProfiles();
+  SaveFiles_LoadScores();
+  Missions_Init();
+  g_UnlockedMission = 8;
+  ASSERT_TRUE(Mission_SetIndex(8));
+  const MissionRecord* m = Mission_GetCurrent();
+  ASSERT_TRUE(m->victim);
+  ASSERT_EQ(m->killTarget, 150);
+  EXPECT_EQ(m->protect, 0);
+  Game_SetType(kGameMissions);
+  g_LevelIntroTime = 1.0f;
+  for (bool civilianDies : {false, true}) {
+    SCOPED_TRACE(civilianDies ? "civilian dead" : "civilian alive");
+    Game_ResetLevelRules();
+    Hud_ClearMessages();
+    Game_SetKillTarget(m->killTarget);
+    Game_SetKills(150);
+    CActor* p = Seat(0);
+    CActor civilian;
+    civilian.objectKind = kKindVictimNpc;
+    civilian.health = civilianDies ? 0.0f : 100.0f;
+    civilian.next = g_Actors;
+    g_Actors = &civilian;
+    const i32 stars = Mission_GetStars(8);
+    Game_UpdateRules(0.05f);
+    g_Actors = civilian.next;
+    wchar_t text[256];
+    std::swprintf(text, 256, L"DAY 9: %ls: MISSION SUCCESS!", m->title);
+    if (!civilianDies) {
+      EXPECT_EQ(g_Rules.levelCompleted, 1);
+      EXPECT_NE(Hud_FindMessage(text), nullptr);
+      EXPECT_EQ(Mission_GetStars(8), stars + 1);
+      EXPECT_GT(p->health, 0);
+    } else {
+      EXPECT_EQ(g_Rules.civilianLost, 1);
+      EXPECT_LE(p->health, 0);
+      EXPECT_EQ(g_Rules.levelCompleted, 0);
+      EXPECT_EQ(Hud_FindMessage(text), nullptr);
+      EXPECT_EQ(Mission_GetStars(8), stars);
+    }
+  }
+  Players_Clear();
+  Sys_SetAppDataOverride("");
+  SaveFiles_Reset();
+}
+
+// The rules' screen fade is the level camera's opening move: while it runs
+// (0.001 from the level load up to 1) the clock stands, nothing spawns and
+// the mission's start weapon waits.
+TEST_F(RulesTest, OpeningCameraMoveHoldsTheClockSpawnsAndStartWeapon) {
+  Missions_Init();
+  i32 index = -1;
+  for (i32 i = 0; i < kMissionCount && index < 0; ++i)
+    if (g_Missions[i].weaponPickup >= 0) index = i;
+  ASSERT_GE(index, 0);
+  g_UnlockedMission = static_cast<u32>(index);
+  ASSERT_TRUE(Mission_SetIndex(static_cast<u32>(index)));
+  Game_SetType(kGameMissions);
+  Game_ResetLevelRules();
+  ASSERT_GE(g_Rules.pendingWeapon, 0);
+  Game_SetKillTarget(1000);
+  Seat(0);
+  for (f32 fade : {0.001f, 0.5f, 0.999f}) {
+    g_LevelIntroTime = fade;
+    for (int f = 0; f < 30; ++f) Game_UpdateRules(0.05f);
+    EXPECT_EQ(g_Game.clock, 0.0f) << fade;
+    EXPECT_GE(g_Rules.pendingWeapon, 0) << fade;
+    EXPECT_LT(g_Rules.spawnTimer, 0.0f) << "no spawn was allowed";
+  }
+  g_LevelIntroTime = 1.0f;
+  Game_UpdateRules(0.05f);
+  EXPECT_FLOAT_EQ(g_Game.clock, 0.05f);
+  EXPECT_EQ(g_Rules.pendingWeapon, -1) << "dropped";
+  EXPECT_GT(g_Rules.spawnTimer, 0.0f) << "rearmed by a spawn";
+  Players_Clear();
 }
 
 TEST_F(RulesTest, WallCounts) {
@@ -342,6 +435,26 @@ TEST_F(RulesTest, WallCounts) {
     EXPECT_EQ(Level_CountWalls(), 0);
     Physics_Shutdown();
   }
+}
+
+// The world reset purges the menu item highlights and leaves the menus'
+// shared animation values alone.
+TEST_F(RulesTest, WorldResetPurgesTheItemHighlights) {
+  // The highlights only keep their texture; any non-null one will do.
+  int texel = 0;
+  GfxTexture* texture = reinterpret_cast<GfxTexture*>(&texel);
+  const Vec2 at{10, 20}, size{100, 30};
+  ASSERT_NE(Gui_ItemAnimCreate(texture, &at, &size, 30, 0), nullptr);
+  const Vec2 at2{10, 60};
+  ASSERT_NE(Gui_ItemAnimCreate(texture, &at2, &size, 30, 0), nullptr);
+  ASSERT_EQ(Gui_ItemAnimCount(), 2);
+  const MenuAnim before = g_MenuAnim;
+  g_MenuAnim.pulse = 0.75f;
+  World_ResetAll();
+  EXPECT_EQ(Gui_ItemAnimCount(), 0);
+  EXPECT_EQ(g_ItemHighlights, nullptr);
+  EXPECT_FLOAT_EQ(g_MenuAnim.pulse, 0.75f);
+  g_MenuAnim = before;
 }
 
 TEST_F(RulesTest, FogColoursAndTheOpeningMove) {

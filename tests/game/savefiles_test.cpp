@@ -2,6 +2,7 @@
 // copies, failed writes, the high-score table and the mission stars.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -281,7 +282,30 @@ TEST_F(SaveFiles, RangeRepairsOnReading) {
   g_UnlockedMission = 16;
   ASSERT_TRUE(MissionScores_LoadLocal(L"scoresmission.cfg"));
   EXPECT_EQ(g_MissionScores[0].stars, 0);
-  EXPECT_EQ(g_MissionScores[3].stars, 16);
+  EXPECT_EQ(g_MissionScores[3].stars, 15);  // clamped on reading
+}
+
+// Star counts outside 0..15 are clamped on reading, with one line per file,
+// so that adding a star never overflows.
+TEST_F(SaveFiles, StarCountsAreClampedOnReading) {
+  const std::pair<u32, i32> cases[] = {{static_cast<u32>(-3), 0}, {16, 15}, {1000, 15}, {2147483647u, 15}, {7, 7}};
+  std::string p(1204, '\0'), m(5400, '\0');
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SetU32(p, 204 + 4 * i, cases[i].first);
+    SetU32(m, 108 * i + 84, cases[i].first);
+  }
+  Put("profiles.cfg", p);
+  Put("scoresmission.cfg", m);
+  ASSERT_TRUE(Profiles_LoadLocal(L"profiles.cfg"));
+  ASSERT_TRUE(MissionScores_LoadLocal(L"scoresmission.cfg"));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(g_MissionStars[i], cases[i].second) << i;
+    EXPECT_EQ(g_MissionScores[i].stars, cases[i].second) << i;
+    ASSERT_TRUE(Mission_AddStar(static_cast<i32>(i)));
+    EXPECT_EQ(Mission_GetStars(static_cast<i32>(i)), std::min(cases[i].second + 1, 15)) << i;
+  }
+  EXPECT_TRUE(Console_Contains(L"...profiles.cfg: 4 star counts outside 0..15 clamped"));
+  EXPECT_TRUE(Console_Contains(L"...scoresmission.cfg: 4 star counts outside 0..15 clamped"));
 }
 
 TEST_F(SaveFiles, FailedWriteKeepsTheOldFile) {
@@ -327,11 +351,23 @@ TEST_F(SaveFiles, CloudCopiesAreIgnoredWhileTheServiceIsOff) {
   g_SteamRunning = 0;
 }
 
-TEST_F(SaveFiles, SaveAllWritesTheFourFiles) {
+TEST_F(SaveFiles, SaveAllWritesTheFourFilesOnceRead) {
+  // Before the start-up reads ran, the files on disk are left as they are.
+  const std::string lists(240, '\x01');
+  Put("modlist.cfg", lists);
+  SaveFiles_SaveAll();
+  EXPECT_EQ(ReadFile(Path("modlist.cfg")), lists);
+  EXPECT_FALSE(Exists("scores.cfg"));
+  EXPECT_TRUE(Console_Contains(L"...modlist.cfg was not read this run: not written"));
+  SaveFiles_LoadProfiles();
+  SaveFiles_LoadScores();
+  SaveFiles_LoadAutoPerks();
+  g_AutoPerkLists[0][0] = 0;
   SaveFiles_SaveAll();
   const std::pair<const char*, std::size_t> files[] = {
       {"modlist.cfg", 240}, {"scores.cfg", 4297}, {"profiles.cfg", 1204}, {"scoresmission.cfg", 5400}};
   for (auto [name, size] : files) EXPECT_EQ(ReadFile(Path(name)).size(), size) << name;
+  EXPECT_EQ(ReadFile(Path("modlist.cfg"))[0], 0);
 }
 
 ScoreEntry Entry(u32 xp, f32 time) {

@@ -19,14 +19,14 @@ class Tutorial : public ::testing::Test {
     Players_Clear();
     g_PlayerSlots[0].actor = &player_;
     g_HaltChoice = 1;
-    g_TutorialHold = 0;
+    Game_SetHalted(0);
     Tutorial_Reset();
   }
   void TearDown() override {
     Players_Clear();
     Game_ResetState();
     g_HaltChoice = 0;
-    g_TutorialHold = 0;
+    Game_SetHalted(0);
     Tutorial_Reset();
   }
   // Frames until the step changes (at most `limit`).
@@ -55,7 +55,7 @@ TEST_F(Tutorial, TimedStepsAndTheirTexts) {
     EXPECT_NEAR(total * kDt, 6.0f + 10.0f * (step - 1), 1.5f * kDt) << step;
   }
   EXPECT_EQ(g_TutorialOpening, 0);  // the panel was dismissed
-  EXPECT_FALSE(Tutorial_IsHolding());
+  EXPECT_FALSE(Game_IsHalted());
   EXPECT_STREQ(Tutorial_GetText(1), L"USE ARROW KEYS OR WASD TO MOVE");
   EXPECT_STREQ(Tutorial_GetText(19), L"YOU ARE NOW READY TO FIGHT!");
   EXPECT_STREQ(Tutorial_GetText(5), L"PICK UP ITEMS BY WALKING OVER THEM - THIS IS A CRATE OF GRENADES");
@@ -90,9 +90,9 @@ TEST_F(Tutorial, PanelNeverDismissedHaltsAtEachStep) {
   g_HaltChoice = 0;
   g_TutorialFlags.grenadesOffered = g_TutorialFlags.grenadeUsed = 1;
   for (int step = 1; step <= 5; ++step) {
-    g_TutorialHold = 0;  // the menus resume
+    Game_SetHalted(0);  // the menus resume
     ASSERT_GT(FramesToNextStep(), 0);
-    EXPECT_TRUE(Tutorial_IsHolding()) << step;
+    EXPECT_TRUE(Game_IsHalted()) << step;
     EXPECT_EQ(g_TutorialOpening, step < 4 ? 1 : 0) << step;
   }
 }

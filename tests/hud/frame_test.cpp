@@ -29,7 +29,7 @@ TEST_F(HudFrameTest, GuardsDecideWhatTheFrameDraws) {
     g_LevelIntroTime = c.blend;
     Menu_SetScreen(c.menu ? kScreenInGameMenu : kScreenNone);
     g_FrameFlags[1] = c.skill ? 1 : 0;
-    g_TutorialHold = c.tutorialHold ? 1 : 0;
+    Game_SetHalted(c.tutorialHold ? 1 : 0);
     g_HudFlag = c.cursorTaken ? 0 : 1;
     DrawLog_Start();
     SteamGame_RunFrame();

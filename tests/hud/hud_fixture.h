@@ -32,7 +32,7 @@ class HudTest : public testing_support::ScreenFixture {
     g_GamePaused = 0;
     g_FrameFlags[1] = 0;
     g_HudFlag = 1;
-    g_TutorialHold = 0;
+    Game_SetHalted(0);
     g_PerkPanelOpen = 0;
     g_HudPanelValue = 0;
     g_PerkPlayer = -1;
@@ -56,7 +56,7 @@ class HudTest : public testing_support::ScreenFixture {
     g_PerkPanelOpen = 0;
     g_GamePaused = 0;
     g_FrameFlags[1] = 0;
-    g_TutorialHold = 0;
+    Game_SetHalted(0);
     ClearKeys();
     ScreenFixture::TearDown();
   }

@@ -26,7 +26,7 @@ class ActorPass : public ::testing::Test {
     Actor_DestroyAll();
     g_GameDataLoaded = 1;
     g_GamePaused = 0;
-    g_HoldConsole = g_HoldPause = g_HoldLevelChange = 0;
+    g_HoldConsole = g_HoldPause = 0;
     g_CameraShake = 0;
     g_AimBlend = 0;
     Game_SetNetMode(kNetSingle);
@@ -90,9 +90,9 @@ TEST_F(ActorPass, NothingRunsWhilePausedHeldOrUnloaded) {
   g_GamePaused = 1;
   Actors_UpdateAll(0.1f);
   g_GamePaused = 0;
-  g_HoldLevelChange = 1;
+  g_HoldConsole = 1;
   Actors_UpdateAll(0.1f);
-  g_HoldLevelChange = 0;
+  g_HoldConsole = 0;
   g_GameDataLoaded = 0;
   Actors_UpdateAll(0.1f);
   EXPECT_EQ(a->updateCount, 0u);

@@ -21,7 +21,6 @@ void ObjectsTest::SetUp() {
   g_BarricadeHitCooldown = 0;
   g_BoltClientTimer = 0;
   g_GrenadeHintTime = 0;
-  g_GrenadeHintFlag = 0;
   g_WeaponHintShown = 0;
   g_ZombieSpawnCount = 0;
 }

@@ -28,7 +28,7 @@ TEST_F(PickupTest, GrenadeHintOnceInTheFirstMission) {
   const Vec3 at{0, 0, 0};
   ASSERT_NE(World_SpawnPickup(&at, "grenades"), nullptr);
   EXPECT_EQ(g_GrenadeHintTime, 1000u);
-  EXPECT_EQ(g_GrenadeHintFlag, 1);
+  EXPECT_EQ(g_TutorialFlags.grenadesOffered, 0);  // only the tutorial's crate counts
   time_.AdvanceMs(500);
   World_SpawnPickup(&at, "grenades");
   EXPECT_EQ(g_GrenadeHintTime, 1000u);
@@ -40,6 +40,13 @@ TEST_F(PickupTest, GrenadeHintOnceInTheFirstMission) {
   CActor* second = World_SpawnPickup(&at, "grenades");
   EXPECT_FLOAT_EQ(first->removalTimer, 100000);
   EXPECT_FLOAT_EQ(second->removalTimer, 10);
+  EXPECT_EQ(g_TutorialFlags.grenadesOffered, 1);
+
+  // A later tutorial's crate counts too, though the hint stamp is kept.
+  g_TutorialFlags.grenadesOffered = 0;
+  World_SpawnPickup(&at, "grenades");
+  EXPECT_EQ(g_TutorialFlags.grenadesOffered, 1);
+  g_TutorialFlags = TutorialFlags{};
 }
 
 TEST_F(PickupTest, RemovalTimesAndLabels) {
