@@ -1,5 +1,6 @@
 // A survival game on the sample cemetery: four players and 500 zombies
-// hunting them over the level's path map, run headless at the fixed 1/60 s
+// hunting them over the level's path map (their path searches counted and
+// printed), run headless at the fixed 1/60 s
 // step without drawing, sound or input. Reports the median, 99th-percentile
 // and largest cost of one game frame's simulation (the actor passes with the
 // enemy behaviour and its path searches, the rules, the world objects, the
@@ -47,6 +48,9 @@ bool LoadLevel() {
   const f32 cell = 128.0f / static_cast<f32>(s) * 9.173228f;
   const Vec3 origin{-(s / 2) * cell, 0, -(s / 2) * cell};
   PathMap_SetOrigin(&origin, cell);
+  // As the level loader leaves an image path map: spawned zombies search
+  // their paths on it.
+  g_LevelEntities.pathMapReady = 1;
   g_ready = true;
   return true;
 }
@@ -149,9 +153,11 @@ void BM_SurvivalFrame500Zombies(benchmark::State& state) {
   }
   std::vector<f64> frames;
   i32 living = 0;
+  u32 searches = 0;
   for (auto _ : state) {
     StartGame();
     living = World_CountLivingEnemies();
+    const u32 searchesBefore = g_PathSearchCount;
     u32 ms = 0;
     for (int f = 0; f < kFrames; ++f) {
       const u32 next = static_cast<u32>((f + 1) * 1000 / 60);
@@ -162,10 +168,13 @@ void BM_SurvivalFrame500Zombies(benchmark::State& state) {
       GameFrame();
       frames.push_back(std::chrono::duration<f64, std::milli>(Clock::now() - t0).count());
     }
+    searches += g_PathSearchCount - searchesBefore;
   }
   state.counters["zombies"] = living;
   state.counters["living_at_end"] = World_CountLivingEnemies();
-  std::printf("BM_SurvivalFrame500Zombies: end-state fingerprint %08x\n", StateFingerprint());
+  std::printf("BM_SurvivalFrame500Zombies: end-state fingerprint %08x, path searches %u\n", StateFingerprint(),
+              searches);
+  state.counters["path_searches"] = searches;
   state.counters["median_ms"] = Percentile(frames, 0.5);
   state.counters["p99_ms"] = Percentile(frames, 0.99);
   state.counters["max_ms"] = Percentile(frames, 1.0);
