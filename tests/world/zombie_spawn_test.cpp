@@ -71,6 +71,19 @@ TEST_F(ZombieSpawnTest, EveryZombieGetsItsOwnPace) {
   EXPECT_GT(highest - lowest, 0.05f) << "the factors are not all alike";
 }
 
+TEST_F(ZombieSpawnTest, HalfTheThinZombiesStaggerFromTheirSpawn) {
+  Register({"zombiethin"}, "FOE");
+  int staggering = 0;
+  for (int i = 0; i < 40; ++i) {
+    const Vec3 at{static_cast<f32>(i) * 40, 0, 100};
+    CActor* a = World_SpawnZombie("zombiethin", &at);
+    ASSERT_NE(a, nullptr);
+    staggering += a->thinStagger;
+  }
+  EXPECT_GT(staggering, 8);
+  EXPECT_LT(staggering, 32);
+}
+
 TEST_F(ZombieSpawnTest, Formations) {
   constexpr f32 kS = 39.370079f, kWide = 43.307087f;
   struct Case {
