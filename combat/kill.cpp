@@ -111,7 +111,7 @@ void CountKillerAchievements(CActor* k, CActor* v, u32 flags) {
     if (row == 0 && !burn) Combat_Award(k, "Free Man");
     const WeaponDef* w = RowOf(k);
     if (coop && w && w->isMelee) Combat_Award(k, "Close Encounter");
-    if ((k->bossKillMask & 0x1F80000u) == 0x1F80000u || Stats_AllBossTypesKilled()) Combat_Award(k, "Victor");
+    if (Actor_CountPerkBits(k) || Stats_AllBossTypesKilled()) Combat_Award(k, "Victor");
     if (coop && ++g_RulesKills.coopBosses >= 20) Combat_Award(k, "Headhunters");
   } else {
     k->killCounters[kAchBigGame] = 0;
@@ -216,9 +216,9 @@ void RecordKillMarks(CActor* r) {
 
 void AwardScore(CActor* v, CActor* killer, u32 flags, u32 now) {
   CActor* r = killer;
-  if (killer->objectKind == kKindAllyCopy && killer->ownerSlot >= 0 && killer->ownerSlot < kPlayerSlots) {
+  if (killer->objectKind == kKindAllyCopy && killer->allyOwnerSlot >= 0 && killer->allyOwnerSlot < kPlayerSlots) {
     // A summoned copy kills for the player it belongs to.
-    if (CActor* owner = Player_GetActor(static_cast<u32>(killer->ownerSlot))) r = owner;
+    if (CActor* owner = Player_GetActor(static_cast<u32>(killer->allyOwnerSlot))) r = owner;
   } else if (killer->objectKind == kKindMedicNpc || killer->objectKind == kKindVictimNpc) {
     r = Players_FirstLocalActor();
   }
