@@ -1,14 +1,17 @@
 // A survival game on the sample cemetery: four players and 500 zombies
-// hunting them over the level's path map, run headless at the fixed 1/60 s
-// step without drawing, sound or input. Reports the median, 99th-percentile
-// and largest cost of one game frame's simulation (the actor passes with the
-// enemy behaviour and its path searches, the rules, the world objects, the
-// physics step), and the slowest path search on the level's map.
+// hunting them over the level's path map (their path searches counted and
+// printed), run headless at the fixed 1/60 s step without drawing, sound or
+// input. Reports the median, 99th-percentile and largest cost of one game
+// frame's simulation (the actor passes with the enemy behaviour and its path
+// searches, the rules, the world objects, the physics step), in wall time
+// and in the thread's own processor time, and the slowest path search on the
+// level's map.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -47,6 +50,9 @@ bool LoadLevel() {
   const f32 cell = 128.0f / static_cast<f32>(s) * 9.173228f;
   const Vec3 origin{-(s / 2) * cell, 0, -(s / 2) * cell};
   PathMap_SetOrigin(&origin, cell);
+  // As the level loader leaves an image path map: spawned zombies search
+  // their paths on it.
+  g_LevelEntities.pathMapReady = 1;
   g_ready = true;
   return true;
 }
@@ -136,6 +142,14 @@ u32 StateFingerprint() {
   return h;
 }
 
+// The thread's own processor time in ms: what a frame costs when the
+// thread is not waiting for a core, so a loaded machine stretches it less.
+f64 ThreadMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<f64>(t.tv_sec) * 1e3 + static_cast<f64>(t.tv_nsec) * 1e-6;
+}
+
 f64 Percentile(std::vector<f64> v, f64 q) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
@@ -147,11 +161,13 @@ void BM_SurvivalFrame500Zombies(benchmark::State& state) {
     state.SkipWithError("no sample data");
     return;
   }
-  std::vector<f64> frames;
+  std::vector<f64> frames, cpu;
   i32 living = 0;
+  u32 searches = 0;
   for (auto _ : state) {
     StartGame();
     living = World_CountLivingEnemies();
+    const u32 searchesBefore = g_PathSearchCount;
     u32 ms = 0;
     for (int f = 0; f < kFrames; ++f) {
       const u32 next = static_cast<u32>((f + 1) * 1000 / 60);
@@ -159,16 +175,23 @@ void BM_SurvivalFrame500Zombies(benchmark::State& state) {
       ms = next;
       Timer_Tick();
       const auto t0 = Clock::now();
+      const f64 c0 = ThreadMs();
       GameFrame();
       frames.push_back(std::chrono::duration<f64, std::milli>(Clock::now() - t0).count());
+      cpu.push_back(ThreadMs() - c0);
     }
+    searches += g_PathSearchCount - searchesBefore;
   }
   state.counters["zombies"] = living;
   state.counters["living_at_end"] = World_CountLivingEnemies();
-  std::printf("BM_SurvivalFrame500Zombies: end-state fingerprint %08x\n", StateFingerprint());
+  std::printf("BM_SurvivalFrame500Zombies: end-state fingerprint %08x, path searches %u\n", StateFingerprint(),
+              searches);
+  state.counters["path_searches"] = searches;
   state.counters["median_ms"] = Percentile(frames, 0.5);
   state.counters["p99_ms"] = Percentile(frames, 0.99);
   state.counters["max_ms"] = Percentile(frames, 1.0);
+  state.counters["cpu_median_ms"] = Percentile(cpu, 0.5);
+  state.counters["cpu_p99_ms"] = Percentile(cpu, 0.99);
   Game_SetInGame(0);
 }
 BENCHMARK(BM_SurvivalFrame500Zombies)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -143,8 +143,6 @@ void Actor_ApplyPerk(CActor* actor, i32 perk);
 void Actor_UseSpecialWeapon(CActor* actor, f32 dt);
 // Seconds between two uses of a clocked perk ability.
 f32 Actor_GetAbilityInterval(const CActor* actor);
-// The row the last "Unlock Weapon" pick unlocked, -1 before any.
-extern i32 g_JustUnlockedWeapon;
 
 // ---- Player input (combat/player_input.cpp) -----------------------------------------
 
@@ -213,7 +211,9 @@ void Actor_UpdateNpc(CActor* actor, f32 dt);
 // ---- Enemy behaviour ------------------------------------------------------------
 
 // Shared by every enemy: the alert cooldown (s) and the rush timer (s, while
-// above 0 ordinary enemies run); the rules count both down.
+// above 0 ordinary enemies run); the rules count both down. Nothing in the
+// game starts a rush: the rush timer stays at its default 0, and the alert
+// roll and the spawn roll keep its rule for when something does.
 extern f32 g_AlertCooldown;
 extern f32 g_RushTimer;
 // The level loader resets the shared enemy state.

@@ -1,6 +1,9 @@
 // Shared helpers of the damage, death and gore code.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/types.h"
 
 struct CActor;
@@ -42,6 +45,11 @@ enum KillCounter : i32 {
 Vec3 Combat_HitDirection(const CActor* victim, const Vec3* hitPoint, bool keepHeight);
 // Awards the achievement of that name to the actor's player slot.
 void Combat_Award(CActor* a, const char* name);
+// Awards the achievement of that name to every player.
+void Combat_AwardAll(const char* name);
+// The names of the awards made by the two calls above, the oldest first (at
+// most 1000), for the developer tools and the tests.
+extern std::vector<std::string> g_CombatAwardLog;
 // Counts one more toward the achievement and awards it at the threshold.
 void Combat_CountAchievement(CActor* a, i32 counter, i32 threshold, const char* name);
 

@@ -106,7 +106,8 @@ void Actor_UpdateEnemy(CActor* a, u32 nowMs, f32 dt) {
   if (!a) return;
   // 1. The bomber's fuse: once lit it burns on, and the bomber neither thinks
   // nor walks.
-  if (Is(a, kZombieBomber)) {
+  // A dead bomber has burst already.
+  if (Is(a, kZombieBomber) && a->health > 0) {
     if (a->fuseTimer > 0) {
       a->fuseLit = 1;
       a->fuseTimer -= dt;

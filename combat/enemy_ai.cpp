@@ -366,7 +366,6 @@ void Actor_UpdateZombieAI(CActor* a, u32 nowMs, f32 dt) {
   if (a->animationId == 5) return;
   CountDown(&a->burnTimer, dt);
   CountDown(&a->smoulderTimer, dt);
-  if (a->downed) return;
 
   if (a->isEnemy && CloseRange(a, target, distance, noChase, nowMs)) return;
 

@@ -143,18 +143,6 @@ Vec3 CellCentre(const Vec2& cell) {
   return c;
 }
 
-// Every cell on the straight line between the points is free.
-bool InSight(const Vec3& from, const Vec3& to) {
-  const f32 step = PathMap_GetCellSize() * 0.25f;
-  const f32 length = Ground(from, to);
-  const int n = step > 0 ? static_cast<int>(length / step) + 1 : 1;
-  for (int i = 0; i <= n; ++i) {
-    const f32 t = static_cast<f32>(i) / static_cast<f32>(n);
-    if (PathMap_GetCell(Vec3_Lerp(from, to, t)) != ' ') return false;
-  }
-  return true;
-}
-
 f32 RandomSigned(f32 lowM, f32 highM) {
   f32 v = Math_RandomFloat(lowM, highM) * kInchesPerMeter;
   return Math_RandomFloat01() > 0.5f ? -v : v;
@@ -253,6 +241,11 @@ void FreeWalk(CActor* a, CActor* target, const Vec3& aim, f32 distance, bool noC
   // 11-12. Defended points, then the goal choice.
   CheckDefendedPoints(a);
   if (a->fuseLit) return;
+  if (a->retarget) {
+    // Its target went away: a new goal now.
+    a->retarget = 0;
+    a->repathCountdown = 0;
+  }
   if (!a->canPath) {
     Actor_UpdateZombieMovement(a);
   } else {
@@ -348,15 +341,11 @@ void Actor_FollowPath(CActor* a) {
     return;
   }
   const i32 count = std::min(a->pathCount, kPathPoints);
-  // A waypoint within 1 m gives way to the next one; with cells of less than
-  // half a metre that would cut a wall's corner, so the next one must be in
-  // sight unless the waypoint itself is all but reached.
-  while (a->pathIndex < count - 1) {
-    const f32 d = Ground(CellCentre(a->pathPoints[a->pathIndex]), a->position);
-    const Vec3 next = CellCentre(a->pathPoints[a->pathIndex + 1]);
-    if (!(d <= 19.685f || (d <= kInchesPerMeter && InSight(a->position, next)))) break;
+  // A waypoint within 1 m gives way to the next one; the last stays the goal.
+  while (a->pathIndex < count - 1 &&
+         Ground(CellCentre(a->pathPoints[a->pathIndex]), a->position) <= kInchesPerMeter) {
     ++a->pathIndex;
-    a->moveTarget = next;
+    a->moveTarget = CellCentre(a->pathPoints[a->pathIndex]);
   }
   // The stored part of a longer path is walked: search again from its end.
   if (a->pathTruncated && a->pathIndex == count - 1 &&

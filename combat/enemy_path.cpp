@@ -39,7 +39,7 @@ bool RouteGoal(const CActor* a, Vec3* goal) {
 }
 
 void ChooseRoute(CActor* a) {
-  if (Actor_MayTakeSideRoute(a) && a->chaseOverride == 0 && a->sideRoute != 1 && a->sideRoute != 2) {
+  if (Actor_MayTakeSideRoute(a) && a->sideRoute != 1 && a->sideRoute != 2) {
     if (a->id % 4 == 0) a->sideRoute = 1;
     else if (Level_GetMapId() != 5 && Math_RandomFloat01() > 0.5f) a->sideRoute = 2;
     return;
@@ -55,16 +55,15 @@ void Actor_PathToTarget(CActor* a) {
   if (!a || a->fuseLit || a->repathCountdown > 0) return;
   a->repathCountdown = Actor_GetRepathInterval(a);
   const Vec3 p = a->position;
-  const bool free = a->chaseOverride == 0;
 
-  CThumper* thumper = free ? Thumper_FindNearest(p) : nullptr;
+  CThumper* thumper = Thumper_FindNearest(p);
   const bool mayPickPlayers = !(Game_IsKingOfTheHill() && !Level_IsInsideBounds(p.x, p.y, p.z));
-  CActor* target = free && mayPickPlayers ? Players_FindNearestUnhidden(9, &p) : nullptr;
+  CActor* target = mayPickPlayers ? Players_FindNearestUnhidden(9, &p) : nullptr;
   if (!target && !thumper) {
     if (InList(a->animationId, {7, 8})) ChangeCycle(a, 3);
     a->moveTarget = p;
   }
-  if (Level_HasNpcSoldiers() && !Actor_IsBoss(a) && free && (!target || Actor_IsRunner(a)))
+  if (Level_HasNpcSoldiers() && !Actor_IsBoss(a) && (!target || Actor_IsRunner(a)))
     target = World_FindNearestNpc(&p, nullptr);
   if (Game_IsDeathCameraRunning()) return;
 

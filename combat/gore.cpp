@@ -138,8 +138,9 @@ CActor* ThrowPart(CActor* a, const char* model, const Vec3& start, const Vec3* d
   part->physicsActor = Physics_CreateActor(&start, &turn, shape, 1.0f, sx, sy, sz, 0);
   part->physicsPoseWeight = 1.0f;
   part->poseOffset = {0, offset, 0};
-  Vec3 push{direction->x + Math_RandomFloat(-0.08f, 0.08f), direction->y + Math_RandomFloat(0.8f, 1.2f),
-            direction->z + Math_RandomFloat(-0.08f, 0.08f)};
+  // Away from the hit along the ground, then lifted.
+  const Vec3 d = Flat(direction);
+  Vec3 push{d.x + Math_RandomFloat(-0.08f, 0.08f), Math_RandomFloat(0.8f, 1.2f), d.z + Math_RandomFloat(-0.08f, 0.08f)};
   push = Vec3_Normalize(push) * (Math_RandomFloat(0.025f, 0.05f) * kInchesPerMeter);
   const Vec3 at{start.x + Math_RandomFloat(-0.02f, 0.02f) * kInchesPerMeter, start.y + 0.3937f,
                 start.z + Math_RandomFloat(-0.02f, 0.02f) * kInchesPerMeter};
@@ -177,6 +178,8 @@ CActor* Actor_SwapHeadlessModel(CActor* v, const Vec3* direction) {
     return nullptr;
   }
   FinishReplacement(body, v, PlainFall(), 0.85f, kZombieOverall2, direction);
+  // The neck bleeds while the body smoulders.
+  body->bleedTime = body->smoulderTimer;
   return body;
 }
 
@@ -204,6 +207,7 @@ void Actor_ExplodeBomber(CActor* b) {
   }
   Actor_SetPendingValue(b, 0.001f, 1);
   b->removeFlag = 1;
+  b->bomberArmed = 0;  // its charge is spent
   for (int i = 0; i < 5; ++i) {
     const Vec3 p{at.x + Math_RandomFloat(-0.6f, 0.6f) * kInchesPerMeter, at.y + 0.2f * kInchesPerMeter,
                  at.z + Math_RandomFloat(-0.6f, 0.6f) * kInchesPerMeter};
@@ -276,6 +280,7 @@ void Actor_UpdateCorpse(CActor* c, u32 nowMs, f32 dt) {
   if (!c || (Net_IsOnlineGame() && !Net_IsHost())) return;
   c->burnTimer = c->burnTimer > dt ? c->burnTimer - dt : 0.0f;
   c->smoulderTimer = c->smoulderTimer > dt ? c->smoulderTimer - dt : 0.0f;
+  c->bleedTime = c->bleedTime > dt ? c->bleedTime - dt : 0.0f;
   const i32 anim = c->animationId;
   if (!g_GameSettings.minimalhud && !c->fallDone) {
     f32 moment = -1;

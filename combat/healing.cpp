@@ -21,7 +21,6 @@ void Actor_Heal(CActor* a, f32 amount) {
     if (Actor_GetAnimationCount(a) > 3 && a->animationId != 3) Actor_PlayAnimation(a, 3, false, 0.3f, true, 1.0f);
     a->deathTimer = 0;
     a->deathTime = 0;
-    a->downed = 0;
   }
 }
 

@@ -14,6 +14,7 @@
 #include "world/world.h"
 
 CombatLevelValues g_CombatLevel;
+std::vector<std::string> g_CombatAwardLog;
 
 namespace {
 
@@ -29,6 +30,12 @@ const WeaponDef* RowOf(const CActor* a) {
 }
 
 bool AnyLivingPlayerHasPerk(i32 perk) { return Players_AnyAliveWithPerk(perk); }
+
+bool AnyPlayerThrewAGrenade() {
+  for (u32 s = 0; s < kPlayerSlots; ++s)
+    if (const CActor* p = Player_GetActor(s); p && p->grenadesThrown > 0) return true;
+  return false;
+}
 
 
 bool AnyLivingNpc() {
@@ -57,6 +64,10 @@ i32 ChooseCharacterFall() {
 f32 DeathTime(f32 t) { return t > 0.01f ? t : 0.01f; }
 
 void ResetActionState(CActor* v) {
+  // A dead bomber's fuse is out: the death bursts it, the fuse never again.
+  v->fuseLit = 0;
+  v->fuseTimer = 0;
+  v->bomberArmed = 0;
   v->rollTimer = 0;
   v->flinchTimer = 0;
   v->meleeStrikeTimer = 0;
@@ -107,18 +118,22 @@ void CountKillerAchievements(CActor* k, CActor* v, u32 flags) {
   }
   if (type == kBossMinigun) {
     Combat_Award(k, "Gunbarrel");
-    if (++g_RulesKills.minigunZombies >= 10) Players_AwardAchievement(Achievement_FindByName("Targeted"));
+    if (++g_RulesKills.minigunZombies >= 10) Combat_AwardAll("Targeted");
   }
   if (type == kBossGrenade) {
     ++g_RulesKills.grenadeBosses;
     if (Game_IsBarricade() && g_Game.wave < 21 && g_RulesKills.grenadeBosses == 3)
-      Players_AwardAchievement(Achievement_FindByName("Defused"));
+      Combat_AwardAll("Defused");
     if (burn) Combat_Award(k, "Explosive Irony");
+    if (!Game_IsBarricade() && Level_GetMapId() == 12 && !AnyPlayerThrewAGrenade()) {
+      if (g_RulesKills.grenadeBosses == 3) Combat_AwardAll("Dont Disturb");
+      if (g_RulesKills.grenadeBosses == 6) Combat_AwardAll("Rest In Peace");
+    }
   }
   if (type == kBossButcher && ++g_RulesKills.butchers == 5 && Game_IsBarricade() && g_Game.wave < 26)
-    Players_AwardAchievement(Achievement_FindByName("Butchered"));
+    Combat_AwardAll("Butchered");
   if (type == kBossGun && ++g_RulesKills.gunZombies == 7 && Game_IsBarricade() && g_Game.wave < 31)
-    Players_AwardAchievement(Achievement_FindByName("Assaulted"));
+    Combat_AwardAll("Assaulted");
   const u32 mapId = Level_GetMapId();
   if (clean && row == 12 && mapId == 13) Combat_CountAchievement(k, kAchImmolation, 1000, "Immolation");
   if (clean && type == kZombieBomber && row == 8 && k->perks[24])
@@ -133,6 +148,8 @@ void CountKillerAchievements(CActor* k, CActor* v, u32 flags) {
     Combat_CountAchievement(k, kAchLadiesFirst, 5, "Ladies First");
   else
     k->killCounters[kAchLadiesFirst] = 0;
+  if (type == kZombieBomber && k->perks[24] && World_CountBombersInRadius(v->position, 118.11f) >= 2)
+    Combat_Award(k, "Chain Reaction");
   if (type == kZombieBomber && row == 16 && Math_Distance3D(k->position, v->position) <= 177.1654f)
     Combat_CountAchievement(k, kAchTooClose, 25, "Too Close For Comfort");
   if (clean && v->burnTimer > 0 && row == 4) Combat_CountAchievement(k, kAchFirefighter, 250, "Firefighter");
@@ -145,14 +162,17 @@ void CountKillerAchievements(CActor* k, CActor* v, u32 flags) {
     Combat_CountAchievement(k, kAchWeaponsExpert, 1000, "Weapons Expert");
 }
 
-// Kill-count, flame and melee awards, after the kill was counted.
-void CountReceiverAchievements(CActor* r, u32 flags) {
+// Kill-count, flame and melee awards, after the kill was counted. A kill
+// count is awarded when this kill reaches or passes it (a sentry kill in a
+// shared game counts two), so once.
+void CountReceiverAchievements(CActor* r, i32 killsBefore, u32 flags) {
   const bool burn = Damage_IsBurnType(flags);
   const i32 type = Game_GetType();
-  if (type == kGameFreePlay && r->kills == 5000) Combat_Award(r, "American Hero");
-  if (type == kGameFreePlay && r->kills == 1000 && r->perkPicks == 0) Combat_Award(r, "Tough Guy");
-  if (type == kGameSurvival && r->kills == 1000) Combat_Award(r, "Endure");
-  if (type == kGameSurvival && r->kills == 100 && !r->coldBloodedLost) Combat_Award(r, "Stronghold");
+  auto reached = [&](i32 n) { return killsBefore < n && r->kills >= n; };
+  if (type == kGameFreePlay && reached(5000)) Combat_Award(r, "American Hero");
+  if (type == kGameFreePlay && reached(1000) && r->perkPicks == 0) Combat_Award(r, "Tough Guy");
+  if (type == kGameSurvival && reached(1000)) Combat_Award(r, "Endure");
+  if (type == kGameSurvival && reached(100) && !r->coldBloodedLost) Combat_Award(r, "Stronghold");
   if ((type == kGameSurvival || type == kGameFreePlay) && r->kills >= 100 && Game_GetClock() <= 30.0f)
     Combat_Award(r, "Wipeout");
   const WeaponDef* w = RowOf(r);
@@ -196,7 +216,10 @@ void RecordKillMarks(CActor* r) {
 
 void AwardScore(CActor* v, CActor* killer, u32 flags, u32 now) {
   CActor* r = killer;
-  if (killer->objectKind == kKindMedicNpc || killer->objectKind == kKindVictimNpc) {
+  if (killer->objectKind == kKindAllyCopy && killer->allyOwnerSlot >= 0 && killer->allyOwnerSlot < kPlayerSlots) {
+    // A summoned copy kills for the player it belongs to.
+    if (CActor* owner = Player_GetActor(static_cast<u32>(killer->allyOwnerSlot))) r = owner;
+  } else if (killer->objectKind == kKindMedicNpc || killer->objectKind == kKindVictimNpc) {
     r = Players_FirstLocalActor();
   }
   f32 s = Actor_GetKillScore(v);
@@ -217,6 +240,7 @@ void AwardScore(CActor* v, CActor* killer, u32 flags, u32 now) {
     Combat_CountAchievement(r, kAchCover, 25, "Cover");
   else
     r->killCounters[kAchCover] = 0;
+  const i32 killsBefore = r->kills;
   const bool sentry = (flags & kDamageSentry) != 0;
   if (sentry && Game_GetNetMode() != kNetSingle) ++r->kills;
   if (IsLocal(r)) {
@@ -247,7 +271,7 @@ void AwardScore(CActor* v, CActor* killer, u32 flags, u32 now) {
   ++r->kills;
   ++r->killsThisLife;
   if ((flags & kDamageProjectile) && r->weapon == Actor_GetFavouriteWeapon(r)) ++r->favouriteWeaponKills;
-  CountReceiverAchievements(r, flags);
+  CountReceiverAchievements(r, killsBefore, flags);
   RecordKillMarks(r);
 }
 
@@ -351,12 +375,17 @@ void HostileBody(CActor* v, CActor* killer, const Vec3* hitPoint, u32 flags) {
   if (!(Game_GetType() == kGameTutorial && g_TutorialOpening)) Actor_RollDrop(v, killer);
 }
 
-void CharacterBody(CActor* v) {
-  for (i32 i = 0; i < kItemSlots; ++i) Actor_EndItem(v, i);
+// The fall of a non-hostile victim, and how long it stays down.
+void PlayCharacterFall(CActor* v) {
   const i32 anim = ChooseCharacterFall();
   v->animationId = anim;
   Actor_PlayAnimation(v, anim, true, 0.3f, false, 1.0f);
   v->deathTimer = DeathTime(0.75f * Actor_GetAnimationDuration(v, anim));
+}
+
+void CharacterBody(CActor* v) {
+  for (i32 i = 0; i < kItemSlots; ++i) Actor_EndItem(v, i);
+  PlayCharacterFall(v);
   Sound_PlayAt(v->playerClass == 0 ? "hero\\die.wav" : "tyler\\die.wav", &v->position, 0);
 }
 
@@ -364,9 +393,22 @@ void CharacterBody(CActor* v) {
 
 void Combat_ResetLevelValues() { g_CombatLevel = CombatLevelValues{}; }
 
+namespace {
+void LogAward(const char* name) {
+  if (g_CombatAwardLog.size() < 1000) g_CombatAwardLog.push_back(name);
+}
+}  // namespace
+
 void Combat_Award(CActor* a, const char* name) {
+  if (!a) return;
+  LogAward(name);
   const i32 id = Achievement_FindByName(name);
-  if (a && id >= 0) Actor_AwardAchievement(a, id);
+  if (id >= 0) Actor_AwardAchievement(a, id);
+}
+
+void Combat_AwardAll(const char* name) {
+  LogAward(name);
+  Players_AwardAchievement(Achievement_FindByName(name));
 }
 
 void Combat_CountAchievement(CActor* a, i32 counter, i32 threshold, const char* name) {
@@ -438,10 +480,11 @@ void Actor_Kill(CActor* v, CActor* killer, const Vec3* hitPoint, u32 flags) {
 
   if (player && Game_IsKingOfTheHill()) {
     if (v->deathTimer != 0) return;
+    // King of the hill: the player falls and comes back; nothing else.
     Rumble(v);
     v->deathTime = now;
     ++v->deaths;
-    CharacterBody(v);
+    PlayCharacterFall(v);
     ResetActionState(v);
     return;
   }
@@ -534,7 +577,8 @@ void Actor_Kill(CActor* v, CActor* killer, const Vec3* hitPoint, u32 flags) {
   HomingShot_ForgetOwner(v);
   if (v->shadowId) BlobShadow_FadeById(v->shadowId);
   Billboard_RemoveByOwner(v, nullptr);
-  if (v->instantKill) Actors_ClearTargetRefs(v, 0);
+  // A fallen leader's pack looks for a new goal at once.
+  if (v->instantKill) Actors_ClearTargetRefs(v, 1);
   if (!player) {
     v->moveTarget = {v->position.x + Math_RandomFloat(-1.0f, 1.0f), v->position.y,
                      v->position.z + Math_RandomFloat(-1.0f, 1.0f)};

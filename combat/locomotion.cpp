@@ -23,7 +23,7 @@ bool GettingUp(const CActor* a) { return a->animationId == 3 || a->animationId =
 
 void EnemyLocomotion(CActor* a, f32 dt) {
   (void)dt;
-  if (a->downed || a->health <= 0) return;
+  if (a->health <= 0) return;
   const bool boss = Actor_IsBoss(a);
   if (a->animationId == 13 && !a->facingBarricade) ChangeCycle(a, Recover(a));
 

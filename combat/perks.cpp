@@ -22,7 +22,6 @@
 #include "world/world.h"
 
 f32 autoXpClock = 0;
-i32 g_JustUnlockedWeapon = -1;
 
 namespace {
 
@@ -156,7 +155,7 @@ void Actor_ApplyPerk(CActor* a, i32 perk) {
 
   if (perk == kPerkUnlockWeapon) {
     const i32 row = WeaponTable_RandomLocked();
-    if (WeaponTable_Unlock(row)) g_JustUnlockedWeapon = row;
+    if (WeaponTable_Unlock(row)) g_CombatLevel.pendingWeaponDrop = row;  // the next weapon drop
     return;
   }
   switch (perk) {

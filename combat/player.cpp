@@ -213,6 +213,7 @@ void Actor_UpdatePlayer(CActor* a, u32 nowMs, f32 dt) {
     if (a->xp > a->lastXp) a->bestXpGain = std::max(a->bestXpGain, a->xp - a->lastXp);
     a->lastXp = a->xp;
     a->timePlayed += dt;
+    if (a->health > 0) a->unhurtTime += dt;  // closed by the next hurt
   }
   if (Game_IsBarricade() && Level_GetMapId() == 7) {
     if (g_Game.wave <= 20 && a->position.x < -20) Level_SetMap7Flag(0);

@@ -1,6 +1,6 @@
 // Scene report pairs of the enemy behaviour: how near the nearest living
 // enemy is to the first scene player, strikes and lunges started, bomber
-// fuses lit.
+// fuses lit, path searches made.
 #include <cmath>
 
 #include "combat/combat.h"
@@ -28,6 +28,7 @@ void Report(DevSceneReport& out) {
   out.AddTenths("nearest", nearest);
   out.Add("attacks", g_EnemyAttacksStarted);
   out.Add("fuses", g_EnemyFusesLit);
+  out.Add("path searches", g_PathSearchCount);
 }
 
 // "hold 1" holds every enemy still (the global hold flag), "hold 0" lets

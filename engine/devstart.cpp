@@ -116,17 +116,21 @@ bool BeginBareStage(const ModeRow& m, const std::string& level) {
   g_mesh->world = Level_NodeWorldMatrix();
   LevelRender_SetMesh(g_mesh);
   PathMap_Clear();
+  g_LevelEntities.pathMapReady = 0;
   if (PathMap_Create((path + ".des").c_str()) || PathMap_Create((path + ".tga").c_str())) {
     const i32 s = PathMap_GetSize();
     const f32 c = 128.0f / static_cast<f32>(s) * 9.173228f;
     const Vec3 origin{-(s / 2) * c, 0, -(s / 2) * c};
     PathMap_SetOrigin(&origin, c);
+    g_LevelEntities.pathMapReady = 1;  // spawned zombies search paths on it
   }
   // Ids 1 to 4 belong to the player slots, as after a level load.
   g_ActorNextId = 5;
   g_LevelIntroTime = 1.0f;
-  // The game-wide values of the kill handler, as the level loader resets them.
+  // The game-wide values of the kill handler and the enemies, as the level
+  // loader resets them.
   Combat_ResetLevelValues();
+  Enemies_ResetLevelState();
   Game_SetInGame(1);
   Menu_SetScreen(0);  // a game start closes the menus
   Console_Printf(L"Start: %hs on %hs", m.name, path.c_str());

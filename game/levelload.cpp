@@ -451,6 +451,7 @@ void Level_Load(i32 arg) {
   Game_SetKillTarget(0);
   Game_ResetStartStamp();
   Combat_ResetLevelValues();
+  Enemies_ResetLevelState();
   g_CombatLevel.dropCooldown = Game_GetType() == kGameTutorial ? 30.0f : 5.0f;
   g_Rules.medkitTimer = 120.0f;
   Settings_SetTutorialMode(0);

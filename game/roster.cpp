@@ -256,9 +256,6 @@ bool Players_AnyAliveWithItemPower(i32 item) {
 bool Players_AnyAliveWithBoostTimer() {
   return AnyActor([](const CActor* a) { return Alive(a) && a->boostTimer > 0; });
 }
-bool Players_AnyWithFlagA() {
-  return AnyActor([](const CActor* a) { return a->killFlagA != 0; });
-}
 bool Players_AnyWithFlagB() {
   return AnyActor([](const CActor* a) { return a->hiddenFlag != 0; });
 }

@@ -334,7 +334,6 @@ void Zombies_AssignSurround() {
     CActor* z = World_FindNearestZombie(&p, &d);
     if (!z || d >= 314.96063f) continue;
     Actor_SetTarget(z, 1);
-    z->surroundAngle = a;
     a += 36.0f;
   }
 }

@@ -173,8 +173,6 @@ f32 Actor_GetAnimationDuration(CActor* a, i32 n) {
 void Actor_UpdateAnimation(CActor* a, f32 step) {
   if (!a) return;
   if (step > 0.06666667f) step = 0.06666667f;
-  if (a->animSlowdown != 0) step *= 0.05f;
-  if (a->animCountdown > 0) a->animCountdown -= step;
   const i32 count = Actor_GetAnimationCount(a);
   if (count > 0) {
     a->animationTime -= step;

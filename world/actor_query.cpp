@@ -474,7 +474,8 @@ void Actor_Revive(CActor* a, bool asMedic) {
     Actor_PlayAnimation(a, 3, false, 0.3f, true, 1.0f);
   a->deathTime = 0;
   a->deathTimer = 0;
-  a->downed = 0;
+  // Back on its feet the player may be healed again (the fall took that).
+  a->healable = 1;
   a->lastHitTime = Sys_TimeGetTime();
   Vec3 pos;
   Actor_GetPosition(a, &pos);

@@ -259,7 +259,7 @@ void Actor_UpdateMoveInput(CActor* a) {
   if (Net_IsOnlineGame() && (a->flags & kActorFlagRemote)) return;
   Vec3 dir = Vec3_Normalize({a->inputAxisY, 0, -a->inputAxisX});
   a->moveDirection = dir;
-  if (std::fabs(dir.x) > 0.25f || std::fabs(dir.z) > 0.25f || (a->inputBits & 0x1000)) a->hasMoved = 1;
+  if (std::fabs(dir.x) > 0.25f || std::fabs(dir.z) > 0.25f || (a->inputBits & 0x1000)) a->coldBloodedLost = 1;
   if (a->inputAxisX == 0 && a->inputAxisY == 0)
     a->baseSpeed *= 0.9f;
   else

@@ -8,6 +8,8 @@
 #include "world/pathmap_search.h"
 #include "world/world.h"
 
+u32 g_PathSearchCount = 0;
+
 namespace {
 
 constexpr int kGrid = kPathGridSize;
@@ -184,6 +186,7 @@ i32 PathMap_FindPath(const Vec3& start, const Vec3& end) {
   if (!PathMap_FindFreeCellNear(&s.column, &s.row)) return kPathNone;
   if (!PathMap_FindFreeCellNear(&e.column, &e.row)) return kPathNone;
   u32 from = static_cast<u32>(s.row * kGrid + s.column), to = static_cast<u32>(e.row * kGrid + e.column);
+  ++g_PathSearchCount;
   // The state path is written only when a path is found.
   int result = g_PathMap.search.Solve(g_PathGrid, g_PathMap.closedPassable != 0, from, to, &g_PathMap.path,
                                       &g_PathMap.pathCost);

@@ -178,7 +178,6 @@ struct CActor {
 
   // Achievement counters.
   u32 bossKillMask = 0;
-  u32 lastKillTime = 0;
   u8 freeGrenadeFlag = 0;
   f32 breatherTime = 0;
   f32 lowHealthTime = 0;
@@ -222,7 +221,6 @@ struct CActor {
   f32 moveSpeed = 0;
   f32 baseSpeed = 0;
   f32 spawnAnimSpeed = 0;
-  u8 downed = 0;
   f32 speedRamp = 1.0f;  // a hit sets 0.8; it grows back by 1 % a frame
   f32 pauseTimer = 0;
   Vec3 moveDirection;
@@ -248,8 +246,6 @@ struct CActor {
   i32 queuedAnimation = -1;
   i32 lastActionAnimation = 0;
   u8 thinStagger = 0;
-  f32 animSlowdown = 0;    // nonzero: the animation step runs at 5 %
-  f32 animCountdown = 0;   // a second per-actor countdown of the animation step
   f32 headTurn = 0;
   u8 poseStale = 0;        // the mixer moved on since the skeleton was last posed
   u8 headTurnPending = 0;  // the head turn waits for the next posing
@@ -328,12 +324,11 @@ struct CActor {
   f32 hillTime = 0;
 
   // Actor update pass.
-  f32 bleedTime = 0;        // seconds of bleeding left after a head loss
+  f32 bleedTime = 0;        // seconds of bleeding left after a head loss (the headless swap)
   f32 bleedCountdown = 0;   // to the next blood spurt
   u8 bodyFade = 0;          // the body began to fade (death timer below 2 s)
   u8 deathHandled = 0;      // the death timer ran out
   u8 landed = 0;            // a gas bottle has landed
-  u8 hasMoved = 0;          // a player has moved since spawning
   f32 pulseSpeed = 0;       // tint pulse of pickups (0: none)
   f32 pulse[3] = {};
   f32 inputAxisX = 0;       // player input axes, -1..1 (left-right, down-up)
@@ -354,7 +349,7 @@ struct CActor {
   f32 specialTimer = 0;        // an enemy's special-attack timer
   f32 meleeStrikeTimer = 0;
   f32 swingHold = 0;
-  u8 coldBloodedLost = 0;      // the player has moved
+  u8 coldBloodedLost = 0;      // the player has moved (set by the movement input)
   i32 weaponKills[kWeaponRows] = {};
   u32 killedTypesMask = 0;     // enemy-type bits of every kind killed (bosses: bossKillMask)
   i32 killCounters[32] = {};   // the kill achievements' counts (combat code)
@@ -370,14 +365,12 @@ struct CActor {
   i32 playerRank = 0;        // 0..8
   f32 boostTimer = 0;        // the slow-motion boost, seconds
   i32 deaths = 0;
-  u8 killFlagA = 0;          // raised by the kill handler; read for achievements
   u32 flagC = 0;             // cleared by the per-frame rules
   u32 intervalBossKillMs = 0;  // time of the last kill of the bit-24 boss type
 
   // Actor-list queries and area effects.
   u8 retarget = 0;        // set: the enemy's path logic chooses a new goal
-  f32 stunTimer = 0;      // seconds the enemy stays stunned
-  u8 bomberArmed = 0;     // a bomber's charge is live (cleared when made safe)
+  u8 bomberArmed = 0;     // a bomber from its spawn until a roll makes it safe or it bursts
   i32 hitReaction = 0;    // the behaviour's reaction to a hit, cleared by knock-downs and stuns
 
   // Players, weapons, melee and companions.
@@ -416,20 +409,11 @@ struct CActor {
   // World objects: obstacles, pickups, NPCs, ally copies and spawned enemies.
   i32 renderMode = 0;        // 2 for fences
   f32 turnGoal = 0;          // yaw the actor turns to
-  f32 paceFactor = 1.0f;     // 0.8..1.0, the zombie's own pace
   u8 spawnFlag = 0;          // the spawn roll's variant
-  u8 oddId = 0;              // the id is odd
   u8 showHealthBar = 0;      // a boss whose bar the HUD shows
   i32 attackCount = 0;
-  u8 fatDamageRule = 0;      // a fat zombie outside online games
-  u8 imagePathMovement = 0;  // the level's path map came from an image
-  u8 thinVariant = 0;
-  f32 spawnTuningA = 0;      // two tuning values every spawned enemy gets
-  f32 spawnTuningB = 0;      // (1.5 and 1.0)
-  u8 isLeader = 0;           // leads a pack of followers
 
   // Game rules.
-  f32 surroundAngle = 0;  // degrees about the player the enemy makes for
   i32 kingPoints = 0;
   // Clears ACH_GUNSLINGER's condition: no rule of the game sets it, so it
   // stays 0.
@@ -454,7 +438,6 @@ struct CActor {
   u32 tauntStamp = 5;
   u8 turnToggle = 0;
   i32 sideRoute = 0;             // 0 none, 1 and 2 the side routes, 3 the bomber route
-  f32 chaseOverride = 0;         // not 0: picks no players, thumpers or NPCs
   CActor* lastAttacker = nullptr;
   u8 runDoubled = 0;             // a provoked runner's run time was doubled this run
   u8 pathTruncated = 0;          // the path was longer than the stored waypoints
@@ -1050,6 +1033,9 @@ void PathMap_ClearArea(const Vec3& centre, char cell, i32 rows, i32 columns);
 bool PathMap_FindFreeCellNear(i32* column, i32* row);
 // 1 found (g_LastPathCells filled), 2 same cell, 3 no path.
 i32 PathMap_FindPath(const Vec3& start, const Vec3& end);
+// Searches PathMap_FindPath has run (both ends on free cells), for the
+// benchmarks and the developer tools.
+extern u32 g_PathSearchCount;
 i32 PathMap_GetPathLength();
 // Copies min(count, maxCount) cells; returns how many.
 i32 PathMap_CopyPath(PathCell* out, i32 maxCount);

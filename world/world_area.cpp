@@ -90,7 +90,7 @@ void World_Shockwave(f32 stunSeconds, const Vec3* point, f32 radius, CActor* sou
   for (CActor* a = g_Actors; a; a = a->next) {
     if (!LivingEnemy(a) || Actor_IsBoss(a)) continue;
     if (Math_Distance3D(a->position, *point) > radius) continue;
-    a->stunTimer = stunSeconds;
+    a->pauseTimer = stunSeconds;  // stunned: it stands
     a->repathCountdown = stunSeconds;
     a->moveTarget = a->position;
     // Pushed away from the source, as the blast and the knock-down chain

@@ -51,7 +51,7 @@ void SpawnLeaderGroup(const ZombieGroupEntity& g, i32 n, i32 k, i32 groupId) {
   }
   const u32 leaderBit = g.leaderType >= 0 && g.leaderType < 32 ? 1u << g.leaderType : 0;
   CActor* leader = World_SpawnZombie(Zombie_TypeName(leaderBit), &centre);
-  if (leader) leader->isLeader = 1;
+  if (leader) leader->instantKill = 1;
   for (i32 j = 0; j < n - 1; ++j) {
     const f32 angle = static_cast<f32>(j) * 358.0f / static_cast<f32>(k) * kDegToRad;
     const f32 distance = (1.0f + 4.0f * Math_RandomFloat01()) * kInchesPerMeter;
@@ -75,7 +75,7 @@ void SpawnRing(i32 n, i32 k) {
     CActor* a = World_SpawnZombie(PickTypeName(0), &p);
     if (!a) return;
     Actor_SetAnimationTime(a, Math_RandomFloat(0, 0.9f));
-    a->stunTimer = 5.0f;
+    a->pauseTimer = 5.0f;  // stunned: it stands still at first
   }
 }
 
@@ -96,31 +96,31 @@ CActor* World_SpawnZombie(const char* modelName, const Vec3* point, f32) {
   a->netPosition = p;
   if (g_VideoSettings.shadowquality != 1) Actor_AttachShadowDecal(a);
 
-  a->paceFactor = 0.8f + 0.2f * Math_RandomFloat01();
+  a->speedFactor = 0.8f + 0.2f * Math_RandomFloat01();
   Actor_PlayAnimation(a, 3, false, 0.3f, true, 1.0f);
   const bool boss = Actor_IsBoss(a);
   if (!boss) Actor_RollSpawnFlag(a);
   Actor_BindBones(a);
-  if (a->id & 1) a->oddId = 1;
   if (boss) a->showHealthBar = 1;
   if (Actor_IsFatHeadless(a)) {
     a->attackCount = 0;
     a->repathCountdown = 0;
     a->retarget = 1;
   }
-  if (!Net_IsOnlineGame() && Actor_IsZombieFat(a)) a->fatDamageRule = 1;
+  if (!Net_IsOnlineGame() && Actor_IsZombieFat(a)) a->gutBurstable = 1;
   if (Level_IsPathMapFromImage()) {
-    a->imagePathMovement = 1;
+    a->canPath = 1;
     Actor_UpdateZombieMovement(a);
   }
   a->enemyType = Zombie_TypeFromName(modelName);
+  // A bomber's charge is live until a roll makes it safe or it bursts.
+  if (Actor_IsBomber(a)) a->bomberArmed = 1;
   if (Actor_IsBoss(a)) g_NoLivingBossThisPass = 0;
   const f64 turn = Actor_AngleToTarget(a, Vec3{}, 5.0f);
   if (turn != 0) a->yaw += static_cast<f32>(turn) * kDegToRad;
   a->turnGoal = a->yaw;
-  if (Actor_IsZombieThin(a) && Math_RandomFloat01() < 0.5f) a->thinVariant = 1;
-  a->spawnTuningA = 1.5f;
-  a->spawnTuningB = 1.0f;
+  if (Actor_IsZombieThin(a) && Math_RandomFloat01() < 0.5f) a->thinStagger = 1;
+  a->spawnAnimSpeed = 1.5f;
   return a;
 }
 
@@ -211,7 +211,7 @@ i32 World_SpawnZombieGroup(const Vec3* start, i32 count, i32 lines, u8 alongZ, i
     if (!a) break;
     ++spawned;
     Actor_SetAnimationTime(a, Math_RandomFloat(0, 0.5f));
-    a->stunTimer = 0;
+    a->pauseTimer = 0;
     if (alongZ && facing < 0) a->yaw = 1.5707964f;
     else if (alongZ && facing > 0) a->yaw = -1.5707964f;
     a->turnGoal = a->yaw;

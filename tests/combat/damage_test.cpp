@@ -111,6 +111,60 @@ TEST_F(Damage, RefusedHitsChangeNothing) {
   EXPECT_EQ(v->health, 100);
 }
 
+TEST_F(Damage, TheSpawnedFatZombieBurstsOnlyWhenEveryRuleHolds) {
+  struct Case {
+    const char* what;
+    u32 id;
+    bool online;
+    f32 amount;
+    u32 flags;
+    bool burst;
+  };
+  const Case cases[] = {
+      {"odd id offline, 2000 from row 14", 41, false, 2000, 0, true},
+      {"even id", 42, false, 2000, 0, false},
+      {"online", 41, true, 2000, 0, false},
+      {"burn damage", 41, false, 2000, 0x1, false},
+      {"even id online, burning 100", 42, true, 100, 0x1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DestroyAll();
+    Game_SetType(kGameFreePlay);
+    Game_SetNetMode(c.online ? kNetOnline : kNetSingle);
+    Game_SetInGame(1);
+    Game_SetKills(0);
+    CActor* p = SpawnPlayer("hero", 500, 0);
+    p->weapon = 14;
+    ASSERT_TRUE(WeaponTable_Get(14)->gutBurst);
+    g_ActorNextId = c.id;
+    const Vec3 at{};
+    CActor* fat = World_SpawnZombie("zombiefat", &at);
+    ASSERT_NE(fat, nullptr);
+    ASSERT_EQ(fat->id, c.id);
+    EXPECT_EQ(fat->gutBurstable, c.online ? 0 : 1);
+    const Vec3 from{100, 0, 0};
+    EXPECT_TRUE(Actor_ApplyDamage(fat, c.amount, p, &from, c.flags));
+    CActor* headless = nullptr;
+    for (CActor* a = Actor_GetListHead(); a; a = a->next)
+      if (Actor_IsFatHeadless(a)) headless = a;
+    if (c.burst) {
+      ASSERT_NE(headless, nullptr);
+      EXPECT_GT(headless->health, 0);
+      EXPECT_EQ(fat->gutBurstable, 0);
+      EXPECT_EQ(p->kills, 0) << "no kill";
+      EXPECT_EQ(g_Game.kills, 0);
+    } else {
+      EXPECT_EQ(headless, nullptr);
+      EXPECT_EQ(fat->health, 0);
+      EXPECT_NE(fat->deathTimer, 0) << "a normal death";
+      EXPECT_EQ(p->kills, 1);
+      EXPECT_EQ(g_Game.kills, 1);
+    }
+  }
+  Game_SetNetMode(kNetSingle);
+}
+
 TEST_F(Damage, TimeWindowsOnBossesAndProvokedZombies) {
   CActor* boss = Spawn("butcher");
   boss->maxHitPoints = 1000;

@@ -73,9 +73,9 @@ class EnemyArena : public EnemyTest {
         PathCell c = PathMap_WorldToCell(p);
         if (!Level_IsInsideBounds(p.x, 0, p.z) || !Free(c.column, c.row)) continue;
         if (PathMap_FindPath(p, hero->position) != kPathFound) continue;
-        CActor* z = Spawn(types[k % 4], p.x, p.z);
-        z->canPath = 1;
-        z->speedFactor = 0.8f + 0.025f * static_cast<f32>(k);
+        CActor* z = Enemy(types[k % 4], p);
+        if (!z) break;
+        EXPECT_EQ(z->canPath, 1);
         zombies.push_back(z);
         break;
       }
@@ -107,6 +107,7 @@ TEST_F(EnemyArena, ZombiesHuntAStandingPlayerOnTheCemetery) {
   if (!std::filesystem::exists(map)) GTEST_SKIP() << "no sample data";
   ASSERT_TRUE(PathMap_Create(map.c_str()));
   PathMap_ResetSearch();
+  PathMapFromImage();
   const std::vector<Vec3> first = Play(1);
   const std::vector<Vec3> second = Play(1);
   ASSERT_EQ(first.size(), second.size());

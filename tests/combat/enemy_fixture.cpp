@@ -9,7 +9,7 @@ namespace combat_test {
 namespace {
 const char* const kNames[] = {"zombiewhite", "zombiethin",  "zombiebomber",  "zombiefatheadless", "zombiegun",
                               "zombieminigun", "bossgrenade", "butcher",  "brawler", "bossaxe", "zombiemachete",
-                              "zombiefat"};
+                              "zombiefat", "zombiebomberburnt"};
 }  // namespace
 
 void EnemyTest::SetUp() {
@@ -32,6 +32,7 @@ void EnemyTest::SetUp() {
   RegObject_ParseBuffer(reg.data(), reg.size(), "t");
   RegObject_LoadAll(false);
   Enemies_ResetLevelState();
+  g_LevelEntities = LevelEntities{};
   PathMap_Clear();
   PathMap_ResetSearch();
   // Every level's grid: 64 cells of 0.466 m around the origin.
@@ -50,6 +51,7 @@ void EnemyTest::TearDown() {
   Projectile_ClearAll();
   Mine_ClearAll();
   g_GameSettings.minimalhud = 0;
+  g_LevelEntities = LevelEntities{};
   WorldTest::TearDown();
 }
 
@@ -61,6 +63,12 @@ CActor* EnemyTest::Spawn(const std::string& name, f32 x, f32 z) {
   Actor_SetPosition(a, Vec3{x, 0, z});
   a->moveTarget = a->position;
   Actor_PlayAnimation(a, a->isEnemy ? 3 : 0, false, 0.3f, true, 1.0f);
+  return a;
+}
+
+CActor* EnemyTest::Enemy(const std::string& name, const Vec3& at) {
+  CActor* a = World_SpawnZombie(name.c_str(), &at);
+  EXPECT_NE(a, nullptr) << name;
   return a;
 }
 

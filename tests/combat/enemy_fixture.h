@@ -24,6 +24,11 @@ class EnemyTest : public world_test::WorldTest {
   // An actor of the named definition at the ground point, standing in
   // animation 3 (an enemy) or 0.
   CActor* Spawn(const std::string& name, f32 x, f32 z);
+  // An enemy from the game's spawner (World_SpawnZombie) at the point.
+  static CActor* Enemy(const std::string& name, const Vec3& at);
+  // The level's path map as the loader leaves an image path map: spawned
+  // enemies then search paths.
+  static void PathMapFromImage() { g_LevelEntities.pathMapReady = 1; }
   // A standing living player character.
   CActor* Player(f32 x, f32 z);
   // Sets the mixer's animation time (hit windows, gait tests).

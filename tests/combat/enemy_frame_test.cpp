@@ -5,6 +5,7 @@
 #include "combat/combat.h"
 #include "combat/enemy_internal.h"
 #include "enemy_fixture.h"
+#include "render/effects.h"
 
 namespace {
 
@@ -59,6 +60,57 @@ TEST_F(EnemyFrame, ALitFuseBurnsOnWithTheBomberStill) {
   EXPECT_TRUE(bomber->removeFlag);  // burst after 0.8 s
   EXPECT_NEAR(frames, 48, 1);
   EXPECT_EQ(g_EnemyFusesLit, 1u);
+}
+
+TEST_F(EnemyFrame, ABomberKilledAsItsFuseEndsBurstsOnce) {
+  constexpr f32 kDt = 1.0f / 60.0f;
+  CActor* hero = Player(0, 0);
+  CActor* bomber = Enemy("zombiebomber", Vec3{70, 0, 0});
+  ASSERT_NE(bomber, nullptr);
+  Actor_UpdateEnemy(bomber, Now(), kDt);  // lights the fuse
+  for (int f = 0; f < 120 && bomber->fuseTimer >= kDt; ++f) Actor_UpdateEnemy(bomber, Now(), kDt);
+  ASSERT_GT(bomber->fuseTimer, 0.0f);
+  ASSERT_LT(bomber->fuseTimer, kDt) << "the fuse would end in the next update";
+  ASSERT_EQ(bomber->removeFlag, 0);
+  EXPECT_TRUE(Actor_ApplyDamage(bomber, 1e6f, hero, &hero->position, 0));
+  EXPECT_EQ(bomber->fuseLit, 0);
+  EXPECT_EQ(bomber->fuseTimer, 0.0f);
+  Actor_UpdateEnemy(bomber, Now(), kDt);
+  int bursts = 0, bodies = 0;
+  for (Explosion* e = Explosions_GetList(); e; e = e->next) bursts += e->type == 4096u;
+  for (CActor* a = Actor_GetListHead(); a; a = a->next) bodies += Actor_IsNamed(a, "zombiebomberburnt");
+  EXPECT_EQ(bursts, 1);
+  EXPECT_EQ(bodies, 1);
+}
+
+TEST_F(EnemyFrame, ASpawnedBomberIsArmedUntilARollMakesItSafe) {
+  constexpr f32 kDt = 1.0f / 60.0f;
+  CActor* hero = Player(-10 * kMetre, 0);
+  const Vec3 at{3 * kMetre, 0, 0};
+  CActor* bomber = Enemy("zombiebomber", at);
+  ASSERT_NE(bomber, nullptr);
+  f32 d = -1;
+  EXPECT_EQ(World_FindNearestBomber(at, &d, nullptr), bomber);
+  EXPECT_NEAR(d, 0, 1e-3);
+
+  // A "Trail Blazer" roll into it, in the roll's first part.
+  Actor_SetPosition(hero, at + Vec3{-20, 0, 0});
+  hero->perks[72] = 1;
+  hero->stamina = 1;
+  hero->inputBits = 0x1000;
+  Actor_UpdateWeapon(hero, kDt);
+  ASSERT_GT(hero->rollTimer, 0.5f);
+  Actor_MovePlayer(hero, kDt);
+  EXPECT_EQ(hero->bombersRolledInto, 1);
+  EXPECT_EQ(World_FindNearestBomber(at, nullptr, nullptr), nullptr) << "made safe";
+
+  // Nor is a dead bomber armed.
+  const Vec3 there{-3 * kMetre, 0, 5 * kMetre};
+  CActor* second = Enemy("zombiebomber", there);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(World_FindNearestBomber(there, nullptr, nullptr), second);
+  EXPECT_TRUE(Actor_ApplyDamage(second, 1e6f, nullptr, nullptr, 0));
+  EXPECT_EQ(World_FindNearestBomber(there, nullptr, nullptr), nullptr);
 }
 
 TEST_F(EnemyFrame, BossBlowHurtsEnemiesWithinAMetre) {

@@ -80,20 +80,45 @@ TEST_F(EnemyMovement, WalkingSpeedOfAHitThinZombie) {
     u32 hitAgoMs;
     f32 speed;
   };
-  for (const Case c : {Case{1000, 0.729f}, Case{2000, 1.215f}}) {
-    CActor* z = Spawn("zombiethin", 0, 0);
+  // Walking: baseSpeed x 1.35 for the thin type x the time factor x the
+  // zombie's own pace from the spawner, x 0.6 within 1.8 s of a hit.
+  for (const Case c : {Case{1000, 1.35f * 0.6f}, Case{2000, 1.35f}}) {
+    const f32 startZ = 5 * kMetre;  // facing the origin, which is -z
+    CActor* z = Enemy("zombiethin", Vec3{0, 0, startZ});
+    ASSERT_NE(z, nullptr);
     ASSERT_FLOAT_EQ(z->baseSpeed, 1.0f);
     Actor_PlayAnimation(z, 0, false, 0.3f, true, 1.0f);
-    z->speedFactor = 0.9f;
     z->lastHitTime = Now() - c.hitAgoMs;
     z->moveTarget = {0, 0, -10 * kMetre};
     z->repathCountdown = 5;  // keep the goal
     enemy::FreeWalk(z, nullptr, Vec3{}, 0, false, Now(), 1.0f / 60.0f);
-    EXPECT_NEAR(z->moveSpeed, c.speed, 1e-5) << c.hitAgoMs;
+    const f32 speed = c.speed * z->speedFactor;
+    EXPECT_NEAR(z->moveSpeed, speed, 1e-5) << c.hitAgoMs;
     // The step goes along the facing at the walking speed of a free-play or
     // survival enemy (0.9 of it).
-    EXPECT_NEAR(z->position.z, -c.speed * 0.9f * kMetre / 60.0f, 1e-3);
+    EXPECT_NEAR(z->position.z, startZ - speed * 0.9f * kMetre / 60.0f, 1e-3);
   }
+}
+
+TEST_F(EnemyMovement, AFallenLeadersPackChoosesNewGoalsAtOnce) {
+  Player(6 * kMetre, 0);
+  // A leader and its follower as the pack spawner leaves them.
+  CActor* leader = Spawn("zombiewhite", 0, 0);
+  leader->instantKill = 1;
+  CActor* follower = Spawn("zombiewhite", 2 * kMetre, 0);
+  follower->target = leader;
+  follower->repathCountdown = 100;
+  EXPECT_TRUE(Actor_ApplyDamage(leader, 1, nullptr, nullptr, 0));
+  ASSERT_LE(leader->health, 0) << "any hit does 1000 on a leader";
+  EXPECT_EQ(follower->target, nullptr);
+  EXPECT_EQ(follower->retarget, 1);
+  enemy::FreeWalk(follower, nullptr, Vec3{}, 0, false, Now(), 1.0f / 60.0f);
+  EXPECT_EQ(follower->retarget, 0);
+  // Searched again: the countdown restarts (doubled when it wanders off in
+  // Survival), where without the flag it would have kept its 100 s.
+  const f32 interval = Actor_GetRepathInterval(follower);
+  EXPECT_TRUE(follower->repathCountdown == interval || follower->repathCountdown == 2 * interval)
+      << follower->repathCountdown << " for an interval of " << interval;
 }
 
 TEST_F(EnemyMovement, DefendedPointStartsTheGameOverView) {

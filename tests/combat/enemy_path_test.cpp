@@ -59,12 +59,15 @@ TEST_F(EnemyPath, WalksRoundAWallAndStrikes) {
     for (int c = 23; c <= 41; ++c)
       if (r <= 31 || c <= 25 || c >= 39) Block(r, c);
   PathMap_ResetSearch();
+  PathMapFromImage();
   CActor* hero = Player(0, 0);
   Actor_SetPosition(hero, Cell(32, 36));
-  CActor* z = Spawn("zombiewhite", 0, 0);
-  Actor_SetPosition(z, Cell(32, 22));
-  z->canPath = 1;
-  z->speedFactor = 1.0f;
+  // The spawner marks the zombie a path walker and makes its first search.
+  CActor* z = Enemy("zombiewhite", Cell(32, 22));
+  ASSERT_NE(z, nullptr);
+  EXPECT_EQ(z->canPath, 1);
+  ASSERT_GT(z->pathCount, 1);
+  EXPECT_EQ(z->moveTarget, Cell(static_cast<int>(z->pathPoints[0].x), static_cast<int>(z->pathPoints[0].y)));
   const f32 start = Math_Distance3D(z->position, hero->position);
   // It goes round the open end, arcing over the arm's end at most, rather
   // than through the bottom.
@@ -76,6 +79,36 @@ TEST_F(EnemyPath, WalksRoundAWallAndStrikes) {
   EXPECT_GT(g_EnemyAttacksStarted, 0u);
 }
 
+TEST_F(EnemyPath, AWaypointWithinAMetreGivesWayToTheNext) {
+  PathMapFromImage();
+  CActor* hero = Player(0, 0);
+  Actor_SetPosition(hero, Cell(30, 32));
+  CActor* z = Enemy("zombiewhite", Cell(10, 32));
+  ASSERT_NE(z, nullptr);
+  ASSERT_GE(z->pathCount, 2);
+  const Vec3 first = Cell(static_cast<int>(z->pathPoints[0].x), static_cast<int>(z->pathPoints[0].y));
+  // A wall cell between the stand and the next waypoint does not hold it
+  // back: the rule is the distance alone.
+  const Vec3 next = Cell(static_cast<int>(z->pathPoints[1].x), static_cast<int>(z->pathPoints[1].y));
+  const Vec3 stand = first + Vec3{0, 0, 0.95f * kMetre};
+  const PathCell between = PathMap_WorldToCell((stand + next) * 0.5f);
+  Block(between.row, between.column);
+  for (const f32 off : {0.95f, 1.05f}) {
+    z->pathIndex = 0;
+    z->moveTarget = first;
+    Actor_SetPosition(z, first + Vec3{0, 0, off * kMetre});
+    Actor_FollowPath(z);
+    if (off < 1) {
+      EXPECT_GE(z->pathIndex, 1) << off;
+      EXPECT_EQ(z->moveTarget, Cell(static_cast<int>(z->pathPoints[z->pathIndex].x),
+                                    static_cast<int>(z->pathPoints[z->pathIndex].y)));
+    } else {
+      EXPECT_EQ(z->pathIndex, 0) << off;
+      EXPECT_EQ(z->moveTarget, first);
+    }
+  }
+}
+
 TEST_F(EnemyPath, NoPathLeavesItStanding) {
   // The player is walled in.
   for (int r = 30; r <= 36; ++r)
@@ -84,10 +117,10 @@ TEST_F(EnemyPath, NoPathLeavesItStanding) {
   PathMap_ResetSearch();
   CActor* hero = Player(0, 0);
   Actor_SetPosition(hero, Cell(33, 33));
-  CActor* z = Spawn("zombiewhite", 0, 0);
+  PathMapFromImage();
   const Vec3 start = Cell(33, 10);
-  Actor_SetPosition(z, start);
-  z->canPath = 1;
+  CActor* z = Enemy("zombiewhite", start);
+  ASSERT_NE(z, nullptr);
   Run(z, 3);
   EXPECT_EQ(z->pathCount, 0);
   EXPECT_LT(Math_Distance2D(z->position.x, z->position.z, start.x, start.z), 1.0f);

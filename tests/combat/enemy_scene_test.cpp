@@ -47,6 +47,12 @@ TEST(EnemyScene, ZombiesCrossToThePlayerAndStrike) {
       EXPECT_EQ(fuses, 0);
     } else {
       EXPECT_EQ(frame, 600);
+      // The zombies walk the cemetery's path map.
+      int searches = 0;
+      const size_t at600 = line.find("path searches ");
+      ASSERT_NE(at600, std::string::npos) << line;
+      ASSERT_EQ(std::sscanf(line.c_str() + at600, "path searches %d", &searches), 1) << line;
+      EXPECT_GT(searches, 0);
       EXPECT_GE(nearest, 0.0);
       EXPECT_LE(nearest, 1.5);
       EXPECT_GE(attacks, 1);

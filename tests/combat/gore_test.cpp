@@ -9,6 +9,7 @@
 #include "combat_fixture.h"
 #include "engine/engine.h"
 #include "game/game.h"
+#include "platform/physics/physics.h"
 #include "platform/system/system.h"
 #include "render/effects.h"
 #include "render/render.h"
@@ -140,6 +141,37 @@ TEST_F(Gore, SeveredPartsShrinkWithACrowdedScene) {
   }
   EXPECT_EQ(Actor_SpawnHead(v, nullptr), nullptr) << "no direction, no part";
   for (NxActor* a : filler) Physics_ReleaseActor(a);
+}
+
+TEST_F(Gore, SeveredPartsFlyUpFromAHighHit) {
+  // Shot from 1.2 m up: the parts are pushed away along the ground and
+  // lifted, never driven into it.
+  CActor* v = Spawn("zombieoverall", 0, 0);
+  const Vec3 hit{-kInchesPerMeter, 1.2f * kInchesPerMeter, 0};
+  Actor_Kill(v, nullptr, &hit, 0x10);
+  const std::vector<CActor*> parts = Parts();
+  EXPECT_GE(parts.size(), 2u) << "the head and an arm or a leg";
+  for (CActor* a : parts) {
+    ASSERT_NE(a->physicsActor, nullptr);
+    const phys::Vec3 s = a->physicsActor->getLinearVelocity();
+    const f32 length = std::sqrt(s.x * s.x + s.y * s.y + s.z * s.z);
+    ASSERT_GT(length, 0);
+    EXPECT_GE(s.y, 0.55f * length);
+    EXPECT_GT(s.x, 0) << "away from the hit";
+  }
+}
+
+TEST_F(Gore, AHeadlessBodyBleedsWhileItSmoulders) {
+  CActor* v = Spawn("zombieoverall2", 0, 0);
+  const Vec3 hit{-kInchesPerMeter, 0, 0};
+  Actor_Kill(v, nullptr, &hit, kDamageHeadless);
+  ASSERT_EQ(Replacements().size(), 1u);
+  CActor* body = Replacements()[0];
+  EXPECT_GE(body->bleedTime, 3.5f);
+  EXPECT_LE(body->bleedTime, 5.0f);
+  const u32 now = Sys_TimeGetTime();
+  for (int f = 0; f < 5 * 60 + 1; ++f) Actor_UpdateCorpse(body, now, 1.0f / 60.0f);
+  EXPECT_EQ(body->bleedTime, 0) << "it stops";
 }
 
 TEST_F(Gore, TheBomberBursts) {

@@ -1,8 +1,10 @@
 // The death handler: kill scores, second chances, the drop cycle, the combo
 // and what a second death call leaves alone.
+#include <algorithm>
 #include <string>
 
 #include "combat/combat.h"
+#include "combat/combat_internal.h"
 #include "combat_fixture.h"
 #include "engine/engine.h"
 #include "game/game.h"
@@ -16,6 +18,9 @@ namespace {
 
 class Kill : public CombatTest {
  protected:
+  static int Awarded(const std::string& name) {
+    return static_cast<int>(std::count(g_CombatAwardLog.begin(), g_CombatAwardLog.end(), name));
+  }
   // Walks the tutorial's steps (the player having done what they ask) up
   // to the step.
   void RunTutorialTo(i32 step) {
@@ -148,6 +153,107 @@ TEST_F(Kill, SecondChancesInEveryNetworkMode) {
   }
 }
 
+TEST_F(Kill, KingOfTheHillOnlyFellsThePlayer) {
+  Game_SetKingOfTheHill(1);
+  CActor* p = SpawnPlayer();
+  for (i32 item : {1, 3}) ASSERT_TRUE(Actor_UseItem(p, item, nullptr)) << item;
+  ClearSounds();
+  Actor_Kill(p, Spawn("zombiewhite", 50, 0), nullptr, 0);
+  EXPECT_EQ(p->itemOwned[1], 1);
+  EXPECT_EQ(p->itemOwned[3], 1);
+  EXPECT_EQ(Explosions_GetList(), nullptr) << "no dynamite goes off";
+  EXPECT_TRUE(sounds_.empty()) << sounds_.size() << " sounds, the first " << sounds_.front().name;
+  ASSERT_TRUE(p->animationId == 1 || p->animationId == 2 || p->animationId == 9) << p->animationId;
+  EXPECT_FLOAT_EQ(p->deathTimer, 0.75f * Actor_GetAnimationDuration(p, p->animationId));
+  EXPECT_EQ(p->health, 0);
+  Game_SetKingOfTheHill(0);
+}
+
+TEST_F(Kill, AnAllyCopyKillsForItsOwner) {
+  CActor* p = SpawnPlayer();
+  const Vec3 at{100, 0, 0};
+  CActor* copy = World_SpawnPlayerActor(&at, "hero", 10, 0, 3, p);
+  ASSERT_NE(copy, nullptr);
+  Actor_Kill(Spawn("zombiewhite", 150, 0), copy, nullptr, 0);
+  EXPECT_EQ(p->kills, 1);
+  EXPECT_GT(p->score, 0);
+  EXPECT_EQ(copy->kills, 0);
+}
+
+TEST_F(Kill, KillCountAwardsWhenTheCountIsReachedOrPassed) {
+  struct Case {
+    const char* award;
+    i32 type;
+    i32 killsBefore;
+    bool moved;
+    bool awarded;
+  };
+  const Case cases[] = {
+      {"Endure", kGameSurvival, 999, false, true},        {"Endure", kGameSurvival, 1000, false, false},
+      {"Stronghold", kGameSurvival, 99, false, true},     {"Stronghold", kGameSurvival, 99, true, false},
+      {"American Hero", kGameFreePlay, 4999, false, true}, {"Tough Guy", kGameFreePlay, 999, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.award) + " from " + std::to_string(c.killsBefore));
+    DestroyAll();
+    g_CombatAwardLog.clear();
+    Game_SetType(c.type);
+    Game_SetNetMode(kNetLocalCoop);
+    Game_SetClock(100);
+    CActor* p = SpawnPlayer();
+    if (c.moved) {
+      p->inputAxisX = 1;
+      Actor_UpdateMoveInput(p);
+    }
+    p->kills = c.killsBefore;
+    // A sentry kill in co-op counts two and steps over the number.
+    Actor_Kill(Spawn("zombiewhite", 100, 0), p, nullptr, kDamageSentry);
+    EXPECT_EQ(p->kills, c.killsBefore + 2);
+    EXPECT_EQ(Awarded(c.award), c.awarded ? 1 : 0);
+  }
+  Game_SetNetMode(kNetSingle);
+}
+
+TEST_F(Kill, GrenadeBossAndBomberAwards) {
+  struct Case {
+    const char* what;
+    const char* victim;
+    bool barricade, threw;
+    int kills, bombersNear;
+    const char* award;
+    int awarded;
+  };
+  const Case cases[] = {
+      {"the third grenade boss on map id 12", "bossgrenade", false, false, 3, 0, "Dont Disturb", 1},
+      {"the sixth", "bossgrenade", false, false, 6, 0, "Rest In Peace", 1},
+      {"after a grenade was thrown", "bossgrenade", false, true, 3, 0, "Dont Disturb", 0},
+      {"in a barricade game", "bossgrenade", true, false, 6, 0, "Dont Disturb", 0},
+      {"a bomber with two more within 3 m", "zombiebomber", false, false, 1, 2, "Chain Reaction", 1},
+      {"with one more", "zombiebomber", false, false, 1, 1, "Chain Reaction", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DestroyAll();
+    Game_ResetState();
+    g_CombatAwardLog.clear();
+    Game_SetType(kGameFreePlay);
+    Game_SetBarricade(c.barricade ? 1 : 0);
+    Game_SetMapIndex(3);
+    ASSERT_EQ(Level_GetMapId(), c.barricade ? 5u : 12u);
+    CActor* p = SpawnPlayer();
+    Actor_ApplyPerk(p, 24);
+    if (c.threw) {
+      p->grenades = 1;
+      p->inputBits = 0x400;
+      Actor_UpdateWeapon(p, 1.0f / 60.0f);
+      ASSERT_EQ(p->grenadesThrown, 1);
+    }
+    for (int n = 0; n < c.bombersNear; ++n) Spawn("zombiebomber", 50.0f + 20.0f * static_cast<f32>(n), 0);
+    for (int k = 0; k < c.kills; ++k) Actor_Kill(Spawn(c.victim, 0, 0), p, nullptr, 0);
+    EXPECT_EQ(Awarded(c.award), c.awarded);
+  }
+}
+
 TEST_F(Kill, VengeanceBlastResolvesAtOnce) {
   CActor* p = SpawnPlayer();
   p->perks[75] = 1;
@@ -196,7 +302,10 @@ TEST_F(Kill, TheDropCycle) {
   Combat_ResetLevelValues();
   g_PickupSpawnLog.clear();
   Game_SetType(kGameSurvival);
-  g_CombatLevel.pendingWeaponDrop = 7;
+  ASSERT_GT(g_WeaponCount, 7);
+  for (i32 i = 0; i < g_WeaponCount; ++i) WeaponTable_Get(i)->unlocked = i != 7;
+  Actor_ApplyPerk(SpawnPlayer(), 99);
+  g_PickupSpawnLog.clear();
   CActor* z = Spawn("zombiewhite");
   Actor_RollDrop(z, nullptr);
   ASSERT_EQ(g_PickupSpawnLog.size(), 1u);

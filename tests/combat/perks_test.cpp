@@ -27,7 +27,7 @@ class PerksTest : public PlayersTest {
     Game_SetClock(0);
     Game_SetSkillFactor(1.0f);
     autoXpClock = 0;
-    g_JustUnlockedWeapon = -1;
+    Combat_ResetLevelValues();
     g_TutorialFlags = TutorialFlags{};
   }
   void TearDown() override {
@@ -102,18 +102,18 @@ TEST_F(PerksTest, UnlockWeaponPick) {
   for (i32 i = 0; i < g_WeaponCount; ++i) WeaponTable_Get(i)->unlocked = 1;
   WeaponTable_Get(5)->unlocked = 0;
   Actor_ApplyPerk(a, 99);
-  EXPECT_EQ(g_JustUnlockedWeapon, 5);
+  EXPECT_EQ(g_CombatLevel.pendingWeaponDrop, 5);
   EXPECT_EQ(WeaponTable_FirstLocked(), -1);
   EXPECT_EQ(a->perkPicks, 1);
   EXPECT_EQ(a->lastPerk, 99);
 
   // Every row unlocked: the pick still counts and changes nothing else.
-  g_JustUnlockedWeapon = -1;
+  Combat_ResetLevelValues();
   const i32 effects = Effect_Count();
   Actor_ApplyPerk(a, 99);
   EXPECT_EQ(a->perkPicks, 2);
   EXPECT_EQ(a->lastPerk, 99);
-  EXPECT_EQ(g_JustUnlockedWeapon, -1);
+  EXPECT_EQ(g_CombatLevel.pendingWeaponDrop, -1);
   EXPECT_EQ(OwnedPerks(a), 0);
   EXPECT_EQ(Effect_Count(), effects);
 }

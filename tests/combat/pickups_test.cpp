@@ -114,6 +114,21 @@ TEST_F(Pickups, AFullHealthMedkitOnlineStaysAndStaysSilent) {
   EXPECT_EQ(player->itemsCollected, 1);
 }
 
+TEST_F(Pickups, ARevivedPlayerIsHealedByAMedkit) {
+  Game_SetNetMode(kNetLocalCoop);
+  CActor* player = SpawnPlayer();
+  SpawnPlayer("tyler", 300, 0);  // still up, so the first one goes down
+  Actor_Kill(player, nullptr, nullptr, 0);
+  ASSERT_EQ(player->health, 0);
+  EXPECT_EQ(player->healable, 0);
+  Actor_Revive(player, false);
+  ASSERT_FLOAT_EQ(player->health, 30);
+  CActor* kit = Lay("medkit");
+  StepAt(kit, 1000);
+  EXPECT_EQ(kit->removeFlag, 1);
+  EXPECT_FLOAT_EQ(player->health, 30 + 50 * Class_GetHealingFactor(player->playerClass));
+}
+
 TEST_F(Pickups, AnUnknownPickupIsLeftLyingWithoutASound) {
   SpawnPlayer();
   CActor* bottle = Lay("gasbottle");

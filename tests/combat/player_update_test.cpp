@@ -27,6 +27,17 @@ TEST_F(PlayerUpdate, HeartbeatAtFortyStopsAtFortyOne) {
   EXPECT_EQ(a->heartbeatTimer, 0);
 }
 
+TEST_F(PlayerUpdate, TheUnhurtTimeGrowsUntilAHurtClosesIt) {
+  Game_SetClock(10);
+  CActor* a = Player();
+  for (int i = 0; i < 120; ++i) Actor_UpdatePlayer(a, 0, kDt);
+  EXPECT_NEAR(a->unhurtTime, 2.0f, 1e-3);
+  CActor* z = Zombie(50, 0);
+  Actor_ApplyDamage(a, 5, z, &z->position, 0x1000);
+  EXPECT_EQ(a->unhurtTime, 0);
+  EXPECT_NEAR(a->bestUnhurtTime, 2.0f, 1e-3);
+}
+
 TEST_F(PlayerUpdate, ClockTicksOnlyBelowSixAndKillsAtZero) {
   CActor* a = Player();
   a->deathClockTime = 7.0f;

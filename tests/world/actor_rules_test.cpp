@@ -282,7 +282,6 @@ TEST_F(ActorRulesTest, ReviveByAMedicAndByOthers) {
   for (bool medic : {true, false}) {
     a->health = 0;
     a->maxHealthPercent = 100;
-    a->downed = 1;
     a->deathTime = 1234;
     a->deathTimer = 5;
     a->lastHitTime = 0;
@@ -292,7 +291,6 @@ TEST_F(ActorRulesTest, ReviveByAMedicAndByOthers) {
     EXPECT_FLOAT_EQ(a->health, health) << medic;
     EXPECT_FLOAT_EQ(a->maxHealthPercent, health) << medic;
     EXPECT_EQ(a->animationId, 3) << medic;
-    EXPECT_EQ(a->downed, 0) << medic;
     EXPECT_EQ(a->deathTime, 0u) << medic;
     EXPECT_EQ(a->deathTimer, 0) << medic;
     EXPECT_EQ(a->lastHitTime, Sys_TimeGetTime()) << medic;

@@ -299,7 +299,7 @@ TEST_F(ActorPass, MoveInputRampsTheSpeed) {
   Actor_UpdateMoveInput(p);
   EXPECT_NEAR(p->moveDirection.z, -1, 1e-6);
   EXPECT_NEAR(p->baseSpeed, 0.11f, 1e-6);
-  EXPECT_EQ(p->hasMoved, 1);
+  EXPECT_EQ(p->coldBloodedLost, 1);
   for (int i = 0; i < 100; ++i) Actor_UpdateMoveInput(p);
   EXPECT_FLOAT_EQ(p->baseSpeed, 1.0f);
   p->inputAxisX = 0;

@@ -226,11 +226,11 @@ TEST_F(QueryTest, KnockDownChainsRunAwayFromThePoint) {
   CActor* second = Make({80, 0, 0});
   const Vec3 p{0, 0, 0};
   World_Shockwave(2.5f, &p, 50, user);
-  EXPECT_FLOAT_EQ(first->stunTimer, 2.5f);
+  EXPECT_FLOAT_EQ(first->pauseTimer, 2.5f);
   EXPECT_FLOAT_EQ(first->repathCountdown, 2.5f);
   EXPECT_FLOAT_EQ(first->hitOrigin.x, 1.0f);
   EXPECT_GT(second->hitForce, 0) << "the chain passes outward";
-  EXPECT_EQ(second->stunTimer, 0) << "outside the radius: knocked, not stunned";
+  EXPECT_EQ(second->pauseTimer, 0) << "outside the radius: knocked, not stunned";
   EXPECT_EQ(user->hitForce, 0) << "the chain never turns back to the user";
   EXPECT_EQ(behind->hitForce, 0);
 

@@ -31,11 +31,7 @@ TEST_F(ZombieSpawnTest, SpawnSetsUpTheEnemy) {
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(g_ZombieSpawnCount, 1u);
   EXPECT_EQ(a->prevPosition, at);
-  EXPECT_GE(a->paceFactor, 0.8f);
-  EXPECT_LE(a->paceFactor, 1.0f);
-  EXPECT_EQ(a->oddId, a->id & 1);
-  EXPECT_FLOAT_EQ(a->spawnTuningA, 1.5f);
-  EXPECT_FLOAT_EQ(a->spawnTuningB, 1.0f);
+  EXPECT_FLOAT_EQ(a->spawnAnimSpeed, 1.5f);
   EXPECT_EQ(a->enemyType, static_cast<u32>(kZombieWhite));
   EXPECT_FLOAT_EQ(a->turnGoal, a->yaw);
   EXPECT_NEAR(Actor_AngleToTarget(a, Vec3{}, 5), 0, 1e-3);  // it faces the origin
@@ -58,6 +54,34 @@ TEST_F(ZombieSpawnTest, SpawnSetsUpTheEnemy) {
   PathMap_Clear();
   CActor* free = World_SpawnZombie("zombiewhite", &blocked);
   EXPECT_FLOAT_EQ(free->position.z, 10);
+}
+
+TEST_F(ZombieSpawnTest, EveryZombieGetsItsOwnPace) {
+  Register({"zombiewhite"}, "FOE");
+  f32 lowest = 2, highest = 0;
+  for (int i = 0; i < 50; ++i) {
+    const Vec3 at{static_cast<f32>(i) * 40, 0, 100};
+    CActor* a = World_SpawnZombie("zombiewhite", &at);
+    ASSERT_NE(a, nullptr);
+    EXPECT_GE(a->speedFactor, 0.8f);
+    EXPECT_LE(a->speedFactor, 1.0f);
+    lowest = std::fmin(lowest, a->speedFactor);
+    highest = std::fmax(highest, a->speedFactor);
+  }
+  EXPECT_GT(highest - lowest, 0.05f) << "the factors are not all alike";
+}
+
+TEST_F(ZombieSpawnTest, HalfTheThinZombiesStaggerFromTheirSpawn) {
+  Register({"zombiethin"}, "FOE");
+  int staggering = 0;
+  for (int i = 0; i < 40; ++i) {
+    const Vec3 at{static_cast<f32>(i) * 40, 0, 100};
+    CActor* a = World_SpawnZombie("zombiethin", &at);
+    ASSERT_NE(a, nullptr);
+    staggering += a->thinStagger;
+  }
+  EXPECT_GT(staggering, 8);
+  EXPECT_LT(staggering, 32);
 }
 
 TEST_F(ZombieSpawnTest, Formations) {
@@ -116,11 +140,11 @@ TEST_F(ZombieSpawnTest, Formations) {
             << a->position.x << " " << a->position.z;
     }
     if (c.leader && !z.empty()) {
-      EXPECT_TRUE(z[0]->isLeader);
+      EXPECT_TRUE(z[0]->instantKill);
       for (size_t i = 1; i < z.size(); ++i) EXPECT_EQ(z[i]->target, z[0]);
     }
     if (c.type == 7 && !z.empty()) {
-      for (CActor* a : z) EXPECT_FLOAT_EQ(a->stunTimer, 5.0f);
+      for (CActor* a : z) EXPECT_FLOAT_EQ(a->pauseTimer, 5.0f);
     }
     if (c.centre.x == 0 && c.centre.z == 0) {
       for (CActor* a : z) EXPECT_FLOAT_EQ(a->position.y, 0);  // laid out from the default point
