@@ -177,10 +177,12 @@ void SteamGame_RunFrame() {
     return;
   }
   const bool menuHold = Menu_IsOpen() && !Net_IsOnlineGame();
+  PlayLog_FrameBegin();
 
   CharacterSounds_BeginFrame(dt);
 
   // ---- Input, players and actors ----
+  PlayLog_SimulationBegin();
   Actors_UpdateVisibility();
   Input_Update(dt);
   Players_UpdateActors(step);
@@ -209,6 +211,7 @@ void SteamGame_RunFrame() {
     Bolt_UpdateAll(step);
     Seeker_UpdateAll(step);
   }
+  PlayLog_SimulationEnd();
 
   // ---- The scene: world, end of round, post-processing, HUD and menus ----
   if (Gfx_BeginScene()) {
@@ -247,11 +250,13 @@ void SteamGame_RunFrame() {
 
   // ---- Network step and physics ----
   Steam_RunFrame(dt);
+  PlayLog_SimulationBegin();
   if (!g_GamePaused && !Menu_IsOpen()) Actors_MoveControllers();
   Physics_Step(dt);
   if (g_ShowPhysicsDebug) Physics_DebugRender();
   Physics_UpdateControllers();
   Players_SyncFromPhysics();
+  PlayLog_SimulationEnd();
 
   g_ChatState[2] = 0;
   g_HudFlag = 1;
