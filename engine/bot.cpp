@@ -363,10 +363,10 @@ void Drive(PlayerBot& b) {
     ReleaseAll(b);
     return;
   }
-  // Every hundredth kill is told, so that a script can wait for it.
-  while (me->kills >= b.killsLogged + 100) {
+  // Passing every hundred kills is told, so that a script can wait for it.
+  while (me->kills > b.killsLogged + 100) {
     b.killsLogged += 100;
-    Console_Printf(L"Bot: player %d kills %d", b.slot + 1, b.killsLogged);
+    Console_Printf(L"Bot: player %d passed %d kills", b.slot + 1, b.killsLogged);
   }
   const Intent in = Decide(b, me);
   if (in.grenade) b.grenadeWait = 120;

@@ -4,7 +4,10 @@
 # Stops at the first crash, sanitizer report, hang (no frame for 30 s) or
 # error line in the log, and prints the seed and the command line that
 # reproduce it; at the end prints the games, frames and game types played.
-#   scripts/soak.sh [MINUTES]      (BUILD_DIR, default build-test)
+#   scripts/soak.sh [MINUTES]      (BUILD_DIR, default build-test;
+#                                  SOAK_FRAMES, the most frames of one game,
+#                                  default 2400, so that every type gets its
+#                                  turn on a slow machine)
 set -uo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${BUILD_DIR:-$here/build-test}"
@@ -16,6 +19,8 @@ if [ ! -x "$bin" ]; then
   exit 2
 fi
 export ALSOFT_DRIVERS=null
+# One game at a time, but the rasteriser need not take every core.
+export LP_NUM_THREADS="${LP_NUM_THREADS:-2}"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
@@ -55,6 +60,7 @@ while ((SECONDS < end)); do
   for g in "${games[@]}"; do
     ((SECONDS < end)) || break
     IFS='|' read -r kind script cap extra <<<"$g"
+    ((cap > ${SOAK_FRAMES:-2400})) && cap=${SOAK_FRAMES:-2400}
     [ -f "$scripts/$script" ] || continue
     seed=$(( (RANDOM << 15 | RANDOM) ))
     home="$work/home-$played"

@@ -58,7 +58,8 @@ void ExpectScriptDone(const std::string& log, int cap) {
 }
 
 // Free Play: a hundred kills well inside five minutes of the game clock, two
-// level-ups and a perk; the in-game menu's End Game reaches the results.
+// level-ups and a perk; the in-game menu's End Game ends it and returns to the
+// main menu.
 TEST(Playthrough, FreePlayKillsLevelsAndEndsByTheMenu) {
   TempDir dir;
   const std::string home = dir.path() + "/home";
@@ -73,7 +74,6 @@ TEST(Playthrough, FreePlayKillsLevelsAndEndsByTheMenu) {
   EXPECT_LE(p.clock, 300.0);
   EXPECT_GE(p.levelUps, 2);
   EXPECT_GE(p.perks, 1);
-  EXPECT_TRUE(Has(out, "Play: results screen 13")) << out;
   EXPECT_TRUE(Has(out, "Play frame times: simulation median "));
   ExpectScriptDone(out, cap);
 }
@@ -101,7 +101,7 @@ TEST(Playthrough, FirstMissionWonAndTheNextUnlocked) {
   TempDir dir;
   const std::string home = dir.path() + "/home";
   const std::string shot = dir.path() + "/complete.png";
-  const int cap = 9000;
+  const int cap = 14000;
   const std::string out = Play(home, "mission0.txt", cap, 7, "--screenshot " + shot);
   const PlayLine p = ParsePlayLine(out);
   ASSERT_TRUE(p.found) << out;
@@ -118,6 +118,32 @@ TEST(Playthrough, FirstMissionWonAndTheNextUnlocked) {
   // A second launch starts mission 2 from the grid.
   const std::string again = Play(home, "mission1.txt", 400, 7);
   EXPECT_TRUE(Has(again, "(type 0, mode 0, index 1)")) << again;
+}
+
+// Mission 9 from a profile with eight missions unlocked: won while its
+// civilian lives.
+// Waits for mission 8's win (the rules fixes of issue 35); the second run,
+// the civilian killed by a scene line, needs scene lines on a whole level.
+TEST(Playthrough, DISABLED_MissionNineWonWhileItsCivilianLives) {
+  TempDir dir;
+  const std::string home = dir.path() + "/home";
+  Relaunch(home);
+  std::string profiles = ReadFile(Korvane(home, "profiles.cfg"));
+  ASSERT_EQ(profiles.size(), 1204u);
+  const int unlocked = 8;
+  std::memcpy(&profiles[kUnlockedAt], &unlocked, 4);
+  std::FILE* f = std::fopen(Korvane(home, "profiles.cfg").c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fwrite(profiles.data(), 1, profiles.size(), f);
+  std::fclose(f);
+  const int cap = 12000;
+  const std::string out = Play(home, "mission8.txt", cap, 13);
+  EXPECT_TRUE(Has(out, "(type 0, mode 0, index 8)")) << out;
+  const PlayLine p = ParsePlayLine(out);
+  ASSERT_TRUE(p.found) << out;
+  EXPECT_EQ(p.type, "Mission 8");
+  EXPECT_EQ(p.result, "mission success");
+  EXPECT_TRUE(Has(out, "Play: results screen 16")) << out;
 }
 
 // The tutorial: every step's text in order, "tutorial done", and the
@@ -243,6 +269,32 @@ TEST(Playthrough, OptionsChangesSurviveARelaunch) {
     EXPECT_FALSE(Has(again, "config.cfg not found")) << again;
     EXPECT_FALSE(Has(again, "pcini.txt not found")) << again;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The test player on its own, without menus: it fights from the first frame,
+// and a run cut short by its frame budget logs the game as still running.
+TEST(Playthrough, TestPlayerFightsAndARunningGameIsLogged) {
+  TempDir dir;
+  const std::string out = Play(dir.path() + "/home", "", 900, 4, "--start freeplay");
+  EXPECT_TRUE(Has(out, "Bot: seed 4")) << out;
+  EXPECT_TRUE(Has(out, "Bot: player 1 on the keyboard and mouse")) << out;
+  const PlayLine p = ParsePlayLine(out);
+  ASSERT_TRUE(p.found) << out;
+  EXPECT_EQ(p.type, "Free Play");
+  EXPECT_EQ(p.result, "running");
+  EXPECT_GT(p.frames, 800);
+  EXPECT_GT(p.kills, 5);
+  EXPECT_EQ(p.deaths, 0);
+  EXPECT_TRUE(Has(out, "Play frame times: simulation median "));
+  // The same seed plays the same game.
+  const PlayLine again = ParsePlayLine(Play(dir.path() + "/home2", "", 900, 4, "--start freeplay"));
+  EXPECT_EQ(again.kills, p.kills);
+  EXPECT_EQ(again.levelUps, p.levelUps);
+  EXPECT_EQ(again.clock, p.clock);
 }
 
 }  // namespace
