@@ -490,9 +490,7 @@ void Actor_UpdateZombieMovement(CActor* a) {
 
 f64 Actor_AngleToTarget(const CActor* a, const Vec3& point, f32 minimumDeg) {
   if (!a) return 0;
-  const f64 dx = static_cast<f64>(point.x) - a->position.x;
-  const f64 dz = static_cast<f64>(point.z) - a->position.z;
-  const f64 direction = std::atan2(dx, dz) * kRadToDeg + 90.0;
+  const f64 direction = Math_HeadingDegrees(a->position, point);
   const f64 heading = static_cast<f64>(a->yaw) * kRadToDeg - 90.0;
   const f64 r = Math_AngleDifference(direction, heading);
   return std::fabs(r) > minimumDeg ? -r : 0.0;

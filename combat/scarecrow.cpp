@@ -25,7 +25,7 @@ void Actor_UpdateScarecrow(CActor* a, f32 dt) {
   if (now - a->lastHitTime < 250) return;
   a->lastHitTime = now;
   a->health -= 2.5f;
-  const f32 angle = std::atan2(striker->position.x - a->position.x, striker->position.z - a->position.z) + kPi / 2.0f;
+  const f32 angle = static_cast<f32>(Math_HeadingDegrees(a->position, striker->position)) * kDegToRad;
   DamageIndicator_Create(&a->position, angle, 0, 1.3f);
   if (a->health > 0 && Actor_GetAnimationCount(a) > 1) Actor_PlayAnimation(a, 1, true, 0.3f, false, 1.0f);
   if (a->health <= 0) {

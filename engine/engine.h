@@ -261,6 +261,9 @@ f32 Math_RandomFloat01();
 // b - a wrapped into [-180, 180).
 f64 Math_AngleDifference(f64 a, f64 b);
 f32 Math_Distance2D(f32 x1, f32 z1, f32 x2, f32 z2);
+// The heading in degrees of the ground direction from one point to another:
+// atan2(dx, dz) x 57.29578 + 90.
+f64 Math_HeadingDegrees(const Vec3& from, const Vec3& to);
 f32 Math_Distance3D(const Vec3& a, const Vec3& b);
 // A random unit vector inside the cone of the half angle around the axis.
 Vec3* Math_RandomDirectionInCone(Vec3* out, const Vec3& axis, f32 halfAngle);

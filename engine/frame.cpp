@@ -57,7 +57,6 @@ void UpdateSkillPanel(f32 dt) {
     g_GamePaused = g_FrameFlags[1];
     if (SkillPanelOpen()) {
       g_SkillDragging = 0;
-      g_SkillPanelUsed = 0;
       Actors_SavePreviousPositions();
       Enemies_PlaceGroundMarkers();
     } else {

@@ -33,6 +33,11 @@ f32 Math_Distance2D(f32 x1, f32 z1, f32 x2, f32 z2) {
   return std::sqrt(dx * dx + dz * dz);
 }
 
+f64 Math_HeadingDegrees(const Vec3& from, const Vec3& to) {
+  const f64 dx = static_cast<f64>(to.x) - from.x, dz = static_cast<f64>(to.z) - from.z;
+  return std::atan2(dx, dz) * kRadToDeg + 90.0;
+}
+
 f32 Math_Distance3D(const Vec3& a, const Vec3& b) { return Vec3_Length(b - a); }
 
 Vec3* Math_RandomDirectionInCone(Vec3* out, const Vec3& axis, f32 halfAngle) {

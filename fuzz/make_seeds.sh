@@ -1,10 +1,11 @@
 #!/bin/sh
 # Writes seed corpora for the fuzz harnesses:
-#   make_seeds.sh DATA_DIR SOURCE_DIR LEVEL_SOURCES OUT_DIR
+#   make_seeds.sh DATA_DIR SOURCE_DIR LEVEL_SOURCES OUT_DIR GAME
 # DATA_DIR is the sample data (build/data), LEVEL_SOURCES the converter's
 # input that mkdata wrote (build/levelsrc); OUT_DIR/<harness> gets the seeds.
+# GAME is the game program, run once headless for the files it writes.
 set -eu
-data=$1 src=$2 levelsrc=$3 out=$4
+data=$1 src=$2 levelsrc=$3 out=$4 game=$5
 seeds=$src/fuzz/seeds
 
 # take NAME MAX FILE... : copies up to MAX of the given files, smallest first.
@@ -60,3 +61,55 @@ for m in "$data"/*.flm; do
   second=$(le32 "$m" $((108 + first)))
   head -c $((112 + first + second)) "$m" > "$out/fuzz_flm/$(basename "$m")"
 done
+
+# The files the game writes itself: one short headless run, then one that
+# plays a few seconds of survival, each in a folder of its own.
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+"$game" --headless --frames 5 --home "$home/a" --data "$data" >/dev/null 2>&1 || true
+"$game" --headless --frames 240 --frame-time 0.0166667 --seed 3 --start survival --home "$home/b" --data "$data" \
+  >/dev/null 2>&1 || true
+# Save files behind the byte picking the file (0 profiles, 1 scores, 2 mission
+# scores, 3 auto-perk lists; 8 more: read over an unlocked campaign, 16 more:
+# over a profile with stars), plus the older profile size and cut files.
+mkdir -p "$out/fuzz_savefiles"
+saved() {
+  kind=$1 file=$2 name=$3
+  [ -f "$file" ] || return 0
+  { printf "\\$(printf '%03o' "$kind")"; cat "$file"; } > "$out/fuzz_savefiles/$name"
+}
+for run in a b; do
+  k=$home/$run/Korvane
+  saved 0 "$k/profiles.cfg" "$run-profiles"
+  saved 1 "$k/scores.cfg" "$run-scores"
+  saved 2 "$k/scoresmission.cfg" "$run-scoresmission"
+  saved 26 "$k/scoresmission.cfg" "$run-scoresmission-unlocked"
+  saved 3 "$k/modlist.cfg" "$run-modlist"
+  saved 7 "$k/modlist.cfg" "$run-modlist-defaults"
+done
+if [ -f "$home/a/Korvane/profiles.cfg" ]; then
+  head -c 224 "$home/a/Korvane/profiles.cfg" > "$home/old"
+  saved 0 "$home/old" old-profiles
+  head -c 4296 "$home/a/Korvane/scores.cfg" > "$home/short"
+  saved 1 "$home/short" short-scores
+  head -c 100 "$home/a/Korvane/modlist.cfg" > "$home/shortlist"
+  saved 3 "$home/shortlist" short-modlist
+fi
+take fuzz_registryfile 5 $(find "$home" -name registry.txt) "$seeds"/registryfile/*
+mkdir -p "$out/fuzz_netrecords"
+cp "$seeds"/netrecords/* "$out/fuzz_netrecords/"
+# Entity scenes behind a 0 byte; node lists and map.txt files (1 and 2).
+mkdir -p "$out/fuzz_levelentities"
+for m in $(ls -S -r "$data"/levels/*_npc.map 2>/dev/null | head -n 12); do
+  { printf '\000'; cat "$m"; } > "$out/fuzz_levelentities/0$(basename "$m")"
+done
+for t in "$data"/custom/*/map.txt; do
+  [ -f "$t" ] || continue
+  { printf '2'; cat "$t"; } > "$out/fuzz_levelentities/2$(basename "$(dirname "$t")")"
+done
+cp "$seeds"/levelentities/* "$out/fuzz_levelentities/"
+# Folder lists: the sample data's own and hand-made ones.
+mkdir -p "$out/fuzz_customlist"
+ls "$data/custom" > "$out/fuzz_customlist/sample"
+cp "$seeds"/customlist/* "$out/fuzz_customlist/"
+take fuzz_scene 20 "$src"/tests/scenes/*.txt

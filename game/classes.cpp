@@ -313,7 +313,10 @@ void ClassSelect_RenderPreview(i32 slot, f32 dt) {
   u8 down = 0, before = 0;
   Input_GetLeftButton(&down, &before);
   g_ClassPreviewDragging = 0;
-  if (down && CursorOverPreview()) {
+  const bool over = CursorOverPreview();
+  // The pointer shows that the preview can be turned (the menu frame clears it).
+  if (over) g_HudDragHint = 1;
+  if (down && over) {
     const i32 dx = Mouse_GetDeltaX();
     if (dx > 0) a->yaw += 10.0f * dt;
     if (dx < 0) a->yaw -= 10.0f * dt;

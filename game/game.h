@@ -740,7 +740,7 @@ struct RulesState {
   f32 progressTimer = 0;
   f32 kothHintTimer = 8;
   i32 kothHintCount = 0;
-  u8 hints[5] = {};  // skill, camera, crosshair, weapon lock, objective seen
+  u8 hints[4] = {};  // skill, camera, crosshair, weapon lock
   u8 levelCompleted = 0;
   u8 civilianLost = 0, civilianHandled = 0;
   i32 pendingWeapon = -1;
@@ -807,7 +807,6 @@ struct GameEndState {
   f32 deathViewValue = 0;
   Vec3 lookPoint, cameraPoint;
   i32 hostedGames = 0;  // kept across levels
-  f32 bonusDisplays[2] = {};
 };
 extern GameEndState g_GameEnd;
 void Game_CheckGameOver();

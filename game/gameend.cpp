@@ -52,10 +52,6 @@ void EndGame() {
       Camera_SetEndView(g_GameEnd.lookPoint, g_GameEnd.cameraPoint);
     }
   }
-  f32 health = 0, banked = 0;
-  Players_GetCompletionBonus(&health, &banked);
-  if (health != 0) g_GameEnd.bonusDisplays[0] = 1.0f;
-  if (banked != 0) g_GameEnd.bonusDisplays[1] = 1.0f;
   Leaderboards_Refresh(2);
   Actor_SubmitStats(Players_FirstLocalActor());
   if (Net_IsOnlineGame() && Net_IsHost()) {

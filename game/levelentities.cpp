@@ -268,6 +268,12 @@ void Level_ScanCustomLevels() {
       continue;
     }
     const std::wstring wide = Sys_Utf8ToWide(name);
+    // The loader opens the folder by the listed name: one that does not
+    // come back byte for byte (not UTF-8) could be shown but never loaded.
+    if (Sys_WideToUtf8(wide) != name) {
+      Console_Printf(L"...skipped custom level folder %ls: the name is not UTF-8", wide.c_str());
+      continue;
+    }
     if (wide.size() >= kCustomLevelNameLength) continue;
     std::wcsncpy(g_CustomLevels[g_CustomLevelCount++], wide.c_str(), kCustomLevelNameLength - 1);
   }

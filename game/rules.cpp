@@ -336,15 +336,6 @@ void Game_UpdateRules(f32 dt) {
       }
     } else if (Game_IsBarricade()) {
       World_DegradeBarricade();
-      if (!g_Rules.hints[4]) {
-        Vec3 p{};
-        Hud_GetObjectivePoint(0, &p);
-        p.x += 118.11024f;
-        if (Frustum_IsSphereVisible(p, 78.74016f)) {
-          g_Rules.hints[4] = 1;
-          g_HudObjectiveHighlight = 1.0f;
-        }
-      }
       if (RunWavePause(dt)) {
         allowed = false;
       } else if (g_RulesKills.barricadeKills >= static_cast<i32>(Wave_GetSize(n))) {

@@ -99,8 +99,7 @@ const wchar_t* Hud_GetPowerupName(i32 index);
 void Menu_DrawButtonBar();
 
 // The objective points of the level (0 the barricade's, 1 the second; false
-// and the origin for any other index) and the objective highlight.
-extern f32 g_HudObjectiveHighlight;
+// and the origin for any other index).
 bool Hud_GetObjectivePoint(i32 index, Vec3* out);
 void Hud_DrawAchievementProgress();
 
@@ -216,7 +215,6 @@ f32 Hud_GetHoldOffTimer();
 // ---- Skill panel ------------------------------------------------------------------
 
 extern u8 g_SkillDragging;
-extern u8 g_SkillPanelUsed;
 void Hud_DrawSkillPanel(f32 frameTime);
 // The value line of the panel ("50 (NORMAL)").
 void Hud_FormatSkillValue(f32 factor, wchar_t* out, i32 size);

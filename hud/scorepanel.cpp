@@ -267,7 +267,6 @@ void Hud_TakeAutomaticPick(i32 slot) {
 }
 
 Vec3 g_ObjectivePoints[2] = {{-560, 0, 50}, {-560, 0, -170}};
-f32 g_HudObjectiveHighlight = 0;
 
 bool Hud_GetObjectivePoint(i32 index, Vec3* out) {
   const bool known = index == 0 || index == 1;

@@ -10,7 +10,6 @@
 #include "render/render.h"
 
 u8 g_SkillDragging = 0;
-u8 g_SkillPanelUsed = 0;
 
 using namespace hud;
 
@@ -48,10 +47,7 @@ void Hud_DrawSkillPanel(f32 dt) {
   Input_GetCursorPos(&cx, &cy);
   if (!left) g_SkillDragging = 0;
   const i32 hx = static_cast<i32>(kx), hy = static_cast<i32>(ky);
-  if (left && cx >= hx && cx < hx + 16 && cy >= hy && cy < hy + 16) {
-    g_SkillDragging = 1;
-    g_SkillPanelUsed = 1;
-  }
+  if (left && cx >= hx && cx < hx + 16 && cy >= hy && cy < hy + 16) g_SkillDragging = 1;
   if (g_SkillDragging) Change((static_cast<f32>(cx) - static_cast<f32>(static_cast<i32>(x0))) / 512 + 0.5f);
   if (Input_IsKeyDown(kKeyLeft)) Change(Factor() - 0.3f * dt);
   if (Input_IsKeyDown(kKeyRight)) Change(Factor() + 0.3f * dt);

@@ -30,8 +30,10 @@ f32 GroundDistance(const Vec3& a, const Vec3& b, Vec3* unit) {
   return d;
 }
 
-// The heading of a ground direction, radians.
-f32 Heading(const Vec3& u) { return std::atan2(u.x, u.z); }
+// The heading from one point to another, radians. Turned by it, arrow.tga
+// (tip at the bottom of the texture) points at the target on the screen;
+// pl1arrow.tga, tip at the top, is turned half a turn more.
+f32 Heading(const Vec3& from, const Vec3& to) { return static_cast<f32>(Math_HeadingDegrees(from, to)) * kDegToRad; }
 
 void DrawBubble(i32 slot, f32 x, f32 y) {
   if (Player_GetCommsPhrase(static_cast<u32>(slot)) == -1) return;
@@ -55,7 +57,7 @@ void DrawGuideArrow(CActor* self) {
   const f32 size = (d / 39.37f * 0.05f + ScreenW() / 1680) * 0.85f;
   const Vec2 scale{size, size};
   Sprite_DrawTexture(Tex(kHudArrow), s.x, s.y, &scale, nullptr, (Channel(g_GuideArrowPulse) << 24) | 0xFF0000,
-                     Heading(u), 0);
+                     Heading(self->position, z->position), 0);
 }
 
 void DrawTeamMates(i32 slot, CActor* self) {
@@ -80,7 +82,8 @@ void DrawTeamMates(i32 slot, CActor* self) {
     const f32 size = d / 39.37f * 0.05f + W / 1680;
     const Vec2 scale{size, size};
     const u32 colour = o->health > 0 ? 0xFFFFFFFF : 0xFFFF0000;
-    Sprite_DrawTexture(Tex(kHudPl1Arrow), s.x, s.y, &scale, nullptr, colour, Heading(u) + kPi, 0);
+    const f32 turn = Heading(self->position, o->position) + kPi;
+    Sprite_DrawTexture(Tex(kHudPl1Arrow), s.x, s.y, &scale, nullptr, colour, turn, 0);
     const f32 ts = Gui_GetScale() * 0.75f;
     if (const wchar_t* name = Player_GetName(static_cast<u32>(other))) Text_Draw(s.x, s.y + 32, colour, ts, ts, 0, name);
     if (Game_IsKingOfTheHill() && o->isHillLeader) {

@@ -143,8 +143,7 @@ void Menu_DrawControllerPage(i32 page, const Vec2* position, const Vec2* scale) 
   if (Menu_PadButtonRow(&p, L"Calibrate Controller", kWhite, 16, 0)) {
     g_CalibrationStep = 0;
     Input_ResetCalibrationMap();
-    g_MenuScreen = kScreenCalibrate;
-    g_ChatState[0] = 0;
+    Menu_SetScreen(kScreenCalibrate);
     return;
   }
   next();

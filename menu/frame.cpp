@@ -326,7 +326,8 @@ void BottomBar(const MenuLayout& l) {
   }
   if (g_UseController && g_BindingCaptureRow == -1 && g_MenuInputClock > 1.5f) {
     if (screen != kScreenResults && (g_PadMenuPress.back || g_PadMenuPress.b)) hovered = 1;
-    if (screen == kScreenVideo && g_PadMenuPress.a) secondary = 1;
+    // Pad A presses SAVE, which shows only while a video change waits.
+    if (screen == kScreenVideo && g_PadMenuPress.a && g_VideoApplyPending) secondary = 1;
     const bool lobbyLike = screen == kScreenLobbyRoom || screen == kScreenCoopClasses || screen == kScreenLobbyList;
     if (lobbyLike && g_PadMenuPress.a) {
       primary = force = 1;
@@ -350,17 +351,20 @@ void ConfirmOrBack() {
     g_MenuPendingAction = 1;
     armed = true;
   }
+  // The results and score-name screens are left by their items only.
   if (Input_WasKeyPressed(kKeyEscape) && screen != kScreenMainMenu && screen != kScreenResults &&
-      screen != kScreenCreatingGame) {
+      screen != kScreenScoreName && screen != kScreenCreatingGame) {
     g_MenuPendingAction = -1;
     armed = true;
   }
   if (g_UseController) {
-    if (g_PadMenuPress.back && screen != kScreenResults && screen != kScreenCalibrate) {
+    // Pad B backs out like BACK, with the same exceptions.
+    const bool padBackAllowed = screen != kScreenResults && screen != kScreenCalibrate;
+    if (g_PadMenuPress.back && padBackAllowed) {
       g_MenuPendingAction = -1;
       armed = true;
     }
-    if (g_PadMenuPress.b && g_MenuInputClock > 1.5f) {
+    if (g_PadMenuPress.b && g_MenuInputClock > 1.5f && padBackAllowed) {
       g_MenuPendingAction = -1;
       armed = true;
     }

@@ -87,9 +87,8 @@ void Menu_DrawGameStats(Vec2* position, const Vec2* scale, f32 dt) {
     Text_DrawF(col2 + W * 0.128f, yy, 0xFFA5A5A5, t, t, 0, L"%d %ls", static_cast<i32>(Xp_ToNextLevel(a->xp)),
                L"TO NEXT XP LEVEL");
     yy += line;
-    const i32 unpicked = Actor_GetPerkPicksLeft(a);
     if (Players_AnyAlive()) {
-      Text_DrawF(col2, yy, 0xFFFFFFFF, t, t, 0, L"%d %ls", unpicked, L"UNPICKED PERK");
+      Text_DrawF(col2, yy, 0xFFFFFFFF, t, t, 0, L"%d %ls", a->pendingPerkPicks, L"UNPICKED PERK");
     } else {
       wchar_t bonus[32];
       Text_FormatThousands(bonus, 32, g_ProgressCounters.shown[1], true);

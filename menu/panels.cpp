@@ -112,7 +112,7 @@ void Menu_DrawScoreTable(Vec2* position, Vec2* scale) {
     Text_DrawF(W * 0.128125f, H * 0.42333335f + b, 0xFFFFFFFF, t2, t2, 0, L"%ls %d", L"LEVEL", Actor_GetLevel(a));
     Text_DrawF(W * 0.390625f, H * 0.42333335f + b, 0xFFA5A5A5, t2, t2, kTextAlignRight, L"%d %ls",
                static_cast<i32>(Xp_ToNextLevel(a->xp)), L"TO NEXT XP LEVEL");
-    const i32 unpicked = Actor_GetPerkPicksLeft(a);
+    const i32 unpicked = a->pendingPerkPicks;
     Text_DrawF(W * 0.390625f, H * 0.4375f + b, 0xFFFFFFFF, t2, t2, kTextAlignRight, L"%d %ls%ls", unpicked,
                L"UNPICKED PERK", unpicked != 1 ? L"S" : L"");
   }
@@ -148,7 +148,8 @@ void Menu_DrawScoreTable(Vec2* position, Vec2* scale) {
     if (Menu_RankBadgeCell(p->playerRank, &cell))
       Sprite_DrawTexture(g_HudTextures[kHudLobbyBack], nx + nw + 5.0f, y, &rankScale, &cell, 0xFFFFFFFF, 0, 0);
     if (!survival) {
-      Thousands(number, 32, static_cast<i64>(p->xp) + static_cast<i64>(Actor_GetBankedXp(p)) * 100000);
+      // The banked experience comes in points, already scaled.
+      Thousands(number, 32, static_cast<i64>(p->xp) + static_cast<i64>(Actor_GetBankedXp(p)));
       Text_Draw(W * 0.26354167f, y, 0xFFFFFFFF, lx, ly, 0, number);
     }
     const i32 bosses = __builtin_popcount(p->bossKillMask);

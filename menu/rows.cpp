@@ -363,12 +363,11 @@ i32 Menu_DetailRow(const Vec2* p, const wchar_t* label, u32 colour, i32 value, i
                   Pick(value, {L"Low", L"Medium", L"High"}));
 }
 
+// Hovered, the row takes the focus like every other row, so that a click on
+// it steps the row and does not confirm the item that held the focus.
 i32 Menu_ZombieLevelRow(const Vec2* p, const wchar_t* label, u32 colour, i32 value, i32 item, u8 disabled) {
-  const i32 hot = g_MenuHotItem;
-  const i32 v = CycleRow(p, label, colour, value, item, disabled, {1, 1, 0, -1, true, kNarrow70}, 3,
-                         Pick(value, {L"1 (Normal)", L"1/2 (Easy)", L"1/4 (Easiest)"}));
-  g_MenuHotItem = hot;
-  return v;
+  return CycleRow(p, label, colour, value, item, disabled, {1, 1, 0, -1, true, kNarrow70}, 3,
+                  Pick(value, {L"1 (Normal)", L"1/2 (Easy)", L"1/4 (Easiest)"}));
 }
 
 i32 Menu_ZombieSpeedRow(const Vec2* p, const wchar_t* label, u32 colour, i32 value, i32 item, u8 disabled) {

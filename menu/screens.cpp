@@ -538,6 +538,8 @@ void Menu_SetScreen(i32 id) {
     if (g_GameSettings.voiceenable) Voice_Stop();
   }
   g_MenuScreen = id;
+  // A drop-down list open on the screen left closes with it.
+  g_MenuQuietFocus = 0;
   if (id != kScreenNone && id != kScreenInGameMenu && id != kScreenOnlineInGame) g_ChatState[0] = 0;
   switch (id) {
     case kScreenCreatingGame:
@@ -813,7 +815,9 @@ void Menu_JoinLobby(u8 hovered, u8 primary, u8 secondary, u8 invite, u8 force) {
     ++g_JoinState.invitations;
     return;
   }
-  if (secondary && now) {
+  // The second button acts while the left button is down, not only on its
+  // press, and on the pad press like the others.
+  if (secondary && (now || click)) {
     if (screen == kScreenLobbyList && !ServerList_HasSelection()) {
       Menu_SetScreen(kScreenGameSettings);
       g_ChatState[0] = 0;

@@ -249,6 +249,7 @@ struct DrawRecord {
   f32 sx = 1, sy = 1;   // scale (a quad's or line's second point / size)
   u32 colour = 0;
   u32 flags = 0;
+  f32 rotation = 0;     // a sprite's turn, radians
   std::wstring text;
 };
 void DrawLog_Start();

@@ -16,6 +16,7 @@ void Sprite_DrawTexture(TextureHandle texture, f32 x, f32 y, const Vec2* scale, 
     rec.sy = scale ? scale->y : 1.0f;
     rec.colour = argb;
     rec.flags = flags;
+    rec.rotation = rotation;
     DrawLog_Add(rec);
   }
   const f32 tw = static_cast<f32>(texture->Width()), th = static_cast<f32>(texture->Height());

@@ -310,8 +310,8 @@ void Actor_TurnBoneToPoint(CActor* a, i32 bone, const Vec3& point, f32 offsetDeg
   if (!b) return;
   Vec3 pos;
   Actor_GetPosition(a, &pos);
-  f64 heading = std::atan2(static_cast<f64>(point.x - pos.x), static_cast<f64>(point.z - pos.z)) * kRadToDeg;
-  f64 angle = heading + 180.0 - (90.0 - offsetDeg) - (a->yaw * kRadToDeg - 90.0);
+  // The bearing from the actor (atan2 + 180) less 90 - offset, relative to its own heading.
+  f64 angle = Math_HeadingDegrees(pos, point) + offsetDeg - (a->yaw * kRadToDeg - 90.0);
   angle = Math_AngleDifference(0.0, angle);
   CalQuaternion q = b->getRotation();
   q *= AxisQuat(Vec3{1, 0, 0}, static_cast<f32>(angle) * kDegToRad);
@@ -325,8 +325,7 @@ void Actor_TurnBoneTowards(CActor* a, const Vec3* point) {
   if (!b) return;
   Vec3 pos;
   Actor_GetPosition(a, &pos);
-  f64 heading = std::atan2(static_cast<f64>(point->x - pos.x), static_cast<f64>(point->z - pos.z)) * kRadToDeg + 90.0;
-  f64 rel = Math_AngleDifference(a->yaw * kRadToDeg, heading) * kDegToRad;
+  f64 rel = Math_AngleDifference(a->yaw * kRadToDeg, Math_HeadingDegrees(pos, *point)) * kDegToRad;
   if (rel > 1.3089969) rel = 1.3089969;
   if (rel < -1.3089969) rel = -1.3089969;
   // Turned on the fresh pose when it is next posed; a second turn before

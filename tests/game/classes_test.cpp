@@ -302,4 +302,29 @@ TEST_F(ClassScreenTest, ProfileScreenDrawnAndClickedThroughTheDevice) {
   EXPECT_EQ(SetSounds(), 1);
 }
 
+TEST_F(ClassScreenTest, ThePointerOverThePreviewShowsTheDragArrows) {
+  // The main menu's "Profile" item opens the class screen with its preview.
+  Menu_SetScreen(kScreenMainMenu);
+  Menu_Activate(4);
+  ASSERT_EQ(Menu_GetScreen(), kScreenProfile);
+  ASSERT_NE(g_CharacterModels[0], nullptr);
+  struct Case {
+    int x, y;
+    const char* pointer;
+  };
+  // Over the preview with the button up; then off it, right of the preview.
+  const Case cases[] = {{400, 300, "textures\\gui\\dualarrows.tga"}, {700, 300, "textures\\gui\\pointer.tga"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pointer);
+    Script("0 mouse move " + std::to_string(c.x) + " " + std::to_string(c.y) + "\n");
+    frame_ = 0;
+    DrawLog_Start();
+    RunFrame();
+    const auto pointers = Sprites(c.pointer);
+    ASSERT_EQ(pointers.size(), 1u);
+    EXPECT_FLOAT_EQ(pointers[0].x, static_cast<f32>(c.x));
+    DrawLog_Stop();
+  }
+}
+
 }  // namespace

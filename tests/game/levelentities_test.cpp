@@ -157,3 +157,21 @@ TEST_F(LevelEntitiesTest, CustomFolderScan) {
   Level_ScanCustomLevels();
   EXPECT_EQ(g_CustomLevelCount, kCustomLevelSlots);
 }
+
+// Found by fuzz_customlist: a folder whose name is not UTF-8 (one byte 0x8A
+// here) was listed under a converted name that names no folder, so the
+// level shown could never be loaded.
+TEST_F(LevelEntitiesTest, CustomFolderNamesThatCannotComeBackAreSkipped) {
+  testing_support::TempDir dir;
+  Sys_SetDataDir(dir.path());
+  for (const char* f : {"backyard", "garage\x8agarage.tga", "g\xc3\xa5rden"})
+    std::filesystem::create_directories(dir.path() + "/custom/" + f);
+  Console_Clear();
+  Level_ScanCustomLevels();
+  EXPECT_EQ(g_CustomLevelCount, 2);
+  EXPECT_TRUE(LogHas(L"the name is not UTF-8"));
+  for (i32 i = 0; i < g_CustomLevelCount; ++i)
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path() + "/custom/" + Level_GetCustomLevelName(i)))
+        << Level_GetCustomLevelName(i);
+  EXPECT_GE(Level_FindCustomLevel("g\xc3\xa5rden"), 0);
+}

@@ -141,7 +141,6 @@ TEST_F(HudGeometryTest, SkillPanelKeysDragAndValues) {
   PollInput();
   InScene([] { Hud_DrawSkillPanel(1.0f / 60); });
   EXPECT_EQ(g_SkillDragging, 1);
-  EXPECT_EQ(g_SkillPanelUsed, 1);
   PollInput();
   InScene([] { Hud_DrawSkillPanel(1.0f / 60); });
   EXPECT_FLOAT_EQ(g_Game.skillFactor, 1.5f);

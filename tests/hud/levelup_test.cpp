@@ -1,5 +1,5 @@
 // Level-ups as the score panel notices them: the start delay, several
-// levels at once, Strategic Mode's limit, the automatic pick and the
+// levels at once, Strategic Mode's limit, the automatic pick, the
 // select-key pause with what config.cfg keeps of it.
 #include <fstream>
 #include <sstream>

@@ -37,13 +37,13 @@ TEST_F(MenuFrameTest, ConfirmRunsTheActivationOnTheFourthFrameAndTheScreenSettle
   EXPECT_EQ(Menu_GetScreen(), kScreenSinglePlayer);
 }
 
-TEST_F(MenuFrameTest, EscapeArmsNothingOnTheMainMenuResultsAndConnectingScreens) {
+TEST_F(MenuFrameTest, EscapeArmsNothingOnTheMainMenuResultsScoreNameAndConnectingScreens) {
   struct Case {
     i32 screen;
     bool arms;
   };
-  for (Case c : {Case{kScreenMainMenu, false}, Case{kScreenResults, false}, Case{kScreenCreatingGame, false},
-                 Case{kScreenLoadProfile, true}}) {
+  for (Case c : {Case{kScreenMainMenu, false}, Case{kScreenResults, false}, Case{kScreenScoreName, false},
+                 Case{kScreenCreatingGame, false}, Case{kScreenLoadProfile, true}}) {
     Menu_SetScreen(c.screen);
     g_MenuTransition = 0;
     frame_ = 0;
@@ -52,6 +52,30 @@ TEST_F(MenuFrameTest, EscapeArmsNothingOnTheMainMenuResultsAndConnectingScreens)
     EXPECT_EQ(g_MenuTransition != 0.0f, c.arms) << c.screen;
     RunFrame();
   }
+}
+
+TEST_F(MenuFrameTest, PadBArmsNothingOnTheResultsAndCalibrationScreens) {
+  Script("0 pad 0 connect\n");
+  g_UseController = 1;
+  // Past the hold-off after a binding capture.
+  RunFrames(100);
+  ASSERT_GT(g_MenuInputClock, 1.5f);
+  struct Case {
+    i32 screen;
+    bool arms;
+  };
+  for (Case c : {Case{kScreenResults, false}, Case{kScreenCalibrate, false}, Case{kScreenOptions, true}}) {
+    Menu_SetScreen(c.screen);
+    g_CalibrationStep = 0;
+    g_MenuTransition = 0;
+    frame_ = 0;
+    Script("0 pad 0 tap b\n");
+    RunFrame();
+    EXPECT_EQ(g_MenuTransition != 0.0f, c.arms) << c.screen;
+    RunFrames(6);
+    EXPECT_EQ(Menu_GetScreen() != c.screen, c.arms) << c.screen;
+  }
+  g_UseController = 0;
 }
 
 TEST_F(MenuFrameTest, TwoFocusChangesWithin80MsPlayOneSound) {

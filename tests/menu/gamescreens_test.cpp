@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "menu/menu_internal.h"
@@ -490,6 +491,115 @@ TEST_F(MenuGameScreensTest, StatisticsPanelAndScoreTableTexts) {
   EXPECT_EQ(CountText(L"Abcdefghijkl"), 1);
   DrawLog_Stop();
   Players_Clear();
+}
+
+TEST_F(MenuGameScreensTest, ScoreTableExperienceCountsBankedExperienceOnce) {
+  Players_Clear();
+  CActor a, b;
+  g_PlayerSlots[0].actor = &a;
+  g_PlayerSlots[1].actor = &b;
+  Game_SetType(kGameFreePlay);
+  struct Case {
+    u32 banked;
+    u32 xp;
+    const wchar_t* shown;
+  };
+  for (const Case& c : {Case{0, 1234, L"1,234"}, Case{1, 1234, L"101,234"}}) {
+    // Nothing in the game banks experience yet: set by hand.
+    a.bankedXp = c.banked;
+    a.xp = c.xp;
+    Vec2 at, scale;
+    DrawLog_Start();
+    InScene([&] { Menu_DrawScoreTable(&at, &scale); });
+    EXPECT_EQ(CountText(c.shown), 1) << c.banked;
+    DrawLog_Stop();
+  }
+  Players_Clear();
+}
+
+TEST_F(MenuGameScreensTest, ThePendingPicksAreTheUnpickedPerksOfThePanels) {
+  Players_Clear();
+  Game_SetType(kGameFreePlay);
+  Game_SetInGame(1);
+  Game_SetClock(13);  // 10 s after the start delay
+  struct Case {
+    i32 perkMode;
+    u32 xp;
+    const wchar_t* line;  // the score table's; the statistics panel drops the plural
+  };
+  const Case cases[] = {{0, 0, L"0 UNPICKED PERKS"},
+                        {0, 30000, L"1 UNPICKED PERK"},
+                        {0, 75000, L"2 UNPICKED PERKS"},
+                        {1, 30000, L"1 UNPICKED PERK"}};  // Strategic: not the 25 picks it may still make
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "perk mode " << c.perkMode << ", " << c.xp << " xp");
+    g_GameSettings.perk_mode = c.perkMode;
+    // Players as the world keeps them (constructed actors are linked into its list).
+    std::unique_ptr<CActor> owner[2] = {std::make_unique<CActor>(), std::make_unique<CActor>()};
+    CActor &a = *owner[0], &b = *owner[1];
+    for (CActor* p : {&a, &b}) {
+      Actor_Construct(p);
+      p->flags |= kActorFlagPlayer;
+      p->health = 100;
+    }
+    a.xp = c.xp;
+    g_PlayerSlots[0].actor = &a;
+    // The level-ups reach the pending picks through the score panel.
+    InScene([] { Hud_DrawScorePanel(1.0f / 60, 0); });
+    const i32 picks = static_cast<i32>(c.xp / 30000);
+    ASSERT_EQ(a.pendingPerkPicks, picks);
+    const std::wstring single = std::to_wstring(picks) + L" UNPICKED PERK";
+    Vec2 at{10, 10};
+    const Vec2 scale{1, 1};
+    DrawLog_Start();
+    InScene([&] { Menu_DrawGameStats(&at, &scale, 0); });
+    EXPECT_EQ(CountText(single), 1);
+    DrawLog_Stop();
+    // With a second player the table replaces the panel.
+    g_PlayerSlots[1].actor = &b;
+    DrawLog_Start();
+    InScene([&] { Menu_DrawGameStats(&at, &scale, 0); });
+    EXPECT_EQ(CountText(c.line), 1);
+    DrawLog_Stop();
+    Actor_Destroy(&a);
+    Actor_Destroy(&b);
+    g_LevelUpPromptShown[0] = 0;
+  }
+  g_GameSettings.perk_mode = 0;
+  Game_SetInGame(0);
+}
+
+TEST_F(MenuGameScreensTest, AClickOnAPracticeRowStepsItAndStartsNothing) {
+  Menu_SetScreen(kScreenFreePlay);
+  if (!Game_IsPractice()) Menu_Activate(3);  // "Enable Practice Mode"
+  ASSERT_TRUE(Game_IsPractice());
+  ASSERT_EQ(Menu_GetScreen(), kScreenFreePlay);
+  struct Row {
+    const wchar_t* label;
+    i32 GameState::*value;
+  };
+  const Row rows[] = {{L"Zombie Strength", &GameState::optZombieStrength},
+                      {L"Damage To Player", &GameState::optDamageToPlayer},
+                      {L"Zombie AI", &GameState::optZombieAi}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << &row - rows);
+    g_MenuHotItem = 0;  // "Start" holds the focus
+    g_MenuTransition = 0;
+    DrawLog_Start();
+    DrawFrame();
+    const DrawRecord* label = FindText(row.label);
+    ASSERT_NE(label, nullptr);
+    const std::string at =
+        std::to_string(static_cast<int>(label->x) + 4) + " " + std::to_string(static_cast<int>(label->y) + 4);
+    DrawLog_Stop();
+    const i32 before = g_Game.*row.value;
+    frame_ = 0;
+    Script("0 mouse move " + at + "\n1 mouse down left\n2 mouse up left\n3 mouse move 799 1\n");
+    RunFrames(10);
+    EXPECT_FALSE(Game_IsInGame());
+    EXPECT_EQ(Menu_GetScreen(), kScreenFreePlay);
+    EXPECT_NE(g_Game.*row.value, before);
+  }
 }
 
 TEST_F(MenuGameScreensTest, MissionCompleteLayouts) {
