@@ -256,6 +256,15 @@ Intent Decide(PlayerBot& b, const CActor* me) {
   }
   const i32 type = Game_GetType();
   const i32 step = type == kGameTutorial ? Tutorial_GetStep() : 0;
+  const ActorSighting* hunted = nullptr;
+  if (!target) {
+    f32 nearest = 3.4e38f;
+    for (const ActorSighting& s : g_seen)
+      if (s.kind == ActorSighting::kEnemy && Ground(at, s.position) < nearest) {
+        nearest = Ground(at, s.position);
+        hunted = &s;
+      }
+  }
   if (target) {
     in.aim = true;
     in.aimPoint = target->position;
@@ -300,8 +309,12 @@ Intent Decide(PlayerBot& b, const CActor* me) {
       in.move = Unit(pickup->position - at);
     } else if ((barricade || type == kGameTutorial) && Ground(at, b.home) > kHomeRange) {
       in.move = Unit(b.home - at);
+    } else if (hunted && !barricade && b.stuckFrames <= 30 && b.wanderFrames <= 0) {
+      // Nothing in view: go after the nearest enemy, wherever it is.
+      in.move = Unit(hunted->position - at);
     } else {
-      // Wander, so that the game's pickups and enemies come into view.
+      // Wander, so that the game's pickups and enemies come into view; a
+      // blocked hunt wanders a while before it tries again.
       if (b.wanderFrames <= 0 || b.stuckFrames > 30) {
         const f32 angle = g_rng.Unit() * 6.2831853f;
         b.wander = {std::cos(angle), 0, std::sin(angle)};

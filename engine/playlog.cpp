@@ -48,7 +48,7 @@ std::string TypeName() {
   const i32 type = Game_GetType();
   if (Game_IsKingOfTheHill()) name = "King of the Hill";
   else if (type == kGameTutorial) name = "Tutorial";
-  else if (type == kGameMissions) name = "Mission " + std::to_string(Mission_GetIndex());
+  else if (type == kGameMissions) name = "Mission " + std::to_string(Mission_GetIndex() + 1);  // as the menus count
   else if (type == kGameSurvival) name = "Survival";
   else if (Game_IsCustomLevel()) name = "Custom";
   else if (Game_IsBarricade()) name = "Barricade";

@@ -105,7 +105,7 @@ TEST(Playthrough, FirstMissionWonAndTheNextUnlocked) {
   const std::string out = Play(home, "mission0.txt", cap, 7, "--screenshot " + shot);
   const PlayLine p = ParsePlayLine(out);
   ASSERT_TRUE(p.found) << out;
-  EXPECT_EQ(p.type, "Mission 0");
+  EXPECT_EQ(p.type, "Mission 1");
   EXPECT_EQ(p.result, "mission success");
   EXPECT_TRUE(Has(out, "MISSION SUCCESS!")) << out;
   EXPECT_TRUE(Has(out, "Play: results screen 16")) << out;
@@ -117,7 +117,7 @@ TEST(Playthrough, FirstMissionWonAndTheNextUnlocked) {
   EXPECT_GE(ReadI32(profiles, kUnlockedAt), 1) << "mission 2 unlocked";
   // A second launch starts mission 2 from the grid.
   const std::string again = Play(home, "mission1.txt", 400, 7);
-  EXPECT_TRUE(Has(again, "(type 0, mode 0, index 1)")) << again;
+  EXPECT_EQ(ParsePlayLine(again).type, "Mission 2") << again;
 }
 
 // Mission 9 from a profile with eight missions unlocked: won while its
@@ -138,10 +138,9 @@ TEST(Playthrough, DISABLED_MissionNineWonWhileItsCivilianLives) {
   std::fclose(f);
   const int cap = 12000;
   const std::string out = Play(home, "mission8.txt", cap, 13);
-  EXPECT_TRUE(Has(out, "(type 0, mode 0, index 8)")) << out;
   const PlayLine p = ParsePlayLine(out);
   ASSERT_TRUE(p.found) << out;
-  EXPECT_EQ(p.type, "Mission 8");
+  EXPECT_EQ(p.type, "Mission 9");
   EXPECT_EQ(p.result, "mission success");
   EXPECT_TRUE(Has(out, "Play: results screen 16")) << out;
 }
