@@ -41,6 +41,11 @@ benign='^ALSA lib|^AL lib|Sound_Init\(\): Failed'
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+# A copy of the sample data and of the program, so that a rebuild while the
+# soak runs changes nothing under a game.
+cp -r "$build/data" "$work/data"
+cp "$bin" "$work/korvane"
+bin="$work/korvane"
 end=$((SECONDS + minutes * 60))
 played=0
 frames=0
@@ -66,7 +71,7 @@ while ((SECONDS < end)); do
     home="$work/home-$played"
     log="$work/game-$played.log"
     cmd="$bin --headless --frame-time 0.0166667 --seed $seed --log -res 640 360 --frames $cap \
---input $scripts/$script --bot $seed --home $home $extra"
+--input $scripts/$script --bot $seed --home $home --data $work/data $extra"
     # shellcheck disable=SC2086
     $cmd >"$log" 2>&1 &
     pid=$!
