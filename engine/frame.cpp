@@ -209,6 +209,7 @@ void SteamGame_RunFrame() {
     Mine_UpdateAll(step);
     Bolt_UpdateAll(step);
     Seeker_UpdateAll(step);
+    World_AdvancePulsePhase(step);
   }
   PlayLog_SimulationEnd();
 
