@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "usage: korvane [--headless] [--frames N] [--log] [--screenshot FILE] [--data DIR]\n"
                  "               [--home DIR] [--input FILE] [--seed N] [--frame-time S]\n"
-                 "               [--show-level LEVEL] [--start MODE[:LEVEL]] [--scene FILE]\n"
+                 "               [--show-level LEVEL] [--start MODE[:LEVEL]] [--scene FILE] [--bot [SEED]]\n"
                  "               [-w] [-b] [-clipcursor] [-res W H] [-adapter N] [-Hz N] [-maxchannels N]\n");
     return 2;
   }

@@ -1,5 +1,6 @@
 // The command line: the original's options and the developer options.
 #include <cstdlib>
+#include <cstring>
 #include <cwchar>
 
 #include "engine/engine.h"
@@ -131,6 +132,13 @@ bool RunOptions_Parse(int argc, char** argv, RunOptions* run, std::vector<std::w
       if (!value(&r.dataDir)) return false;
     } else if (a == "--home") {
       if (!value(&r.homeDir)) return false;
+    } else if (a == "--bot") {
+      r.bot = true;
+      // An optional seed: the next word when it is a number.
+      if (i + 1 < argc && argv[i + 1] && *argv[i + 1] && std::strspn(argv[i + 1], "0123456789") == std::strlen(argv[i + 1])) {
+        r.botSeed = static_cast<u32>(std::strtoul(argv[++i], nullptr, 10));
+        r.hasBotSeed = true;
+      }
     } else if (a == "--input") {
       if (!value(&r.inputScript)) return false;
     } else if (a == "--seed") {

@@ -1,4 +1,5 @@
 // The console log: an in-memory list of the newest lines, optionally echoed.
+#include <algorithm>
 #include <cstdarg>
 #include <cstddef>
 #include <cstdio>
@@ -19,6 +20,7 @@ u8 g_ConsoleDoaMode = 0;
 namespace {
 
 std::deque<std::wstring> g_lines;
+u64 g_linesAdded = 0;  // every line ever added, kept or not
 bool g_echo = false;
 bool g_open = false;
 int g_scroll = 0;  // lines scrolled back from the newest
@@ -167,10 +169,20 @@ void Console_Printf(const wchar_t* fmt, ...) {
     std::fflush(stdout);
   }
   g_lines.push_back(std::move(line));
+  ++g_linesAdded;
   while (g_lines.size() > static_cast<size_t>(kConsoleMaxLines)) g_lines.pop_front();
 }
 
 int Console_GetLineCount() { return static_cast<int>(g_lines.size()); }
+
+u64 Console_GetLinesAdded() { return g_linesAdded; }
+
+bool Console_ContainsSince(u64 since, std::wstring_view text) {
+  const u64 first = g_linesAdded - g_lines.size();  // the running number of g_lines[0]
+  for (u64 n = std::max(since, first); n < g_linesAdded; ++n)
+    if (g_lines[static_cast<size_t>(n - first)].find(text) != std::wstring::npos) return true;
+  return false;
+}
 
 std::wstring Console_GetLine(int i) {
   if (i < 0 || i >= static_cast<int>(g_lines.size())) return {};

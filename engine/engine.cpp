@@ -179,6 +179,7 @@ bool Engine_Startup(const std::vector<std::wstring>& gameArgs) {
   Math_SeedRandom(seed);
   Console_Printf(L"Random seed: %u", seed);
   if (g_RunOptions.fixedFrameTime > 0) Timer_SetFixedFrameTime(g_RunOptions.fixedFrameTime);
+  if (g_RunOptions.bot) Bot_Start(g_RunOptions.hasBotSeed ? g_RunOptions.botSeed : seed);
 
   // The graphics device (a fatal failure when missing).
   if (!Gfx_CreateDevice()) return false;
@@ -242,6 +243,7 @@ bool Engine_Startup(const std::vector<std::wstring>& gameArgs) {
 
 int Engine_Run() {
   int rc = MainLoop_Run();
+  PlayLog_Finish();
   // --screenshot: the last presented frame.
   if (!g_RunOptions.screenshot.empty()) Gfx_SaveScreenshot(g_RunOptions.screenshot);
   return rc;

@@ -24,6 +24,10 @@ int Console_GetLineCount();
 std::wstring Console_GetLine(int i);
 // True when some kept line contains the text.
 bool Console_Contains(std::wstring_view text);
+// Lines ever added (kept or not), and whether a kept line added from that
+// running number on contains the text.
+u64 Console_GetLinesAdded();
+bool Console_ContainsSince(u64 since, std::wstring_view text);
 void Console_Clear();
 // Each line added is also printed to stdout (the --log option).
 void Console_SetEcho(bool on);
@@ -338,6 +342,9 @@ struct RunOptions {
   std::string showLevel;   // --show-level: a level game path drawn with characters on it
   std::string start;       // --start MODE[:LEVEL]
   std::string scene;       // --scene FILE (host path; needs --start)
+  bool bot = false;        // --bot [SEED]: the test player plays every game
+  u32 botSeed = 0;         // its seed (the run's seed when none is given)
+  bool hasBotSeed = false;
 };
 extern RunOptions g_RunOptions;
 
@@ -591,9 +598,13 @@ i32 Input_GetCalibration(i32 bindValue);
 //   <frame> pad <n> trigger left|right <0..255>
 //   <frame> text <characters>          typed characters (UTF-8)
 //   <frame> quit
+//   <frame> wait screen <id> [<id>...]  until the menus show one of them
+//   <frame> wait log <text>             until a log line with the text comes
+//   <frame> wait clock <seconds>        until the game clock reaches them
 // Events of frame N reach the game as messages before frame N runs (frames
-// count from 0); "tap" releases on the next frame. Lines that cannot be
-// read are logged and skipped.
+// count from 0); "tap" releases on the next frame. While a wait holds the
+// script's clock stands still: a line 10 frames after a wait comes 10 frames
+// after the wait ended. Lines that cannot be read are logged and skipped.
 bool InputScript_Load(const std::string& hostPath);
 bool InputScript_Parse(std::string_view text);
 void InputScript_Clear();
@@ -603,6 +614,33 @@ bool InputScript_IsActive();
 // Events not yet fed, and fed so far.
 i32 InputScript_PendingCount();
 i32 InputScript_PlayedCount();
+
+// ---- The test player and the end-of-game line ----------------------------------
+
+// --bot [SEED] (engine/bot.cpp): from a game's first frame to its results
+// screen a player driver produces the events a person would (keys, mouse,
+// pads), one set per frame, from what the game shows; the menus stay with the
+// input script. In local co-op the keyboard player and every pad player get
+// one each. Deterministic for a seed; it never writes game state.
+void Bot_Start(u32 seed);
+void Bot_Stop();
+bool Bot_IsActive();
+// Queues this frame's events (once per frame); true when any were queued.
+bool Bot_Feed(u32 frame);
+
+// The record of one game (engine/playlog.cpp): at its end, or at shut-down
+// while it still runs, one line "Play: TYPE on MAP: frames F, clock C s,
+// kills K, deaths D, level ups L, perks P, wave W, result R" and one line of
+// frame times (median, 99th percentile and maximum of the simulation and of
+// the whole game frame, in ms).
+void PlayLog_FrameBegin();
+void PlayLog_SimulationBegin();
+void PlayLog_SimulationEnd();
+void PlayLog_FrameEnd();
+// Every frame, in a game and out of one: notices a game's start and end.
+void PlayLog_Observe();
+// Shut-down: a game still running is logged as "running".
+void PlayLog_Finish();
 
 // ---- Camera -------------------------------------------------------------------
 

@@ -204,10 +204,12 @@ void SteamGame_RunFrame() {
   // step waiting for its CONTINUE).
   g_HoldConsole = Console_IsOpen() || menuHold ? 1 : 0;
   g_HoldPause = g_GamePaused || Game_IsHalted() ? 1 : 0;
+  PlayLog_FrameBegin();
 
   CharacterSounds_BeginFrame(dt);
 
   // ---- Input, players and actors ----
+  PlayLog_SimulationBegin();
   Actors_UpdateVisibility();
   Input_Update(dt);
   Players_UpdateActors(step);
@@ -237,6 +239,7 @@ void SteamGame_RunFrame() {
     Seeker_UpdateAll(step);
     World_AdvancePulsePhase(step);
   }
+  PlayLog_SimulationEnd();
 
   // ---- The scene: world, end of round, post-processing, HUD and menus ----
   if (Gfx_BeginScene()) {
@@ -275,11 +278,13 @@ void SteamGame_RunFrame() {
 
   // ---- Network step and physics ----
   Steam_RunFrame(dt);
+  PlayLog_SimulationBegin();
   if (!g_GamePaused && !Menu_IsOpen()) Actors_MoveControllers();
   Physics_Step(dt);
   if (g_ShowPhysicsDebug) Physics_DebugRender();
   Physics_UpdateControllers();
   Players_SyncFromPhysics();
+  PlayLog_SimulationEnd();
 
   g_ChatState[2] = 0;
   g_HudFlag = 1;

@@ -8,19 +8,34 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "game/game.h"
+#include "menu/menu.h"
 #include "platform/input/input.h"
 #include "platform/system/system.h"
 
 namespace {
 
+// A "wait" line: the script's clock stands until the game shows this.
+struct Wait {
+  enum Kind { kScreen, kLog, kClock } kind = kScreen;
+  std::vector<i32> screens;
+  std::wstring text;
+  f32 clock = 0;
+};
+
 struct ScriptEvent {
   u32 frame;
   InSynthEvent ev;
+  i32 wait = -1;  // index into g_waits, -1 for an event
 };
 
 std::vector<ScriptEvent> g_events;  // sorted by frame, file order kept
+std::vector<Wait> g_waits;
 size_t g_next = 0;
 bool g_active = false;
+u32 g_offset = 0;        // frames the script's clock stood still
+bool g_waiting = false;  // the wait at g_next has begun
+u64 g_waitLogStart = 0;  // the console line a log wait looks from
 
 bool Is(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
 
@@ -67,7 +82,8 @@ i32 PadButtonBit(const std::string& s) {
 }
 
 // One line into one or two events (a tap adds its release a frame later).
-bool ParseLine(const std::string& line, std::vector<ScriptEvent>* out, std::string* why) {
+bool ParseLine(const std::string& line, std::vector<ScriptEvent>* out, std::vector<Wait>* waits,
+               std::string* why) {
   std::istringstream in(line);
   std::vector<std::string> w;
   for (std::string t; in >> t;) w.push_back(t);
@@ -186,6 +202,31 @@ bool ParseLine(const std::string& line, std::vector<ScriptEvent>* out, std::stri
     }
     return true;
   }
+  if (Is(cmd, "wait")) {
+    Wait wt;
+    if (w.size() >= 4 && Is(w[2], "screen")) {
+      wt.kind = Wait::kScreen;
+      for (size_t k = 3; k < w.size(); ++k) {
+        i32 id = 0;
+        if (!ToInt(w[k], 0, 1000, &id)) { *why = "screen number expected"; return false; }
+        wt.screens.push_back(id);
+      }
+    } else if (w.size() >= 4 && Is(w[2], "log")) {
+      wt.kind = Wait::kLog;
+      size_t at = line.find(w[2], line.find(cmd) + cmd.size()) + w[2].size();
+      while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+      wt.text = Sys_Utf8ToWide(line.substr(at));
+    } else if (w.size() == 4 && Is(w[2], "clock")) {
+      wt.kind = Wait::kClock;
+      if (!ToFloat(w[3], &wt.clock) || wt.clock < 0) { *why = "seconds expected"; return false; }
+    } else {
+      *why = "wait screen N..., wait log TEXT or wait clock SECONDS expected";
+      return false;
+    }
+    waits->push_back(std::move(wt));
+    out->push_back({f, e, static_cast<i32>(waits->size() - 1)});
+    return true;
+  }
   if (Is(cmd, "quit")) {
     if (!need(2)) return false;
     e.kind = InSynthKind::Quit;
@@ -200,10 +241,11 @@ bool ParseLine(const std::string& line, std::vector<ScriptEvent>* out, std::stri
 
 bool InputScript_Parse(std::string_view text) {
   std::vector<ScriptEvent> events;
+  std::vector<Wait> waits;
   int bad = 0;
   Text_ForEachScriptLine(text, [&](int lineNo, std::string& line) {
     std::string why;
-    if (!ParseLine(line, &events, &why)) {
+    if (!ParseLine(line, &events, &waits, &why)) {
       Console_Printf(L"Input script line %d: %hs: %hs", lineNo, why.c_str(), line.c_str());
       ++bad;
     }
@@ -211,7 +253,10 @@ bool InputScript_Parse(std::string_view text) {
   std::stable_sort(events.begin(), events.end(),
                    [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
   g_events = std::move(events);
+  g_waits = std::move(waits);
   g_next = 0;
+  g_offset = 0;
+  g_waiting = false;
   g_active = true;
   Console_Printf(L"Input script: %d events%hs", static_cast<int>(g_events.size()),
                  bad ? ", some lines skipped" : "");
@@ -230,14 +275,46 @@ bool InputScript_Load(const std::string& hostPath) {
 
 void InputScript_Clear() {
   g_events.clear();
+  g_waits.clear();
   g_next = 0;
+  g_offset = 0;
+  g_waiting = false;
   g_active = false;
 }
 
+namespace {
+
+bool WaitMet(const Wait& w) {
+  switch (w.kind) {
+    case Wait::kScreen:
+      return std::find(w.screens.begin(), w.screens.end(), Menu_GetScreen()) != w.screens.end();
+    case Wait::kLog:
+      return Console_ContainsSince(g_waitLogStart, w.text);
+    case Wait::kClock:
+      return Game_IsInGame() && Game_GetClock() >= w.clock;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool InputScript_Feed(u32 frame) {
   bool any = false;
-  while (g_next < g_events.size() && g_events[g_next].frame <= frame) {
-    In_PushEvent(g_events[g_next].ev);
+  while (g_next < g_events.size() && g_events[g_next].frame + g_offset <= frame) {
+    const ScriptEvent& e = g_events[g_next];
+    if (e.wait >= 0) {
+      if (!g_waiting) {
+        g_waiting = true;
+        g_waitLogStart = Console_GetLinesAdded();
+      }
+      // While the wait holds, the script's clock stands at the wait's frame.
+      g_offset = frame - e.frame;
+      if (!WaitMet(g_waits[static_cast<size_t>(e.wait)])) return any;
+      g_waiting = false;
+      ++g_next;
+      continue;
+    }
+    In_PushEvent(e.ev);
     ++g_next;
     any = true;
   }

@@ -160,6 +160,8 @@ void MainLoop_RunFrame() {
 
   // ---- The frame ----
   SteamGame_RunFrame();
+  PlayLog_FrameEnd();
+  PlayLog_Observe();
   g_ChatState[1] = 0;
   // The renderer presents the frame's back buffer.
   Gfx_Present(0);
@@ -186,6 +188,8 @@ int MainLoop_Run() {
     if (App_PumpMessage()) continue;
     // Scripted events of this frame arrive as messages before it runs.
     if (InputScript_Feed(g_framesRun)) continue;
+    // --bot: the test player's events of this frame, the same way.
+    if (Bot_Feed(g_framesRun)) continue;
     // --scene: the lines of this frame run before its game frame.
     DevScene_RunFrame(g_framesRun);
     const bool first = g_framesRun == 0;

@@ -8,6 +8,8 @@
 // (null: none) is skipped. "Ground" distances use x and z only.
 #pragma once
 
+#include <vector>
+
 #include "engine/types.h"
 
 struct CActor;
@@ -81,3 +83,17 @@ void World_AreaKnockDown(CActor* attacker, const Vec3* point, f32 radius, f32 da
 // Stuns and knocks down the living non-bosses within the radius, pushing
 // them away from the source actor (the origin without one).
 void World_Shockwave(f32 stunSeconds, const Vec3* point, f32 radius, CActor* source);
+
+// What a player sees of the world: copies of the living enemies, the pickups
+// lying about (weapon pickups marked) and the standing barricades and
+// turrets. Read only: nothing in the list changes. Players are not listed.
+struct ActorSighting {
+  enum Kind : u8 { kEnemy, kPickup, kWeaponPickup, kHealthPickup, kDefence };
+  Kind kind = kEnemy;
+  u32 id = 0;
+  Vec3 position;
+  f32 health = 0;
+  bool boss = false;
+};
+// Fills out (cleared first) in list order.
+void World_ListSightings(std::vector<ActorSighting>* out);

@@ -231,3 +231,27 @@ void Allies_EndSummons() {
   for (CActor* a = g_Actors; a; a = a->next)
     if (a->objectKind == kKindAllyCopy && a->allyLife > 0) a->allyLife = 0.001f;
 }
+
+void World_ListSightings(std::vector<ActorSighting>* out) {
+  out->clear();
+  for (const CActor* a = g_Actors; a; a = a->next) {
+    if (Actor_IsPlayerCharacter(a) || a->removeFlag) continue;
+    ActorSighting s;
+    if (LivingEnemy(a)) {
+      s.kind = ActorSighting::kEnemy;
+      s.boss = Actor_IsBoss(a);
+    } else if (a->available && !Actor_IsEnemy(a) && (Actor_IsCollectible(a) || Actor_IsWeaponObject(a))) {
+      s.kind = Actor_IsWeaponObject(a)   ? ActorSighting::kWeaponPickup
+               : Actor_IsHealthPickup(a) ? ActorSighting::kHealthPickup
+                                         : ActorSighting::kPickup;
+    } else if ((Actor_IsIntactBarricade(a) || Actor_IsTurret(a)) && Living(a)) {
+      s.kind = ActorSighting::kDefence;
+    } else {
+      continue;
+    }
+    s.id = a->id;
+    s.position = a->position;
+    s.health = a->health;
+    out->push_back(s);
+  }
+}

@@ -234,6 +234,19 @@ TEST(CommandLine, DeveloperOptions) {
   EXPECT_FALSE(RunOptions_Parse(3, const_cast<char**>(bad1), &r, &rest, &err));
   const char* bad2[] = {"korvane", "--bogus"};
   EXPECT_FALSE(RunOptions_Parse(2, const_cast<char**>(bad2), &r, &rest, &err));
+  // --bot takes a seed only when the next word is a number.
+  const char* bot1[] = {"korvane", "--bot", "17", "--log"};
+  ASSERT_TRUE(RunOptions_Parse(4, const_cast<char**>(bot1), &r, &rest, &err));
+  EXPECT_TRUE(r.bot && r.hasBotSeed && r.log);
+  EXPECT_EQ(r.botSeed, 17u);
+  const char* bot2[] = {"korvane", "--bot", "--log"};
+  ASSERT_TRUE(RunOptions_Parse(3, const_cast<char**>(bot2), &r, &rest, &err));
+  EXPECT_TRUE(r.bot && r.log);
+  EXPECT_FALSE(r.hasBotSeed);
+  const char* bot3[] = {"korvane", "--bot", "-w"};
+  ASSERT_TRUE(RunOptions_Parse(3, const_cast<char**>(bot3), &r, &rest, &err));
+  EXPECT_FALSE(r.hasBotSeed);
+  EXPECT_EQ(rest, std::vector<std::wstring>{L"-w"});
 }
 
 // "+connect" names either a server or a lobby; the engine object answers the

@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 #include "input_test_support.h"
+#include "menu/menu.h"
 
 namespace {
 
@@ -430,3 +431,46 @@ TEST_F(InputTest, FocusAndQuitMessages) {
 }
 
 }  // namespace
+
+// A wait stops the script's clock until the game shows what it waits for;
+// the lines after it keep their distance to it. Bad waits are skipped.
+TEST_F(InputTest, ScriptWaitsHoldTheClock) {
+  Console_Clear();
+  Menu_SetScreen(kScreenMainMenu);
+  Script(
+      "0 key down a\n"
+      "2 wait screen 13 16\n"
+      "4 key down b\n"
+      "5 wait log round is over\n"
+      "6 key down c\n"
+      "7 wait clock 12\n"
+      "8 key down d\n"
+      "9 wait screen x\n"
+      "9 wait sometime\n");
+  EXPECT_TRUE(Console_Contains(L"Input script line 8: screen number expected"));
+  EXPECT_TRUE(Console_Contains(L"Input script line 9: wait screen N"));
+  for (u32 f = 0; f < 40; ++f) RunFrame(f);
+  EXPECT_TRUE(g_KeyState[0x1E]);
+  EXPECT_FALSE(g_KeyState[0x30]) << "held by the screen wait";
+  Menu_SetScreen(kScreenMissionComplete);
+  RunFrame(40);
+  RunFrame(41);
+  EXPECT_FALSE(g_KeyState[0x30]) << "two frames after the wait";
+  RunFrame(42);
+  EXPECT_TRUE(g_KeyState[0x30]);
+  // A log line from before the wait began does not count.
+  Console_Printf(L"the round is over, early");
+  RunFrame(43);
+  for (u32 f = 44; f < 60; ++f) RunFrame(f);
+  EXPECT_TRUE(g_KeyState[0x30]);
+  EXPECT_FALSE(g_KeyState[0x2E]);
+  Console_Printf(L"now the round is over");
+  RunFrame(60);
+  RunFrame(61);
+  EXPECT_TRUE(g_KeyState[0x2E]);
+  // Out of a game the clock never reaches the mark.
+  for (u32 f = 62; f < 80; ++f) RunFrame(f);
+  EXPECT_FALSE(g_KeyState[0x20]);
+  EXPECT_EQ(InputScript_PendingCount(), 2);
+  Menu_SetScreen(kScreenNone);
+}

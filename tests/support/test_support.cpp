@@ -1,6 +1,7 @@
 #include "test_support.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -8,6 +9,15 @@
 
 #include "engine/engine.h"
 #include "platform/system/system.h"
+
+namespace {
+
+// Mesa's software rasteriser would start a thread per core in every test
+// program that draws (and in every game a test runs), and the suite runs
+// many of them at once.
+const bool g_rasteriserThreads = [] { return setenv("LP_NUM_THREADS", "2", 0) == 0; }();
+
+}  // namespace
 
 namespace testing_support {
 

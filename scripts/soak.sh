@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# Plays every game type with the test player (--bot) and random seeds, one
+# game after another, in the ASan build, until MINUTES (default 30) are spent.
+# Stops at the first crash, sanitizer report, hang (no frame for 30 s) or
+# error line in the log, and prints the seed and the command line that
+# reproduce it; at the end prints the games, frames and game types played.
+#   scripts/soak.sh [MINUTES]      (BUILD_DIR, default build-test;
+#                                  SOAK_FRAMES, the most frames of one game,
+#                                  default 2400, so that every type gets its
+#                                  turn on a slow machine)
+set -uo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${BUILD_DIR:-$here/build-test}"
+minutes="${1:-30}"
+bin="$build/korvane"
+scripts="$here/tests/playthrough/data"
+if [ ! -x "$bin" ]; then
+  echo "soak: $bin not found; build it first (scripts/run-tests.sh builds build-test)" >&2
+  exit 2
+fi
+export ALSOFT_DRIVERS=null
+# One game at a time, but the rasteriser need not take every core.
+export LP_NUM_THREADS="${LP_NUM_THREADS:-2}"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+
+# Game type, input script, frame cap, extra arguments (the play-through rows).
+games=(
+  "tutorial|tutorial.txt|16000|"
+  "mission 0|mission0.txt|9000|"
+  "survival|survival.txt|12000|"
+  "free play|freeplay.txt|9000|"
+  "barricade|barricade.txt|12000|"
+  "king of the hill|koth.txt|12000|"
+  "local co-op|coop.txt|12000|"
+  "custom level|custom.txt|6000|"
+)
+# Log lines that tell of a fault (sound and the ALSA probe aside).
+errors='\(\): Failed|cannot|could not|Scene: line|Input script line|[Ee]rror'
+benign='^ALSA lib|^AL lib|Sound_Init\(\): Failed'
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+# A copy of the sample data and of the program, so that a rebuild while the
+# soak runs changes nothing under a game.
+cp -r "$build/data" "$work/data"
+cp "$bin" "$work/korvane"
+bin="$work/korvane"
+end=$((SECONDS + minutes * 60))
+played=0
+frames=0
+declare -A kinds=()
+
+fail() {
+  echo "soak: $1 in $2 (seed $3); to reproduce:" >&2
+  echo "  $4" >&2
+  echo "  (log: $5)" >&2
+  tail -n 30 "$5" >&2
+  echo "soak: $played games, $frames frames before the fault" >&2
+  trap - EXIT
+  exit 1
+}
+
+while ((SECONDS < end)); do
+  for g in "${games[@]}"; do
+    ((SECONDS < end)) || break
+    IFS='|' read -r kind script cap extra <<<"$g"
+    ((cap > ${SOAK_FRAMES:-2400})) && cap=${SOAK_FRAMES:-2400}
+    [ -f "$scripts/$script" ] || continue
+    seed=$(( (RANDOM << 15 | RANDOM) ))
+    home="$work/home-$played"
+    log="$work/game-$played.log"
+    cmd="$bin --headless --frame-time 0.0166667 --seed $seed --log -res 640 360 --frames $cap \
+--input $scripts/$script --bot $seed --home $home --data $work/data $extra"
+    # shellcheck disable=SC2086
+    $cmd >"$log" 2>&1 &
+    pid=$!
+    hung=0
+    while kill -0 "$pid" 2>/dev/null; do
+      sleep 2
+      # The test player writes a heartbeat every 60 frames.
+      age=$(($(date +%s) - $(stat -c %Y "$log")))
+      if ((age > 30)); then
+        hung=1
+        kill -ABRT "$pid" 2>/dev/null
+        sleep 2
+        kill -KILL "$pid" 2>/dev/null
+        break
+      fi
+    done
+    wait "$pid"
+    rc=$?
+    cp "$log" "$here/soak-last.log"
+    ((hung)) && fail "a hang (no frame for 30 s)" "$kind" "$seed" "$cmd" "$here/soak-last.log"
+    grep -qE 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$log" &&
+      fail "a sanitizer report" "$kind" "$seed" "$cmd" "$here/soak-last.log"
+    ((rc != 0)) && fail "exit status $rc" "$kind" "$seed" "$cmd" "$here/soak-last.log"
+    if grep -vE "$benign" "$log" | grep -v '^Bot: ' | grep -qE "$errors"; then
+      fail "an error line ($(grep -vE "$benign" "$log" | grep -v '^Bot: ' | grep -m1 -E "$errors"))" \
+        "$kind" "$seed" "$cmd" "$here/soak-last.log"
+    fi
+    f=$(sed -n 's/^Input script: .* played in \([0-9]*\) frames.*/\1/p' "$log" | tail -n 1)
+    frames=$((frames + ${f:-0}))
+    played=$((played + 1))
+    kinds[$kind]=$((${kinds[$kind]:-0} + 1))
+    echo "soak: $kind, seed $seed: $(grep -m1 '^Play: .* result' "$log" || echo 'no game line')"
+    rm -rf "$home"
+  done
+done
+rm -f "$here/soak-last.log"
+echo "soak: clean after $minutes minutes: $played games, $frames frames"
+for k in "${!kinds[@]}"; do echo "  $k: ${kinds[$k]}"; done
