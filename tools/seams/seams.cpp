@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cctype>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -52,6 +53,10 @@ struct Access {
            std::tie(o.usr, o.kind, o.file, o.line, o.callee, o.param);
   }
 };
+
+// Accesses of a member of a template parameter are kept under this prefix and
+// the member's name, and count for every field of that name.
+const std::string kByName = "name:";
 
 struct Entity {
   std::string name;        // "CActor::health", "g_RushTimer"
@@ -479,6 +484,16 @@ class Walker {
     } else if (rk == CXCursor_VarDecl) {
       CXCursorKind pk = clang_getCursorKind(clang_getCursorSemanticParent(ref));
       if (pk != CXCursor_TranslationUnit && pk != CXCursor_Namespace && !IsRecordKind(pk)) return;
+    } else if (clang_Cursor_isNull(ref) && clang_getCursorKind(c) == CXCursor_MemberRefExpr) {
+      // A member of a template parameter (`e.kills` in a template): known only by name,
+      // the last token of the expression.
+      std::vector<std::string> toks = Tokens(clang_getCursorExtent(c));
+      std::string name = toks.empty() ? "" : toks.back();
+      if (name.empty() || !(std::isalpha(static_cast<unsigned char>(name[0])) || name[0] == '_')) return;
+      Outcome o = Classify("", false);
+      if (o.kind != kIgnore) Store(c, kByName + name, o.kind == kIndirect ? kWrite : o.kind);
+      if (o.kind == kIndirect || o.alsoRead) Store(c, kByName + name, kRead);
+      return;
     } else if (rk != CXCursor_FieldDecl) {
       return;
     }
@@ -579,8 +594,11 @@ class Walker {
             continue;
           }
           if (!derefed) return {kIgnore};
-          if (op == "++") return {kWrite};
-          if (op == "--") return {kReset};
+          if (op == "++" || op == "--") {
+            Outcome step(op == "++" ? kWrite : kReset);
+            step.alsoRead = !Discarded(i - 1);  // `id = next++` uses the value too
+            return step;
+          }
           return out;
         }
         case CXCursor_BinaryOperator: {
@@ -667,6 +685,16 @@ class Walker {
           return derefed ? out : Outcome{kIgnore};
       }
     }
+  }
+
+  // Whether the value of the expression at path_[i] is thrown away.
+  bool Discarded(size_t i) {
+    if (i == 0) return true;
+    CXCursorKind k = clang_getCursorKind(path_[i - 1].cursor);
+    if (k == CXCursor_CompoundStmt || k == CXCursor_ForStmt) return true;
+    if (k == CXCursor_IfStmt || k == CXCursor_WhileStmt) return path_[i].index > 0;
+    if (k == CXCursor_ParenExpr || k == CXCursor_UnexposedExpr) return Discarded(i - 1);
+    return false;
   }
 
   Outcome Argument(CXCursor call, CXCursor arg, const std::string& usr, bool derefed, bool addressTaken,
@@ -865,15 +893,17 @@ struct Options {
   int jobs = 0;
   std::vector<std::string> show;
   bool all = false;
+  bool exact = false;  // an allowed line the tree does not show is an error too
 };
 
 void Usage() {
   std::fprintf(stderr,
                "usage: seams --root SRC [--build DIR] [--allowed FILE] [--jobs N]\n"
-               "             [--records world,game,...] [--show NAME]... [--all]\n"
+               "             [--records world,game,...] [--show NAME]... [--all] [--exact]\n"
                "Lists the shared record fields and public globals that the game reads but never\n"
                "writes (unwritten) or writes but never reads (unread). With --allowed, exits 1\n"
-               "when an entry is not in that file. --show NAME prints every access of the\n"
+               "when an entry is not in that file (with --exact, also when a line of it names\n"
+               "no entry). --show NAME prints every access of the\n"
                "entities named NAME (\"CActor::health\", \"g_RushTimer\" or a bare field name).\n");
 }
 
@@ -1090,6 +1120,7 @@ int Main(int argc, char** argv) {
     else if (a == "--records") opt.recordFolders = Split(value(), ',');
     else if (a == "--show") opt.show.push_back(value());
     else if (a == "--all") opt.all = true;
+    else if (a == "--exact") opt.exact = true;
     else {
       Usage();
       return 2;
@@ -1147,8 +1178,21 @@ int Main(int argc, char** argv) {
   };
   for (const BytesAccess& b : r.bytes) bytes(b.recordUsr, b.kind, 0);
 
+  std::map<std::string, std::vector<std::string>> fieldsByName;
+  for (const auto& [usr, e] : r.entities) {
+    if (e.global) continue;
+    size_t colon = e.name.rfind("::");
+    fieldsByName[e.name.substr(colon == std::string::npos ? 0 : colon + 2)].push_back(usr);
+  }
   Resolver resolver(r);
   for (const Access& a : r.accesses) {
+    if (a.usr.rfind(kByName, 0) == 0) {
+      for (const std::string& f : fieldsByName[a.usr.substr(kByName.size())]) {
+        Summary& s = sums[f];
+        (a.kind == kRead ? s.reads : a.kind == kWrite ? s.writes : s.resets).push_back(Loc(a) + " (template)");
+      }
+      continue;
+    }
     Summary& s = sums[a.usr];
     switch (a.kind) {
       case kRead: s.reads.push_back(Loc(a)); break;
@@ -1235,8 +1279,13 @@ int Main(int argc, char** argv) {
     std::printf("%s%-9s %s  [%s]  %s\n", ok ? "  allowed " : "", f.list.c_str(), f.name.c_str(), f.decl.c_str(),
                 f.detail.c_str());
   }
-  for (const auto& [key, why] : allowed)
-    if (!found.count(key)) std::printf("note: allowed.txt names %s, which the tree no longer shows\n", key.c_str());
+  for (const auto& [key, why] : allowed) {
+    if (found.count(key)) continue;
+    if (opt.exact)
+      problems.push_back("allowed.txt names " + key + ", which the tree no longer shows: delete the line");
+    else
+      std::printf("note: allowed.txt names %s, which the tree no longer shows\n", key.c_str());
+  }
   for (const std::string& p : problems) std::printf("%s\n", p.c_str());
   size_t scope = 0;
   for (const auto& [usr, e] : r.entities) scope += inScope(e) ? 1 : 0;
