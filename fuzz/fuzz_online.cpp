@@ -2,6 +2,7 @@
 // leaderboard and lobby-announcement readers, and every message an instance
 // may receive from a bound remote (the owner's side of a lobby).
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,10 +11,18 @@
 
 namespace {
 
+std::string g_home;
+
 online::Service& FuzzService() {
   static online::Service* service = [] {
     char dir[] = "/tmp/korvane-fuzz-online-XXXXXX";
-    std::string home = mkdtemp(dir) ? dir : "/tmp";
+    if (!mkdtemp(dir)) std::abort();
+    g_home = dir;
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(g_home, ec);
+    });
+    const std::string home = g_home;
     online::Options o;
     o.home = home;
     o.lobbyDir = home + "/lobbies";
