@@ -217,6 +217,7 @@ void Game_UpdateRules(f32 dt) {
   // 6. Client throttles.
   g_ExplosionClientTimer += dt;
   g_FlashThrottleTimer += dt;
+  g_BoltClientTimer += dt;
 
   // 7. Skill average.
   g_Rules.skillSampleTimer -= dt;

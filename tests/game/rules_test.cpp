@@ -261,6 +261,27 @@ TEST_F(RulesTest, CapsClientsAndBulletTime) {
   EXPECT_NEAR(Game_GetSoundPitch(), 0.75f, 1e-5f);
 }
 
+TEST_F(RulesTest, AnOnlineClientsBoltsWaitForTheRulesClock) {
+  // Every bolt resets the throttle; only the rules' frames let the next one through.
+  Seat(0);
+  Game_SetType(kGameSurvival);
+  Game_SetNetMode(kNetOnline);
+  Game_SetInGame(1);
+  Net_SetSession(true, false);
+  const Vec3 start{0, 0, 0}, dir{0, 0, 1};
+  for (int i = 0; i < 2; ++i) Game_UpdateRules(0.02f);
+  ASSERT_NE(Bolt_Create(nullptr, &start, &dir, 0), nullptr);
+  EXPECT_EQ(Bolt_Create(nullptr, &start, &dir, 0), nullptr);
+  Game_UpdateRules(0.02f);
+  EXPECT_EQ(Bolt_Create(nullptr, &start, &dir, 0), nullptr);
+  Game_UpdateRules(0.02f);
+  EXPECT_NE(Bolt_Create(nullptr, &start, &dir, 0), nullptr);
+  EXPECT_EQ(g_BoltCount, 2);
+  Net_SetSession(false, true);
+  Game_SetInGame(0);
+  Game_SetNetMode(kNetSingle);
+}
+
 TEST_F(RulesTest, MissionWithUnspawnedBossIsNeverComplete) {
   Missions_Init();
   Game_SetType(kGameMissions);
