@@ -150,9 +150,10 @@ i32 Achievements_CountUnlocked() {
 // in the tutorial or on a custom level.
 bool Stats_CanRecord() { return Steam_IsRunning() && Game_GetType() != kGameTutorial && !Game_IsCustomLevel(); }
 u32 Stats_GetTotalKills() { return 0; }
-// Stands in for the user's identity: no persona, no id.
+// Stands in for the user's identity: no persona, no id; the name is the
+// one the game shows without the service.
 void Steam_GetPersonaName(wchar_t* buffer, i32 size) {
-  if (buffer && size > 0) std::swprintf(buffer, static_cast<std::size_t>(size), L"Player %d", 0);
+  if (buffer && size > 0) std::swprintf(buffer, static_cast<std::size_t>(size), L"%ls %d", L"Player", 1);
 }
 u64 Steam_GetLocalSteamId() { return 0; }
 std::string Steam_GetFriendPersonaName(u32, u32) { return {}; }
@@ -166,11 +167,6 @@ const NetStartEntry* Net_GetStartEntry(i32) { return nullptr; }
 i32 Lobby_GetGameTypeSetting() { return 0; }
 // Stand in for the lobby, leaderboard and statistics calls of the rules,
 // answering as with the service off.
-CActor* Koth_FindWinner() {
-  for (const PlayerSlot& s : g_PlayerSlots)
-    if (s.actor && s.actor->isHillLeader) return s.actor;
-  return nullptr;
-}
 bool Lobby_IsLocalOwner() { return false; }
 void Lobby_SetGameProgress(i32) {}
 void Lobby_SetLocalReady(i32) {}

@@ -35,7 +35,6 @@ constexpr i32 kPerkFriendlyFire = 24;
 constexpr i32 kPerkPropaneNightmare = 58;
 // Achievements of this code that the table names by number only.
 constexpr i32 kAchievementGasBottleSpree = 64;  // three gas bottles by one player within 10 s
-constexpr i32 kAchievementBurningRounds = 65;   // 250 victims set alight by burning rounds
 constexpr i32 kGasBottlesForSpree = 3;
 constexpr u32 kGasBottleSpreeMs = 10000;
 constexpr u32 kBurnsForAchievement = 250;
@@ -176,7 +175,7 @@ bool HitWithRow(CProjectile& p, CActor* victim, const WeaponDef& w) {
   const bool playerOwner = owner && Actor_IsPlayerCharacter(owner);
   if (playerOwner && owner->itemOwned[kItemBurningRounds] && !w.isLoop && victim->burnTimer <= 0) {
     victim->burnTimer = Math_RandomFloat(6.0f, 8.0f);
-    if (++owner->shotBurns == kBurnsForAchievement) Actor_AwardAchievement(owner, kAchievementBurningRounds);
+    if (++owner->shotBurns == kBurnsForAchievement) Actor_AwardAchievement(owner, ACH_PYRO);
   }
   if (w.clusterShot) {
     Effects_Spawn(kFxExplosion, 0, &p.position, nullptr, nullptr, 1.0f);

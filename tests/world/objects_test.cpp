@@ -590,3 +590,29 @@ TEST_F(ObjectsTest, RemoteDetonationAndTheFriendlyFireExpiry) {
   EXPECT_EQ(Explosions(0x10), 1);
   for (Explosion* e = Explosions_GetList(); e; e = e->next) EXPECT_EQ(e->owner, owner);
 }
+
+TEST_F(ObjectsTest, TheTwoHundredFiftiethBurningRoundVictimEarnsPyro) {
+  Achievements_ClearUnlocked();
+  Net_SetSession(true, true);  // a client and the statistics: achievements count
+  g_SteamRunning = 1;
+  CActor* owner = Player({0, 0, 0});
+  owner->itemOwned[24] = 1;  // burning rounds
+  CActor* z = Enemy({2 * kM, 0, 0});
+  z->maxHitPoints = 1e9f;
+  const Vec3 o{0, kM, 0}, v{60 * kM, 0, 0};
+  for (int burn = 1; burn <= 250; ++burn) {
+    z->burnTimer = 0;  // alight again only once the fire is out
+    z->health = 100;
+    Projectile_Spawn(owner, 8, &o, &v, nullptr, 0);
+    Run(10, Projectile_UpdateAll);
+    ASSERT_EQ(owner->shotBurns, static_cast<u32>(burn));
+    ASSERT_EQ(Achievement_IsUnlocked(ACH_PYRO), burn == 250) << burn;
+  }
+  // Not the ids of the boss-weapon and mission-6 awards.
+  EXPECT_FALSE(Achievement_IsUnlocked(ACH_2X9MM));
+  EXPECT_FALSE(Achievement_IsUnlocked(ACH_WALKER));
+  Projectile_ClearAll();
+  g_SteamRunning = 0;
+  Net_SetSession(false, true);
+  Achievements_ClearUnlocked();
+}
