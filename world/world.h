@@ -186,7 +186,6 @@ struct CActor {
   u8 provoked = 0;
   f32 provokedGrace = 0;
   u8 perk37Eligible = 0;
-  u32 achievementCounters[16] = {};
 
   Vec2 pathPoints[kPathPoints] = {};  // x, z
   i32 pathIndex = 0;
@@ -237,7 +236,6 @@ struct CActor {
   Vec3 deathPoint;
   u32 targetId = 0;
   u32 targetTime = 0;
-  u8 targetLost = 0;
   i32 animationId = -1;
   f32 animationTime = 0;
   f32 flinchTimer = 0;
@@ -372,14 +370,12 @@ struct CActor {
   f32 boostTimer = 0;        // the slow-motion boost, seconds
   i32 deaths = 0;
   u8 killFlagA = 0;          // raised by the kill handler; read for achievements
-  u32 flagC = 0;             // cleared by the per-frame rules
   u32 intervalBossKillMs = 0;  // time of the last kill of the bit-24 boss type
 
   // Actor-list queries and area effects.
   u8 retarget = 0;        // set: the enemy's path logic chooses a new goal
   f32 stunTimer = 0;      // seconds the enemy stays stunned
   u8 bomberArmed = 0;     // a bomber's charge is live (cleared when made safe)
-  i32 hitReaction = 0;    // the behaviour's reaction to a hit, cleared by knock-downs and stuns
 
   // Players, weapons, melee and companions.
   u8 padAReleased = 0;       // the pad's A has been up since the menus or the perk panel used it
@@ -422,7 +418,6 @@ struct CActor {
   i32 renderMode = 0;        // 2 for fences
   f32 turnGoal = 0;          // yaw the actor turns to
   f32 paceFactor = 1.0f;     // 0.8..1.0, the zombie's own pace
-  u8 spawnFlag = 0;          // the spawn roll's variant
   u8 oddId = 0;              // the id is odd
   u8 showHealthBar = 0;      // a boss whose bar the HUD shows
   i32 attackCount = 0;
@@ -439,7 +434,6 @@ struct CActor {
   f32 surroundAngle = 0;  // degrees about the player the enemy makes for
   i32 kingPoints = 0;
   u8 gunslingerLost = 0;
-  i32 doaKills = 0;
   u8 npcFlag = 0;
   // Enemy behaviour: attack and special timers, walking factors, the fuse,
   // routes and the head turn. (The surround assignment is targetId and
@@ -645,7 +639,6 @@ struct Cal3DActor {
   RegObject* regObject = nullptr;
   f32 scale = 1.0f;
   i32 morphCount = 0;
-  std::string extraName;
   CalCoreModel* coreModel = nullptr;
   Cal3DRenderableActor* renderable = nullptr;
 };
