@@ -188,14 +188,15 @@ i32 Weapon_GetMagazineSize(const CActor* actor);
 // The melee power gauge, 0..100, and the game-wide kick sound number (1..3).
 extern f32 g_MeleePower;
 extern i32 g_KickSoundNumber;
-// The roll value the actor pass reads (set to 0.4 by a roll).
-extern f32 g_RollValue;
 
 // ---- Player update, movement, melee (combat/player*.cpp, melee.cpp) --------------------
 
 void Actor_UpdatePlayer(CActor* actor, u32 nowMs, f32 dt);
 // Back at the start point of its spawn order, healthy, immune for 500 ms.
 void Actor_Respawn(CActor* actor);
+// Gives a new player character its low-health status sprite (a list-2
+// billboard that follows it; Actor_Destroy removes it).
+void Actor_AttachStatusSprite(CActor* actor);
 bool Actor_IsInsideArena(const CActor* actor);
 void Actor_SubmitStats(CActor* actor);
 void Actor_ServiceTurrets(CActor* actor, f32 dt);

@@ -160,7 +160,7 @@ void LayMine(CActor* a) {
   const Vec3 at{a->position.x, a->position.y + 11.81f, a->position.z};
   Mine_Place(&at, a, 0, 0);
   a->lastMinePoint = a->position;
-  if (Game_GetMapIndex() == 13 && Mine_Count() > 19) Players_AwardAchievement(ACH_PLANTINGSEEDS);
+  if (Level_GetMapId() == 13 && Mine_Count() > 19) Players_AwardAchievement(ACH_PLANTINGSEEDS);
 }
 
 const wchar_t* const kHints[kItemSlots] = {

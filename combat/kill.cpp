@@ -100,7 +100,7 @@ void CountKillerAchievements(CActor* k, CActor* v, u32 flags) {
     if (row == 0 && !burn) Combat_Award(k, "Free Man");
     const WeaponDef* w = RowOf(k);
     if (coop && w && w->isMelee) Combat_Award(k, "Close Encounter");
-    if ((k->bossKillMask & 0x1F80000u) == 0x1F80000u || Stats_AllBossTypesKilled()) Combat_Award(k, "Victor");
+    if (Actor_CountPerkBits(k) || Stats_AllBossTypesKilled()) Combat_Award(k, "Victor");
     if (coop && ++g_RulesKills.coopBosses >= 20) Combat_Award(k, "Headhunters");
   } else {
     k->killCounters[kAchBigGame] = 0;

@@ -20,6 +20,7 @@
 namespace {
 
 constexpr f32 kM = kInchesPerMeter;
+constexpr f32 kDeviceLife = 6.5f;  // seconds a thumper or turbine from a pickup stands
 
 std::vector<const wchar_t*> g_shownHints;
 bool g_grenadeHintShown = false;
@@ -109,14 +110,14 @@ bool Give(CActor* p, CActor* pickup, bool silent) {
   }
   const Vec3 low{p->position.x, p->position.y + 1.97f, p->position.z};
   if (Named(pickup, "thumperpickup")) {
-    Thumper_Create(&low, p, 10.0f);
+    Thumper_Create(&low, p, kDeviceLife);
     if (++p->thumpersPlaced > 9) Actor_AwardAchievement(p, ACH_MAGNET);
     ++p->itemsCollected;
     ShowHint(L"Rammers attract nearby enemies", silent);
     return true;
   }
   if (Named(pickup, "turbinepickup")) {
-    Turbine_Create(&low, p, 10.0f);
+    Turbine_Create(&low, p, kDeviceLife);
     ++p->itemsCollected;
     ShowHint(L"Turbine creates a zombie-free force field", silent);
     return true;

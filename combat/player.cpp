@@ -48,7 +48,8 @@ void AchievementClocks(CActor* a, f32 dt) {
   if (a->pinpointCandidate) {
     f32 accuracy = 0;
     if (a->shotsFired > 0) accuracy = std::min(static_cast<f32>(a->shotsHit) / static_cast<f32>(a->shotsFired) * 100.0f, 100.0f);
-    if (accuracy >= 1 && accuracy <= 49 && Game_GetType() != kGameFreePlay && Game_IsBarricade())
+    // Poor aim loses it everywhere but in plain Free Play.
+    if (accuracy >= 1 && accuracy <= 49 && (Game_GetType() != kGameFreePlay || Game_IsBarricade()))
       a->pinpointCandidate = 0;
     else if (a->timeInGame > 300.0f) Award(a, ACH_PINPOINT);
   }
@@ -167,6 +168,7 @@ void MeleeSpray(CActor* a, f32 dt) {
   }
 }
 
+// Blinks red at low health (transparent meanwhile).
 void StatusSprite(CActor* a) {
   if (!a->statusSprite) return;
   Billboard* b = Billboard2_FindById(a->statusSprite);
@@ -216,9 +218,14 @@ void Actor_UpdatePlayer(CActor* a, u32 nowMs, f32 dt) {
     if (g_Game.wave <= 30 && a->position.x < -200) Level_SetMap7Flag(1);
   }
   a->timeInGame += dt;
-  if (Game_IsKingOfTheHill() && RunsTheGame() && a->deathTime != 0) {
-    if (nowMs - a->deathTime > 3000u) Actor_Respawn(a);
-    return;
+  if (Game_IsKingOfTheHill() && a->deathTime != 0) {
+    // The score panel counts the three seconds down.
+    const u32 since = nowMs - a->deathTime;
+    a->respawnCountdown = since < 3000u ? static_cast<f32>(3000u - since) / 1000.0f : 0.0f;
+    if (RunsTheGame()) {
+      if (since > 3000u) Actor_Respawn(a);
+      return;
+    }
   }
   AchievementClocks(a, dt);
   a->flameDelay -= dt;
@@ -348,6 +355,15 @@ void Actor_UpdatePlayer(CActor* a, u32 nowMs, f32 dt) {
   if (!FireHeld(a)) a->triggerArmed = 1;
 }
 
+void Actor_AttachStatusSprite(CActor* a) {
+  if (!a || a->statusSprite) return;
+  const Vec3 above{0, kInchesPerMeter, 0};
+  Billboard* b = Billboard2_Create(Texture_Load("textures\\fx\\glow.tga"), 19.685f, &above, 0);
+  if (!b) return;
+  Billboard_SetOwner(b, a);
+  a->statusSprite = b->id;
+}
+
 void Actor_Respawn(CActor* a) {
   if (!a) return;
   const i32 slot = Players_SlotOfActor(a);
@@ -364,6 +380,7 @@ void Actor_Respawn(CActor* a) {
   a->baseSpeed = 0;
   if (a->animationId != 3) Actor_PlayAnimation(a, 3, false, 0.3f, true, 1.0f);
   a->deathTime = 0;
+  a->respawnCountdown = 0;
   a->lastHitTime = Sys_TimeGetTime();
   Fx_SpawnItemGlow(&a->position);
   Sound_PlayAt("ambient\\playerrespawn.wav", nullptr, 0);
@@ -405,5 +422,9 @@ void Actor_ServiceTurrets(CActor* a, f32 dt) {
   const bool building = t->buildProgress < 1.0f;
   if (building && Turret_AddBuildProgress(t, dt * 0.01f) >= 1.0f && Game_GetNetMode() != kNetSingle)
     Award(a, ACH_MACHINIST);
-  Turret_RefillShot(t);
+  if (Turret_RefillShot(t) && t->shotsLeft >= t->maxShots) {
+    t->shotsLeft = t->maxShots;
+    t->stopped = 0;
+    if (t->model && t->model->health > 0) Actor_PlayAnimation(t->model, 0, true, 0.3f, true, 1.0f);
+  }
 }

@@ -64,6 +64,7 @@ void Actor_FireShot(CActor* a, i32 row, bool alternate) {
     if (a->perks[36]) wobble *= 0.65f;
   }
   a->aimWobble = wobble;
+  a->rangeRingFactor = 1.0f;  // the aiming overlay's ring opens at each shot and shrinks back
 
   const bool authoritative = !Net_IsOnlineGame() || Net_IsHost();
   const bool uranium = a->itemOwned[18] && !w->isLoop;

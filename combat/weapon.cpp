@@ -19,7 +19,6 @@
 
 f32 g_MeleePower = 0;
 i32 g_KickSoundNumber = 1;
-f32 g_RollValue = 0;
 
 namespace {
 
@@ -73,7 +72,6 @@ void UpdateLoopWeapon(CActor* a, const WeaponDef* w, bool withPress) {
 }
 
 void CountStatistics(CActor* a, const WeaponDef* w, i32 bullets) {
-  if (a->noStatistics) return;
   if (w->isLoop) ++g_GlobalShotCounts.flameShots;
   if (w->isLoop || a->weapon == 9 || a->weapon == 16) g_GlobalShotCounts.flameBullets += static_cast<u32>(bullets);
   if (a->weapon == 9) {
@@ -146,7 +144,9 @@ void StartRoll(CActor* a) {
   a->actionTimer = 0;
   Sound_PlayAt("ambient\\bodyfall2.wav", nullptr, 0);
   Sound_PlayAt(a->playerClass == 0 ? "ambient\\kick1.wav" : "ambient\\kick1m.wav", nullptr, 0);
-  g_RollValue = 0.4f;
+  // The roll takes the upper body off the aim; the weapon step eases it back
+  // over the roll (a model without the roll animation has no roll to wait for).
+  g_AimBlend = a->rollTimer > 0 ? 0.4f : 0.0f;
   Vec3 d;
   const Vec3 v = a->moveDirection;
   if (g_GameSettings.jumpinmovementdir && (v.x != 0 || v.z != 0)) d = Vec3{v.x, 0, v.z};
@@ -164,7 +164,6 @@ void Actor_SelectWeapon(CActor* a, i32 row, bool asCurrent, bool fillMagazine, b
   StopLoop(a);
   if (row < 0 || row >= WeaponTable_Count() || row == a->weapon || row == a->previousWeapon) return;
   if (!asCurrent && a->previousWeaponLocked) return;
-  if (row != 6 && asCurrent) a->weaponSwitched = 1;
   if (asCurrent) a->reloadTimer = 0;
   a->spin = 0;
   if (!asCurrent) {
@@ -185,7 +184,7 @@ void Actor_SelectWeapon(CActor* a, i32 row, bool asCurrent, bool fillMagazine, b
   a->clipAmmo = fillMagazine ? Weapon_GetMagazineSize(a) : 0;
   Actor_UpdateWeaponSubmeshes(a);
   if (!IsCompanion(a)) {
-    a->weaponNameTimer = 5.0f;
+    g_HudRoundValues[0] = 5.0f;  // the weapon panel shows the name meanwhile
     if (announce && row < 32 && !g_Announced[row]) {
       g_Announced[row] = 1;
       char file[32];
@@ -194,8 +193,13 @@ void Actor_SelectWeapon(CActor* a, i32 row, bool asCurrent, bool fillMagazine, b
     }
     if (w->isMelee) {
       if (GfxTexture* ring = g_HudTextures[kHudWeaponRange]) {
+        // One ring at a time, for 3 s.
+        Billboard_RemoveByOwner(a, ring);
         const Vec3 above{0, 0.2f * kInchesPerMeter, 0};
-        if (Billboard* b = Billboard_Create(ring, w->range, 1.0f, &above, 0xFFFFFFFFu, 0)) Billboard_SetOwner(b, a);
+        if (Billboard* b = Billboard_Create(ring, w->range, 1.0f, &above, 0xFFFFFFFFu, 0)) {
+          Billboard_SetOwner(b, a);
+          Billboard_SetLife(b, 3.0f);
+        }
       }
     }
   }
@@ -211,7 +215,6 @@ void Actor_SelectWeapon(CActor* a, i32 row, bool asCurrent, bool fillMagazine, b
 
 bool Actor_SelectPreviousWeapon(CActor* a) {
   if (!a) return true;
-  a->weaponSwitched = 1;
   const i32 oldRow = a->weapon;
   const i32 oldAmmo = a->clipAmmo;
   const bool reloading = a->reloadTimer > 0;
@@ -515,8 +518,11 @@ void Actor_UpdateWeapon(CActor* a, f32 dt) {
   if ((a->inputBits & 0x1000) && a->rollTimer == 0 && a->stamina > 0.5f) StartRoll(a);
   // 10. Item 9 asked for by a network-driven player.
   if (Net_IsHost() && Net_IsOnlineGame() && IsRemote(a) && (a->inputBits & 0x800)) Actor_GiveItem9(a);
-  // 11.
-  a->rollTimer = std::max(a->rollTimer - dt, 0.0f);
+  // 11. The roll's aim blend goes back to rest as the roll runs out, so the
+  // upper body aims again the frame the roll ends.
+  const f32 rollLeft = a->rollTimer;
+  a->rollTimer = std::max(rollLeft - dt, 0.0f);
+  if (rollLeft > 0 && g_AimBlend > 0) g_AimBlend *= a->rollTimer / rollLeft;
 }
 
 void Grenades_DrawFuseTimers() {

@@ -207,6 +207,7 @@ void SteamGame_RunFrame() {
     Mine_UpdateAll(step);
     Bolt_UpdateAll(step);
     Seeker_UpdateAll(step);
+    World_AdvancePulsePhase(step);
   }
 
   // ---- The scene: world, end of round, post-processing, HUD and menus ----

@@ -11,8 +11,11 @@
 
 namespace {
 
-// Keeps one input's buffers small: clearing hundreds of megabytes per input
-// would leave no time for fuzzing.
+// Keeps one input's work small. Past the end of its bytes the decoder reads
+// zero bits, so a cut file still decodes its whole frame: the time an input
+// takes follows the frame its header names, not its size. Frames are
+// bounded as well as the buffers (a reduced read of a large frame cost the
+// whole frame's decode for a buffer of a 64th of it).
 constexpr std::int32_t kMaxSide = 8192;
 constexpr long long kMaxPixels = 1 << 16;
 
@@ -81,6 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto r = std::make_unique<JPG_RECORD>();
   Params p;
   if (!ReadParams(r.get(), bytes.data(), n, &p)) return 0;
+  if (static_cast<long long>(p.width) * p.height > kMaxPixels) return 0;
   const std::uint32_t variant = static_cast<std::uint32_t>(data[size - 1]);
   // The buffer may also be smaller or larger than the frame (a movie's
   // header names its own size): output is clipped to what the caller gave.

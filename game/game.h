@@ -749,7 +749,7 @@ struct RulesState {
   u8 roundEndFrozen = 0;
   f32 deathCameraFade = 0;
   // Level timers other parts set and read; the rules count them down.
-  f32 barricadeHitTimer = 0, alertCooldown = 0, rushTimer = 0;
+  f32 alertCooldown = 0, rushTimer = 0;
 };
 extern RulesState g_Rules;
 // Resets every level value of the rules, the bosses and the game end (the

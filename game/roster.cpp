@@ -569,6 +569,7 @@ bool Player_Spawn(u32 slot, i32 playerClass, i32 rank, bool local) {
     BlobShadow_SetOwner(shadow, a);
     a->shadowId = BlobShadow_GetId(shadow);
   }
+  Actor_AttachStatusSprite(a);
   if (local) {
     const Vec3 half{8.858f, 35.827f, 8.858f};
     a->controller = Physics_CreateCharacterController(&a->position, &half);

@@ -148,6 +148,7 @@ void Game_ResetLevelRules() {
   const i32 boss = g_Boss.cursor;
   const i32 hosted = g_GameEnd.hostedGames;
   g_Rules = RulesState{};
+  g_BarricadeHitCooldown = 0;
   g_RulesKills = RulesKillCounts{};
   g_Rules.pendingWeapon = Game_GetType() == kGameMissions ? Mission_GetCurrent()->weaponPickup : -1;
   g_Boss = BossState{};
@@ -248,7 +249,7 @@ void Game_UpdateRules(f32 dt) {
   Level_SetupFog();
 
   // 10. Level timers of other parts.
-  g_Rules.barricadeHitTimer -= dt;
+  g_BarricadeHitCooldown -= dt;
   g_CombatLevel.fireSoundTimer -= dt;
   g_BloodSplatTimer = g_BloodSplatTimer > dt ? g_BloodSplatTimer - dt : 0.0f;
   g_AlertCooldown -= dt;

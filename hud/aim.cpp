@@ -1,5 +1,5 @@
 // The aiming overlay at a player's cursor: the pulsing target corners, the
-// range ring, the reload clock and the grenade count.
+// range ring and the reload clock.
 #include <cwchar>
 
 #include "engine/engine.h"
@@ -12,7 +12,6 @@
 #include "world/world.h"
 
 Vec2 g_AimCursor = {};
-f32 g_PulseParams[2] = {1.0f, 1.0f};
 CActor* g_CursorTargets[4] = {};
 
 using namespace hud;
@@ -100,5 +99,4 @@ void Hud_UpdatePlayerOverlay(i32 slot, f32 dt) {
     Sprite_DrawTexture(Tex(kHudReload), rx, ry, nullptr, &cell, 0xC8FFFAEB, 0, 0);
     Text_DrawF(rx + 20.4f, ry + 21.6f, 0xC8FFFAEB, 0.6f, 0.6f, 0, L"%d", percent);
   }
-  if (a->grenadeWeapon) Text_DrawF(x + 24, y + 24, 0xFFFFFFFF, 0.8f, 0.8f, 0, L"%d", a->grenades);
 }

@@ -172,8 +172,6 @@ void Hud_DrawKingPointsMeter(f32 x, f32 y, f32 scale, i32 points, u32 colour);
 // ---- Aiming overlay, rings and status panel ---------------------------------------------
 
 extern Vec2 g_AimCursor;
-// The pulse scale pair; the overlay writes the second (+1 or -1).
-extern f32 g_PulseParams[2];
 // The actor under each player's cursor (refreshed by the HUD each frame).
 extern CActor* g_CursorTargets[4];
 void Hud_RefreshCursorTargets();

@@ -100,8 +100,8 @@ void Hud_DrawStatusPanel(i32 slot, f32 dt) {
   if (slot < 0 || slot > 3 || !Tex(kHudArrow)) return;
   CActor* a = SlotActor(slot);
   if (!a || IsRemote(a)) return;
-  const bool countAtCursor = a->grenadeWeapon && !(PadDriven(a) && !g_GameSettings.showcrosshair);
-  if (Game_GetType() != kGameSurvival && !countAtCursor) {
+  // No weapon row is a grenade weapon, so the count never moves to the cursor.
+  if (Game_GetType() != kGameSurvival) {
     Vec2 s;
     if (Gfx_WorldToScreen(nullptr, a->position, &s)) {
       char text[16];

@@ -53,6 +53,10 @@ void Billboard_SetGlow(Billboard* b, f32 glow) {
   if (b) b->glow = glow;
 }
 
+void Billboard_SetLife(Billboard* b, f32 seconds) {
+  if (b) b->life = seconds;
+}
+
 Billboard* Billboard_FindByOwner(const CActor* owner, GfxTexture* texture) {
   for (Billboard* b = g_list1; b; b = b->next)
     if (b->owner == owner && (!texture || b->texture == texture)) return b;
@@ -97,6 +101,9 @@ void Billboards_Update(f32 dt) {
       b->age += dt;
       b->position = b->owner ? Effects_OwnerPosition(b->owner) + b->offset : b->offset;
     }
+  auto expired = [](Billboard* b) { return b->life > 0 && b->age >= b->life; };
+  FxList_RemoveIf(&g_list1, &g_count1, expired);
+  FxList_RemoveIf(&g_list2, &g_count2, expired);
 }
 
 void Billboards_Draw() {

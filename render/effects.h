@@ -68,6 +68,7 @@ struct Billboard {
   f32 angle = 0;
   f32 blink = 0;  // blinks per second (0: steady)
   f32 age = 0;    // seconds, for the blink and the glow's pulse
+  f32 life = 0;   // seconds until it goes by itself (0: until removed)
   const CActor* owner = nullptr;
 };
 

@@ -400,6 +400,8 @@ void Billboard_SetOwner(Billboard* b, const CActor* owner);
 void Billboard_SetColor(Billboard* b, u32 color);
 // The extra value of an item's glow billboard.
 void Billboard_SetGlow(Billboard* b, f32 glow);
+// The billboard goes by itself once it is that many seconds old.
+void Billboard_SetLife(Billboard* b, f32 seconds);
 Billboard* Billboard_FindByOwner(const CActor* owner, GfxTexture* texture);
 int Billboard_RemoveByOwner(const CActor* owner, GfxTexture* texture);
 void Billboards_Clear();

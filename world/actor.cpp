@@ -202,9 +202,9 @@ void Actor_Destroy(CActor* a) {
     BlobShadow_RemoveById(a->shadowId);
     a->shadowId = 0;
   }
-  if (a->billboardId) {
-    Billboard2_RemoveById(a->billboardId);
-    a->billboardId = 0;
+  if (a->statusSprite) {
+    Billboard2_RemoveById(a->statusSprite);
+    a->statusSprite = 0;
   }
   delete a->calModel;
   a->calModel = nullptr;

@@ -184,7 +184,7 @@ i32 Actor_GetPerkPicksLeft(const CActor* a) {
 
 bool Actor_CountPerkBits(const CActor* a) {
   constexpr u32 kBits = 0x3Fu << 19;
-  return a && (a->perkSetBits & kBits) == kBits;
+  return a && (a->bossKillMask & kBits) == kBits;
 }
 
 i32 Actor_GetFavouriteWeapon(const CActor* a) {
@@ -311,7 +311,8 @@ bool Actor_IsPerkAvailable(const CActor* a, i32 p) {
   if (mode == kNetOnline && World_InList(p, {43, 39, 37, 75})) return false;
   if (networked && World_InList(p, {9, 14, 18, 24, 32, 41, 43, 52, 58, 69, 74}) && Players_AnyHasPerk(p)) return false;
   if (Game_IsBarricade() && (p == 45 || p == 15)) return false;
-  if (p == 37 && !a->perk37Eligible) return false;
+  // "Last Breath" is never offered in barricade games.
+  if (p == 37 && Game_IsBarricade()) return false;
   if (HasPerk(a, 40) && World_InList(p, {26, 66, 31, 65, 76, 20, 78, 23, 70, 9, 49, 74, 77})) return false;
   const i32 level = Xp_LevelFromXp(a->xp);
   switch (p) {

@@ -16,12 +16,13 @@
 #include "world/world_internal.h"
 #include "world/world.h"
 
-f32 g_ShakeResetCountdown = 0;
 f32 g_SawSoundCountdown = 0;
 f32 g_AimBlend = 0;
 
 namespace {
 
+// The cap of the move-speed ramp (no rule gives a player another).
+constexpr f32 kMaxMoveSpeed = 1.0f;
 
 // Online clients move what the host drives towards its last reported pose.
 void InterpolateFromNetwork(CActor* a, f32 dt) {
@@ -139,13 +140,6 @@ void Actors_UpdateAll(f32 dt) {
   if (g_GamePaused || Frame_IsHeld()) return;
   if (Net_IsOnlineGame() && Steam_GetClientState() == 26) return;
   u32 nowMs = Sys_TimeGetTime();
-  if (g_ShakeResetCountdown > 0) {
-    g_ShakeResetCountdown -= dt;
-    if (g_ShakeResetCountdown <= 0) {
-      g_ShakeResetCountdown = 0;
-      g_CameraShake = 1.968504f;
-    }
-  }
   g_NoLivingBossThisPass = World_CountLivingBosses() == 0 ? 1 : 0;
   for (CActor* a = g_Actors; a;) {
     bool player = (a->flags & kActorFlagPlayerUpdate) != 0;
@@ -270,7 +264,7 @@ void Actor_UpdateMoveInput(CActor* a) {
     a->baseSpeed *= 0.9f;
   else
     a->baseSpeed = std::max(a->baseSpeed, 0.1f) * 1.1f;
-  a->baseSpeed = std::min(a->baseSpeed, a->maxMoveSpeed);
+  a->baseSpeed = std::min(a->baseSpeed, kMaxMoveSpeed);
 }
 
 void Actor_EmitBleedEffect(CActor* a, f32 dt) {

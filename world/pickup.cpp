@@ -163,7 +163,7 @@ CActor* World_SpawnPlayerActor(const Vec3* position, const char* modelName, f32 
   CActor* a = CreateByName(modelName);
   if (!a) return nullptr;
   if (position) a->position = *position;
-  a->authority = World_AuthorityByte();
+  a->allyActive = World_AuthorityByte();
   a->allyLife = life;
   a->objectKind = kKindAllyCopy;
   a->tint[3] = 0;
@@ -172,7 +172,7 @@ CActor* World_SpawnPlayerActor(const Vec3* position, const char* modelName, f32 
   a->weaponSubmeshBase = Player_ClassFromModelName(modelName);
   ArmCharacter(a, weapon);
   Fx_SpawnItemGlow(&a->position);
-  a->ownerSlot = Players_SlotOfActor(owner);
+  a->allyOwnerSlot = Players_SlotOfActor(owner);
   return a;
 }
 
@@ -223,9 +223,10 @@ void World_ThrowGrenade(CActor* thrower, const Vec3* start, const Vec3* directio
   // The distance is in metres; the launch vector in inches.
   const f32 distance = 4.0f + 7.25f * Math_RandomFloat01();
   Vec3 launch{direction->x * distance * kInchesPerMeter, 157.48032f, direction->z * distance * kInchesPerMeter};
+  // The model stays 3.5 s; the flight, like every projectile's, ends at 3 s
+  // with the explosion.
   CProjectile* p = Projectile_Spawn(thrower, -1, start, &launch, "grenade", 3.5f);
   if (!p) return;
-  p->lifeLimit = 3.5f;  // the fuse
   p->damage = 25;
   p->projectileFlags |= 0x200u | 0x2u | 0x10u | 0x1000u | 0x40u;
   if (!Players_AnyAliveWithPerk(24)) p->projectileFlags &= ~0x400u;

@@ -18,6 +18,7 @@ CProjectile* g_Projectiles = nullptr;
 
 namespace {
 
+constexpr f32 kFlightLimit = 3.0f;              // seconds: every projectile ends, a grenade explodes
 constexpr f32 kRestHeightSpan = 9.84252f;      // 0.25 m
 constexpr f32 kArrowSweepReach = 118.11024f;   // 3 m
 constexpr f32 kGravity = 6.0f * 39.37008f;     // 6 m/s²
@@ -298,13 +299,8 @@ void Move(CProjectile& p, const Vec3& step, f32 dt) {
 
 // One frame of one record: true when it ends.
 bool Step(CProjectile& p, f32 dt, u32 now) {
-  if (p.launchDelay > 0) {
-    p.launchDelay -= dt;
-    if (p.launchDelay >= 0) return false;
-    p.launchDelay = 0;
-  }
   p.flightAge += dt;
-  if (p.flightAge >= p.lifeLimit) {
+  if (p.flightAge >= kFlightLimit) {
     if (p.projectileFlags & kProjTimed) Expire(p);
     return true;
   }

@@ -37,9 +37,7 @@ struct CProjectile {
   u8 weakShot = 0;
   Vec3 velocity;  // inches per second
   Vec3 direction;
-  f32 launchDelay = 0;
   f32 flightAge = 0;
-  f32 lifeLimit = 3.0f;
   f32 rangeLimit = 393.7f;
   u32 spawnTime = 0;
   f32 heading = 0;

@@ -55,8 +55,8 @@ void DestroyTurret(CTurret* t) {
 }
 
 void SpawnSmokePuff(const CTurret* t) {
-  Vec3 p{t->position.x + Math_RandomFloat(-1.968504f, 1.968504f), Math_RandomFloat(15.748032f, 23.622047f),
-         t->position.z + Math_RandomFloat(-1.968504f, 1.968504f)};
+  Vec3 p{t->position.x + Math_RandomFloat(-7.874016f, 7.874016f), Math_RandomFloat(15.748032f, 23.622047f),
+         t->position.z + Math_RandomFloat(-7.874016f, 7.874016f)};
   Effects_Spawn(kFxSmoke, 0, &p, nullptr, nullptr, 1.0f);
 }
 
@@ -183,6 +183,8 @@ void Turret_Fire(CTurret* t) {
 
   t->shotsLeft -= 1;
   if (t->shotsLeft == 0) {
+    // Empty: out of service until a player has refilled it to the top.
+    t->stopped = 1;
     Sound_PlayAt("weapons\\sentrygunend.wav", &t->position, 0);
     Actor_PlayAnimation(t->model, 1, false, 0.5f, true, 1.0f);
   }

@@ -24,7 +24,7 @@ struct CTurret {
   CActor* model = nullptr;  // owned: only the turret ends it
   u8 isWeaponStation = 0;
   u32 lastShotTime = 0;     // ms of the last refill
-  u8 stopped = 0;
+  u8 stopped = 0;           // out of service: set by the last shot, cleared when refilled to maxShots
   f32 heat = 0;
   u8 overheated = 0;
   f32 smokeTimer = 0;

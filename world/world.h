@@ -176,7 +176,6 @@ struct CActor {
   // Achievement counters.
   u32 bossKillMask = 0;
   u32 lastKillTime = 0;
-  u32 perkSetBits = 0;
   u8 freeGrenadeFlag = 0;
   f32 breatherTime = 0;
   f32 lowHealthTime = 0;
@@ -185,7 +184,6 @@ struct CActor {
   u32 medicRevives = 0;
   u8 provoked = 0;
   f32 provokedGrace = 0;
-  u8 perk37Eligible = 0;
 
   Vec2 pathPoints[kPathPoints] = {};  // x, z
   i32 pathIndex = 0;
@@ -193,8 +191,7 @@ struct CActor {
   u8 canPath = 0;
   i32 weaponSubmeshBase = 8;
   f32 flameDelay = 0;
-  u32 billboardId = 0;
-  u32 statusSprite = 0;
+  u32 statusSprite = 0;  // the player's list-2 billboard (the low-health blink), 0 none
   i32 objectKind = kKindCharacter;
   SoundHandle loopVoice = static_cast<SoundHandle>(-1);
   u8 noShadow = 0;
@@ -336,7 +333,6 @@ struct CActor {
   f32 pulse[3] = {};
   f32 inputAxisX = 0;       // player input axes, -1..1 (left-right, down-up)
   f32 inputAxisY = 0;
-  f32 maxMoveSpeed = 1.0f;  // cap of baseSpeed's ramp
 
   // Damage, deaths, gore and burning.
   u8 firstLife = 1;            // the "Last Breath" chance is still there
@@ -390,11 +386,9 @@ struct CActor {
   f32 aimDot = 0;
   u8 aimForward = 1;
   i32 bombersRolledInto = 0;
-  u8 allyActive = 0;         // this machine drives the ally copy
+  u8 allyActive = 0;         // an ally copy's authority byte: this machine drives it
   f32 allyFadeIn = 0;
   f32 shotTimer = 0;
-  u8 weaponSwitched = 0;
-  f32 weaponNameTimer = 0;
   i32 weaponPickups = 0;
   i32 reloadsStarted = 0;
   i32 rollsStarted = 0;
@@ -405,13 +399,11 @@ struct CActor {
   i32 molotovCount = 0;
   i32 explosivesCount = 0;
   i32 demolitionsCount = 0;
-  u8 noStatistics = 0;
   u8 grenadeGlowShown = 0;   // a grenade's warning glow has been started
   f32 aimWobble = 0;
   i32 allyOwnerSlot = -1;    // an ally copy's owner in the roster
   // World objects and hit effects.
   u32 shotBurns = 0;      // victims set alight by this player's burning rounds
-  u8 rumbleBlocked = 0;   // no pad rumble for this player's hits
   u8 fixedProp = 0;       // a prop that keeps its place (chickens, obstacles, saws)
 
   // World objects: obstacles, pickups, NPCs, ally copies and spawned enemies.
@@ -427,8 +419,6 @@ struct CActor {
   f32 spawnTuningA = 0;      // two tuning values every spawned enemy gets
   f32 spawnTuningB = 0;      // (1.5 and 1.0)
   u8 isLeader = 0;           // leads a pack of followers
-  u8 authority = 1;          // an ally copy: this machine decides for it
-  i32 ownerSlot = -1;        // an ally copy's owner's player slot
 
   // Game rules.
   f32 surroundAngle = 0;  // degrees about the player the enemy makes for
@@ -479,8 +469,7 @@ struct CActor {
   f32 levelUpBadgeTimer = 0;     // 1.0 at a level-up, down to 0 as the badge rises
   f32 autoPerkWait = 0;          // online Auto Perk Mode: seconds before a pick may bank
   f32 rangeRingFactor = 0;       // size factor of the aiming range ring, decayed by the HUD
-  u8 grenadeWeapon = 0;          // the grenade is the weapon in hand
-  f32 respawnCountdown = 0;      // seconds until the player comes back
+  f32 respawnCountdown = 0;      // king of the hill: seconds until a dead player comes back
 
   // Perks: the last one applied and the clocks of the timed abilities
   // (seconds, counting up to the ability interval).
@@ -794,6 +783,7 @@ f32 Actor_GetAccuracy(const CActor* a);
 i32 Actor_CountHeldItems(const CActor* a);
 i32 Actor_CountOwnedPerks(const CActor* a);
 i32 Actor_GetPerkPicksLeft(const CActor* a);
+// All six boss types of bits 19..24 of bossKillMask killed ("Victor").
 bool Actor_CountPerkBits(const CActor* a);
 i32 Actor_GetFavouriteWeapon(const CActor* a);
 f32 Actor_GetWeaponSpread(const CActor* a);
@@ -864,9 +854,11 @@ f32 Game_TimeFactor();
 f32 Players_GetAverageXp();
 i32 Input_GetActivePadIndex();
 void World_SetDecalLimits();
+// The world pulse: [0] the phase 0..1, [1] its rate (+1 or -1), which the
+// aiming overlay writes. The game frame advances the phase.
+extern f32 g_PulseParams[2];
 f32 World_GetPulsePhase();
 void World_AdvancePulsePhase(f32 frameTime);
-extern f32 g_PulseRate;
 
 void Perk_GetEffectColor(i32 perk, f32* r, f32* g, f32* b);
 i32 Perk_GetIconIndex(i32 perk);
@@ -900,11 +892,10 @@ void Actor_SyncFromPhysics(CActor* actor);
 void Actors_SavePreviousPositions();
 // Moves every controller by its actor's pendingMove (which stays set).
 void Actors_MoveControllers();
-// Seconds until the camera shake is reset to 1.968504; the saw sound's
-// countdown (the saw update counts it down).
-extern f32 g_ShakeResetCountdown;
+// The saw sound's countdown (the saw update counts it down).
 extern f32 g_SawSoundCountdown;
 // The players' upper-body aim blend; the aim bone turns only outside (0, 1).
+// A roll sets 0.4 and the weapon step eases it back to 0 over the roll.
 extern f32 g_AimBlend;
 
 // ---- Physics scene, controllers and bodies -----------------------------------------

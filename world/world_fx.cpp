@@ -175,7 +175,7 @@ void World_HitPlayerFromPoint(i32 slot, f32 damage, const Vec3* direction) {
   Fx_SpawnBloodSplats(&player->position, direction, 3, 0.2f, 0, (0.4f + 0.4f * R()) * kM);
   // The pad that drives this player, when it has one.
   const i32 pad = player->netOwner;
-  if (pad >= 0 && pad < kMaxPads && Input_IsPadConnected(pad) && g_GameSettings.vibration1 && g_GameSettings.vibration2 && !player->rumbleBlocked) {
+  if (pad >= 0 && pad < kMaxPads && Input_IsPadConnected(pad) && g_GameSettings.vibration1 && g_GameSettings.vibration2) {
     const f32 low = std::fmin(damage * 1000.0f, 65535.0f);
     const f32 high = std::fmin(damage * 1000.0f + 43690.0f, 65535.0f);
     XInput_StartRumble(pad, static_cast<u32>(low), static_cast<u32>(high), damage / 50.0f, 0);

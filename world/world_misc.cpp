@@ -8,10 +8,9 @@
 #include "world/world.h"
 #include "world/world_internal.h"
 
-f32 g_PulseRate = 1.0f;
+f32 g_PulseParams[2] = {0.0f, 1.0f};
 
 namespace {
-f32 g_pulsePhase = 0;
 constexpr char kTutorialKey[] = "Software\\rerorarizir\\TutorialMode\\";
 }  // namespace
 
@@ -87,12 +86,13 @@ void World_SetDecalLimits() {
   Decals_SetLifetime(detail == 2 ? 8.0f : (detail == 1 ? 6.0f : 4.0f));
 }
 
-f32 World_GetPulsePhase() { return g_pulsePhase; }
+f32 World_GetPulsePhase() { return g_PulseParams[0]; }
 
 void World_AdvancePulsePhase(f32 frameTime) {
-  g_pulsePhase += g_PulseRate * frameTime * 1.5f;
-  if (g_pulsePhase < 0) g_pulsePhase = 0;
-  if (g_pulsePhase > 1) g_pulsePhase = 1;
+  f32& phase = g_PulseParams[0];
+  phase += g_PulseParams[1] * frameTime * 1.5f;
+  if (phase < 0) phase = 0;
+  if (phase > 1) phase = 1;
 }
 
 bool Tutorial_IsEnabled() {

@@ -209,7 +209,7 @@ void World_KillFadedActors() {
   for (CActor* a = g_Actors; a; a = a->next) {
     if (a->fade >= 1.0f) continue;
     Actor_Kill(a, nullptr, nullptr, 0);
-    a->fade = 1.0f;
+    a->tint[3] = 1.0f;  // drawn opaque again; the skill-change value stays
   }
 }
 

@@ -12,16 +12,19 @@ constexpr f32 kDt = 1.0f / 60.0f;
 
 class Companions : public PlayersTest {
  protected:
-  CActor* Ally(u32 id) {
-    CActor* a = new CActor;
-    Actor_Construct(a);
-    a->id = id;
-    a->objectKind = kKindAllyCopy;
-    a->allyLife = 100;
-    a->allyActive = 1;
-    a->weapon = 14;
-    a->clipAmmo = 40;
-    a->spawnTime = 0;
+  // A copy as the ghost item summons it (the id is the next actor id), past
+  // its fade-in.
+  CActor* Ally(u32 id, i32 weapon = 14) {
+    if (!Cal3DActor_FindByName("hero")) {
+      CActor* model = Character("hero", 32);
+      Actor_Destroy(model);
+      delete model;
+    }
+    g_ActorNextId = id;
+    const Vec3 at{0, 0, 0};
+    CActor* a = World_SpawnPlayerActor(&at, "hero", 100, 0, weapon, nullptr);
+    EXPECT_NE(a, nullptr);
+    time_.AdvanceMs(1000);
     return a;
   }
 };
@@ -50,9 +53,7 @@ TEST_F(Companions, AllyCooldownRanges) {
   for (const Case& c : cases) {
     f32 lowest = 10, highest = 0;
     for (int i = 0; i < 40; ++i) {
-      CActor* a = Ally(100 + static_cast<u32>(i));
-      a->weapon = c.row;
-      a->clipAmmo = 40;
+      CActor* a = Ally(100 + static_cast<u32>(i), c.row);
       Actor_UpdateAlly(a, kDt);
       lowest = std::min(lowest, a->shotTimer);
       highest = std::max(highest, a->shotTimer);
@@ -75,9 +76,8 @@ TEST_F(Companions, AllyActsOfflineAndOnAHostNotOnAClient) {
                                          std::tuple{kNetOnline, true, false, false}}) {
     Game_SetNetMode(mode);
     Net_SetSession(client, host);
-    CActor* a = Ally(7);
     // The spawn stores whether this machine decides for the copy.
-    a->allyActive = (!Net_IsOnlineGame() || Net_IsHost()) ? 1 : 0;
+    CActor* a = Ally(7);
     Projectile_ClearAll();
     Actor_UpdateAlly(a, kDt);
     EXPECT_EQ(!Flying().empty(), acts);

@@ -238,4 +238,89 @@ TEST_F(Items, TheCloakForJoiningPlayersAndItsEnd) {
   EXPECT_FLOAT_EQ(a->itemTimer[9], 1.0f);
 }
 
+TEST_F(Items, GhostCopiesHuntAndTheirKillsAreTheOwners) {
+  struct Side {
+    const char* what;
+    i32 mode;
+    bool host;
+  };
+  for (const Side& s : {Side{"offline", kNetSingle, true}, Side{"host", kNetOnline, true}}) {
+    SCOPED_TRACE(s.what);
+    DestroyAll();
+    Projectile_ClearAll();
+    Game_SetNetMode(s.mode);
+    Net_SetSession(s.mode == kNetOnline, s.host);
+    CActor* owner = SpawnPlayer();
+    CActor* zombie = Spawn("zombiewhite", 4 * kInchesPerMeter, 0);
+    ASSERT_TRUE(Actor_UseItem(owner, 14, nullptr));
+    std::vector<CActor*> copies = Copies();
+    ASSERT_EQ(copies.size(), 1u);
+    CActor* copy = copies[0];
+    const Vec3 start = copy->position;
+    i32 shots = 0;
+    for (int frame = 0; frame < 300 && zombie->health > 0; ++frame) {
+      time_.AdvanceMs(17);
+      Actor_UpdateAlly(copy, 1.0f / 60);
+      shots += Projectile_Count() > 0;
+      Projectile_UpdateAll(1.0f / 60);
+    }
+    EXPECT_GT(Math_Distance3D(copy->position, start), 1.0f) << "the copy moves";
+    EXPECT_GT(shots, 0) << "and fires";
+    EXPECT_LE(zombie->health, 0);
+    EXPECT_EQ(owner->kills, 1) << "its kill is its owner's";
+  }
+  // A client is shown the host's copies: they stand idle there.
+  DestroyAll();
+  Projectile_ClearAll();
+  Game_SetNetMode(kNetOnline);
+  Net_SetSession(true, false);
+  CActor* owner = SpawnPlayer();
+  Spawn("zombiewhite", 4 * kInchesPerMeter, 0);
+  CActor* copy = World_SpawnAllyByIndex(owner->position, owner->playerClass, 6.175f, 0, 6, owner);
+  ASSERT_NE(copy, nullptr);
+  const Vec3 start = copy->position;
+  for (int frame = 0; frame < 120; ++frame) {
+    time_.AdvanceMs(17);
+    Actor_UpdateAlly(copy, 1.0f / 60);
+  }
+  EXPECT_EQ(copy->position, start);
+  EXPECT_EQ(Projectile_Count(), 0);
+  Game_SetNetMode(kNetSingle);
+  Net_SetSession(false, true);
+}
+
+TEST_F(Items, PlantingSeedsIsTheMapIdsNotTheIndexs) {
+  struct Case {
+    i32 index;
+    bool awarded;
+  };
+  g_SteamRunning = 1;
+  Net_SetSession(true, true);  // statistics are recorded
+  for (const Case& c : {Case{7, true}, Case{6, false}}) {
+    SCOPED_TRACE(c.index);
+    DestroyAll();
+    Mine_ClearAll();
+    Achievements_ClearUnlocked();
+    Game_SetType(kGameFreePlay);
+    Game_SetBarricade(1);
+    Game_SetMapIndex(c.index);
+    CActor* a = SpawnPlayer();
+    SpawnPlayer("hero", 300, 0);
+    for (int i = 0; i < 19; ++i) {
+      const Vec3 at{static_cast<f32>(i) * 40.0f, 12, 500};
+      Mine_Place(&at, a, 0, 0);
+    }
+    ASSERT_EQ(Mine_Count(), 19u);
+    ASSERT_TRUE(Actor_UseItem(a, 10, nullptr));
+    Actor_SetPosition(a, Vec3{0, 0, kInchesPerMeter});
+    Actor_UpdateItemTimers(a, 0.8f);
+    EXPECT_EQ(Mine_Count(), 20u);
+    EXPECT_EQ(Achievement_IsUnlocked(ACH_PLANTINGSEEDS), c.awarded);
+  }
+  Achievements_ClearUnlocked();
+  Game_SetBarricade(0);
+  g_SteamRunning = 0;
+  Net_SetSession(false, true);
+}
+
 }  // namespace

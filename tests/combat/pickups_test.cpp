@@ -308,6 +308,33 @@ TEST_F(Pickups, TheNameTableGivesItemsAndDevices) {
   Turbine_DeleteAll();
 }
 
+TEST_F(Pickups, ThumpersAndTurbinesFromPickupsStandSixAndAHalfSeconds) {
+  for (const char* name : {"thumperpickup", "turbinepickup"}) {
+    DestroyAll();
+    Thumper_DeleteAll();
+    Turbine_DeleteAll();
+    ClearSounds();
+    CActor* player = SpawnPlayer();
+    ASSERT_TRUE(Actor_CollectPickup(player, Lay(name), false)) << name;
+    const bool thumper = std::string(name) == "thumperpickup";
+    auto count = [&] { return thumper ? Thumper_Count() : Turbine_Count(); };
+    const f32 dt = 0.05f;
+    f32 t = 0;
+    for (; t < 6.4f - 1e-4f; t += dt) thumper ? Thumper_Update(dt) : Turbine_UpdateAll(dt);
+    EXPECT_EQ(count(), 1) << name << " at 6.4 s";
+    for (; t < 6.55f - 1e-4f; t += dt) thumper ? Thumper_Update(dt) : Turbine_UpdateAll(dt);
+    EXPECT_EQ(count(), 0) << name << " at 6.55 s";
+  }
+  // At the headless frame time a thumper thumps every 0.1333 s of its life.
+  DestroyAll();
+  ClearSounds();
+  CActor* player = SpawnPlayer();
+  ASSERT_TRUE(Actor_CollectPickup(player, Lay("thumperpickup"), false));
+  for (int frame = 0; frame < 1000 && Thumper_Count() > 0; ++frame) Thumper_Update(0.0166667f);
+  EXPECT_GE(CountSounds("weapons\\thumper.wav"), 48);
+  EXPECT_LE(CountSounds("weapons\\thumper.wav"), 49);
+}
+
 TEST_F(Pickups, AnOnlineClientNeitherCollectsNorDrifts) {
   Online(false);
   CActor* player = SpawnPlayer("hero", 20, 0);

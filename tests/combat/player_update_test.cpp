@@ -122,10 +122,38 @@ TEST_F(PlayerUpdate, ContactDamageGrowsWithTheClock) {
   }
 }
 
+TEST_F(PlayerUpdate, PinpointIsLostToPoorAimOutsidePlainFreePlay) {
+  struct Case {
+    const char* what;
+    i32 type;
+    bool barricade, awarded;
+  };
+  g_SteamRunning = 1;
+  Net_SetSession(true, true);  // achievements are recorded
+  for (const Case& c : {Case{"Survival", kGameSurvival, false, false}, Case{"Barricade", kGameFreePlay, true, false},
+                        Case{"Free Play", kGameFreePlay, false, true}}) {
+    SCOPED_TRACE(c.what);
+    Achievements_ClearUnlocked();
+    Game_SetType(c.type);
+    Game_SetBarricade(c.barricade ? 1 : 0);
+    CActor* a = Player();
+    g_PlayerSlots[0].actor = a;
+    a->shotsFired = 10;  // 30 % accuracy
+    a->shotsHit = 3;
+    Actor_UpdatePlayer(a, 0, kDt);
+    Actor_UpdatePlayer(a, 0, 300.0f);  // past five minutes in the game
+    EXPECT_EQ(Achievement_IsUnlocked(ACH_PINPOINT), c.awarded);
+    g_PlayerSlots[0].actor = nullptr;
+  }
+  Achievements_ClearUnlocked();
+  Game_SetBarricade(0);
+  g_SteamRunning = 0;
+  Net_SetSession(false, true);
+}
+
 TEST_F(PlayerUpdate, NoNonNumberAtHealthZero) {
   CActor* a = Player();
   a->health = 0;
-  a->statusSprite = 1;
   Actor_UpdatePlayer(a, 0, kDt);
   EXPECT_FALSE(std::isnan(a->health));
   EXPECT_FALSE(std::isnan(a->position.x));

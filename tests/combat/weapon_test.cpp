@@ -163,10 +163,18 @@ TEST_F(Weapons, GrenadeAndRollOffline) {
   EXPECT_EQ(a->rollsStarted, 1);
   EXPECT_NEAR(a->rollTimer, 0.8f - 1.0f / 60.0f, 1e-5);
   EXPECT_NEAR(a->stamina, 0.6f, 1e-6);
-  EXPECT_FLOAT_EQ(g_RollValue, 0.4f);
+  // The roll takes the upper body off the aim and gives it back as it ends.
+  EXPECT_NEAR(g_AimBlend, 0.4f * a->rollTimer / 0.8f, 1e-5);
   a->inputBits = 0x1000;
   Actor_UpdateWeapon(a, 1.0f / 60.0f);
   EXPECT_EQ(a->rollsStarted, 1) << "no second roll while one runs";
+  a->inputBits = 0;
+  for (int i = 0; i < 60 && a->rollTimer > 0; ++i) {
+    EXPECT_GT(g_AimBlend, 0) << i;
+    Actor_UpdateWeapon(a, 1.0f / 60.0f);
+  }
+  EXPECT_EQ(a->rollTimer, 0);
+  EXPECT_EQ(g_AimBlend, 0);
 }
 
 class Shots : public PlayersTest {
@@ -244,26 +252,34 @@ TEST_F(Shots, BurstFirstPelletMoves) {
 TEST_F(Shots, ItemAllyAndNpcModifiers) {
   CActor* owner = Player();
   g_PlayerSlots[1].actor = owner;
+  CActor* stranger = Player();  // in no roster slot
+  CActor* model = Character("hero", 32);
   struct Case {
     i32 kind;
-    i32 ownerSlot;
+    CActor* summoner;  // of an ally copy
     bool uranium, perk32;
     f32 damage;
     u8 playerHitting, weakShot;
     i32 pierce;
     CActor* owner;
   } cases[] = {
-      {kKindCharacter, -1, true, false, 250, 0, 0, 3, nullptr},
-      {kKindAllyCopy, 1, false, false, 250 * 0.75f, 1, 0, 1, owner},
-      {kKindAllyCopy, 2, false, false, 250 * 0.75f, 1, 0, 1, nullptr},  // empty slot: no owner
-      {kKindMedicNpc, -1, false, false, 250, 0, 1, 1, nullptr},
-      {kKindMedicNpc, -1, false, true, 250 * 1.25f, 0, 1, 1, nullptr},
+      {kKindCharacter, nullptr, true, false, 250, 0, 0, 3, nullptr},
+      {kKindAllyCopy, owner, false, false, 250 * 0.75f, 1, 0, 1, owner},
+      {kKindAllyCopy, stranger, false, false, 250 * 0.75f, 1, 0, 1, nullptr},  // no slot: no owner
+      {kKindMedicNpc, nullptr, false, false, 250, 0, 1, 1, nullptr},
+      {kKindMedicNpc, nullptr, false, true, 250 * 1.25f, 0, 1, 1, nullptr},
   };
   for (const Case& c : cases) {
-    CActor* a = new CActor;
-    Actor_Construct(a);
-    a->objectKind = c.kind;
-    a->allyOwnerSlot = c.ownerSlot;
+    CActor* a = nullptr;
+    if (c.kind == kKindAllyCopy) {
+      const Vec3 at{0, 0, 0};
+      a = World_SpawnPlayerActor(&at, "hero", 10, 0, 14, c.summoner);
+      ASSERT_NE(a, nullptr);
+    } else {
+      a = new CActor;
+      Actor_Construct(a);
+      a->objectKind = c.kind;
+    }
     a->itemOwned[18] = c.uranium;
     owner->perks[32] = c.perk32;
     Projectile_ClearAll();
@@ -284,6 +300,10 @@ TEST_F(Shots, ItemAllyAndNpcModifiers) {
     }
     Actor_Destroy(a);
     delete a;
+  }
+  for (CActor* x : {stranger, model}) {
+    Actor_Destroy(x);
+    delete x;
   }
   Players_Clear();
 }

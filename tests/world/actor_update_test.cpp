@@ -28,7 +28,6 @@ class ActorPass : public ::testing::Test {
     g_GamePaused = 0;
     g_HoldConsole = g_HoldPause = g_HoldLevelChange = 0;
     g_CameraShake = 0;
-    g_ShakeResetCountdown = 0;
     g_AimBlend = 0;
     Game_SetNetMode(kNetSingle);
     Net_SetSession(false, false);
@@ -170,19 +169,16 @@ TEST_F(ActorPass, TimersCountDownAndTheDeathTimerMarksTheBody) {
   CActor* a = Make();
   a->overheadValue = 0.15f;
   a->deathTimer = 2.15f;
-  g_ShakeResetCountdown = 0.15f;
   Actors_UpdateAll(0.1f);
   EXPECT_NEAR(a->overheadValue, 0.05f, 1e-6);
   EXPECT_EQ(a->bodyFade, 0);
   EXPECT_NEAR(a->voiceCooldown, 0.1f, 1e-6);
   EXPECT_NEAR(a->splatTimer, 0.1f, 1e-6);
   EXPECT_NEAR(a->burstTimer, 0.1f, 1e-6);
-  EXPECT_EQ(g_CameraShake, 0.0f);
   Actors_UpdateAll(0.1f);
   EXPECT_EQ(a->overheadValue, 0.0f);
   EXPECT_EQ(a->bodyFade, 1);
   EXPECT_EQ(a->deathHandled, 0);
-  EXPECT_FLOAT_EQ(g_CameraShake, 1.968504f);
   for (int i = 0; i < 19; ++i) Actors_UpdateAll(0.1f);  // 0.05 s left
   EXPECT_EQ(a->deathHandled, 0);
   Actors_UpdateAll(0.1f);
@@ -299,7 +295,6 @@ TEST_F(ActorPass, TintFadesInAndCloakFadesOut) {
 
 TEST_F(ActorPass, MoveInputRampsTheSpeed) {
   CActor* p = Make();
-  p->maxMoveSpeed = 1.0f;
   p->inputAxisX = 1;  // right
   Actor_UpdateMoveInput(p);
   EXPECT_NEAR(p->moveDirection.z, -1, 1e-6);

@@ -1,10 +1,12 @@
 // Barricade blocks and fences: hits, stages, the break-through.
 #include <cstring>
+#include <vector>
 
 #include "engine/engine.h"
 #include "game/game.h"
 #include "objects_fixture.h"
 #include "online/online.h"
+#include "sound/sound.h"
 #include "world/world.h"
 
 namespace {
@@ -149,17 +151,53 @@ TEST_F(BarricadeTest, IntegrityCountsTheSecondWoodenModelAsStageOne) {
   EXPECT_FLOAT_EQ(Actor_GetBarricadeIntegrity(wood), 85);
 }
 
-TEST_F(BarricadeTest, HitCooldownAndHostEvent) {
+TEST_F(BarricadeTest, TheFenceSoundWaitsForTheCooldownTheRulesCountDown) {
+  // A level as the loader leaves it, with a living player so the rules run.
+  Game_SetType(kGameFreePlay);
+  Game_ResetLevelRules();
+  CActor player;
+  player.flags = kActorFlagPlayer | kActorFlagSpawnedPlayer;
+  g_PlayerSlots[0].actor = &player;
+  std::vector<SoundPlayRecord> sounds;
+  Sound_SetPlayRecord(&sounds);
+  const Vec3 at{0, 0, 0};
+  World_SpawnFence(&at, 1);
+  auto fenceSounds = [&] {
+    int n = 0;
+    for (const SoundPlayRecord& r : sounds) n += r.name == "ambient\\fence.wav";
+    return n;
+  };
+  // Hits at 0.1, 0.5 and 1.0 s: the cooldown of 0.75 s passes over the second.
+  f32 clock = 0;
+  std::vector<int> heard;
+  for (f32 hitAt : {0.1f, 0.5f, 1.0f}) {
+    while (clock < hitAt - 1e-4f) {
+      Game_UpdateRules(0.05f);
+      clock += 0.05f;
+    }
+    const int before = fenceSounds();
+    World_HitNearestBarricade(&at, 5, 1);
+    heard.push_back(fenceSounds() - before);
+  }
+  EXPECT_EQ(heard, (std::vector<int>{1, 0, 1}));
+  // Blocks never sound.
+  sounds.clear();
+  Game_ResetLevelRules();
+  Game_UpdateRules(0.05f);
+  Actor_DestroyAll();
+  World_SpawnBarricadeBlock(&at, 1, 0, 0);
+  World_HitNearestBarricade(&at, 5, 0);
+  EXPECT_EQ(fenceSounds(), 0);
+  Sound_SetPlayRecord(nullptr);
+  g_PlayerSlots[0].actor = nullptr;
+}
+
+TEST_F(BarricadeTest, HitHostEvent) {
   const Vec3 at{0, 0, 0};
   World_SpawnFence(&at, 1);
   World_SpawnBarricadeBlock(&at, 1, 0, 0);
-  g_BarricadeHitCooldown = -0.01f;
   World_HitNearestBarricade(&at, 5, 1);
-  EXPECT_FLOAT_EQ(g_BarricadeHitCooldown, 0.75f);
-  g_BarricadeHitCooldown = 0.2f;
-  World_HitNearestBarricade(&at, 5, 0);
-  EXPECT_FLOAT_EQ(g_BarricadeHitCooldown, 0.2f);  // still cooling: no sound
-  EXPECT_EQ(NetEvents_Count(), 0);                // not online
+  EXPECT_EQ(NetEvents_Count(), 0);  // not online
 
   Game_SetNetMode(kNetOnline);
   Game_SetInGame(1);

@@ -172,13 +172,19 @@ TEST_F(DevicesTest, BoltRunsAtSevenMetresASecondAndKnocksDownEveryQuarterSecond)
 
 TEST_F(DevicesTest, ClientBoltsAreThrottled) {
   GoOnline(false);
+  Game_SetType(kGameFreePlay);
+  Player(0, 0);  // the rules run while someone lives
   const Vec3 start{0, 0, 0}, dir{0, 0, 1};
-  g_BoltClientTimer = 0.03f;
+  // The throttle starts closed and the rules' frame time opens it.
+  EXPECT_EQ(Bolt_Create(nullptr, &start, &dir, 1), nullptr);
+  Game_UpdateRules(0.03f);
   CBolt* first = Bolt_Create(nullptr, &start, &dir, 1);
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->authority, 0);
   EXPECT_EQ(Bolt_Create(nullptr, &start, &dir, 1), nullptr);
-  g_BoltClientTimer += 0.025f;
+  Game_UpdateRules(0.02f);
+  EXPECT_EQ(Bolt_Create(nullptr, &start, &dir, 1), nullptr);
+  Game_UpdateRules(0.01f);
   EXPECT_NE(Bolt_Create(nullptr, &start, &dir, 1), nullptr);
   EXPECT_EQ(g_BoltCount, 2);
   // A client bolt knocks nothing down.

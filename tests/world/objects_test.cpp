@@ -142,16 +142,6 @@ TEST_F(ObjectsTest, ProjectileEndConditions) {
   Projectile_UpdateAll(0.5f);
   EXPECT_EQ(Projectile_Count(), 0);
 
-  // A launch delay holds it in place.
-  CProjectile* held = Projectile_Spawn(nullptr, -1, &o, &slow, nullptr, 0);
-  held->launchDelay = 0.1f;
-  Run(5, Projectile_UpdateAll);
-  EXPECT_FLOAT_EQ(held->position.x, 0);
-  EXPECT_EQ(held->flightAge, 0);
-  Run(2, Projectile_UpdateAll);
-  EXPECT_GT(held->position.x, 0);
-  Projectile_ClearAll();
-
   // Bad input spawns nothing; a row outside the table counts as none.
   EXPECT_EQ(Projectile_Spawn(nullptr, 6, nullptr, &slow, nullptr, 0), nullptr);
   EXPECT_EQ(Projectile_Spawn(nullptr, 6, &o, nullptr, nullptr, 0), nullptr);

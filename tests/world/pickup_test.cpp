@@ -90,7 +90,7 @@ TEST_F(PickupTest, IndicesOutsideTheTablesAreRefused) {
   EXPECT_EQ(ally->objectKind, kKindAllyCopy);
   EXPECT_EQ(ally->weaponSubmeshBase, 10);
   EXPECT_FLOAT_EQ(ally->allyLife, 10);
-  EXPECT_EQ(ally->authority, 1);
+  EXPECT_EQ(ally->allyActive, 1);
   EXPECT_NEAR(ally->yaw, 1.5707963f, 1e-5f);
 
   Console_Clear();
@@ -224,6 +224,29 @@ TEST_F(GrenadeThrowTest, FlagsAndDistanceInMetres) {
     ClearActors();
   }
   World_ThrowGrenade(nullptr, nullptr, nullptr);
+}
+
+TEST_F(GrenadeThrowTest, AnEnemyGrenadeFliesThreeSecondsThenExplodesOnce) {
+  Register({"grenade"});
+  Explosions_Clear();
+  const Vec3 start{0, 39.37008f, 0}, dir{1, 0, 0};
+  World_ThrowGrenade(nullptr, &start, &dir);
+  auto blasts = [] {
+    int n = 0;
+    for (Explosion* e = Explosions_GetList(); e; e = e->next) n += e->type == 0x10;
+    return n;
+  };
+  const f32 frame = 0.0166667f;  // the headless frame time
+  for (int i = 0; i < 179; ++i) Projectile_UpdateAll(frame);
+  EXPECT_EQ(Projectile_Count(), 1) << "still flying after 179 updates";
+  EXPECT_EQ(blasts(), 0);
+  Projectile_UpdateAll(frame);
+  EXPECT_EQ(Projectile_Count(), 0);
+  EXPECT_EQ(blasts(), 1);
+  for (int i = 0; i < 60; ++i) Projectile_UpdateAll(frame);
+  EXPECT_EQ(blasts(), 1);
+  Explosions_Clear();
+  ClearActors();
 }
 
 }  // namespace

@@ -283,8 +283,10 @@ TEST_F(QueryTest, ListWideChanges) {
   Allies_EndSummons();
   EXPECT_FLOAT_EQ(ally->allyLife, 0.001f);
   a->fade = 0.99f;
+  a->tint[3] = 0.4f;
   World_KillFadedActors();
-  EXPECT_FLOAT_EQ(a->fade, 1.0f);
+  EXPECT_FLOAT_EQ(a->tint[3], 1.0f) << "drawn opaque again";
+  EXPECT_FLOAT_EQ(a->fade, 0.99f) << "the skill-change value is left";
   EXPECT_EQ(a->health, 0) << "killed";
   EXPECT_NE(a->deathTimer, 0);
   EXPECT_EQ(World_RemoveLivingEnemies(), 1) << "the body stays";

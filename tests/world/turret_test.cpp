@@ -6,6 +6,8 @@
 #include "engine/engine.h"
 #include "game/game.h"
 #include "objects_fixture.h"
+#include "render/effects.h"
+#include "render/render.h"
 #include "world/world.h"
 
 namespace {
@@ -157,6 +159,58 @@ TEST_F(TurretTest, RefillsAtMostEvery35MsAndNeverAboveTheMaximum) {
   time_.AdvanceMs(35);
   EXPECT_FALSE(Turret_RefillShot(t));
   EXPECT_EQ(t->shotsLeft, 100);
+}
+
+TEST_F(TurretTest, AnEmptiedTurretStandsUntilAPlayerHasRefilledItToTheTop) {
+  Game_SetType(kGameFreePlay);
+  Game_SetBarricade(1);
+  CActor* player = Player(20, 0);  // within 1.2 m once it has landed
+  CTurret* t = Deploy(false, 0);
+  for (int i = 0; i < 60; ++i) Turret_UpdateAll(kDt);
+  ASSERT_EQ(t->position.y, 0);
+  for (int i = 0; i < 100; ++i) Turret_Fire(t);
+  EXPECT_EQ(t->shotsLeft, 0);
+  EXPECT_TRUE(t->stopped) << "the last shot takes it out of service";
+  int refills = 0;
+  for (; refills < 200 && t->stopped; ++refills) {
+    time_.AdvanceMs(40);
+    Actor_ServiceTurrets(player, kDt);
+    if (t->stopped) {
+      EXPECT_LT(t->shotsLeft, t->maxShots) << refills;
+    }
+  }
+  EXPECT_EQ(refills, 100);
+  EXPECT_EQ(t->shotsLeft, t->maxShots);
+  EXPECT_FALSE(t->stopped);
+  // Back in service: it fires again once it has a target.
+  t->heat = 0;
+  t->overheated = 0;
+  Enemy("zombiewhite", 2 * kM, 0);
+  for (int i = 0; i < 30; ++i) Turret_UpdateAll(kDt);
+  EXPECT_LT(t->shotsLeft, t->maxShots);
+  Game_SetBarricade(0);
+}
+
+TEST_F(TurretTest, OverheatSmokeSpreadsTwentyCentimetres) {
+  Effects_CreateTemplates();
+  CTurret* t = Deploy(false, 0);
+  for (int i = 0; i < 81; ++i) Turret_Fire(t);
+  ASSERT_TRUE(t->overheated);
+  f32 widest = 0;
+  int puffs = 0;
+  for (int i = 0; i < 600 && t->overheated; ++i) {
+    Effects_ClearInstances();
+    Turret_UpdateAll(kDt);  // no target: the smoke is all it spawns
+    for (const EffectInstance* e = Effects_GetInstances(); e; e = e->next) {
+      const f32 dx = std::fabs(e->position.x - t->position.x), dz = std::fabs(e->position.z - t->position.z);
+      EXPECT_LE(dx, 0.2f * kM + 1e-3f);
+      EXPECT_LE(dz, 0.2f * kM + 1e-3f);
+      widest = std::fmax(widest, std::fmax(dx, dz));
+      ++puffs;
+    }
+  }
+  EXPECT_GT(puffs, 20);
+  EXPECT_GT(widest, 0.1f * kM) << "well past the old 5 cm";
 }
 
 TEST_F(TurretTest, TheTurretAloneEndsItsModel) {
