@@ -44,6 +44,9 @@ bool Actor_DamageNpc(CActor* victim, f32 amount, CActor* attacker, const Vec3* h
 
 // The one death handler; killer and hit point may be null.
 void Actor_Kill(CActor* victim, CActor* killer, const Vec3* hitPoint, u32 flags);
+// Starts the count of the player's kills in the console's DOA mode again (the
+// rules, once no chicken is left).
+void Combat_ClearDoaKills(CActor* player);
 // The value of killing the actor.
 f32 Actor_GetKillScore(const CActor* victim);
 // Rolls (and spawns) a pickup or weapon drop at the body.

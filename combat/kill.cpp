@@ -416,6 +416,10 @@ void Combat_CountAchievement(CActor* a, i32 counter, i32 threshold, const char* 
   if (++a->killCounters[counter] >= threshold) Combat_Award(a, name);
 }
 
+void Combat_ClearDoaKills(CActor* a) {
+  if (a) a->killCounters[kAchDoa] = 0;
+}
+
 f32 Actor_GetKillScore(const CActor* v) {
   if (!v) return 0;
   f32 s = 2000.0f;

@@ -263,7 +263,6 @@ bool Players_AnyAliveWith(i32 item);
 bool Players_AnyAliveWithItemPower(i32 item);
 bool Players_AnyAliveWithBoostTimer();
 bool Players_AnyWithFlagB();
-void Players_ClearFlagC();
 // Nearest queries: ties go to the lower slot; a null point gives null.
 CActor* Players_FindNearest(i32 perk, const Vec3* point);
 CActor* Players_FindNearestAlive(const CActor* exclude, const Vec3* point);

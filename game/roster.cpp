@@ -259,9 +259,6 @@ bool Players_AnyAliveWithBoostTimer() {
 bool Players_AnyWithFlagB() {
   return AnyActor([](const CActor* a) { return a->hiddenFlag != 0; });
 }
-void Players_ClearFlagC() {
-  ForEachActor([](u32, CActor* a) { a->flagC = 0; });
-}
 
 CActor* Players_FindNearest(i32 perk, const Vec3* point) {
   return Nearest(point, [&](const CActor* a) { return Alive(a) && OwnsPerk(a, perk); });

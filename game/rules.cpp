@@ -219,7 +219,7 @@ void Game_UpdateRules(f32 dt) {
   // 5. The doa kill counters end with the chickens.
   if (Chickens_Count() == 0)
     for (PlayerSlot& s : g_PlayerSlots)
-      if (s.actor) s.actor->doaKills = 0;
+      if (s.actor) Combat_ClearDoaKills(s.actor);
 
   // 6. Client throttles.
   g_ExplosionClientTimer += dt;

@@ -125,7 +125,6 @@ void Actor_SetTarget(CActor* a, u32 id) {
   if (!a) return;
   a->targetId = id;
   a->targetTime = Sys_TimeGetTime();
-  a->targetLost = 0;
 }
 
 void Actor_StopLoopSound(CActor* a) {

@@ -19,7 +19,6 @@ struct CTurret {
   i32 shotsLeft = 100;
   i32 maxShots = 100;
   f32 firePhase = 0;
-  f32 fireTimer = 0.0325f;
   Vec3 aimPoint{3937.0078f, 0, 1.0f};
   u8 hasTarget = 0;
   CActor* model = nullptr;  // owned: only the turret ends it

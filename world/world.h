@@ -186,7 +186,6 @@ struct CActor {
   u32 medicRevives = 0;
   u8 provoked = 0;
   f32 provokedGrace = 0;
-  u32 achievementCounters[16] = {};
 
   Vec2 pathPoints[kPathPoints] = {};  // x, z
   i32 pathIndex = 0;
@@ -235,7 +234,6 @@ struct CActor {
   Vec3 deathPoint;
   u32 targetId = 0;
   u32 targetTime = 0;
-  u8 targetLost = 0;
   i32 animationId = -1;
   f32 animationTime = 0;
   f32 flinchTimer = 0;
@@ -365,13 +363,11 @@ struct CActor {
   i32 playerRank = 0;        // 0..8
   f32 boostTimer = 0;        // the slow-motion boost, seconds
   i32 deaths = 0;
-  u32 flagC = 0;             // cleared by the per-frame rules
   u32 intervalBossKillMs = 0;  // time of the last kill of the bit-24 boss type
 
   // Actor-list queries and area effects.
   u8 retarget = 0;        // set: the enemy's path logic chooses a new goal
   u8 bomberArmed = 0;     // a bomber from its spawn until a roll makes it safe or it bursts
-  i32 hitReaction = 0;    // the behaviour's reaction to a hit, cleared by knock-downs and stuns
 
   // Players, weapons, melee and companions.
   u8 padAReleased = 0;       // the pad's A has been up since the menus or the perk panel used it
@@ -409,7 +405,6 @@ struct CActor {
   // World objects: obstacles, pickups, NPCs, ally copies and spawned enemies.
   i32 renderMode = 0;        // 2 for fences
   f32 turnGoal = 0;          // yaw the actor turns to
-  u8 spawnFlag = 0;          // the spawn roll's variant
   u8 showHealthBar = 0;      // a boss whose bar the HUD shows
   i32 attackCount = 0;
 
@@ -418,7 +413,6 @@ struct CActor {
   // Clears ACH_GUNSLINGER's condition: no rule of the game sets it, so it
   // stays 0.
   u8 gunslingerLost = 0;
-  i32 doaKills = 0;
   u8 npcFlag = 0;
   // Enemy behaviour: attack and special timers, walking factors, the fuse,
   // routes and the head turn. (The surround assignment is targetId and
@@ -622,7 +616,6 @@ struct Cal3DActor {
   RegObject* regObject = nullptr;
   f32 scale = 1.0f;
   i32 morphCount = 0;
-  std::string extraName;
   CalCoreModel* coreModel = nullptr;
   Cal3DRenderableActor* renderable = nullptr;
 };

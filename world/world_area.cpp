@@ -79,7 +79,6 @@ void World_AreaKnockDown(CActor* attacker, const Vec3* point, f32 radius, f32 da
     if (Math_Distance2D(a->position.x, a->position.z, point->x, point->z) > radius) continue;
     const Vec3 away = Vec3_Normalize(Vec3{a->position.x - point->x, 0, a->position.z - point->z});
     Actor_KnockDown(a, &a->position, away, kKnockDownPush);
-    a->hitReaction = 0;
     if (damage > 0) Actor_ApplyDamage(a, Actor_IsBoss(a) ? damage * 0.5f : damage, attacker, &ground, damageType);
   }
 }
@@ -96,7 +95,6 @@ void World_Shockwave(f32 stunSeconds, const Vec3* point, f32 radius, CActor* sou
     // Pushed away from the source, as the blast and the knock-down chain
     // run: pushing toward it would carry the chain back to the user.
     Actor_KnockDown(a, &from, Vec3_Normalize(a->position - from), kShockwavePush);
-    a->hitReaction = 0;
     Actor_PlayPainSound(a);
   }
 }

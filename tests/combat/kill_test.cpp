@@ -100,6 +100,26 @@ TEST_F(Kill, ScoreExperienceAndKillsGoToThePlayer) {
   EXPECT_EQ(g_Game.kills, 2);
 }
 
+TEST_F(Kill, TheDoaCountStartsAgainWhenTheChickensAreGone) {
+  // Kills count toward "DOA" only in the console's DOA mode; a rules frame
+  // without chickens sets the count back to 0.
+  CActor* p = SpawnPlayer();
+  auto killSome = [&](int n) {
+    for (int i = 0; i < n; ++i) Actor_Kill(Spawn("zombiewhite", 100, 0), p, nullptr, 0);
+  };
+  killSome(2);
+  EXPECT_EQ(p->killCounters[kAchDoa], 0);
+  Console_Execute(L"doa");
+  ASSERT_EQ(g_ConsoleDoaMode, 1);
+  killSome(3);
+  EXPECT_EQ(p->killCounters[kAchDoa], 3);
+  Game_UpdateRules(0.01f);
+  EXPECT_EQ(p->killCounters[kAchDoa], 0);
+  killSome(1);
+  EXPECT_EQ(p->killCounters[kAchDoa], 1);
+  Console_Execute(L"doa");
+}
+
 TEST_F(Kill, AKilledBossNoLongerCountsAsOne) {
   CActor* p = SpawnPlayer();
   CActor* b = Spawn("butcher", 100, 0);
