@@ -97,8 +97,7 @@ TEST(Playthrough, CustomLevelPlaysAndEndsByTheMenu) {
 
 // The first mission: won, the mission-complete screen, a star in
 // profiles.cfg, and mission 2 playable after a relaunch.
-// Passes, but its 10000 frames (110 kills) took 26 minutes on the shared machine: waits for a faster frame.
-TEST(Playthrough, DISABLED_FirstMissionWonAndTheNextUnlocked) {
+TEST(Playthrough, FirstMissionWonAndTheNextUnlocked) {
   TempDir dir;
   const std::string home = dir.path() + "/home";
   const std::string shot = dir.path() + "/complete.png";
