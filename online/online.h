@@ -325,6 +325,11 @@ i32 Lobby_GetGameTypeSetting();
 
 // ---- The online service and the game client -------------------------------------
 
+namespace online {
+class Service;
+}
+// The running service layer instance, null when the service is off.
+online::Service* OnlineService_Layer();
 // Starts the online service; false when it is not available.
 bool OnlineService_Start();
 void OnlineService_Shutdown();

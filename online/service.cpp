@@ -3,6 +3,8 @@
 #include "online/online.h"
 #include "world/world.h"
 
+online::Service* OnlineService_Layer() { return nullptr; }
+
 namespace {
 // King points a hill leader needs before it wins.
 constexpr i32 kKothWinningPoints = 10;
