@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/types.h"
+#include "online/netmsg.h"
+#include "online/netpacket.h"
 
 class IGameEngine;
 
@@ -35,20 +37,6 @@ struct NetEvent {
   f32 age = 0;
 };
 
-// The 24-byte wire form of one event in the host's state packet.
-#pragma pack(push, 1)
-struct NetEventRecord {
-  u16 type;
-  u16 zero;
-  u32 arg1;
-  u32 arg2;
-  i16 posX;
-  i16 posZ;
-  f32 vecX;
-  f32 vecZ;
-};
-#pragma pack(pop)
-static_assert(sizeof(NetEventRecord) == 24, "NetEventRecord is 24 bytes");
 
 extern NetEvent* g_NetEventQueue;
 
@@ -357,11 +345,10 @@ void Stats_KeepMaxA(i32 mission, i32 value);
 void Stats_KeepMaxB(i32 mission, i32 value);
 bool Stats_AllEighteenDone();
 void Stats_StoreNow();
-void Net_ClearOutgoing();
-// ---- Not built yet: placeholders of the player code (online/placeholders.cpp) ----
-
-// Set when a client update is due to go out; the player input clears it.
+// Set each time a client update went out; the player input clears it.
 extern u8 g_ClientUpdateDue;
+
+// ---- Not built yet: placeholders of the player code (online/placeholders.cpp) ----
 // Adds to a named float statistic ("MetersTraveled").
 void Stats_AddFloat(const char* name, f32 value);
 f32 Stats_GetFloat(const char* name);

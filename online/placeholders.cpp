@@ -176,12 +176,8 @@ void Stats_KeepMaxA(i32, i32) {}
 void Stats_KeepMaxB(i32, i32) {}
 bool Stats_AllEighteenDone() { return false; }
 void Stats_StoreNow() {}
-// Stands in for the queue of outgoing packets: nothing is queued.
-void Net_ClearOutgoing() {}
-
-// Stand in for the client update flag, the float statistics and the
-// game-wide shot counts of the statistics code.
-u8 g_ClientUpdateDue = 0;
+// Stand in for the float statistics and the game-wide shot counts of the
+// statistics code.
 GlobalShotCounts g_GlobalShotCounts;
 namespace {
 f32 g_metersTraveled = 0;
@@ -220,3 +216,15 @@ bool Stats_GetAchievementProgress(i32, i32*, i32*) { return false; }
 const wchar_t* Koth_GetWinnerName() { return nullptr; }
 // Stand in for the lobby member data: class 0.
 i32 Lobby_GetMemberClass(i32) { return 0; }
+
+// Stand in for the handlers of "Online play: host state, joining, starting
+// and leaving, and voice chat": each message that passed the sender table is
+// taken and changes nothing; voice takes its two types and plays nothing.
+bool Net_HandleState(u64, const HostStatePacket&) { return true; }
+bool Net_HandleStartInfo(u64, const StartInfoPacket&) { return true; }
+bool Net_HandleStartAck(u64, const StartAckPacket&) { return true; }
+bool Net_HandleJoinRequest(u64, const JoinRequestPacket&) { return true; }
+bool Net_HandleKick(u64, const KickPacket&) { return true; }
+bool VoiceChat_HandleVoiceData(u64, u32 type, const u8*, u32) {
+  return type == kVoiceKeepAliveType || type == kVoiceDataType;
+}
