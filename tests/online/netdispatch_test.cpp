@@ -293,7 +293,9 @@ TEST_F(NetDispatch, RatesOnAFakeTick) {
   } settings[] = {{7, 19, 53}, {8, 8, 125}, {19, 19, 53}, {30, 30, 34}, {31, 19, 53}};
   for (auto s : settings) {
     SCOPED_TRACE(s.setting);
-    g_GameSettings.rate = s.setting;
+    const std::string cfg = "set version \"103\"\nset rate \"" + std::to_string(s.setting) + "\"\n";
+    ASSERT_TRUE(Settings_ParseGame(cfg, &g_GameSettings));
+    ASSERT_EQ(g_GameSettings.rate, s.setting) << "config.cfg keeps what it reads";
     time.AdvanceMs(1000);
     Timer_Tick();
     ASSERT_TRUE(Net_HostStateDue());
@@ -305,7 +307,8 @@ TEST_F(NetDispatch, RatesOnAFakeTick) {
     Timer_Tick();
     EXPECT_TRUE(Net_HostStateDue());
   }
-  g_GameSettings.rate = kDefaultPacketRate;
+  g_GameSettings = GameSettings{};
+  EXPECT_EQ(g_GameSettings.rate, kDefaultPacketRate);
   // The client's update and the join request: 58.82 ms apart, one timer.
   time.AdvanceMs(1000);
   Timer_Tick();
