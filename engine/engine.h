@@ -345,6 +345,15 @@ struct RunOptions {
   bool bot = false;        // --bot [SEED]: the test player plays every game
   u32 botSeed = 0;         // its seed (the run's seed when none is given)
   bool hasBotSeed = false;
+  // The online service starts with the program (RunOptions_Parse turns it
+  // on; --offline, and code that never parses options, such as the unit
+  // tests, run without it).
+  bool service = false;
+  u64 onlineId = 0;         // --online-id N: an account number or a whole id
+  std::string persona;      // --persona NAME
+  std::string discovery;    // --discovery local|lan; empty: lan, local under KORVANE_TEST=1
+  std::string lobbyDir;     // --lobby-dir DIR
+  std::vector<std::string> peers;  // --peer HOST:PORT (repeatable)
 };
 extern RunOptions g_RunOptions;
 
@@ -765,7 +774,9 @@ void OnUserChangeSystemSettings();
 void SteamEngine_OnLostDevice();
 void SteamEngine_OnResetDevice();
 // The host notification of the engine object: does nothing.
-void SteamEngine_HostNotify(i32 value);
+// With the service, on the host or without a game client: passes the value
+// to the engine (which does nothing with it); true when it was passed.
+bool SteamEngine_HostNotify(i32 value);
 
 // ---- The engine object ---------------------------------------------------------
 

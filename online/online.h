@@ -16,8 +16,10 @@ bool Net_IsOnlineGame();
 // True without a game client (every game that is not online), else the
 // host flag of the session.
 bool Net_IsHost();
-// The session as the game client reports it: whether a client exists and
-// whether this machine hosts.
+// The host flag, which the game client sets as it makes, enters or leaves a
+// lobby (it starts set and is set again whenever the client leaves one).
+void Net_SetHost(bool host);
+// Tests: makes (or deletes) a game client and sets the host flag.
 void Net_SetSession(bool clientExists, bool isHost);
 // True while a game client exists.
 bool Net_ClientExists();
@@ -282,8 +284,12 @@ void ServerList_Clear();
 bool ServerList_JoinSelected();
 bool ServerList_HasSelection();
 void Overlay_InviteFriends();
+// Voice chat through the game client's voice object; nothing while it is
+// missing.
 void Voice_Stop();
 void Voice_Start();
+void Voice_RunFrame();
+void Voice_SetInGameSpeaking(bool speaking);
 // Reads the game settings' Steam Cloud copy (the file name) into the
 // settings block; false when nothing was read.
 bool Settings_LoadGameFromCloud(const char* name);
