@@ -195,6 +195,8 @@ void Settings_ResetSection(int section);
 // discarded unless its version is 103. Writes go through a temporary file.
 bool Settings_LoadGame(const std::string& hostPath);
 bool Settings_SaveGame(const std::string& hostPath);
+// The text Settings_SaveGame writes.
+std::string Settings_GameFileText();
 // Writes minimalhud as the HUD's pause state: the byte in memory changes,
 // config.cfg keeps the value the setting had before the first pause.
 void Settings_SetMinimalHudPause(u8 value);
@@ -210,7 +212,10 @@ bool Settings_ChooseFirstStartVideo(std::string_view renderer);
 void Settings_ApplyFirstStartGame();
 bool Settings_SaveVideo(const std::string& hostPath);
 // The same from text in memory (cloud copies, tests).
-bool Settings_ParseGame(std::string_view text, GameSettings* s);
+// source: the name of a copy from elsewhere (the cloud's), whose logs name
+// it and which, at another version, is dropped with *s untouched; null for
+// the local file, which then gives the defaults.
+bool Settings_ParseGame(std::string_view text, GameSettings* s, const char* source = nullptr);
 std::string Settings_FormatGame(const GameSettings& s);
 bool Settings_ParseVideo(std::string_view text, VideoSettings* s);
 std::string Settings_FormatVideo(const VideoSettings& s);

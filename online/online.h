@@ -10,6 +10,7 @@
 #include "engine/types.h"
 
 class IGameEngine;
+class GfxTexture;
 
 // True in an online game (network mode 2 while a game is in progress).
 bool Net_IsOnlineGame();
@@ -291,8 +292,14 @@ void Voice_Start();
 void Voice_RunFrame();
 void Voice_SetInGameSpeaking(bool speaking);
 // Reads the game settings' Steam Cloud copy (the file name) into the
-// settings block; false when nothing was read.
+// settings block, with the service and the steamcloud setting on; false
+// when nothing was taken (none, another size or version).
 bool Settings_LoadGameFromCloud(const char* name);
+// Writes the text of the local config.cfg as its cloud copy (same rule).
+bool Settings_SaveGameToCloud(const char* name);
+// A texture of the service's RGBA image (its width and height out), null
+// when the image cannot be read.
+GfxTexture* Steam_AvatarToTexture(i32 image, i32* width, i32* height);
 void Stats_DownloadMissionStats();
 void Leaderboards_RequestEntries();
 void Leaderboards_Select(i32 board);
@@ -384,7 +391,6 @@ extern GlobalShotCounts g_GlobalShotCounts;
 
 // ---- What the menus' panels read of the service (stand-ins until built) ----
 
-class GfxTexture;
 // The friends playing this game, refreshed now and then.
 void Friends_UpdateTimed(f32 dt);
 i32 Friends_GetCount();
@@ -402,6 +408,12 @@ bool Stats_GetAchievementProgress(i32 achievement, i32* current, i32* goal);
 const wchar_t* Koth_GetWinnerName();
 // The class byte a lobby member chose, for the player slot.
 i32 Lobby_GetMemberClass(i32 slot);
-// Tests: the friends the stand-in reports, and its refresh count.
+// The friend's id; 0 outside the list.
+u64 Friends_GetSteamID(i32 index);
+// Rebuilds the list from the service now; the service's friend count.
+i32 Friends_Refresh();
+void Friends_Free();
+// Tests: the friends the list holds (until the next rebuild), and the
+// number of rebuilds.
 void Friends_SetPlayingForTests(const std::vector<std::wstring>& names);
 i32 Friends_RefreshCallsForTests();

@@ -59,10 +59,6 @@ void Achievements_ClearUnlocked() {
 // Stands in for the explosion-kill counter of the statistics.
 void Stats_AddExplosionKill() { ++g_explosionKills; }
 u32 Stats_GetExplosionKills() { return g_explosionKills; }
-// Stands in for the cloud files: nothing is stored while the service is off.
-bool Cloud_FileWrite(const char*, const void*, i32) { return false; }
-i32 Cloud_GetFileSize(const char*) { return 0; }
-i32 Cloud_FileRead(const char*, void*, i32) { return 0; }
 // Stand in for the statistics: counted in memory only, nothing reaches the
 // service.
 namespace {
@@ -100,9 +96,6 @@ void Lobby_RequestFriendLobbies() {}
 void ServerList_Clear() {}
 bool ServerList_JoinSelected() { return false; }
 bool ServerList_HasSelection() { return false; }
-// Stands in for the settings' cloud copy: nothing is read while the service
-// is off.
-bool Settings_LoadGameFromCloud(const char*) { return false; }
 void Stats_DownloadMissionStats() {}
 void Leaderboards_RequestEntries() {}
 namespace {
@@ -173,21 +166,6 @@ void Stats_AddFloat(const char* name, f32 value) {
 f32 Stats_GetFloat(const char* name) {
   return name && std::strcmp(name, "MetersTraveled") == 0 ? g_metersTraveled : 0.0f;
 }
-// Stand in for the friends list: the names the tests set, refreshes counted.
-namespace {
-std::vector<std::wstring> g_friends;
-i32 g_friendRefreshes = 0;
-}  // namespace
-void Friends_SetPlayingForTests(const std::vector<std::wstring>& names) { g_friends = names; }
-i32 Friends_RefreshCallsForTests() { return g_friendRefreshes; }
-void Friends_UpdateTimed(f32) { ++g_friendRefreshes; }
-i32 Friends_GetCount() { return static_cast<i32>(g_friends.size()); }
-const wchar_t* Friends_GetName(i32 index) {
-  return index >= 0 && index < static_cast<i32>(g_friends.size()) ? g_friends[static_cast<size_t>(index)].c_str() : nullptr;
-}
-GfxTexture* Friends_GetAvatarTexture(i32) { return nullptr; }
-i32 Friends_GetAvatarWidth(i32) { return 0; }
-i32 Friends_GetAvatarHeight(i32) { return 0; }
 // Stand in for the achievement records: the unlock table above, no names,
 // no progress goals.
 bool Achievement_GetInfo(i32 achievement, wchar_t* name, i32 nameSize, bool* achieved) {
