@@ -175,7 +175,5 @@ bool Achievement_GetInfo(i32 achievement, wchar_t* name, i32 nameSize, bool* ach
   return true;
 }
 bool Stats_GetAchievementProgress(i32, i32*, i32*) { return false; }
-// Stand in for the king-of-the-hill winner: none.
-const wchar_t* Koth_GetWinnerName() { return nullptr; }
 // Stand in for the lobby member data: class 0.
 i32 Lobby_GetMemberClass(i32) { return 0; }
