@@ -29,6 +29,7 @@
 
 #include "engine/engine.h"
 #include "game/game.h"
+#include "online/gameclient.h"
 #include "online/online.h"
 #include "platform/online/online_service.h"
 #include "world/world.h"
@@ -110,6 +111,7 @@ class World {
       Net_SetSession(true, false);
     }
     g_NetSessionFlags.readyStarted = role == 1 ? 1 : 0;
+    g_pGameClient->lobbyId = lobby_;  // as the client's lobby-entered handler sets it
     const u8* packet = data + skip;
     const u32 length = static_cast<u32>(size - skip);
     const NetRoute route = channel == kGameChannel ? Net_RoutePacket(sender, packet, length) : NetRoute::Refused;
@@ -206,7 +208,7 @@ class World {
     if (!PumpUntil([this] { return lobby_ != 0; })) return;
     for (int i = 1; i < 3; ++i) {
       svc(i)->JoinLobby(lobby_);
-      if (!PumpUntil([this, i] { return svc(i)->GetCurrentLobby() == lobby_; })) return;
+      if (!PumpUntil([this, i] { return svc(i)->GetNumLobbyMembers(lobby_) == i + 1; })) return;
     }
     if (!PumpUntil([this] { return svc(0)->GetNumLobbyMembers(lobby_) == 3 && svc(1)->GetNumLobbyMembers(lobby_) == 3; }))
       return;

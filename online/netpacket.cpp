@@ -16,6 +16,7 @@
 #include "engine/engine.h"
 #include "game/game.h"
 #include "menu/menu.h"
+#include "online/gameclient.h"
 #include "online/online.h"
 #include "platform/online/online_service.h"
 #include "world/world.h"
@@ -34,10 +35,7 @@ online::Service* Net_Layer() { return g_boundLayer ? g_boundLayer : OnlineServic
 
 void Net_BindLayerForTests(online::Service* layer) { g_boundLayer = layer; }
 
-u64 Net_CurrentLobby() {
-  online::Service* s = Net_Layer();
-  return s ? s->GetCurrentLobby() : 0;
-}
+u64 Net_CurrentLobby() { return g_pGameClient ? g_pGameClient->lobbyId : 0; }
 
 u64 Net_LobbyOwner() {
   online::Service* s = Net_Layer();

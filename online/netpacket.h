@@ -41,7 +41,7 @@ void Peers_Clear();
 // instance a test bound (null: the running one again).
 online::Service* Net_Layer();
 void Net_BindLayerForTests(online::Service* layer);
-// The lobby this machine is in, its owner and this machine's id; 0 without.
+// The game client's lobby, its owner and this machine's id; 0 without.
 u64 Net_CurrentLobby();
 u64 Net_LobbyOwner();
 u64 Net_LocalId();

@@ -1624,8 +1624,6 @@ u64 Service::GetLobbyMemberByIndex(u64 lobbyId, i32 index) const {
   return impl_->lobby->members[index].id;
 }
 
-u64 Service::GetCurrentLobby() const { return impl_->lobby ? impl_->lobby->id : 0; }
-
 u64 Service::GetLobbyOwner(u64 lobbyId) const {
   if (impl_->InLobby(lobbyId)) return impl_->lobby->owner;
   if (const Announcement* a = FindListed(impl_->listed, lobbyId)) return a->owner;

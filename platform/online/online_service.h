@@ -195,8 +195,6 @@ class Service {
   u64 CreateLobby(i32 type, i32 maxMembers);
   u64 JoinLobby(u64 lobby);
   void LeaveLobby(u64 lobby);
-  // The lobby this instance has entered, 0 when none.
-  u64 GetCurrentLobby() const;
   u64 RequestLobbyList();
   u64 GetLobbyByIndex(i32 index) const;
   std::string GetLobbyData(u64 lobby, const std::string& key) const;

@@ -15,6 +15,7 @@
 #include "engine/engine.h"
 #include "fuzz/netpacket_world.h"
 #include "game/game.h"
+#include "online/gameclient.h"
 #include "online/online.h"
 #include "platform/online/online_service.h"
 #include "support/test_support.h"
@@ -111,13 +112,16 @@ class NetTest : public ::testing::Test {
   }
   // This machine as the lobby's owner and host (A), or as a member and
   // client (B) whose game has started or not.
+  // The game client holds the lobby, as its lobby-entered handler sets it.
   void AsHost() {
     Net_BindLayerForTests(lobby().a());
     Net_SetSession(true, true);
+    g_pGameClient->lobbyId = lobby().id;
   }
   void AsClient(bool started = true) {
     Net_BindLayerForTests(lobby().b());
     Net_SetSession(true, false);
+    g_pGameClient->lobbyId = lobby().id;
     g_NetSessionFlags.readyStarted = started ? 1 : 0;
   }
   template <class T>

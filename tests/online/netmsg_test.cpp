@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "combat/combat.h"
 #include "menu/menu.h"
 #include "net_fixture.h"
 #include "online/netmsg.h"
@@ -78,12 +79,11 @@ class NetMsgWire : public net_test::NetTest {};
 TEST_F(NetMsgWire, ClientUpdateOfAKnownActor) {
   CActor* a = Seat(0, online::MakeUserId(7), true);
   ASSERT_NE(a, nullptr);
+  Actor_ApplyPerk(a, 4);  // picked, not kept
   a->inputBits = 0x11223344;
   a->yaw = 1.5f;
   a->position = Vec3{100.25f, 3, -50.5f};
   a->moveTarget = Vec3{12.9f, 0, -7.9f};
-  a->perkPicks = 1;
-  a->lastPerk = 4;
   a->clipAmmo = 30;
   a->weapon = 6;
   a->previousWeapon = 4;
@@ -124,8 +124,8 @@ TEST_F(NetMsgWire, ClientUpdateOfAKnownActor) {
   a->perkPicks = 0;
   ASSERT_TRUE(Net_FillClientUpdate(&u));
   EXPECT_EQ(u.perk, 255);
-  a->perkPicks = 2;
-  a->lastPerk = kPerkUnlockWeapon;
+  a->perkPicks = 1;
+  Actor_ApplyPerk(a, kPerkUnlockWeapon);
   ASSERT_TRUE(Net_FillClientUpdate(&u));
   EXPECT_EQ(u.perk, kPerkUnlockWeapon);
   time.AdvanceMs(60);
