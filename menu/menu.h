@@ -125,6 +125,9 @@ extern i32 g_ProfileDeleteSlot;
 enum MenuTextureId : i32 { kMenuSlider, kMenuOverlay, kMenuBlack, kMenuLogo, kMenuExtra1, kMenuExtra2, kMenuTextureCount };
 extern GfxTexture* g_MenuTextures[kMenuTextureCount];
 
+// The achievement chosen for tracking on the achievements screen, -1 none.
+extern i32 g_TrackedAchievement;
+
 bool Menu_IsOpen();
 // Seconds left of the end-of-level delay (0: none; still above 0 in the frame
 // it runs out, until the menus switch).

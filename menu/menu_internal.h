@@ -180,8 +180,6 @@ struct ProgressCounters {
   i32 shown[2] = {};
 };
 extern ProgressCounters g_ProgressCounters;
-// The achievement chosen for tracking, -1 none.
-extern i32 g_TrackedAchievement;
 void Menu_DrawScoreSummary(const Vec2* position, const Vec2* scale);
 void Menu_DrawScoreTable(Vec2* position, Vec2* scale);
 // The friend whose name was clicked, else -1.

@@ -629,7 +629,7 @@ bool Actor_FillStatsRecord(CActor* a, u8* r, bool timed, i32 board) {
   PutU16(r + 64, static_cast<u32>(a->grenadesThrown));
   PutU16(r + 66, static_cast<u32>(a->injectorsUsed));
   if (board != -1) {
-    Leaderboards_SendStats(board, r);
+    Leaderboards_UploadScore(board, r);
     a->leaderboardScore = -1;
   }
   return true;

@@ -595,6 +595,7 @@ TEST_F(RulesTest, OnlineKingOfTheHillTiesGoToTheLowerSlot) {
 
 TEST_F(RulesTest, AHostEarnsTheOrganizerWithItsSecondGame) {
   Achievements_ClearUnlocked();
+  g_SteamRunning = 1;  // achievements are recorded
   Game_SetType(kGameSurvival);
   Game_SetNetMode(kNetOnline);
   Game_SetInGame(1);
@@ -608,7 +609,7 @@ TEST_F(RulesTest, AHostEarnsTheOrganizerWithItsSecondGame) {
     Game_CheckGameOver();
     ASSERT_TRUE(Game_IsGameOver());
     EXPECT_EQ(g_GameEnd.hostedGames, game);
-    EXPECT_EQ(Achievement_IsUnlocked(kAchOrganizer), game == 2);
+    EXPECT_EQ(Achievement_IsUnlocked(ACH_ORGANIZER), game == 2);
   }
   // A client's ended game is not a hosted one.
   Game_ResetLevelRules();
@@ -619,4 +620,5 @@ TEST_F(RulesTest, AHostEarnsTheOrganizerWithItsSecondGame) {
   EXPECT_EQ(g_GameEnd.hostedGames, hosted);
   Game_SetInGame(0);
   Achievements_ClearUnlocked();
+  g_SteamRunning = 0;
 }
