@@ -15,8 +15,6 @@
 
 namespace {
 
-// The achievements for 50 and 100 unlocked achievements.
-
 f32 Item(const MenuLayout& l, Vec2* p, const wchar_t* label, i32 item, u8 grey = 0) {
   return MenuScreen_ItemGreyed(l, p, label, item, grey, 0);
 }
