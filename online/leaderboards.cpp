@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "game/game.h"
 #include "menu/menu.h"
+#include "online/gameclient.h"
 #include "online/online.h"
 #include "online/stats_internal.h"
 #include "platform/online/online_service.h"
@@ -140,21 +141,33 @@ void OnFound(online::Service* s, const online::Callback& cb) {
 
 }  // namespace
 
-void Leaderboards_Create() {
-  Leaderboards_Destroy();
-  g_boards = Boards{};
-  g_boards.created = true;
-  g_boards.service = OnlineStats_Service();
-  ResetRows();
-  Leaderboards_FindAll();
-}
+// The object the game client holds; the boards are this file's.
+class CLeaderboards {};
 
-void Leaderboards_Destroy() {
+namespace {
+CLeaderboards g_boardsObject;
+
+void Destroy() {
   g_findResult.Cancel();
   g_uploadResult.Cancel();
   g_downloadResult.Cancel();
   g_boards.created = false;
   g_boards.service = nullptr;
+}
+}  // namespace
+
+CLeaderboards* Leaderboards_Create(IGameEngine*) {
+  Destroy();
+  g_boards = Boards{};
+  g_boards.created = true;
+  g_boards.service = OnlineStats_Service();
+  ResetRows();
+  Leaderboards_FindAll();
+  return &g_boardsObject;
+}
+
+void Leaderboards_Delete(CLeaderboards* boards) {
+  if (boards) Destroy();
 }
 
 bool Leaderboards_IsCreated() { return g_boards.created; }

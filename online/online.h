@@ -10,14 +10,17 @@
 #include "engine/types.h"
 
 class IGameEngine;
+class GfxTexture;
 
 // True in an online game (network mode 2 while a game is in progress).
 bool Net_IsOnlineGame();
 // True without a game client (every game that is not online), else the
 // host flag of the session.
 bool Net_IsHost();
-// The session as the game client reports it: whether a client exists and
-// whether this machine hosts.
+// The host flag, which the game client sets as it makes, enters or leaves a
+// lobby (it starts set and is set again whenever the client leaves one).
+void Net_SetHost(bool host);
+// Tests: makes (or deletes) a game client and sets the host flag.
 void Net_SetSession(bool clientExists, bool isHost);
 // True while a game client exists.
 bool Net_ClientExists();
@@ -257,11 +260,21 @@ void ServerList_Clear();
 bool ServerList_JoinSelected();
 bool ServerList_HasSelection();
 void Overlay_InviteFriends();
+// Voice chat through the game client's voice object; nothing while it is
+// missing.
 void Voice_Stop();
 void Voice_Start();
+void Voice_RunFrame();
+void Voice_SetInGameSpeaking(bool speaking);
 // Reads the game settings' Steam Cloud copy (the file name) into the
-// settings block; false when nothing was read.
+// settings block, with the service and the steamcloud setting on; false
+// when nothing was taken (none, another size or version).
 bool Settings_LoadGameFromCloud(const char* name);
+// Writes the text of the local config.cfg as its cloud copy (same rule).
+bool Settings_SaveGameToCloud(const char* name);
+// A texture of the service's RGBA image (its width and height out), null
+// when the image cannot be read.
+GfxTexture* Steam_AvatarToTexture(i32 image, i32* width, i32* height);
 // The local user's persona name, "Player %d" when none is available.
 void Steam_GetPersonaName(wchar_t* buffer, i32 size);
 u64 Steam_GetLocalSteamId();
@@ -315,7 +328,6 @@ extern u8 g_ClientUpdateDue;
 
 // ---- What the menus' panels read of the service (stand-ins until built) ----
 
-class GfxTexture;
 // The friends playing this game, refreshed now and then.
 void Friends_UpdateTimed(f32 dt);
 i32 Friends_GetCount();
@@ -328,17 +340,21 @@ i32 Friends_GetAvatarHeight(i32 index);
 const wchar_t* Koth_GetWinnerName();
 // The class byte a lobby member chose, for the player slot.
 i32 Lobby_GetMemberClass(i32 slot);
-// Tests: the friends the stand-in reports, and its refresh count.
+// The friend's id; 0 outside the list.
+u64 Friends_GetSteamID(i32 index);
+// Rebuilds the list from the service now; the service's friend count.
+i32 Friends_Refresh();
+void Friends_Free();
+// Tests: the friends the list holds (until the next rebuild), and the
+// number of rebuilds.
 void Friends_SetPlayingForTests(const std::vector<std::wstring>& names);
 i32 Friends_RefreshCallsForTests();
 
 // ---- Statistics and achievements (online/stats.cpp, online/achievement.cpp) -----
 
-// The statistics object of the game client: made with it (or on its first
-// frame), gone with it. Each client frame asks once for the stored values
-// and, once they are in, writes back what changed.
-void Stats_Create();
-void Stats_Destroy();
+// Each frame of the game client (while it holds the statistics object)
+// asks once for the stored values and, once they are in, writes back what
+// changed.
 void Stats_RequestCurrentStats();
 // Lets the statistics request go out once the engine runs.
 void Stats_SetEnabled(bool enabled);
@@ -464,10 +480,6 @@ struct LeaderboardRow {
 // The rows of the shown board: before each download every row gets an empty
 // name, its row number as rank and score 0.
 extern LeaderboardRow g_LeaderboardEntries[kLeaderboardRows];
-// The leaderboard object of the game client: made with it (the boards are
-// then found one after another), gone with it.
-void Leaderboards_Create();
-void Leaderboards_Destroy();
 bool Leaderboards_IsCreated();
 // Looks the next board without a handle up; nothing while one is pending.
 void Leaderboards_FindAll();

@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "game/game.h"
+#include "online/gameclient.h"
 #include "online/online.h"
 #include "online/stats_internal.h"
 #include "platform/online/online_service.h"
@@ -112,6 +113,13 @@ void Unsubscribe() {
   g_stats.service = nullptr;
 }
 
+void Destroy() {
+  Unsubscribe();
+  g_stats.created = false;
+  g_stats.requested = false;
+  g_stats.valid = false;
+}
+
 bool Recording() { return Stats_CanRecord(); }
 
 void Unlock(i32 id, bool force) { Achievement_Unlock(id, force ? 1 : 0); }
@@ -125,8 +133,14 @@ void OnlineStats_BindServiceForTests(online::Service* service) {
 
 online::Service* OnlineStats_Service() { return g_testBound ? g_testService : OnlineService_Layer(); }
 
-void Stats_Create() {
-  Stats_Destroy();
+// The object the game client holds; the values are this file's.
+class CStatsAndAchievements {};
+
+namespace {
+CStatsAndAchievements g_statsObject;
+
+void Create() {
+  Destroy();
   const bool enabled = g_stats.enabled;
   g_stats = StatsObject{};
   g_stats.enabled = enabled;
@@ -134,11 +148,19 @@ void Stats_Create() {
   Subscribe(OnlineStats_Service());
 }
 
-void Stats_Destroy() {
-  Unsubscribe();
-  g_stats.created = false;
-  g_stats.requested = false;
-  g_stats.valid = false;
+}  // namespace
+
+CStatsAndAchievements* StatsAndAchievements_Create(IGameEngine*) {
+  Create();
+  return &g_statsObject;
+}
+
+void StatsAndAchievements_Delete(CStatsAndAchievements* stats) {
+  if (stats) Destroy();
+}
+
+void StatsAndAchievements_RequestCurrentStats(CStatsAndAchievements* stats) {
+  if (stats) Stats_RequestCurrentStats();
 }
 
 void Stats_SetEnabled(bool enabled) { g_stats.enabled = enabled; }
@@ -148,8 +170,7 @@ bool Stats_CanRecord() {
 }
 
 void Stats_RequestCurrentStats() {
-  if (!g_stats.created) Stats_Create();
-  if (!g_stats.enabled) return;
+  if (!g_stats.created || !g_stats.enabled) return;
   if (!g_stats.requested) {
     online::Service* s = g_stats.service;
     if (!s) {

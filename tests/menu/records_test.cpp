@@ -7,6 +7,7 @@
 #include "combat/combat.h"
 #include "menu/menu_internal.h"
 #include "menu_fixture.h"
+#include "online/gameclient.h"
 #include "online/online.h"
 #include "platform/online/online_service.h"
 #include "world/world.h"
@@ -16,8 +17,8 @@ namespace {
 class RecordsTest : public menu_test::MenuScreenTest {
  protected:
   void TearDown() override {
-    Leaderboards_Destroy();
-    Stats_Destroy();
+    Leaderboards_Delete(boards_);
+    StatsAndAchievements_Delete(stats_);
     OnlineStats_BindServiceForTests(nullptr);
     service_.reset();
     g_SteamRunning = 0;
@@ -35,8 +36,8 @@ class RecordsTest : public menu_test::MenuScreenTest {
     service_ = std::make_unique<online::Service>(o);
     OnlineStats_BindServiceForTests(service_.get());
     g_SteamRunning = 1;
-    Stats_Create();
-    Leaderboards_Create();
+    stats_ = StatsAndAchievements_Create(nullptr);
+    boards_ = Leaderboards_Create(nullptr);
     for (int i = 0; i < 40; ++i) service_->RunCallbacks();
   }
   // Uploads a record of this score whose weapon word holds `weapon`.
@@ -64,6 +65,8 @@ class RecordsTest : public menu_test::MenuScreenTest {
 
   testing_support::TempDir lobbies_;
   std::unique_ptr<online::Service> service_;
+  CStatsAndAchievements* stats_ = nullptr;
+  CLeaderboards* boards_ = nullptr;
 };
 using AchievementsScreen = RecordsTest;
 using LeaderboardsScreen = RecordsTest;

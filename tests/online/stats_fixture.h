@@ -9,6 +9,7 @@
 
 #include "engine/engine.h"
 #include "game/game.h"
+#include "online/gameclient.h"
 #include "online/online.h"
 #include "platform/online/online_service.h"
 #include "support/test_support.h"
@@ -46,18 +47,18 @@ class StatsFixture : public ::testing::Test {
     service_ = std::make_unique<online::Service>(o);
     service_->SetStoreHookForTests(hook);
     OnlineStats_BindServiceForTests(service_.get());
-    Stats_Create();
-    Leaderboards_Create();
+    stats_ = StatsAndAchievements_Create(nullptr);
+    boards_ = Leaderboards_Create(nullptr);
   }
   void Stop() {
-    Leaderboards_Destroy();
-    Stats_Destroy();
+    Leaderboards_Delete(boards_);
+    StatsAndAchievements_Delete(stats_);
     OnlineStats_BindServiceForTests(nullptr);
     service_.reset();
   }
   // One client frame: the request and store, then the callbacks.
   void Frame() {
-    Stats_RequestCurrentStats();
+    StatsAndAchievements_RequestCurrentStats(stats_);
     service_->RunCallbacks();
   }
   void Frames(int n) {
@@ -76,15 +77,20 @@ class StatsFixture : public ::testing::Test {
     g_PlayerSlots[0].actor = &player_;
     return &player_;
   }
+  // A joined online game: the game client made (with its statistics
+  // object, which asks for the stored values again).
   void OnlineClient() {
     Game_SetNetMode(kNetOnline);
     Game_SetInGame(1);
     Net_SetSession(true, false);
+    Arrive();
   }
 
   testing_support::TempDir home_, lobbies_;
   std::unique_ptr<online::Service> service_;
   CActor player_;
+  CStatsAndAchievements* stats_ = nullptr;
+  CLeaderboards* boards_ = nullptr;
 };
 
 }  // namespace online_test
