@@ -80,7 +80,5 @@ void Net_ClearOutgoing() {}
 
 // Stands in for the client update flag.
 u8 g_ClientUpdateDue = 0;
-// Stand in for the king-of-the-hill winner: none.
-const wchar_t* Koth_GetWinnerName() { return nullptr; }
 // Stand in for the lobby member data: class 0.
 i32 Lobby_GetMemberClass(i32) { return 0; }

@@ -183,3 +183,14 @@ CActor* Koth_FindWinner() {
     if (s.actor && s.actor->isHillLeader && s.actor->kingPoints >= kKothWinningPoints) return s.actor;
   return nullptr;
 }
+
+const wchar_t* Koth_GetWinnerName() {
+  const CActor* winner = Koth_FindWinner();
+  if (!winner) return nullptr;
+  for (u32 slot = 0; slot < static_cast<u32>(kPlayerSlots); ++slot)
+    if (g_PlayerSlots[slot].actor == winner) {
+      const wchar_t* name = Player_GetDisplayName(slot);
+      return name && name[0] ? name : nullptr;
+    }
+  return nullptr;
+}

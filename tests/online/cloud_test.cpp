@@ -168,7 +168,8 @@ TEST(CloudProgram, ConfigCopyAtStartUpAndShutDown) {
   const std::string cloud =
       home.path() + "/Korvane/online/" + std::to_string(online::MakeUserId(5)) + "/cloud/config.cfg";
   const std::string args = "--frames 2 --online-id 5 --home " + home.path();
-  std::string log = testing_support::RunGame(args);
+  std::string log = testing_support::RunGame(args + " --start screen:160");
+  EXPECT_NE(log.find("Start: menu screen 160"), std::string::npos) << log;
   const std::string first = testing_support::ReadFile(local);
   ASSERT_FALSE(first.empty()) << log;
   EXPECT_EQ(testing_support::ReadFile(cloud), first);

@@ -47,10 +47,16 @@ TEST_F(ServiceKoth, WinnerNeedsTheFlagTheCrownAndTenPoints) {
   a->kingPoints = 12;  // points without the crown win nothing
   Game_SetKingOfTheHill(1);
   EXPECT_EQ(Koth_FindWinner(), nullptr);
+  EXPECT_EQ(Koth_GetWinnerName(), nullptr);
   b->kingPoints = 10;
   EXPECT_EQ(Koth_FindWinner(), b);
+  Game_SetNetMode(kNetLocalCoop);  // the second seat has a name there
+  const std::wstring shown = Player_GetDisplayName(1);
+  ASSERT_NE(Koth_GetWinnerName(), nullptr);
+  EXPECT_EQ(std::wstring(Koth_GetWinnerName()), shown);
   Game_SetKingOfTheHill(0);
   EXPECT_EQ(Koth_FindWinner(), nullptr);
+  EXPECT_EQ(Koth_GetWinnerName(), nullptr);
 }
 
 TEST(ServiceIdentity, WithoutTheServiceThePersonaIsPlayerOne) {
