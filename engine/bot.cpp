@@ -69,6 +69,7 @@ struct PlayerBot {
 };
 
 bool g_enabled = false;
+bool g_handsOn = true;
 Rng g_rng;
 u32 g_seed = 0;
 u32 g_lastFrame = 0xFFFFFFFFu;
@@ -79,6 +80,7 @@ i32 g_loggedStep = 0;
 u32 g_lastMessageId = 0;
 i32 g_continueFrames = 0;
 u32 g_worldResets = 0;
+i32 g_waveLogged = 0;
 
 void Push(const InSynthEvent& e) {
   In_PushEvent(e);
@@ -472,6 +474,7 @@ void PressContinue() {
 
 void Bot_Start(u32 seed) {
   g_enabled = true;
+  g_handsOn = true;
   g_seed = seed;
   g_rng.state = seed * 2654435761u + 1;
   g_bots.clear();
@@ -487,26 +490,47 @@ void Bot_Stop() {
 
 bool Bot_IsActive() { return g_enabled; }
 
+void Bot_SetHandsOn(bool on) {
+  if (on != g_handsOn) Console_Printf(L"Bot: hands %ls", on ? L"on" : L"off");
+  g_handsOn = on;
+}
+
 bool Bot_Feed(u32 frame) {
   if (!g_enabled || frame == g_lastFrame) return false;
   g_lastFrame = frame;
   g_anyQueued = false;
   // A heartbeat on stderr (not the log), so that a watcher can tell a slow
   // run from a hung one.
-  if (frame % 60 == 0) std::fprintf(stderr, "Bot: frame %u\n", frame);
+  if (frame % 60 == 0) {
+    // With each player's health and the living enemies, so that a long run
+    // can be followed.
+    std::fprintf(stderr, "Bot: frame %u", frame);
+    for (const PlayerBot& b : g_bots)
+      if (const CActor* me = Player_GetActor(static_cast<u32>(b.slot)))
+        std::fprintf(stderr, ", player %d health %.0f grenades %d", b.slot + 1, static_cast<f64>(me->health), me->grenades);
+    if (Game_IsInGame()) std::fprintf(stderr, ", enemies %d", World_CountLivingEnemies());
+    std::fprintf(stderr, "\n");
+  }
   const bool playing = Game_IsInGame() && !ResultsShowing();
   if (!playing) {
     for (PlayerBot& b : g_bots) ReleaseAll(b);
     g_bots.clear();
     g_loggedStep = 0;
+    g_waveLogged = 0;
     return g_anyQueued;
   }
   Seat();
   ReadHudMessages();
+  // The barricade wave line of the HUD: each new wave is told, so that a
+  // script can wait for it.
+  if (Game_IsBarricade() && g_Game.wave != g_waveLogged) {
+    g_waveLogged = g_Game.wave;
+    Console_Printf(L"Bot: wave %d", g_waveLogged);
+  }
   const bool halted = g_RoundModeFlags[2] != 0 && Menu_GetScreen() == kScreenNone;
-  if (halted) {
+  if (halted && g_handsOn) {
     PressContinue();
-  } else if (Menu_IsOpen() || Console_IsOpen()) {
+  } else if (halted || Menu_IsOpen() || Console_IsOpen() || !g_handsOn) {
     // The menus belong to the input script.
     for (PlayerBot& b : g_bots) ReleaseAll(b);
   } else {

@@ -171,20 +171,20 @@ TEST(Playthrough, DISABLED_TutorialShowsEveryStepInOrder) {
   EXPECT_TRUE(Has(ReadFile(home + "/Korvane/registry.txt"), "0")) << ReadFile(home + "/Korvane/registry.txt");
 }
 
-// Survival: the player is killed in the end, the results screen opens, the
-// name is typed in and the score is in scores.cfg after a relaunch.
-// Waits for the round-end countdown and results screen 13 of a lost round
-// (the rules fixes of issue 35).
-TEST(Playthrough, DISABLED_SurvivalEndsInDefeatAndKeepsTheScore) {
+// Survival: the player fights, then lets go of the controls and is killed,
+// the results screen opens, the name is typed in and the score is in
+// scores.cfg after a relaunch.
+TEST(Playthrough, SurvivalEndsInDefeatAndKeepsTheScore) {
   TempDir dir;
   const std::string home = dir.path() + "/home";
-  const int cap = 14000;
+  const int cap = 6000;
   const std::string out = Play(home, "survival.txt", cap, 9);
   const PlayLine p = ParsePlayLine(out);
   ASSERT_TRUE(p.found) << out;
   EXPECT_EQ(p.type, "Survival");
   EXPECT_EQ(p.result, "game over");
   EXPECT_GE(p.deaths, 1);
+  EXPECT_GT(p.kills, 0) << "the test player fought before it let go";
   EXPECT_TRUE(Has(out, "Play: results screen 13")) << out;
   ExpectScriptDone(out, cap);
   Relaunch(home);
@@ -192,13 +192,11 @@ TEST(Playthrough, DISABLED_SurvivalEndsInDefeatAndKeepsTheScore) {
 }
 
 // Barricade on map 0: wave 3 reached with the layout's defences standing,
-// then the round ends and its results show.
-// Waits for the barricade wave reset and the results of a lost round (the
-// rules fixes of issue 35).
-TEST(Playthrough, DISABLED_BarricadeReachesWaveThree) {
+// then the test player lets go, the round is lost and its results show.
+TEST(Playthrough, BarricadeReachesWaveThree) {
   TempDir dir;
   const std::string home = dir.path() + "/home";
-  const int cap = 14000;
+  const int cap = 12000;
   const std::string out = Play(home, "barricade.txt", cap, 10);
   const PlayLine p = ParsePlayLine(out);
   ASSERT_TRUE(p.found) << out;
