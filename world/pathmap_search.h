@@ -37,9 +37,10 @@ class PathSearch {
 
  private:
   static constexpr u16 kNone = 0xFFFF;
-  // Buckets split each doubling of the cost from 0.5 up into 2^15 steps;
+  // Buckets split each doubling of the cost from 0.5 up into 2^17 steps
+  // (finer buckets measured faster: shorter walks outweigh the larger table);
   // dearer costs share the last bucket (no path on the grid costs that much).
-  static constexpr u32 kBucketShift = 8;
+  static constexpr u32 kBucketShift = 6;
   static constexpr u32 kOctaves = 15;
   static constexpr u32 kBuckets = kOctaves << (23 - kBucketShift);
   static constexpr u32 kWords = kBuckets / 64;

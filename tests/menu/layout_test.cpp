@@ -4,6 +4,7 @@
 // or key cap is drawn on it).
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,19 @@ std::vector<std::string> Overlaps(int w, int h) {
       }
     }
   }
+  // One button drawn twice into itself: two rows' buttons stacked.
+  for (size_t i = 0; i < pictures.size(); ++i)
+    for (size_t j = i + 1; j < pictures.size(); ++j) {
+      const Box &a = pictures[i].first, &b = pictures[j].first;
+      const DrawRecord &p = *pictures[i].second, &q = *pictures[j].second;
+      // Parts of one sheet (a bar and its fill, a track and its knob) are meant to.
+      const bool sameArt = p.texture == q.texture && p.hasSource == q.hasSource &&
+                           (!p.hasSource || std::memcmp(&p.source, &q.source, sizeof p.source) == 0);
+      if (!sameArt || OverlapArea(a, b) <= kSlack) continue;
+      std::snprintf(buf, sizeof buf, "picture %s (%.0f,%.0f-%.0f,%.0f) over itself (%.0f,%.0f-%.0f,%.0f)",
+                    pictures[i].second->texture.c_str(), a.l, a.t, a.r, a.b, b.l, b.t, b.r, b.b);
+      out.push_back(buf);
+    }
   return out;
 }
 

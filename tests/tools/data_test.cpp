@@ -179,12 +179,12 @@ TEST_F(Data, IconsAreNotOneColour) {
         auto it = manifest_->rects.find(e->name);
         const bool signs = it != manifest_->rects.end() &&
                            std::any_of(it->second.begin(), it->second.end(), [](const mkdata::Rect& r) { return !r.label.empty(); });
-        if (style != "icon" && style != "portrait" && style != "logo" && !signs) continue;
+        if (style != "icon" && style != "button" && style != "portrait" && style != "logo" && !signs) continue;
         std::vector<uint8_t> b = Load(mkdata::HostPath(kDataDir, e->name));
         DecodedImage img;
         std::string error;
         ASSERT_TRUE(Tga_Decode(b.data(), b.size(), &img, &error)) << e->name << ": " << error;
-        if (style == "icon" || style == "portrait" || style == "logo") {
+        if (style == "icon" || style == "button" || style == "portrait" || style == "logo") {
             EXPECT_FALSE(oneColour(img, 0, 0, img.width, img.height)) << e->name << " (needs.txt line " << e->line << ")";
             ++icons;
         }

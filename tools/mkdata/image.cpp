@@ -48,15 +48,15 @@ void Ring(Image& img, Colour c, float inner, float outer) {
         }
 }
 
-void Disc(Image& img, Colour c) {
+void Disc(Image& img, Colour c, float radius = 0.6f) {
     float cx = img.width / 2.0f, cy = img.height / 2.0f;
     for (int y = 0; y < img.height; ++y)
         for (int x = 0; x < img.width; ++x) {
             float d = std::hypot((x + 0.5f - cx) / cx, (y + 0.5f - cy) / cy);
             // A margin all round: the code sets texts right beside its icons.
-            float a = std::fmin(1.0f, std::fmax(0.0f, (0.6f - d) * 30.0f));
+            float a = std::fmin(1.0f, std::fmax(0.0f, (radius - d) * 30.0f));
             Colour o = c;
-            if (d > 0.5f) o = Rgba(uint8_t(c.r / 2), uint8_t(c.g / 2), uint8_t(c.b / 2));
+            if (d > radius - 0.1f) o = Rgba(uint8_t(c.r / 2), uint8_t(c.g / 2), uint8_t(c.b / 2));
             o.a = uint8_t(a * 255);
             img.At(x, y) = o;
         }
@@ -215,6 +215,11 @@ bool MakeTexture(const std::string& hostPath, const Entry& e, const std::vector<
     } else if (style == "icon") {
         Disc(img, hue);
         DrawText(img, label.empty() ? IconLetter(Stem(e.name)) : label, w / 2, h / 2, m * 2 / 5, Rgba(255, 255, 255));
+    } else if (style == "button") {
+        // The set-up rows draw theirs at the GUI scale one row apart: a smaller
+        // disc keeps two rows' buttons apart.
+        Disc(img, hue, 0.4f);
+        DrawText(img, label.empty() ? IconLetter(Stem(e.name)) : label, w / 2, h / 2, m * 4 / 15, Rgba(255, 255, 255));
     } else if (style == "portrait") {
         // A class portrait: a figure in the class colour over its name, with the
         // top sixth clear (the profile screen's last item ends just above it).

@@ -286,8 +286,8 @@ Motion HumanoidMotion(int id) {
         case 0: Walk(m, 30, 0, 0, true); break;                       // walk forward
         case 1: m.duration = 1.5f; m.fallX = -90; m.drop = 30; break; // fall on the back
         case 2: m.duration = 1.5f; m.fallX = 90; m.drop = 30; break;  // fall on the face
-        case 3: m.duration = 2.0f;  // idle: breathing, arms swaying, looking round
-            m.swings = {{kSpine1, 'x', 0, 4, 1, 0}, {kLUpper, 'z', 5, 8, 1, 0}, {kRUpper, 'z', -5, 8, 1, kPi},
+        case 3: m.duration = 2.0f;  // idle: breathing, looking round, the weapon held ahead in both hands
+            m.swings = {{kSpine1, 'x', 0, 4, 1, 0}, {kRUpper, 'x', fwd, 3, 1, 0}, {kLUpper, 'x', fwd + 10, 3, 1, kPi},
                         {kHead, 'y', 0, 25, 1, 0}};
             break;
         case 4:                                                      // attack: both arms strike
@@ -301,7 +301,7 @@ Motion HumanoidMotion(int id) {
                         {kSpine1, 'x', 0, -20, 1.0f, 0}};
             break;
         case 6: m.duration = 1.2f; m.fallZ = 90; m.drop = 30; break;  // thrown sideways
-        case 7: case 30: Walk(m, 50, 0, 0, true); m.duration = 0.6f;   // run
+        case 7: case 30: Walk(m, 50, 0, fwd, false); m.duration = 0.6f;  // run, the weapon kept in the hands
             m.swings.push_back({kSpine1, 'x', 15, 0, 0, 0}); break;
         case 8:                                                      // melee swing
             m.duration = 1.4f;
