@@ -6,6 +6,7 @@
 // on the same pump the input script uses. It never writes game state.
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -81,6 +82,7 @@ u32 g_lastMessageId = 0;
 i32 g_continueFrames = 0;
 u32 g_worldResets = 0;
 i32 g_waveLogged = 0;
+std::chrono::steady_clock::time_point g_lastBeat;
 
 void Push(const InSynthEvent& e) {
   In_PushEvent(e);
@@ -290,22 +292,26 @@ Intent Decide(PlayerBot& b, const CActor* me) {
   if (in.reload) in.fire = false;
   in.roll = near >= kSurroundCount && b.rollWait <= 0;
 
+  // The tutorial's crate: from the step that offers it to the one that asks
+  // for a grenade, a player without grenades goes for the pickups wherever
+  // they lie, and only the nearest enemies turn it away.
+  const bool wantsCrate = step >= 4 && step <= 7 && me->grenades == 0;
+  const ActorSighting* pickup = nullptr;
+  f32 bestPickup = wantsCrate ? 3.4e38f : kPickupRange;
+  for (const ActorSighting& s : g_seen) {
+    if (s.kind != ActorSighting::kPickup && s.kind != ActorSighting::kWeaponPickup &&
+        s.kind != ActorSighting::kHealthPickup)
+      continue;
+    const f32 d = Ground(at, s.position);
+    if (d < bestPickup) {
+      bestPickup = d;
+      pickup = &s;
+    }
+  }
   // Where to walk.
-  if (away.x != 0 || away.z != 0) {
+  if ((away.x != 0 || away.z != 0) && !(wantsCrate && pickup && near == 0)) {
     in.move = Unit(away);
   } else {
-    const ActorSighting* pickup = nullptr;
-    f32 bestPickup = kPickupRange;
-    for (const ActorSighting& s : g_seen) {
-      if (s.kind != ActorSighting::kPickup && s.kind != ActorSighting::kWeaponPickup &&
-          s.kind != ActorSighting::kHealthPickup)
-        continue;
-      const f32 d = Ground(at, s.position);
-      if (d < bestPickup) {
-        bestPickup = d;
-        pickup = &s;
-      }
-    }
     const bool barricade = Game_IsBarricade();
     if (pickup && (!barricade || Ground(pickup->position, b.home) < kHomeRange * 2)) {
       in.move = Unit(pickup->position - at);
@@ -500,15 +506,24 @@ bool Bot_Feed(u32 frame) {
   g_lastFrame = frame;
   g_anyQueued = false;
   // A heartbeat on stderr (not the log), so that a watcher can tell a slow
-  // run from a hung one.
-  if (frame % 60 == 0) {
+  // run from a hung one: every 60 frames, and after any frame that ended a
+  // second or more of wall time after the last beat (a loaded machine can
+  // take minutes for 60 frames; only a frame that never ends is a hang).
+  const auto now = std::chrono::steady_clock::now();
+  if (frame % 60 == 0 || now - g_lastBeat >= std::chrono::seconds(1)) {
+    g_lastBeat = now;
     // With each player's health and the living enemies, so that a long run
     // can be followed.
     std::fprintf(stderr, "Bot: frame %u", frame);
     for (const PlayerBot& b : g_bots)
       if (const CActor* me = Player_GetActor(static_cast<u32>(b.slot)))
         std::fprintf(stderr, ", player %d health %.0f grenades %d", b.slot + 1, static_cast<f64>(me->health), me->grenades);
-    if (Game_IsInGame()) std::fprintf(stderr, ", enemies %d", World_CountLivingEnemies());
+    if (Game_IsInGame()) {
+      i32 pickups = 0;
+      for (const ActorSighting& s : g_seen) pickups += s.kind != ActorSighting::kEnemy && s.kind != ActorSighting::kDefence;
+      std::fprintf(stderr, ", enemies %d, pickups %d", World_CountLivingEnemies(), pickups);
+      if (Game_GetType() == kGameTutorial) std::fprintf(stderr, ", tutorial step %d", Tutorial_GetStep());
+    }
     std::fprintf(stderr, "\n");
   }
   const bool playing = Game_IsInGame() && !ResultsShowing();
