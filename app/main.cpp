@@ -12,7 +12,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "usage: korvane [--headless] [--frames N] [--log] [--screenshot FILE] [--data DIR]\n"
                  "               [--home DIR] [--input FILE] [--seed N] [--frame-time S]\n"
-                 "               [--show-level LEVEL] [--start MODE[:LEVEL]] [--scene FILE] [--bot [SEED]]\n"
+                 "               [--show-level LEVEL] [--start MODE[:LEVEL] | --start screen:N] [--scene FILE]\n"
+                 "               [--bot [SEED]] [--offline] [--online-id N] [--persona NAME]\n"
+                 "               [--discovery local|lan] [--lobby-dir DIR] [--peer HOST:PORT]\n"
                  "               [-w] [-b] [-clipcursor] [-res W H] [-adapter N] [-Hz N] [-maxchannels N]\n");
     return 2;
   }

@@ -97,6 +97,7 @@ void CommandLine_Apply(const CommandLine& cl) {
 bool RunOptions_Parse(int argc, char** argv, RunOptions* run, std::vector<std::wstring>* gameArgs,
                       std::wstring* error) {
   RunOptions r;
+  r.service = true;
   std::vector<std::wstring> rest;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i] ? argv[i] : "";
@@ -160,6 +161,45 @@ bool RunOptions_Parse(int argc, char** argv, RunOptions* run, std::vector<std::w
         return false;
       }
       r.fixedFrameTime = static_cast<f32>(t);
+    } else if (a == "--offline") {
+      r.service = false;
+    } else if (a == "--online-id") {
+      if (!value(&v)) return false;
+      char* end = nullptr;
+      const unsigned long long n = std::strtoull(v.c_str(), &end, 10);
+      if (v.empty() || *end || v[0] == '-' || n == 0) {
+        *error = L"--online-id needs a number above 0";
+        return false;
+      }
+      r.onlineId = n;
+    } else if (a == "--persona") {
+      if (!value(&r.persona)) return false;
+      if (r.persona.empty()) {
+        *error = L"--persona needs a name";
+        return false;
+      }
+    } else if (a == "--discovery") {
+      if (!value(&r.discovery)) return false;
+      if (r.discovery != "local" && r.discovery != "lan") {
+        *error = L"--discovery needs local or lan";
+        return false;
+      }
+    } else if (a == "--lobby-dir") {
+      if (!value(&r.lobbyDir)) return false;
+      if (r.lobbyDir.empty()) {
+        *error = L"--lobby-dir needs a folder";
+        return false;
+      }
+    } else if (a == "--peer") {
+      if (!value(&v)) return false;
+      const size_t colon = v.rfind(':');
+      char* end = nullptr;
+      const long port = colon == std::string::npos ? 0 : std::strtol(v.c_str() + colon + 1, &end, 10);
+      if (colon == 0 || colon == std::string::npos || colon + 1 == v.size() || *end || port <= 0 || port > 65535) {
+        *error = L"--peer needs HOST:PORT";
+        return false;
+      }
+      r.peers.push_back(v);
     } else if (a.rfind("--", 0) == 0) {
       *error = L"unknown option " + Sys_Utf8ToWide(a);
       return false;
@@ -170,6 +210,10 @@ bool RunOptions_Parse(int argc, char** argv, RunOptions* run, std::vector<std::w
   if (!r.start.empty()) {
     std::string mode, level;
     if (!DevStart_Split(r.start, &mode, &level, error)) return false;
+    if (mode == "screen" && !r.scene.empty()) {
+      *error = L"--start screen:N and --scene cannot be used together";
+      return false;
+    }
     if (!r.showLevel.empty()) {
       *error = L"--start and --show-level cannot be used together";
       return false;

@@ -143,6 +143,16 @@ bool DevStart_Split(const std::string& arg, std::string* mode, std::string* leve
   const size_t colon = arg.find(':');
   std::string m = arg.substr(0, colon);
   std::string l = colon == std::string::npos ? std::string() : arg.substr(colon + 1);
+  if (m == "screen") {
+    // A menu screen opened as the menus would open it.
+    if (!IsNumber(l) || !Menu_IsKnownScreen(std::atoi(l.c_str()))) {
+      *error = L"--start: screen:N needs a menu screen id (" + Sys_Utf8ToWide(l) + L" is none)";
+      return false;
+    }
+    *mode = m;
+    *level = l;
+    return true;
+  }
   bool coop = false;
   const ModeRow* row = FindMode(m, &coop);
   if (!row) {
@@ -188,6 +198,11 @@ bool DevStart_Begin(const std::string& arg) {
   if (!DevStart_Split(arg, &modeName, &level, &error)) {
     Console_Printf(L"%ls", error.c_str());
     return false;
+  }
+  if (modeName == "screen") {
+    Menu_SetScreen(std::atoi(level.c_str()));
+    Console_Printf(L"Start: menu screen %hs", level.c_str());
+    return true;
   }
   bool coop = false;
   const ModeRow& m = *FindMode(modeName, &coop);

@@ -60,6 +60,8 @@ bool Engine_Init() {
   Console_Printf(L"---- Loading game settings ----");
   std::string cfg = Settings_GamePath();
   if (!cfg.empty()) Settings_LoadGame(cfg);
+  // The cloud copy wins over the local file, before any setting is used.
+  Settings_LoadGameFromCloud("config.cfg");
   Settings_ApplyFirstStartGame();
   // The profiles (and their cloud copy) right after the settings.
   SaveFiles_LoadProfiles();
@@ -301,6 +303,7 @@ void Engine_Shutdown() {
   InputScript_Clear();
   std::string cfg = Settings_GamePath();
   if (!cfg.empty()) Settings_SaveGame(cfg);
+  Settings_SaveGameToCloud("config.cfg");
   // The log is cleared; the movie texture, the device objects, the device
   // and the window go last.
   Console_Clear();

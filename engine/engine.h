@@ -195,6 +195,8 @@ void Settings_ResetSection(int section);
 // discarded unless its version is 103. Writes go through a temporary file.
 bool Settings_LoadGame(const std::string& hostPath);
 bool Settings_SaveGame(const std::string& hostPath);
+// The text Settings_SaveGame writes.
+std::string Settings_GameFileText();
 // Writes minimalhud as the HUD's pause state: the byte in memory changes,
 // config.cfg keeps the value the setting had before the first pause.
 void Settings_SetMinimalHudPause(u8 value);
@@ -210,7 +212,10 @@ bool Settings_ChooseFirstStartVideo(std::string_view renderer);
 void Settings_ApplyFirstStartGame();
 bool Settings_SaveVideo(const std::string& hostPath);
 // The same from text in memory (cloud copies, tests).
-bool Settings_ParseGame(std::string_view text, GameSettings* s);
+// source: the name of a copy from elsewhere (the cloud's), whose logs name
+// it and which, at another version, is dropped with *s untouched; null for
+// the local file, which then gives the defaults.
+bool Settings_ParseGame(std::string_view text, GameSettings* s, const char* source = nullptr);
 std::string Settings_FormatGame(const GameSettings& s);
 bool Settings_ParseVideo(std::string_view text, VideoSettings* s);
 std::string Settings_FormatVideo(const VideoSettings& s);
@@ -345,6 +350,15 @@ struct RunOptions {
   bool bot = false;        // --bot [SEED]: the test player plays every game
   u32 botSeed = 0;         // its seed (the run's seed when none is given)
   bool hasBotSeed = false;
+  // The online service starts with the program (RunOptions_Parse turns it
+  // on; --offline, and code that never parses options, such as the unit
+  // tests, run without it).
+  bool service = false;
+  u64 onlineId = 0;         // --online-id N: an account number or a whole id
+  std::string persona;      // --persona NAME
+  std::string discovery;    // --discovery local|lan; empty: lan, local under KORVANE_TEST=1
+  std::string lobbyDir;     // --lobby-dir DIR
+  std::vector<std::string> peers;  // --peer HOST:PORT (repeatable)
 };
 extern RunOptions g_RunOptions;
 
@@ -777,7 +791,9 @@ void OnUserChangeSystemSettings();
 void SteamEngine_OnLostDevice();
 void SteamEngine_OnResetDevice();
 // The host notification of the engine object: does nothing.
-void SteamEngine_HostNotify(i32 value);
+// With the service, on the host or without a game client: passes the value
+// to the engine (which does nothing with it); true when it was passed.
+bool SteamEngine_HostNotify(i32 value);
 
 // ---- The engine object ---------------------------------------------------------
 

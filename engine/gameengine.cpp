@@ -49,10 +49,6 @@ void SteamEngine_OnResetDevice() {
   else Gfx_RestoreDeviceObjects();
 }
 
-void SteamEngine_HostNotify(i32 value) {
-  if (g_engine) g_engine->HostNotify(value);
-}
-
 IGameEngine* SteamGame_GetEngine() { return g_engine; }
 
 bool Connect_ParseServerAddress(const std::wstring& text, u32* address, u16* port) {

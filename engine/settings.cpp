@@ -265,7 +265,8 @@ const std::vector<std::string>& Settings_BindingActions() {
 
 u32 Settings_GetConfigFlags() { return g_GameSettings.config_flags; }
 
-bool Settings_ParseGame(std::string_view text, GameSettings* s) {
+bool Settings_ParseGame(std::string_view text, GameSettings* s, const char* source) {
+  const char* file = source ? source : "config.cfg";
   GameSettings parsed;
   bool versionSeen = false;
   // Particle and corpse detail live in pcini.txt; older config files carry
@@ -278,7 +279,7 @@ bool Settings_ParseGame(std::string_view text, GameSettings* s) {
       for (const Alias& a : kGameAliases)
         if (key == a.alias) key = a.key;
       if (const Key* k = FindKey(kGameKeys, key)) {
-        Store(&parsed, *k, v, "config.cfg");
+        Store(&parsed, *k, v, file);
         if (key == "version") versionSeen = true;
         return true;
       }
@@ -301,13 +302,14 @@ bool Settings_ParseGame(std::string_view text, GameSettings* s) {
     return true;
   });
   if (!versionSeen || parsed.version != kConfigVersion) {
-    Console_Printf(L"config.cfg: version %d is not %d, using defaults", versionSeen ? parsed.version : 0,
-                   kConfigVersion);
-    *s = GameSettings{};
+    // A copy from elsewhere is dropped; the local file gives the defaults.
+    Console_Printf(source ? L"%hs: version %d is not %d; dropped" : L"%hs: version %d is not %d, using defaults", file,
+                   versionSeen ? parsed.version : 0, kConfigVersion);
+    if (!source) *s = GameSettings{};
     return false;
   }
-  if (bad) Console_Printf(L"config.cfg: %d unreadable lines ignored", bad);
-  for (auto& [k, v] : videoValues) Store(&g_VideoSettings, *k, v, "config.cfg");
+  if (bad) Console_Printf(L"%hs: %d unreadable lines ignored", file, bad);
+  for (auto& [k, v] : videoValues) Store(&g_VideoSettings, *k, v, file);
   parsed.size = sizeof(GameSettings);
   *s = parsed;
   return true;
@@ -378,10 +380,14 @@ void Settings_SetMinimalHudPause(u8 value) {
   g_GameSettings.minimalhud = value;
 }
 
-bool Settings_SaveGame(const std::string& hostPath) {
+std::string Settings_GameFileText() {
   GameSettings saved = g_GameSettings;
   if (g_minimalHudPaused) saved.minimalhud = g_minimalHudOwn;
-  bool ok = WriteText(hostPath, Settings_FormatGame(saved));
+  return Settings_FormatGame(saved);
+}
+
+bool Settings_SaveGame(const std::string& hostPath) {
+  bool ok = WriteText(hostPath, Settings_GameFileText());
   if (!ok) Console_Printf(L"Failed to write %hs", hostPath.c_str());
   return ok;
 }

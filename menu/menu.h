@@ -138,6 +138,8 @@ void Menu_StartEndOfLevel();
 void Menu_CancelEndOfLevel();
 i32 Menu_GetScreen();
 void Menu_SetScreen(i32 screen);
+// True for the id of a screen the menus have (not 0).
+bool Menu_IsKnownScreen(i32 screen);
 i32 Menu_GetItemCount(i32 screen);
 i32 Menu_Back();
 void Menu_Update(f32 frameTime);

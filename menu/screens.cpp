@@ -532,6 +532,27 @@ bool Menu_IsOpen() { return g_MenuScreen != 0; }
 
 i32 Menu_GetScreen() { return g_MenuScreen; }
 
+bool Menu_IsKnownScreen(i32 screen) {
+  static constexpr i32 kIds[] = {
+      kScreenProfile,       kScreenNewProfile,      kScreenLoadProfile,    kScreenDeleteProfile,
+      kScreenQuit,          kScreenMainMenu,        kScreenStatistics,     kScreenResults,
+      kScreenGameStats,     kScreenScoreName,       kScreenMissionComplete, kScreenMissionSelect,
+      kScreenMissionFailed, kScreenOptions,         kScreenConfirmEndGame, kScreenConfirmDelete,
+      kScreenProfileExists, kScreenProfilesFull,    kScreenInGameMenu,     kScreenControl,
+      kScreenVideo,         kScreenAudio,           kScreenOther,          kScreenController,
+      kScreenCalibrate,     kScreenCalibrated,      kScreenFreePlay,       kScreenBarricade,
+      kScreenCustomMaps,    kScreenSurvival,        kScreenLocalScores,    kScreenLeaderboards,
+      kScreenAchievements,  kScreenSinglePlayer,    kScreenMultiplayer,    kScreenOnlineInGame,
+      kScreenPlayerLevel,   kScreenLocalCoop,       kScreenCoopClasses,    kScreenOnlineMultiplayer,
+      kScreenGameSettings,  kScreenLobbyRoom,       kScreenLobbyList,      kScreenQuitLobby,
+      kScreenNoController,  kScreenNoSteam,         kScreenAutoPerkEditor, kScreenConnectFailed,
+      kScreenCreatingGame,  kScreenJoiningServer,   kScreenTest,
+  };
+  for (i32 id : kIds)
+    if (id == screen) return true;
+  return false;
+}
+
 void Menu_SetGameStartFlag(u8 v) { g_gameStartFlag = v; }
 
 u8 Menu_GetGameStartFlag() { return g_gameStartFlag; }

@@ -10,14 +10,17 @@
 #include "engine/types.h"
 
 class IGameEngine;
+class GfxTexture;
 
 // True in an online game (network mode 2 while a game is in progress).
 bool Net_IsOnlineGame();
 // True without a game client (every game that is not online), else the
 // host flag of the session.
 bool Net_IsHost();
-// The session as the game client reports it: whether a client exists and
-// whether this machine hosts.
+// The host flag, which the game client sets as it makes, enters or leaves a
+// lobby (it starts set and is set again whenever the client leaves one).
+void Net_SetHost(bool host);
+// Tests: makes (or deletes) a game client and sets the host flag.
 void Net_SetSession(bool clientExists, bool isHost);
 // True while a game client exists.
 bool Net_ClientExists();
@@ -282,11 +285,21 @@ void ServerList_Clear();
 bool ServerList_JoinSelected();
 bool ServerList_HasSelection();
 void Overlay_InviteFriends();
+// Voice chat through the game client's voice object; nothing while it is
+// missing.
 void Voice_Stop();
 void Voice_Start();
+void Voice_RunFrame();
+void Voice_SetInGameSpeaking(bool speaking);
 // Reads the game settings' Steam Cloud copy (the file name) into the
-// settings block; false when nothing was read.
+// settings block, with the service and the steamcloud setting on; false
+// when nothing was taken (none, another size or version).
 bool Settings_LoadGameFromCloud(const char* name);
+// Writes the text of the local config.cfg as its cloud copy (same rule).
+bool Settings_SaveGameToCloud(const char* name);
+// A texture of the service's RGBA image (its width and height out), null
+// when the image cannot be read.
+GfxTexture* Steam_AvatarToTexture(i32 image, i32* width, i32* height);
 void Stats_DownloadMissionStats();
 void Leaderboards_RequestEntries();
 void Leaderboards_Select(i32 board);
@@ -378,7 +391,6 @@ extern GlobalShotCounts g_GlobalShotCounts;
 
 // ---- What the menus' panels read of the service (stand-ins until built) ----
 
-class GfxTexture;
 // The friends playing this game, refreshed now and then.
 void Friends_UpdateTimed(f32 dt);
 i32 Friends_GetCount();
@@ -396,6 +408,12 @@ bool Stats_GetAchievementProgress(i32 achievement, i32* current, i32* goal);
 const wchar_t* Koth_GetWinnerName();
 // The class byte a lobby member chose, for the player slot.
 i32 Lobby_GetMemberClass(i32 slot);
-// Tests: the friends the stand-in reports, and its refresh count.
+// The friend's id; 0 outside the list.
+u64 Friends_GetSteamID(i32 index);
+// Rebuilds the list from the service now; the service's friend count.
+i32 Friends_Refresh();
+void Friends_Free();
+// Tests: the friends the list holds (until the next rebuild), and the
+// number of rebuilds.
 void Friends_SetPlayingForTests(const std::vector<std::wstring>& names);
 i32 Friends_RefreshCallsForTests();

@@ -6,21 +6,19 @@
 
 #include "engine/engine.h"
 #include "game/game.h"
+#include "online/gameclient.h"
 #include "online/online.h"
 #include "world/world.h"
 
 // Stands in for the network object table: nothing is networked yet.
 i32 NetObjects_FindById(u32) { return -1; }
 void NetObjects_ClearSlot(i32) {}
-// Stands in for the per-frame Steam step.
-void Steam_RunFrame(f32) {}
 // Stands in for the lobby's shared-experience setting: off.
 bool Lobby_GetSharedXp() { return false; }
-// Stands in for the lobby's host-auto-perk key, the host's shared perk
-// choice and the voice chat's talking state.
+// Stands in for the lobby's host-auto-perk key and the host's shared perk
+// choice.
 bool Lobby_GetHostAutoPerk() { return false; }
 u8 g_HostSharedPerkChoice = 0;
-bool Voice_IsPlayerTalking(u32) { return false; }
 // Stands in for the leaderboard upload.
 void Leaderboards_SendStats(i32, const u8*) {}
 
@@ -28,18 +26,17 @@ void Leaderboards_SendStats(i32, const u8*) {}
 void Leaderboards_ShowForCurrentGame() {}
 // Stands in for the host's pause on device loss.
 void Net_OnDeviceLost() {}
-// Stands in for the game client's state: Steam is off.
-i32 Steam_GetClientState() { return 3; }
 
-// Stands in for the online service: not available, so g_SteamRunning stays clear.
-bool OnlineService_Start() { return false; }
-void OnlineService_Shutdown() {}
-// Stands in for the game client: none is made.
-void GameClient_Create(IGameEngine*) {}
-void GameClient_Delete() {}
 void GameClient_InitiateServerConnection(u32, u16) {}
 // Stands in for the statistics switch.
 void Stats_SetEnabled(bool) {}
+// Stand in for the statistics and leaderboard objects of the game client:
+// none is made yet.
+CStatsAndAchievements* StatsAndAchievements_Create(IGameEngine*) { return nullptr; }
+void StatsAndAchievements_Delete(CStatsAndAchievements*) {}
+void StatsAndAchievements_RequestCurrentStats(CStatsAndAchievements*) {}
+CLeaderboards* Leaderboards_Create(IGameEngine*) { return nullptr; }
+void Leaderboards_Delete(CLeaderboards*) {}
 
 // Stands in for the lobby's friendly-fire setting (0 off; tests set it).
 namespace {
@@ -62,10 +59,6 @@ void Achievements_ClearUnlocked() {
 // Stands in for the explosion-kill counter of the statistics.
 void Stats_AddExplosionKill() { ++g_explosionKills; }
 u32 Stats_GetExplosionKills() { return g_explosionKills; }
-// Stands in for the cloud files: nothing is stored while the service is off.
-bool Cloud_FileWrite(const char*, const void*, i32) { return false; }
-i32 Cloud_GetFileSize(const char*) { return 0; }
-i32 Cloud_FileRead(const char*, void*, i32) { return 0; }
 // Stand in for the statistics: counted in memory only, nothing reaches the
 // service.
 namespace {
@@ -86,13 +79,10 @@ void Stats_SetFlagBits(u32 bits) { g_statBossTypes |= bits; }
 bool Stats_AllBossTypesKilled() { return (g_statBossTypes & 0x1F80000u) == 0x1F80000u; }
 // Stand-ins for the lobby, client-state, leaderboard and achievement calls of
 // the menus: they answer as with the online service not running.
-void Steam_SetClientState(i32) {}
 void Steam_EndGame(bool, bool) {}
-bool Net_IsInLobby() { return false; }
 void Net_ClearForceReady() {}
 bool Net_IsHostStateCode7() { return false; }
 void Net_ConnectToStoredServer() {}
-void Steam_SetCreatingLobbyState() {}
 bool Lobby_StartGame(bool) { return false; }
 bool Lobby_IsLocalLeader() { return false; }
 bool Lobby_IsLocalReady() { return false; }
@@ -106,12 +96,6 @@ void Lobby_RequestFriendLobbies() {}
 void ServerList_Clear() {}
 bool ServerList_JoinSelected() { return false; }
 bool ServerList_HasSelection() { return false; }
-void Overlay_InviteFriends() {}
-void Voice_Stop() {}
-void Voice_Start() {}
-// Stands in for the settings' cloud copy: nothing is read while the service
-// is off.
-bool Settings_LoadGameFromCloud(const char*) { return false; }
 void Stats_DownloadMissionStats() {}
 void Leaderboards_RequestEntries() {}
 namespace {
@@ -150,16 +134,6 @@ i32 Achievements_CountUnlocked() {
 // in the tutorial or on a custom level.
 bool Stats_CanRecord() { return Steam_IsRunning() && Game_GetType() != kGameTutorial && !Game_IsCustomLevel(); }
 u32 Stats_GetTotalKills() { return 0; }
-// Stands in for the user's identity: no persona, no id; the name is the
-// one the game shows without the service.
-void Steam_GetPersonaName(wchar_t* buffer, i32 size) {
-  if (buffer && size > 0) std::swprintf(buffer, static_cast<std::size_t>(size), L"%ls %d", L"Player", 1);
-}
-u64 Steam_GetLocalSteamId() { return 0; }
-std::string Steam_GetFriendPersonaName(u32, u32) { return {}; }
-// Stands in for voice chat: no peers.
-void Voice_BeginPeerSync() {}
-void Voice_AddPeer(u32, u32) {}
 // Stands in for the leaderboards: no board belongs to the game.
 bool Leaderboards_IsIndexForCurrentGame(i32) { return false; }
 // Stands in for the lobby: no start information, game type 0.
@@ -192,21 +166,6 @@ void Stats_AddFloat(const char* name, f32 value) {
 f32 Stats_GetFloat(const char* name) {
   return name && std::strcmp(name, "MetersTraveled") == 0 ? g_metersTraveled : 0.0f;
 }
-// Stand in for the friends list: the names the tests set, refreshes counted.
-namespace {
-std::vector<std::wstring> g_friends;
-i32 g_friendRefreshes = 0;
-}  // namespace
-void Friends_SetPlayingForTests(const std::vector<std::wstring>& names) { g_friends = names; }
-i32 Friends_RefreshCallsForTests() { return g_friendRefreshes; }
-void Friends_UpdateTimed(f32) { ++g_friendRefreshes; }
-i32 Friends_GetCount() { return static_cast<i32>(g_friends.size()); }
-const wchar_t* Friends_GetName(i32 index) {
-  return index >= 0 && index < static_cast<i32>(g_friends.size()) ? g_friends[static_cast<size_t>(index)].c_str() : nullptr;
-}
-GfxTexture* Friends_GetAvatarTexture(i32) { return nullptr; }
-i32 Friends_GetAvatarWidth(i32) { return 0; }
-i32 Friends_GetAvatarHeight(i32) { return 0; }
 // Stand in for the achievement records: the unlock table above, no names,
 // no progress goals.
 bool Achievement_GetInfo(i32 achievement, wchar_t* name, i32 nameSize, bool* achieved) {
@@ -216,7 +175,5 @@ bool Achievement_GetInfo(i32 achievement, wchar_t* name, i32 nameSize, bool* ach
   return true;
 }
 bool Stats_GetAchievementProgress(i32, i32*, i32*) { return false; }
-// Stand in for the king-of-the-hill winner: none.
-const wchar_t* Koth_GetWinnerName() { return nullptr; }
 // Stand in for the lobby member data: class 0.
 i32 Lobby_GetMemberClass(i32) { return 0; }

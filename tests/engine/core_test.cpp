@@ -249,6 +249,41 @@ TEST(CommandLine, DeveloperOptions) {
   EXPECT_EQ(rest, std::vector<std::wstring>{L"-w"});
 }
 
+// The online options, and --start screen:N with the menus' screen ids.
+TEST(CommandLine, OnlineOptionsAndStartScreen) {
+  RunOptions r;
+  std::vector<std::wstring> rest;
+  std::wstring err;
+  const char* none[] = {"korvane"};
+  ASSERT_TRUE(RunOptions_Parse(1, const_cast<char**>(none), &r, &rest, &err));
+  EXPECT_TRUE(r.service);  // the program starts the service unless told not to
+  const char* on[] = {"korvane", "--online-id", "42", "--persona", "Ann", "--discovery", "lan",
+                      "--lobby-dir", "/tmp/x", "--peer", "10.0.0.2:27000", "--peer", "h:1", "--start", "screen:160"};
+  ASSERT_TRUE(RunOptions_Parse(15, const_cast<char**>(on), &r, &rest, &err)) << Sys_WideToUtf8(err);
+  EXPECT_EQ(r.onlineId, 42u);
+  EXPECT_EQ(r.persona, "Ann");
+  EXPECT_EQ(r.discovery, "lan");
+  EXPECT_EQ(r.lobbyDir, "/tmp/x");
+  EXPECT_EQ(r.peers, (std::vector<std::string>{"10.0.0.2:27000", "h:1"}));
+  EXPECT_EQ(r.start, "screen:160");
+  const char* off[] = {"korvane", "--offline"};
+  ASSERT_TRUE(RunOptions_Parse(2, const_cast<char**>(off), &r, &rest, &err));
+  EXPECT_FALSE(r.service);
+  const std::vector<std::vector<const char*>> bad = {
+      {"korvane", "--online-id", "0"},         {"korvane", "--online-id", "-3"},
+      {"korvane", "--discovery", "wan"},       {"korvane", "--peer", "host"},
+      {"korvane", "--peer", "host:0"},         {"korvane", "--peer", ":80"},
+      {"korvane", "--persona", ""},            {"korvane", "--start", "screen:11"},
+      {"korvane", "--start", "screen:0"},      {"korvane", "--start", "screen:x"},
+      {"korvane", "--start", "screen:160", "--scene", "s.txt"},
+  };
+  for (const auto& b : bad) {
+    SCOPED_TRACE(b[b.size() - 1]);
+    EXPECT_FALSE(RunOptions_Parse(static_cast<int>(b.size()), const_cast<char**>(b.data()), &r, &rest, &err));
+    EXPECT_FALSE(err.empty());
+  }
+}
+
 // "+connect" names either a server or a lobby; the engine object answers the
 // game client's questions and goes with the online service at shut-down.
 TEST(GameEngine, ConnectTargetAndLifetime) {

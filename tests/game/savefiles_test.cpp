@@ -454,9 +454,11 @@ TEST_F(SaveFiles, MissionStars) {
 namespace {
 
 // Runs the program headless on a home folder; its exit code and output.
+// Offline: the runs check the local files, which a test edits between runs
+// (with the service the cloud copies would win over those edits).
 int RunGame(const std::string& home, std::string* out) {
-  std::string cmd = std::string(KORVANE_BINARY_DIR) + "/korvane --headless --frames 30 --log --frame-time 0.0166667 --home '" +
-                    home + "' 2>&1";
+  std::string cmd = std::string(KORVANE_BINARY_DIR) +
+                    "/korvane --headless --offline --frames 30 --log --frame-time 0.0166667 --home '" + home + "' 2>&1";
   std::FILE* p = popen(cmd.c_str(), "r");
   if (!p) return -1;
   char buf[512];

@@ -81,7 +81,8 @@ TEST(MenuProgram, WalksCreateProfilesAndQuit) {
       std::fwrite(text.data(), 1, text.size(), f);
       std::fclose(f);
     }
-    const std::string out = RunGame("--frames 1200 --home " + home + " --input " + data + w.file);
+    // Offline: the local config.cfg edited above must not lose to its cloud copy.
+    const std::string out = RunGame("--offline --frames 1200 --home " + home + " --input " + data + w.file);
     const std::string last = LastInputLine(out);
     int played = 0, frames = 0, left = -1;
     ASSERT_EQ(std::sscanf(last.c_str(), "Input script: %d events played in %d frames, %d left", &played, &frames, &left), 3)

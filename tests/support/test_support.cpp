@@ -16,6 +16,11 @@ namespace {
 // program that draws (and in every game a test runs), and the suite runs
 // many of them at once.
 const bool g_rasteriserThreads = [] { return setenv("LP_NUM_THREADS", "2", 0) == 0; }();
+// Nor may SDL reach a desktop message bus: without a session, libdbus
+// launches a bus daemon through the X display that the tests share, and the
+// leak checker then crashed at the exit of a test program after every test
+// had passed.
+const bool g_noMessageBus = [] { return setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1) == 0; }();
 
 }  // namespace
 

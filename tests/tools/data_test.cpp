@@ -1063,12 +1063,14 @@ TEST_F(Data, EveryFileTheCodeNamesIsListed) {
 TEST_F(Data, GameRunsOnItWithoutAMissingFile) {
     const std::string exe = std::string(KORVANE_BINARY_DIR) + "/korvane";
     if (!std::filesystem::exists(exe)) GTEST_SKIP() << "korvane not built";
+    // Offline: a first start with the online service logs the cloud copies
+    // it does not find yet, which says nothing of the data set.
     const std::string dir = std::string(KORVANE_BINARY_DIR) + "/test-tmp/data-run-" + std::to_string(getpid());
     std::filesystem::create_directories(dir);
     const std::string conf = dir + "/alsoft.conf", log = dir + "/log.txt";
     std::ofstream(conf) << "[general]\ndrivers=null\n";
     const std::string cmd = "ALSOFT_CONF='" + conf + "' ALSOFT_DRIVERS=null ASAN_OPTIONS=detect_leaks=0 '" + exe +
-                            "' --headless --frames 300 --log --frame-time 0.016 --data '" + kDataDir + "' --home '" +
+                            "' --headless --offline --frames 300 --log --frame-time 0.016 --data '" + kDataDir + "' --home '" +
                             dir + "/home' >'" + log + "' 2>&1 </dev/null";
     const int rc = std::system(cmd.c_str());
     std::vector<uint8_t> bytes = Load(log);
