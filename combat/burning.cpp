@@ -36,10 +36,6 @@ bool AnyLivingPlayerHasPerk(i32 perk) { return Players_AnyAliveWithPerk(perk); }
 void Actor_SetAlight(CActor* a, f32 seconds) {
   if (!a) return;
   a->burnTimer = seconds;
-  if (!a->burning) {
-    a->burning = 1;
-    ++g_CombatLevel.burningCount;
-  }
 }
 
 void Actor_UpdateBurning(CActor* a, f32 dt, u32 nowMs) {

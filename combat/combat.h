@@ -62,7 +62,6 @@ struct CombatLevelValues {
   i32 pendingWeaponDrop = -1;   // row of the next weapon drop, -1 none
   u8 reviveHintShown = 0;
   u8 rollHintShown = 0;
-  i32 burningCount = 0;         // actors that caught fire in this game
   u32 lastBodyFallMs = 0;       // the last body-fall sound
   u8 bodyFallPlayed = 0;
   f32 fireSoundTimer = 0;       // counted down by the per-frame rules

@@ -34,7 +34,7 @@ void Actor_UpdateAlly(CActor* a, f32 dt) {
       a->allyLife = 0;
       a->queuedAnimation = -1;
       if (a->health > 0) Combat_PlayCycle(a, IdleCycle(a));
-      if (!a->removalTimerSet) Actor_SetPendingValue(a, 1.0f, 0);
+      if (!a->removalTimerSet) Actor_SetPendingValue(a, 1.0f);
       Fx_SpawnItemGlow(&a->position);
       a->noShadow = 1;
       return;

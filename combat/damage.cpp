@@ -93,7 +93,7 @@ bool TryGutBurst(CActor* v, f32 amount, CActor* attacker, u32 flags, const Vec3&
     Sound_PlayAt("zombiefat\\attack.wav", &z->position, 0);
     --g_RulesKills.spawnedZombies;
   }
-  Actor_SetPendingValue(v, 0.00001f, 0);
+  Actor_SetPendingValue(v, 0.00001f);
   v->gutBurstable = 0;
   v->countsAsKill = 0;
   return true;

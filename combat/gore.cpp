@@ -73,7 +73,7 @@ void FinishReplacement(CActor* body, CActor* old, i32 fall, f32 timeBase, u32 en
   body->isEnemy = 1;
   body->health = 0;
   body->deathTime = Sys_TimeGetTime();
-  Actor_SetPendingValue(body, Corpse_GetSwapLifetime(), 1);
+  Actor_SetPendingValue(body, Corpse_GetSwapLifetime());
   body->deathTimer = Actor_GetAnimationDuration(body, fall) * (timeBase + 0.05f * Math_RandomFloat01());
   if (body->deathTimer <= 0) body->deathTimer = 0.01f;
   body->deathPoint = old->deathPoint;
@@ -145,7 +145,7 @@ CActor* ThrowPart(CActor* a, const char* model, const Vec3& start, const Vec3* d
   const Vec3 at{start.x + Math_RandomFloat(-0.02f, 0.02f) * kInchesPerMeter, start.y + 0.3937f,
                 start.z + Math_RandomFloat(-0.02f, 0.02f) * kInchesPerMeter};
   Physics_AddForceAtPos(part->physicsActor, &push, &at);
-  Actor_SetPendingValue(part, life, 1);
+  Actor_SetPendingValue(part, life);
   part->noShadow = 1;
   part->objectKind = kKindKillDebris;
   World_SpawnBloodBurst(&start, 1);
@@ -205,7 +205,7 @@ void Actor_ExplodeBomber(CActor* b) {
       f->radius2 *= 0.75f;
     }
   }
-  Actor_SetPendingValue(b, 0.001f, 1);
+  Actor_SetPendingValue(b, 0.001f);
   b->removeFlag = 1;
   b->bomberArmed = 0;  // its charge is spent
   for (int i = 0; i < 5; ++i) {
@@ -221,7 +221,7 @@ void Actor_ExplodeBomber(CActor* b) {
     body->health = 0;
     body->isEnemy = 1;
     body->deathTime = Sys_TimeGetTime();
-    Actor_SetPendingValue(body, 10.0f + 5.0f * Math_RandomFloat01(), 1);
+    Actor_SetPendingValue(body, 10.0f + 5.0f * Math_RandomFloat01());
     body->deathTimer = (0.825f + 0.05f * Math_RandomFloat01()) * Actor_GetAnimationDuration(body, 15);
     if (body->deathTimer <= 0) body->deathTimer = 0.01f;
     Actor_SetPosition(body, Vec3{at.x, 0, at.z});

@@ -17,7 +17,6 @@ void Actor_Heal(CActor* a, f32 amount) {
     if (id >= 0 && slot >= 0) Player_AwardAchievement(slot, id);
   }
   if (a->health > 0 && old < 0) {
-    a->maxHealthPercent = a->health;
     if (Actor_GetAnimationCount(a) > 3 && a->animationId != 3) Actor_PlayAnimation(a, 3, false, 0.3f, true, 1.0f);
     a->deathTimer = 0;
     a->deathTime = 0;

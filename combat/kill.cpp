@@ -99,7 +99,6 @@ void CountKillerAchievements(CActor* k, CActor* v, u32 flags) {
   const i32 row = k->weapon;
   const u32 type = v->enemyType;
   const bool coop = Game_GetNetMode() != kNetSingle;
-  k->killedTypesMask |= type;
   if (boss) {
     k->bossKillMask |= type;
     if (IsLocal(k)) Stats_SetFlagBits(type);
@@ -563,7 +562,7 @@ void Actor_Kill(CActor* v, CActor* killer, const Vec3* hitPoint, u32 flags) {
         World_SpawnPickup(&p, "grenades");
       }
     }
-    if (!v->removalTimerSet) Actor_SetPendingValue(v, Corpse_GetLifetime(boss), 1);
+    if (!v->removalTimerSet) Actor_SetPendingValue(v, Corpse_GetLifetime(boss));
     if (boss) {
       g_CameraShake = 19.685039f;
       if (AnyLivingPlayerHasPerk(14)) {

@@ -180,7 +180,6 @@ void TakeWeapon(CActor* p, CActor* pickup) {
   const bool asCurrent = !p->weaponLocked;
   Actor_SelectWeapon(p, row, asCurrent, true, true);
   if ((asCurrent ? p->weapon : p->previousWeapon) != row) return;
-  p->pickedWeapon = 1;
   World_ItemPickupEffect(&pickup->position);
   pickup->removeFlag = 1;
 }

@@ -377,7 +377,6 @@ void Actor_Respawn(CActor* a) {
     if (a->controller) Physics_SetControllerPosition(a->controller, p);
   }
   a->health = 100;
-  a->maxHealthPercent = 100;
   a->moveSpeed = 0;
   a->baseSpeed = 0;
   if (a->animationId != 3) Actor_PlayAnimation(a, 3, false, 0.3f, true, 1.0f);

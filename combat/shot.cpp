@@ -56,14 +56,6 @@ void Actor_FireShot(CActor* a, i32 row, bool alternate) {
   const f32 spreadAngle = Actor_GetWeaponSpread(a) * 0.015f;
 
   const f32 distance = PlaneDistanceMetres(a->position, a->moveTarget);
-  f32 wobble = distance / 7.0f * static_cast<f32>(w->pellets) * 0.5f;
-  if (w->isBurst) wobble *= 1.1f;
-  wobble = std::min(wobble, 1.25f);
-  if (player) {
-    if (a->perks[5]) wobble *= 0.65f;
-    if (a->perks[36]) wobble *= 0.65f;
-  }
-  a->aimWobble = wobble;
   a->rangeRingFactor = 1.0f;  // the aiming overlay's ring opens at each shot and shrinks back
 
   const bool authoritative = !Net_IsOnlineGame() || Net_IsHost();

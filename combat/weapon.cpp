@@ -322,7 +322,7 @@ void Actor_EjectShells(CActor* a, i32 count, bool useShellModel) {
     s->bounceSpeed = Math_RandomFloat(5.0f, 8.0f);
     s->yaw = Math_RandomFloat(0.0f, 360.0f) * 0.017453292f;
     // Spent shells go after a while, as the turrets' do.
-    Actor_SetPendingValue(s, 7.0f, 0);
+    Actor_SetPendingValue(s, 7.0f);
     if (s->health > 0) Actor_PlayAnimation(s, 0, false, 0.3f, true, 1.0f);
   }
 }

@@ -1,5 +1,5 @@
 // Scene verbs of combat: a hit on a scene actor by the scene's owner, and
-// the report pairs of deaths and kill rewards.
+// the report pairs of deaths, kill rewards and the hits an enemy took.
 #include <cstdlib>
 #include <string>
 
@@ -67,6 +67,13 @@ void Report(DevSceneReport& r) {
     if (CActor* a = DevScene_GetActor(i); a && Actor_IsPlayerCharacter(a)) player = a;
   r.Add("kills", player ? player->kills : 0);
   r.Add("score", player ? player->score : 0);
+  // The hits the last scene enemy took, and the last of them as it arrived.
+  CActor* enemy = nullptr;
+  for (i32 i = kMaxSceneActors; i >= 1 && !enemy; --i)
+    if (CActor* a = DevScene_GetActor(i); a && a->isEnemy) enemy = a;
+  r.Add("enemy hits", enemy ? enemy->hitsReceived : 0);
+  r.AddTenths("enemy last hit", enemy ? enemy->lastHitAmount : 0);
+  r.Add("enemy last hit flags", enemy ? enemy->lastHitFlags : 0);
 }
 
 }  // namespace

@@ -101,9 +101,6 @@ i32 Class_FromModel(const char* model) {
 
 u32 g_SelectedClass = 0;
 CActor* g_CharacterModels[kPlayerSlots] = {};
-u8 g_ClassChanged = 0;
-f32 g_ClassPreviewTimer = 0;
-u8 g_ClassPreviewDragging = 0;
 
 namespace {
 
@@ -241,7 +238,6 @@ bool ClassSelect_DrawClassButton(f32 x, f32 y, i32 player, i32 playerClass) {
       Player_SetClass(1, playerClass);
     }
     Sound_PlayRaw("gui\\set.wav", nullptr, 0);
-    g_ClassChanged = 1;
   }
   const bool selected = (g_SelectedClass & 0xFF) == static_cast<u32>(playerClass);
   if (player == 0)
@@ -254,7 +250,6 @@ bool ClassSelect_DrawClassButton(f32 x, f32 y, i32 player, i32 playerClass) {
 
 void ClassSelect_DrawButtons(f32 dt, i32 player) {
   if (!OnClassScreen()) return;
-  g_ClassPreviewTimer += dt;
   if (player == 0) g_SelectedClass = g_ProfileData.words[0] & 0xFF;
   ClassSelect_UpdatePreview(dt);
   if (Menu_GetScreen() == kScreenProfile) {
@@ -312,7 +307,6 @@ void ClassSelect_RenderPreview(i32 slot, f32 dt) {
   Actor_UpdateAnimation(a, dt);
   u8 down = 0, before = 0;
   Input_GetLeftButton(&down, &before);
-  g_ClassPreviewDragging = 0;
   const bool over = CursorOverPreview();
   // The pointer shows that the preview can be turned (the menu frame clears it).
   if (over) g_HudDragHint = 1;
@@ -321,7 +315,6 @@ void ClassSelect_RenderPreview(i32 slot, f32 dt) {
     if (dx > 0) a->yaw += 10.0f * dt;
     if (dx < 0) a->yaw -= 10.0f * dt;
     a->yaw = std::clamp(a->yaw, kPreviewYawMin, kPreviewYawMax);
-    g_ClassPreviewDragging = 1;
   }
 
   GfxDevice* dev = Gfx_GetDevice();

@@ -133,7 +133,6 @@ void Game_ResetState();
 // One kill, newest first.
 struct KillLogNode {
   KillLogNode* next = nullptr;
-  u32 stamp = 0;
   Vec3 position;
   f32 time = 0;  // game clock
   CActor* actor = nullptr;
@@ -169,7 +168,6 @@ struct MissionRecord {
   f32 spawnNodeFactor = 0;
   f32 startGroupsDelay = 0;
   f32 spawnFactor = 1.0f;
-  f32 startScale = 1.0f;
   u8 soldiers = 0;
   Vec3 groupOffset;
   i32 groupCount = 0;
@@ -178,9 +176,6 @@ struct MissionRecord {
   i32 leaderType = 0;
   f32 skyOffset = -78.74016f;
   i32 weaponPickup = -1;
-  // The random spawn trait is allowed: table data only, as the spawn roll
-  // never makes a mission's zombie run (whatever this byte says).
-  u8 traitAllowed = 0;
   u8 dusk = 0;
   f32 bossTimer = -1.0f;
   Vec3 bossPosition;
@@ -189,9 +184,8 @@ struct MissionRecord {
   i32 levelFlags = 0;  // bit 0: scatter three tyres at the start
   Vec3 cameraA, cameraB, cameraC;
   // The protect switch: the mission is won by losing its civilian with no
-  // enemy left. Clear in every mission, as are the three further switches.
+  // enemy left. Clear in every mission.
   u8 protect = 0;
-  u8 spare[3] = {};
 };
 constexpr int kMissionCount = 18;
 extern MissionRecord g_Missions[kMissionCount];
@@ -354,7 +348,6 @@ struct TutorialFlags {
   u8 grenadeUsed = 0;
   u8 levelReached = 0;     // set by the score panel
   u32 perkPicked = 0;
-  u8 spare[4] = {};
 };
 extern TutorialFlags g_TutorialFlags;
 // Set at reset; cleared when step 4 begins or the panel is dismissed.
@@ -478,9 +471,6 @@ i32 Class_FromModel(const char* model);
 // panel on the profile screen alone.
 extern u32 g_SelectedClass;                   // the class chosen on the screen (low byte)
 extern CActor* g_CharacterModels[kPlayerSlots]; // each player slot's preview character, or null
-extern u8 g_ClassChanged;                     // set by every selection; the menus clear it
-extern f32 g_ClassPreviewTimer;               // seconds the buttons have been drawn
-extern u8 g_ClassPreviewDragging;             // the preview is being turned
 // The panel of the selected class: gauges, texts and weapons.
 void ClassSelect_Draw();
 // The four buttons, the panel and the preview; commits player 0's choice to
@@ -566,7 +556,6 @@ struct RulesKillCounts {
 extern RulesKillCounts g_RulesKills;
 
 // Level_Load lives with the level loading section below.
-extern u8 g_GameMusicFlag;
 // Byte 1 king of the hill, byte 2 the game is halted (only CONTINUE shows),
 // byte 3 the halted game was left by the pad's back path.
 extern u8 g_RoundModeFlags[4];
@@ -754,7 +743,6 @@ struct RulesState {
   u8 crossedBarricade = 0, pastMinus20 = 0, pastMinus200 = 0;
   i32 sentryUses = 0;  // sentry guns the players deployed (ACH_BOUNCER needs none)
   u8 roundEndFrozen = 0;
-  f32 deathCameraFade = 0;
 };
 extern RulesState g_Rules;
 // The round's two objective points (world inches; 0 the barricade's), which
@@ -832,8 +820,6 @@ enum RulesAchievement : i32 {
   kAchKeeper = 113, kAchFrontman = 114, kAchSweeper = 115, kAchDefender = 116, kAchTeamTrainer = 119,
   kAchTeamRecruit = 120, kAchTeamSoldier = 121, kAchTeamElite = 122, kAchTeamKv = 123,
 };
-// Game-over view calls (tests read them).
-extern u32 g_DeathCameraCalls;
 // While the game-over view runs.
 bool Game_IsDeathCameraRunning();
 // A zombie crossed the barricade line in this game.

@@ -41,7 +41,7 @@ void EndGame() {
     if (p0 && p1) p0->xp += p1->xp;
   }
   for (CActor* a = g_Actors; a; a = a->next)
-    if (a->objectKind == kKindAllyCopy) Actor_SetPendingValue(a, 3.0f, 0);
+    if (a->objectKind == kKindAllyCopy) Actor_SetPendingValue(a, 3.0f);
   Enemies_ForceRepath();
   g_GameEnd.deathViewValue = 1.0f;
   if (Game_IsKingOfTheHill()) {
@@ -93,14 +93,12 @@ void Game_CheckGameOver() {
   if (over) EndGame();
 }
 
-u32 g_DeathCameraCalls = 0;
 bool Game_IsDeathCameraRunning() { return g_GameEnd.deathView != 0; }
 // The barricade line: a zombie crossed it in this game.
 void Game_SetLineCrossed() { g_Rules.crossedBarricade = 1; }
 bool Game_IsLineCrossed() { return g_Rules.crossedBarricade != 0; }
 
 void Game_StartDeathCamera(const Vec3& p) {
-  ++g_DeathCameraCalls;
   Players_KillAll();
   g_GameEnd.deathViewValue = 1.0f;
   g_GameEnd.deathView = 1;

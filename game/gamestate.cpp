@@ -293,7 +293,6 @@ void Level_ClearWallTable() {
 
 i32 Game_GetPerkLimitOption() { return g_GameSettings.perk_mode; }
 
-u8 g_GameMusicFlag = 0;
 u8 g_RoundModeFlags[4] = {};
 u8& g_HaltChoice = g_RoundModeFlags[3];
 

@@ -13,8 +13,6 @@ u8 g_MenuMusicToggle = 0;
 namespace {
 
 constexpr f32 kKillLogKeepSeconds = 12.0f;
-// Running number of the nodes; never reset.
-u32 g_killStamp = 0;
 u8 g_inGame = 0;
 
 }  // namespace
@@ -22,7 +20,6 @@ u8 g_inGame = 0;
 KillLogNode* KillLog_Add(const Vec3* position, CActor* actor, u32 type) {
   auto* n = new (std::nothrow) KillLogNode;
   if (!n) return nullptr;
-  n->stamp = ++g_killStamp;
   n->time = Game_GetClock();
   n->actor = actor;
   if (position) n->position = *position;

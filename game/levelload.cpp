@@ -266,7 +266,6 @@ void Level_Load(i32 arg) {
   for (i32 s = 0; s < kPlayerSlots; ++s) {
     ClassSelect_DestroyPreviewActor(s);
     Hud_SetLevelUpPrompt(s, 0);
-    g_HudPlayerFactor[s] = 1.0f;
     Player_ClearAimHold(static_cast<u32>(s));
   }
   NetRecords_Reset();

@@ -284,7 +284,7 @@ void Game_UpdateRules(f32 dt) {
   if (type == kGameMissions && Mission_GetCurrent()->victim && !g_Rules.civilianHandled && !World_FindLivingNpc()) {
     g_Rules.civilianLost = 1;
     Players_KillAll();
-    g_Rules.deathCameraFade = 1.0f;
+    g_GameEnd.deathViewValue = 1.0f;  // the death view's value, as the game end sets it
     PlayAtVolume("ambient\\playerdead.wav", g_GameSettings.fx_volume);
     g_Rules.civilianHandled = 1;
   }

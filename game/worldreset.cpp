@@ -181,7 +181,6 @@ CActor* Level_SpawnScarecrow(const Vec3& position) {
   Actor_PlayAnimation(a, 0, false, 0.3f, false, 1.0f);
   Actor_AddYaw(a, true, 1.553343f);
   a->objectKind = kKindScarecrow;
-  a->npcFlag = 1;
   return a;
 }
 

@@ -13,9 +13,6 @@
 
 u8 g_HudFlag = 1;
 f32 g_HudPanelValue = 0;
-f32 g_HudFadeValue = 1.0f;
-u8 g_RoundFlags[4] = {};
-i32 g_HudClickState[2] = {};
 
 namespace hud {
 

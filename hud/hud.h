@@ -103,12 +103,6 @@ void Menu_DrawButtonBar();
 bool Hud_GetObjectivePoint(i32 index, Vec3* out);
 void Hud_DrawAchievementProgress();
 
-// The HUD fade value (1.0 when a game is left).
-extern f32 g_HudFadeValue;
-// The HUD's round flags (the menu frame clears byte 0 each frame, the
-// bottom bar byte 2) and its click state (word 0 set to -1 each frame).
-extern u8 g_RoundFlags[4];
-extern i32 g_HudClickState[2];
 
 // ---- HUD frame -------------------------------------------------------------------
 
@@ -149,7 +143,6 @@ void Hud_UpdateLevelUpPrompt(i32 slot, f32 dt);
 
 // First value: the weapon-name timer (set when a weapon is selected).
 extern f32 g_HudRoundValues[4];
-extern f32 g_HudPlayerFactor[4];
 extern f32 g_HudPanelTimer;
 void Hud_DrawScorePanel(f32 frameTime, i32 slot);
 // The level-up notice: the prompt, the sound (unless the level-up already
@@ -188,7 +181,6 @@ extern i32 g_PerkPlayer;
 extern i32 g_PerkOffer[7];
 extern i32 g_PerkOfferCount;
 extern i32 g_PerkHover;
-extern i32 g_PerkChosen;
 extern i32 g_PerkPadRow;
 extern u8 g_ShowCurrentPerks;
 extern i32 g_PerkScroll;

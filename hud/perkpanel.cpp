@@ -22,7 +22,6 @@ i32 g_PerkPlayer = -1;
 i32 g_PerkOffer[7] = {-1, -1, -1, -1, -1, -1, -1};
 i32 g_PerkOfferCount = 0;
 i32 g_PerkHover = -1;
-i32 g_PerkChosen = -1;
 i32 g_PerkPadRow = 0;
 u8 g_ShowCurrentPerks = 0;
 i32 g_PerkScroll = 0;
@@ -125,7 +124,6 @@ void TakeRow(i32 row, bool strategic) {
   if (!a || !owner || perk < 0) return;
   if (!strategic || PadDriven(a)) a->padAReleased = 0;
   g_HudPanelValue = 0;
-  g_PerkChosen = row;
   g_PerkPanelOpen = 0;
   Unpause(a, strategic);
   SetPauseByte(0);
@@ -383,7 +381,7 @@ void Perk_OpenPanel(i32 slot, bool buildOffer) {
   if (buildOffer) Hud_BuildPerkOffer(slot);
   g_HudPanelValue = 1.0f;
   g_PerkPanelOpen = 1;
-  g_PerkHover = g_PerkChosen = -1;
+  g_PerkHover = -1;
   SetPauseByte(0);
 }
 
@@ -394,7 +392,6 @@ void Perk_Give(CActor* owner, i32 perk) {
 
 void Perk_SpendPick(CActor* owner) {
   --owner->pendingPerkPicks;
-  --owner->secondPerkPicks;
   PlaySound("ambient\\modifierselect.wav");
 }
 

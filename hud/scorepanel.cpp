@@ -16,7 +16,6 @@
 #include "world/world.h"
 
 f32 g_HudRoundValues[4] = {};
-f32 g_HudPlayerFactor[4] = {};
 // The hold-off after a perk pick that a ranged weapon waits for: the picks,
 // the cancel and the automatic pick only ever zero it, so it stays 0 and the
 // panel's own open flag is what holds fire while it is open.
@@ -114,7 +113,6 @@ void NoticeLevels(CActor* a, i32 slot, f32 dt) {
     first = a->lastNoticedLevel == 0;
     g_TutorialFlags.levelReached = 1;
     a->pendingPerkPicks += gained;
-    a->secondPerkPicks += gained;
     a->lastNoticedLevel = level;
     g_PerkLetter = 0;
     if (a->isHillLeader) ++a->kingPoints;
@@ -244,10 +242,7 @@ void Hud_DrawScorePanel(f32 frameTime, i32 slot) {
 void Hud_ShowLevelUp(i32 slot, i32 level, bool sound, bool hint) {
   CActor* a = SlotActor(slot);
   if (!a) return;
-  if (!Player_IsDead(static_cast<u32>(slot))) {
-    Hud_SetLevelUpPrompt(slot, 1);
-    g_HudPlayerFactor[slot] = 1.0f;
-  }
+  if (!Player_IsDead(static_cast<u32>(slot))) Hud_SetLevelUpPrompt(slot, 1);
   if (sound) PlaySound("ambient\\levelup.wav");
   // The hint goes with the first notice of a round (a level-up never leaves
   // the level at 0, so waiting for level 0 would never show it).

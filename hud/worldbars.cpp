@@ -75,11 +75,10 @@ void Hud_DrawVoiceIcons() {
   }
 }
 
-void ClassSelect_DrawGauge(i32 id, f32 x, f32 y, f32 value, const wchar_t* label, const wchar_t* help) {
+void ClassSelect_DrawGauge(i32, f32 x, f32 y, f32 value, const wchar_t* label, const wchar_t* help) {
   const f32 s = ScreenH() / 1080;
   const Vec2 box{x, y - 32 * s};
   const bool hovered = Gui_IsMouseOver(&box, 256 * s, 32 * s);
-  if (hovered) g_HudClickState[0] = id;
   const u32 colour = hovered ? 0xFFFFFFFF : Argb(255, 229, 229, 229);
   const Vec2 scale{s, s};
   const TexRect frame{0, 68, 256, 90};

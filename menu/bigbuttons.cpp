@@ -48,8 +48,7 @@ u8 BigButton(const wchar_t* caption, const wchar_t* tooltip, bool testHover, boo
     g_BigButtonHover = right ? (narrow ? 4 : 3) : (narrow ? 2 : 1);
     if (!Gui_ItemAnimFind(&key)) {
       if (!right) Gui_ItemAnimPurge();
-      if (ItemHighlight* h = Gui_ItemAnimCreate(g_HudTextures[kHudInterface], &key, nullptr, 0, right ? 98 : 99))
-        h->fresh = 0;
+      Gui_ItemAnimCreate(g_HudTextures[kHudInterface], &key, nullptr, 0, right ? 98 : 99);
     }
   }
   f32 s = Gui_GetScale();

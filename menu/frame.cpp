@@ -150,12 +150,10 @@ void ReadPadButtons() {
   g_PadMenuPress = PadMenuPress{};
   if (g_UseController && PadPresent()) {
     const u16 p = Input_GetPadState(Input_GetActivePadIndex())->pressed;
-    g_PadMenuPress.start = (p & 0x0010) != 0;
     g_PadMenuPress.back = (p & 0x0020) != 0;
     g_PadMenuPress.a = (p & 0x1000) != 0;
     g_PadMenuPress.b = (p & 0x2000) != 0;
     g_PadMenuPress.x = (p & 0x4000) != 0;
-    g_PadMenuPress.y = (p & 0x8000) != 0;
     g_PadMenuPress.left = (p & 0x0004) != 0;
     g_PadMenuPress.right = (p & 0x0008) != 0;
     g_PadMenuPress.up = (p & 0x0001) != 0;
@@ -450,8 +448,6 @@ void Menu_Draw(f32 dt) {
   g_VideoRequest.vsync = g_VideoSettings.vid_vsync;
   JoinCommandLineLobby();
   g_MenuInputClock += dt;
-  g_RoundFlags[0] = 0;
-  g_HudClickState[0] = -1;
   g_HudDragHint = 0;
 
   const i32 screen0 = Menu_GetScreen();

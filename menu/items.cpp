@@ -28,8 +28,6 @@ ItemClipRect g_ItemClipRect;
 
 namespace {
 
-i32 g_highlightId = 0;
-
 bool EqualsIgnoringCase(const wchar_t* a, const wchar_t* b) {
   for (;; ++a, ++b) {
     if (std::towlower(*a) != std::towlower(*b)) return false;
@@ -70,18 +68,15 @@ ItemHighlight* Gui_ItemAnimFind(const Vec2* position) {
   return nullptr;
 }
 
-ItemHighlight* Gui_ItemAnimCreate(GfxTexture* texture, const Vec2* position, const Vec2*, f32, i32 kind) {
+ItemHighlight* Gui_ItemAnimCreate(GfxTexture* texture, const Vec2* position, const Vec2*, f32, i32) {
   if (!texture || !position) return nullptr;
   ItemHighlight* h = new (std::nothrow) ItemHighlight;
   if (!h) return nullptr;
   for (ItemHighlight* o = g_ItemHighlights; o; o = o->next) o->active = 0;
-  h->id = ++g_highlightId;
   h->x = position->x;
   h->y = position->y;
   h->level = 0;
   h->active = 1;
-  h->kind = kind;
-  h->fresh = 1;
   h->next = g_ItemHighlights;
   g_ItemHighlights = h;
   return h;

@@ -195,12 +195,9 @@ extern ItemClipRect g_ItemClipRect;
 
 struct ItemHighlight {
   ItemHighlight* next = nullptr;
-  i32 id = 0;
   f32 x = 0, y = 0;
   f32 level = 0;
   u8 active = 1;
-  i32 kind = 0;  // 0 items, 99 the large left button, 98 the right one
-  u8 fresh = 1;
 };
 extern ItemHighlight* g_ItemHighlights;
 
@@ -268,10 +265,10 @@ bool Hud_CanOpenSkillPanel();
 
 // ---- Menu frame ---------------------------------------------------------------------
 
-// The ten pad buttons of this frame: START, BACK, A, B, X, Y, left, right,
-// up, down.
+// The pad buttons of this frame that the menus act on: BACK, A, B, X, left,
+// right, up, down.
 struct PadMenuPress {
-  u8 start = 0, back = 0, a = 0, b = 0, x = 0, y = 0, left = 0, right = 0, up = 0, down = 0;
+  u8 back = 0, a = 0, b = 0, x = 0, left = 0, right = 0, up = 0, down = 0;
 };
 extern PadMenuPress g_PadMenuPress;
 extern u32 g_MenuOverSoundTime;

@@ -252,12 +252,10 @@ bool ActivateEndOfGame(i32 screen, i32 item) {
       if (item == 1) {
         if (online) Steam_EndGame(!Net_IsHost(), true);
         else Menu_SetScreen(kScreenMainMenu);
-        g_HudFadeValue = 1.0f;
         Game_SetInGame(0);
         InsertScore();
       } else if (item == 0 && online) {
         Steam_EndGame(!Net_IsHost(), true);
-        g_HudFadeValue = 1.0f;
         Game_SetInGame(0);
         Net_ClearForceReady();
         InsertScore();
@@ -740,7 +738,6 @@ void Menu_Update(f32 dt) {
   if (g_TimedStepState.delayMs != 0 && Sys_TimeGetTime() - g_TimedStepState.startMs > g_TimedStepState.delayMs) {
     if (g_TimedStepState.target == kScreenMainMenu) {
       Game_SetInGame(0);
-      g_HudFadeValue = 1.0f;
     }
     Menu_SetScreen(static_cast<i32>(g_TimedStepState.target));
     g_TimedStepState.delayMs = 0;
@@ -862,7 +859,6 @@ void Menu_JoinLobby(u8 hovered, u8 primary, u8 secondary, u8 invite, u8 force) {
       g_ChatState[0] = 0;
       Steam_SetClientState(3);
     } else {
-      g_RoundFlags[2] = 0;
       g_JoinState.settingsChangePending = 1;
     }
   }

@@ -72,12 +72,10 @@ void Actor_BindBones(CActor* a) {
   a->boneWeapon2 = Actor_FindBone(a, "node_weapon2");
   a->boneMelee = Actor_FindBone(a, "node_melee");
   if (a->boneMelee < 0) a->boneMelee = Actor_FindBone(a, "Bip01 R Hand");
-  a->boneLeftHand = Actor_FindBone(a, "Bip01 L Hand");
   a->boneRightHand = Actor_FindBone(a, "Bip01 R Hand");
   a->boneLeftFoot = Actor_FindBone(a, "Bip01 L Foot");
   a->boneRightFoot = Actor_FindBone(a, "Bip01 R Foot");
   a->boneSpine1 = Actor_FindBone(a, "Bip01 Spine1");
-  a->boneSpine2 = Actor_FindBone(a, "Bip01 Spine2");
   a->boneHead = Actor_FindBone(a, "Bip01 Head");
 }
 

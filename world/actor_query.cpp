@@ -108,11 +108,10 @@ Vec3 Actor_GetForwardVector(const CActor* a) {
   return -Vec3_Normalize(v);
 }
 
-void Actor_SetPendingValue(CActor* a, f32 value, u8 lock) {
+void Actor_SetPendingValue(CActor* a, f32 value) {
   if (!a || a->removalTimerSet) return;
   a->removalTimer = value;
   a->removalTimerSet = 1;
-  a->removalTimerLock = lock;
 }
 
 void Actor_SetHitOrigin(CActor* a, const Vec3* point, f32 force) {
@@ -468,7 +467,6 @@ void Actor_KnockDown(CActor* a, const Vec3* point, const Vec3& direction, f32 pu
 void Actor_Revive(CActor* a, bool asMedic) {
   if (!a) return;
   a->health = asMedic ? 50.0f : 30.0f;
-  a->maxHealthPercent = a->health;
   if (a->health > 0 && Actor_GetAnimationCount(a) > 3 && a->animationId != 3)
     Actor_PlayAnimation(a, 3, false, 0.3f, true, 1.0f);
   a->deathTime = 0;
@@ -611,21 +609,25 @@ bool Actor_FillStatsRecord(CActor* a, u8* r, bool timed, i32 board) {
   PutU32(r + 16, a->xp);
   PutU32(r + 20, static_cast<u32>(a->itemsCollected));
   PutU32(r + 24, static_cast<u32>(a->perkPicks));
-  u32 low = a->statCounters[0] > 65535 ? 65535u : static_cast<u32>(a->statCounters[0] > 0 ? a->statCounters[0] : 0);
+  // The record's unnamed slots carry the player's own counters: the kills
+  // with its favourite weapon, the hits it took, the time it played, the
+  // time it spent reloading and the game clock of its first hurt.
+  const i32 kills = a->favouriteWeaponKills;
+  u32 low = kills > 65535 ? 65535u : static_cast<u32>(kills > 0 ? kills : 0);
   u32 high = a->shotsFired > 0 ? Cap16(a->damageDealt / static_cast<f32>(a->shotsFired)) : 0;
   PutU32(r + 28, low | (high << 16));
-  PutU32(r + 32, static_cast<u32>(static_cast<i32>(a->statTimes[0] * 1000.0f)));
+  PutU32(r + 32, static_cast<u32>(static_cast<i32>(a->timePlayed * 1000.0f)));
   PutU32(r + 36, static_cast<u32>(Actor_GetFavouriteWeapon(a)));
   PutU32(r + 40, static_cast<u32>(static_cast<i32>(Game_GetClock() * 1000.0f)));
   PutU32(r + 44, a->distanceWalked > 0 ? static_cast<u32>(a->distanceWalked) : 0u);
   PutU16(r + 48, Cap16(a->fullHealthTime));
   PutU16(r + 50, Cap16(a->item21Time));
-  PutU16(r + 52, static_cast<u32>(a->statCounters[1]));
+  PutU16(r + 52, a->hitsReceived > 65535 ? 65535u : a->hitsReceived);
   PutU16(r + 54, a->bestXpGain / 10000u);
-  PutU16(r + 56, Cap16(a->statTimes[1]) | 0x8000u);
+  PutU16(r + 56, Cap16(a->reloadTimeTotal) | 0x8000u);
   PutU16(r + 58, Cap16(a->cloakTime));
   PutU16(r + 60, Cap16(a->item2Time));
-  PutU16(r + 62, Cap16(a->statTimes[2]));
+  PutU16(r + 62, Cap16(a->firstHurtTime));
   PutU16(r + 64, static_cast<u32>(a->grenadesThrown));
   PutU16(r + 66, static_cast<u32>(a->injectorsUsed));
   if (board != -1) {

@@ -68,7 +68,7 @@ void UpdateEnemyOnClient(CActor* a, u32 nowMs, f32 dt) {
   CountDown(&a->burnTimer, dt);
   CountDown(&a->bleedTime, dt);
   if (a->health > 0 || a->removalTimerSet) return;
-  Actor_SetPendingValue(a, Corpse_GetLifetime(false), 1);
+  Actor_SetPendingValue(a, Corpse_GetLifetime(false));
   a->deathTime = nowMs;
   if (!Anim_IsReactionOrDeath(a->animationId))
     Actor_PlayAnimation(a, Anim_NextReactionVariant(), false, 0.3f, true, 1.0f);
@@ -175,11 +175,9 @@ void Actor_Update(CActor* a, u32 nowMs, f32 dt) {
   Actor_UpdateTint(a, dt);
   if (a->deathTimer > 0) {
     a->deathTimer -= dt;
-    if (a->deathTimer < 2.0f) a->bodyFade = 1;
     if (a->deathTimer <= 0) a->deathHandled = 1;
   }
   Actor_GetPosition(a, &a->position);
-  ++a->updateCount;
 
   Dispatch(a, nowMs, dt);
   AdvanceAnimation(a, nowMs, dt);

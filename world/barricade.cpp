@@ -50,7 +50,6 @@ CActor* CreatePiece(const char* name, const Vec3& position) {
   CActor* a = tmpl ? Actor_Create(Gfx_GetDevice(), tmpl) : nullptr;
   if (!a) return nullptr;
   a->position = position;
-  a->fixedProp = 1;
   return a;
 }
 
@@ -113,7 +112,6 @@ CActor* World_SpawnFence(const Vec3* position, i32 stage) {
   if (!a) return nullptr;
   a->yaw = (85.0f + 10.0f * Math_RandomFloat01()) * kDegToRad;
   a->objectKind = stage == 0 || stage == 5 ? kKindFenceDamaged : kKindFence;
-  a->renderMode = 2;
   if (a->modelTemplate) Cal3DRenderable_SetFenceFlag(a->modelTemplate->renderable, 1);
   return a;
 }

@@ -220,7 +220,6 @@ Cal3DActor* Cal3DActor_Create(GfxDevice* device, const char* path, const char* n
 
   std::string converted = path;
   Path_ToBackslashes(converted.data());
-  t->configPath = converted;
   size_t slash = converted.find_last_of('\\');
   t->directory = slash == std::string::npos ? std::string() : converted.substr(0, slash + 1);
   t->regObject = def;

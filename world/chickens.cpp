@@ -85,7 +85,6 @@ Chicken* Chickens_SpawnFlock(const Vec3* position, CActor* owner, f32 radius, f3
   }
   c->actor = a;
   a->position = c->position;
-  a->fixedProp = 1;
   a->enemyType = kEnemyTypeChicken;
   Actor_PlayAnimation(a, 1, false, 0.3f, true, 1.0f);
   return c;

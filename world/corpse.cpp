@@ -26,6 +26,6 @@ void World_ApplyCorpseLimit() {
   i32 seen = 0;
   for (CActor* a = g_Actors; a; a = a->next) {
     if (!a->isEnemy || a->health > 0) continue;
-    if (++seen > keep) Actor_SetPendingValue(a, 2.0f + static_cast<f32>(a->id % 3), 0);
+    if (++seen > keep) Actor_SetPendingValue(a, 2.0f + static_cast<f32>(a->id % 3));
   }
 }

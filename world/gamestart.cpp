@@ -34,7 +34,6 @@ void Game_StartWithScoreToBeat() {
   }
   Level_Load(Game_IsCustomLevel() ? 1 : 0);
   Flm_Stop();  // the menu movie
-  g_GameMusicFlag = 1;
   Menu_SetScreen(0);
   Game_SetPaused(false);
 }
@@ -49,7 +48,6 @@ void Game_StartTutorial() {
   Game_SetPaused(false);
   Game_SetKingOfTheHill(0);
   Game_SetPractice(0);
-  g_GameMusicFlag = 1;
   Tutorial_Reset();
 }
 

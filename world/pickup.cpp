@@ -59,7 +59,6 @@ CActor* SpawnNpc(const Vec3* position, f32 yawDeg, const char* model, i32 kind) 
   a->tint[3] = 1.0f;
   a->objectKind = kind;
   a->yaw = yawDeg * kDegToRad;
-  a->turnGoal = a->yaw;
   ArmCharacter(a, 18);
   a->isEnemy = 0;
   if (a->modelTemplate) Cal3DRenderable_SetAltTechnique(a->modelTemplate->renderable, 1);
@@ -96,9 +95,9 @@ CActor* World_SpawnPickup(const Vec3* position, const char* modelName) {
   // collectible rule cannot cut it to 10 s.
   if (Actor_IsNamed(a, "gasbottle")) {
     a->objectKind = kKindPickup;
-    Actor_SetPendingValue(a, 120.0f, 0);
+    Actor_SetPendingValue(a, 120.0f);
   } else if (Actor_IsCollectible(a)) {
-    Actor_SetPendingValue(a, firstTutorialGrenades ? 100000.0f : 10.0f, 0);
+    Actor_SetPendingValue(a, firstTutorialGrenades ? 100000.0f : 10.0f);
   }
   Actor_PlayAnimation(a, 0, false, 0.3f, true, 1.0f);
   a->overheadValue = 4.0f;
@@ -127,7 +126,7 @@ CActor* World_SpawnWeaponPickup(const Vec3* position, i32 index) {
   }
   a->position = p;
   World_CopyWide(a->displayName, kActorNameLength, w->displayName);
-  Actor_SetPendingValue(a, 10.0f, 0);
+  Actor_SetPendingValue(a, 10.0f);
   a->weapon = index;
   a->overheadValue = 1.5f;
 
@@ -169,7 +168,6 @@ CActor* World_SpawnPlayerActor(const Vec3* position, const char* modelName, f32 
   a->objectKind = kKindAllyCopy;
   a->tint[3] = 0;
   a->yaw = yawDeg * kDegToRad;
-  a->turnGoal = a->yaw;
   a->weaponSubmeshBase = Player_ClassFromModelName(modelName);
   ArmCharacter(a, weapon);
   Fx_SpawnItemGlow(&a->position);

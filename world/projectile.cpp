@@ -267,7 +267,6 @@ bool TestHits(CProjectile& p, u32 now) {
 }
 
 void Move(CProjectile& p, const Vec3& step, f32 dt) {
-  p.previousPosition = p.position;
   p.position = p.position + step;
   if (p.projectileFlags & kProjFalls) {
     p.velocity.x *= 1.0f - dt;
@@ -329,7 +328,6 @@ CProjectile* Projectile_Spawn(CActor* owner, i32 weaponRow, const Vec3* origin, 
   if (!origin || !velocity) return nullptr;
   auto* p = new CProjectile;
   p->id = ++g_nextId;
-  p->spawnFrame = Timer_GetFrameCount();
   p->spawnTime = Sys_TimeGetTime();
   p->trailTexture = TextureOrNull(kDefaultTrailTexture);
   p->next = g_Projectiles;
@@ -339,12 +337,11 @@ CProjectile* Projectile_Spawn(CActor* owner, i32 weaponRow, const Vec3* origin, 
   p->owner = owner;
   const WeaponDef* w = weaponRow >= 0 && weaponRow < WeaponTable_Count() ? WeaponTable_Get(weaponRow) : nullptr;
   if (w) p->weaponRow = weaponRow;
-  p->position = p->previousPosition = *origin;
+  p->position = *origin;
   p->velocity = *velocity;
   p->direction = Vec3_Normalize(*velocity);
   p->restHeight = Math_RandomFloat01() * kRestHeightSpan - kRestHeightSpan;
   p->isAuthoritative = World_AuthorityByte();
-  p->heading = std::atan2(p->direction.z, p->direction.x);
   if (w) {
     p->rangeLimit = w->range;
     p->penetrating = w->penetrates;
@@ -355,7 +352,7 @@ CProjectile* Projectile_Spawn(CActor* owner, i32 weaponRow, const Vec3* origin, 
   if (modelName) {
     if (CActor* m = Actor_CreateByName(modelName)) {
       p->model = m;
-      Actor_SetPendingValue(m, modelLife, 0);
+      Actor_SetPendingValue(m, modelLife);
       m->position = *origin;
       m->noShadow = 1;
       m->objectKind = kKindProjectile;

@@ -21,10 +21,8 @@ struct CProjectile {
   u32 id = 0;
   CActor* owner = nullptr;  // cleared when the owner is destroyed
   u8 isAuthoritative = 1;
-  u32 spawnFrame = 0;
   CActor* model = nullptr;
   Vec3 position;
-  Vec3 previousPosition;
   f32 distance = 0;
   i32 weaponRow = -1;
   GfxTexture* trailTexture = nullptr;
@@ -40,7 +38,6 @@ struct CProjectile {
   f32 flightAge = 0;
   f32 rangeLimit = 393.7f;
   u32 spawnTime = 0;
-  f32 heading = 0;
   i32 pierceCount = 1;
   u8 impactSoundPlayed = 0;
   u8 whooshPlayed = 0;

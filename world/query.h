@@ -90,10 +90,7 @@ void World_Shockwave(f32 stunSeconds, const Vec3* point, f32 radius, CActor* sou
 struct ActorSighting {
   enum Kind : u8 { kEnemy, kPickup, kWeaponPickup, kHealthPickup, kDefence };
   Kind kind = kEnemy;
-  u32 id = 0;
   Vec3 position;
-  f32 health = 0;
-  bool boss = false;
 };
 // Fills out (cleared first) in list order.
 void World_ListSightings(std::vector<ActorSighting>* out);

@@ -67,41 +67,39 @@ constexpr FlagKey kFlagKeys[] = {
 // One row of the built-in stat table; a negative value leaves the field.
 struct StatRow {
   const char* name;
-  f32 hitPoints, speedMod, damage, damageRadius, tableWeight, attackRange;
-  i32 heavy;       // 1 sets heavyType
-  i32 tableFlag;   // 1 sets tableFlag
-  const wchar_t* bossName;  // non-null for the seven bosses
+  f32 hitPoints, speedMod, damage, damageRadius, attackRange;
+  u8 boss;  // the seven bosses
 };
 
 constexpr f32 kNo = -1.0f;
 constexpr StatRow kStatTable[] = {
-    {"hero", 100, 1.0f, kNo, kNo, kNo, 15.748f, 0, 0, nullptr},
-    {"zombiewhite", 250, 1.0f, 25, 35.4331f, 0.5f, 25.5906f, 0, 0, nullptr},
-    {"zombiefat", 500, 1.0f, 40, 46.063f, 0.5f, 25.5906f, 1, 0, nullptr},
-    {"zombiefatheadless", 500, 1.0f, 40, 46.063f, 0.5f, 25.5906f, 1, 0, nullptr},
-    {"zombieoverall", 250, 0.9f, 30, 35.4331f, 0.5f, 25.5906f, 0, 0, nullptr},
-    {"zombieoverall2", 300, 1.0f, 30, 40.748f, 0.5f, 25.5906f, 0, 1, nullptr},
-    {"zombieold", 250, 0.6f, 25, 35.4331f, 0.5f, 25.5906f, 1, 0, nullptr},
-    {"zombiemachete", 500, 1.0f, 25, 35.4331f, 0.5f, 25.5906f, 1, 0, nullptr},
-    {"zombiewoman", 150, 1.0f, 25, 35.4331f, 0.5f, 25.5906f, 0, 0, nullptr},
-    {"zombienurse", 150, 1.0f, 25, 35.4331f, 0.5f, 25.5906f, 0, 0, nullptr},
-    {"zombieattendant", 150, 0.85f, 25, 35.4331f, 0.5f, 25.5906f, 0, 0, nullptr},
-    {"zombiebomber", 300, 0.8f, 25, 35.4331f, 0.5f, 25.5906f, 0, 0, nullptr},
-    {"zombiepatient", 150, 1.0f, 25, 35.4331f, 0.5f, 25.5906f, 0, 0, nullptr},
-    {"zombiepatient2", 150, 0.9f, 25, 35.4331f, 0.5f, 25.5906f, 0, 0, nullptr},
-    {"zombiebaseball", 400, 1.0f, 25, 35.4331f, 0.5f, 25.5906f, 0, 0, nullptr},
-    {"zombiewoman2", 150, 1.0f, 25, 35.4331f, 0.5f, 25.5906f, 0, 0, nullptr},
-    {"zombiewomanbig", 225, 0.68f, 35, 35.4331f, 0.5f, 25.5906f, 0, 0, nullptr},
-    {"zombieblack", 150, 1.0f, 25, 35.4331f, 0.5f, 25.5906f, 1, 0, nullptr},
-    {"zombieblack2", 200, 0.8f, 25, 35.4331f, 0.5f, 25.5906f, 1, 0, nullptr},
-    {"zombiethin", 250, 1.0f, 25, 35.4331f, 0.5f, 25.5906f, 1, 0, nullptr},
-    {"zombiegun", 20000, 1.2f, 25, 62.0079f, 1.5f, 39.3701f, 1, 0, L"Machinegun Zombie"},
-    {"zombieminigun", 20000, 1.2f, 25, 62.0079f, 1.5f, 39.3701f, 1, 0, L"Minigun Zombie"},
-    {"brawler", 60000, 2.0f, 25, 35.4331f, 1.5f, 39.3701f, 1, 0, L"Brawler"},
-    {"bossaxe", 37500, 2.5f, 25, 62.0079f, 1.5f, 39.3701f, 1, 0, L"Axe Zombie"},
-    {"zombiechainsaw", 35000, 2.15f, 25, 62.0079f, 1.5f, 39.3701f, 1, 0, L"Cutoff Saw Zombie"},
-    {"bossgrenade", 32500, 1.65f, 20, 44.2913f, 1.5f, 39.3701f, 1, 0, L"Grenade Zombie"},
-    {"butcher", 40000, 1.75f, 40, 46.063f, 1.5f, 39.3701f, 1, 0, L"Butcher"},
+    {"hero", 100, 1.0f, kNo, kNo, 15.748f, 0},
+    {"zombiewhite", 250, 1.0f, 25, 35.4331f, 25.5906f, 0},
+    {"zombiefat", 500, 1.0f, 40, 46.063f, 25.5906f, 0},
+    {"zombiefatheadless", 500, 1.0f, 40, 46.063f, 25.5906f, 0},
+    {"zombieoverall", 250, 0.9f, 30, 35.4331f, 25.5906f, 0},
+    {"zombieoverall2", 300, 1.0f, 30, 40.748f, 25.5906f, 0},
+    {"zombieold", 250, 0.6f, 25, 35.4331f, 25.5906f, 0},
+    {"zombiemachete", 500, 1.0f, 25, 35.4331f, 25.5906f, 0},
+    {"zombiewoman", 150, 1.0f, 25, 35.4331f, 25.5906f, 0},
+    {"zombienurse", 150, 1.0f, 25, 35.4331f, 25.5906f, 0},
+    {"zombieattendant", 150, 0.85f, 25, 35.4331f, 25.5906f, 0},
+    {"zombiebomber", 300, 0.8f, 25, 35.4331f, 25.5906f, 0},
+    {"zombiepatient", 150, 1.0f, 25, 35.4331f, 25.5906f, 0},
+    {"zombiepatient2", 150, 0.9f, 25, 35.4331f, 25.5906f, 0},
+    {"zombiebaseball", 400, 1.0f, 25, 35.4331f, 25.5906f, 0},
+    {"zombiewoman2", 150, 1.0f, 25, 35.4331f, 25.5906f, 0},
+    {"zombiewomanbig", 225, 0.68f, 35, 35.4331f, 25.5906f, 0},
+    {"zombieblack", 150, 1.0f, 25, 35.4331f, 25.5906f, 0},
+    {"zombieblack2", 200, 0.8f, 25, 35.4331f, 25.5906f, 0},
+    {"zombiethin", 250, 1.0f, 25, 35.4331f, 25.5906f, 0},
+    {"zombiegun", 20000, 1.2f, 25, 62.0079f, 39.3701f, 1},
+    {"zombieminigun", 20000, 1.2f, 25, 62.0079f, 39.3701f, 1},
+    {"brawler", 60000, 2.0f, 25, 35.4331f, 39.3701f, 1},
+    {"bossaxe", 37500, 2.5f, 25, 62.0079f, 39.3701f, 1},
+    {"zombiechainsaw", 35000, 2.15f, 25, 62.0079f, 39.3701f, 1},
+    {"bossgrenade", 32500, 1.65f, 20, 44.2913f, 39.3701f, 1},
+    {"butcher", 40000, 1.75f, 40, 46.063f, 39.3701f, 1},
 };
 
 void ApplyStatTable() {
@@ -112,14 +110,10 @@ void ApplyStatTable() {
     if (row.speedMod >= 0) o->speedMod = row.speedMod;
     if (row.damage >= 0) o->damage = row.damage;
     if (row.damageRadius >= 0) o->damageRadius = row.damageRadius;
-    if (row.tableWeight >= 0) o->tableWeight = row.tableWeight;
     if (row.attackRange >= 0) o->attackRange = row.attackRange;
-    if (row.heavy) o->heavyType = 1;
-    if (row.tableFlag) o->tableFlag = 1;
-    if (row.bossName) {
+    if (row.boss) {
       o->attackDelay = 2.2f;
       o->knockThreshold = 250;
-      World_CopyWide(o->displayName, 32, row.bossName);
     }
   }
 }

@@ -39,7 +39,6 @@ CSaw* Saw_Create(const Vec3* position, const Vec3* velocity, CActor* owner, f32 
     return nullptr;
   }
   s->actor->objectKind = kKindSaw;
-  s->actor->fixedProp = 1;
   s->next = g_Saws;
   g_Saws = s;
   return s;

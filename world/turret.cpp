@@ -68,7 +68,7 @@ void DropShell(const CTurret* t) {
                      t->position.z + Math_RandomFloat(-13.779528f, 13.779528f)};
   Actor_PlayAnimation(shell, 0, true, 0.3f, true, 1.0f);
   shell->yaw = Math_RandomFloat(0, 2 * kPi);
-  Actor_SetPendingValue(shell, 7.0f, 0);
+  Actor_SetPendingValue(shell, 7.0f);
 }
 
 // The sentry gun has grown into a weapon station: the nearest living player

@@ -150,8 +150,6 @@ struct CActor {
   i32 itemsCollected = 0;
   i32 injectorsUsed = 0;
   f32 distanceWalked = 0;  // metres (the statistics record takes whole metres)
-  i32 statCounters[8] = {};  // per-player counters of the kill and player code
-  f32 statTimes[8] = {};     // per-player time statistics
 
   u32 xp = 0;
   i32 perkPicks = 0;
@@ -255,12 +253,10 @@ struct CActor {
   i32 boneWeapon = -1;
   i32 boneWeapon2 = -1;
   i32 boneMelee = -1;
-  i32 boneLeftHand = -1;
   i32 boneRightHand = -1;
   i32 boneLeftFoot = -1;
   i32 boneRightFoot = -1;
   i32 boneSpine1 = -1;
-  i32 boneSpine2 = -1;
   i32 boneHead = -1;
 
   i32 weapon = 0;
@@ -277,8 +273,6 @@ struct CActor {
   f32 clockTickTimer = 0;
   f32 removalTimer = 0;
   u8 removalTimerSet = 0;
-  u8 removalTimerLock = 0;
-  f32 maxHealthPercent = 100;
   f32 health = 100;
   f32 damageOverTime = 0;
   u32 burnTickTime = 0;
@@ -299,7 +293,6 @@ struct CActor {
 
   Vec3 moveTarget;
   f32 repathCountdown = 0;
-  u32 updateCount = 0;
   u32 shadowId = 0;
   u8 mayTaunt = 0;
   CActor* target = nullptr;
@@ -324,7 +317,6 @@ struct CActor {
   // Actor update pass.
   f32 bleedTime = 0;        // seconds of bleeding left after a head loss (the headless swap)
   f32 bleedCountdown = 0;   // to the next blood spurt
-  u8 bodyFade = 0;          // the body began to fade (death timer below 2 s)
   u8 deathHandled = 0;      // the death timer ran out
   u8 landed = 0;            // a gas bottle has landed
   f32 pulseSpeed = 0;       // tint pulse of pickups (0: none)
@@ -335,7 +327,6 @@ struct CActor {
   // Damage, deaths, gore and burning.
   u8 firstLife = 1;            // the "Last Breath" chance is still there
   u8 healable = 1;             // the "Death Clock" chance is still there (healing needs it)
-  u8 burning = 0;              // has caught fire in this game (counted once)
   f32 flameTimer = 0;          // to the next flame of a burning body
   f32 smoulderTimer = 0;       // a replacement body smoulders
   u8 fallDone = 0;             // the body's fall effects have played
@@ -349,7 +340,6 @@ struct CActor {
   f32 swingHold = 0;
   u8 coldBloodedLost = 0;      // the player has moved (set by the movement input)
   i32 weaponKills[kWeaponRows] = {};
-  u32 killedTypesMask = 0;     // enemy-type bits of every kind killed (bosses: bossKillMask)
   i32 killCounters[32] = {};   // the kill achievements' counts (combat code)
   i32 recentKills23 = 0;       // kills of log type 23 in the last 9 s
   i32 favouriteWeaponKills = 0;
@@ -396,24 +386,18 @@ struct CActor {
   i32 explosivesCount = 0;
   i32 demolitionsCount = 0;
   u8 grenadeGlowShown = 0;   // a grenade's warning glow has been started
-  f32 aimWobble = 0;
   i32 allyOwnerSlot = -1;    // an ally copy's owner in the roster
   // World objects and hit effects.
   u32 shotBurns = 0;      // victims set alight by this player's burning rounds
-  u8 fixedProp = 0;       // a prop that keeps its place (chickens, obstacles, saws)
 
   // World objects: obstacles, pickups, NPCs, ally copies and spawned enemies.
-  i32 renderMode = 0;        // 2 for fences
-  f32 turnGoal = 0;          // yaw the actor turns to
   u8 showHealthBar = 0;      // a boss whose bar the HUD shows
-  i32 attackCount = 0;
 
   // Game rules.
   i32 kingPoints = 0;
   // Clears ACH_GUNSLINGER's condition: no rule of the game sets it, so it
   // stays 0.
   u8 gunslingerLost = 0;
-  u8 npcFlag = 0;
   // Enemy behaviour: attack and special timers, walking factors, the fuse,
   // routes and the head turn. (The surround assignment is targetId and
   // targetTime, written by Actor_SetTarget.)
@@ -442,7 +426,6 @@ struct CActor {
   u8 available = 1;              // a pickup that may be taken (cleared while it is)
   i32 healthPickupsAtFull = 0;   // health pickups taken at full health, 0..10
   i32 thumpersPlaced = 0;        // rammers placed from pickups
-  u8 pickedWeapon = 0;           // has taken a weapon pickup
   i32 flashoutCount = 0;         // flashouts set off by a Scout in a shared game
 
   // Player records from the network.
@@ -452,7 +435,6 @@ struct CActor {
 
   // HUD: level-ups, badges and the aiming overlay.
   i32 lastNoticedLevel = 0;      // the level the score panel last banked picks for
-  i32 secondPerkPicks = 0;       // raised and lowered with pendingPerkPicks
   u8 levelUpNoticeShown = 0;     // the level-up notice of the pending pick was shown
   f32 levelUpBadgeTimer = 0;     // 1.0 at a level-up, down to 0 as the badge rises
   f32 autoPerkWait = 0;          // online Auto Perk Mode: seconds before a pick may bank
@@ -461,7 +443,6 @@ struct CActor {
 
   // Perks: the last one applied and the clocks of the timed abilities
   // (seconds, counting up to the ability interval).
-  i32 lastPerk = 0;
   f32 sawBladeClock = 0;    // "Saw Blades"
   f32 seekerClock = 0;      // "Seekers"
   f32 handOfGodClock = 0;   // "Hand of God"
@@ -551,7 +532,6 @@ struct RegObject {
   std::string shadow;
   std::string linkedObjectName;
   u32 index = 0;
-  wchar_t displayName[32] = {};
   u32 flags = kRegVisible;
   u8 loaded = 0;                 // its template was tried
   Cal3DActor* modelTemplate = nullptr;  // the template, when it loaded
@@ -561,7 +541,6 @@ struct RegObject {
   f32 damage = 0;
   f32 damageRadius = 0;
   f32 attackDelay = 0.5f;
-  f32 tableWeight = 0;
   f32 range = 0;
   f32 speedMod = 1.0f;
   f32 zoomControl = 1.0f;
@@ -578,13 +557,11 @@ struct RegObject {
   i32 gameId = 0;
   i32 weaponId = 0;
   i32 aiPriority = 0;
-  i32 tableFlag = 0;
   i32 teamId = kTeamNeutral;
   u8 soundLoop = 0;
   i32 maxInstances = 1;
   u8 preload = 0;
   u8 perPixelLighting = 0;
-  u8 heavyType = 0;
   f32 attackRange = kInchesPerMeter;
   f32 knockThreshold = 75;
   i32 numMorphTargets = 0;
@@ -610,7 +587,6 @@ int RegObject_Count();
 
 struct Cal3DActor {
   Cal3DActor* next = nullptr;
-  std::string configPath;   // with "/" turned into "\"
   std::string directory;
   std::string templateName;
   RegObject* regObject = nullptr;
@@ -759,7 +735,7 @@ i32 Actor_GetNetOwner(const CActor* a);
 i32 Actor_GetLocalPlayerIndex(const CActor* a);
 void Actor_AddYaw(CActor* a, bool apply, f32 angle);
 Vec3 Actor_GetForwardVector(const CActor* a);
-void Actor_SetPendingValue(CActor* a, f32 value, u8 lock);
+void Actor_SetPendingValue(CActor* a, f32 value);
 void Actor_SetHitOrigin(CActor* a, const Vec3* point, f32 force);
 void Actor_SetTarget(CActor* a, u32 id);
 void Actor_StopLoopSound(CActor* a);

@@ -88,7 +88,7 @@ void World_SpawnGasBottleDebris(const Vec3* point) {
   CActor* a = Actor_CreateByName("gasbottleexploded");
   if (!a) return;  // no model: no debris
   a->objectKind = kKindGasBottleDebris;
-  Actor_SetPendingValue(a, 120.0f, 0);
+  Actor_SetPendingValue(a, 120.0f);
   const Vec3 centre{point->x, point->y + 19.685039f, point->z};
   a->position = centre;
   a->poseOffset = Vec3{0, -9.84252f, 0};
@@ -114,7 +114,7 @@ void World_SpawnKillDebris(const Vec3* point, const Vec3* direction) {
     if (!a) continue;
     a->position = at;
     a->objectKind = kKindKillDebris;
-    Actor_SetPendingValue(a, life, 0);
+    Actor_SetPendingValue(a, life);
     const Vec3 centre{at.x, at.y + 19.685039f, at.z};
     a->poseOffset = Vec3{0, -5.905512f, 0};
     a->physicsActor = Physics_CreateActor(&centre, nullptr, kPhysicsShapeCapsule, 1.0f, 11.811024f, 11.811024f,

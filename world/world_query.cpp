@@ -239,7 +239,6 @@ void World_ListSightings(std::vector<ActorSighting>* out) {
     ActorSighting s;
     if (LivingEnemy(a)) {
       s.kind = ActorSighting::kEnemy;
-      s.boss = Actor_IsBoss(a);
     } else if (a->available && !Actor_IsEnemy(a) && (Actor_IsCollectible(a) || Actor_IsWeaponObject(a))) {
       s.kind = Actor_IsWeaponObject(a)   ? ActorSighting::kWeaponPickup
                : Actor_IsHealthPickup(a) ? ActorSighting::kHealthPickup
@@ -249,9 +248,7 @@ void World_ListSightings(std::vector<ActorSighting>* out) {
     } else {
       continue;
     }
-    s.id = a->id;
     s.position = a->position;
-    s.health = a->health;
     out->push_back(s);
   }
 }

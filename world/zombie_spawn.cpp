@@ -12,8 +12,6 @@
 #include "world/world.h"
 #include "world/world_internal.h"
 
-u32 g_ZombieSpawnCount = 0;
-
 namespace {
 
 constexpr f32 kSpacing = 39.370079f;      // 1 m
@@ -90,7 +88,6 @@ CActor* World_SpawnZombie(const char* modelName, const Vec3* point, f32) {
     Console_Printf(L"Error: Failed to create instance: %hs", modelName ? modelName : "");
     return nullptr;
   }
-  ++g_ZombieSpawnCount;
   a->position = p;
   a->prevPosition = p;
   a->netPosition = p;
@@ -103,7 +100,6 @@ CActor* World_SpawnZombie(const char* modelName, const Vec3* point, f32) {
   Actor_BindBones(a);
   if (boss) a->showHealthBar = 1;
   if (Actor_IsFatHeadless(a)) {
-    a->attackCount = 0;
     a->repathCountdown = 0;
     a->retarget = 1;
   }
@@ -118,7 +114,6 @@ CActor* World_SpawnZombie(const char* modelName, const Vec3* point, f32) {
   if (Actor_IsBoss(a)) g_NoLivingBossThisPass = 0;
   const f64 turn = Actor_AngleToTarget(a, Vec3{}, 5.0f);
   if (turn != 0) a->yaw += static_cast<f32>(turn) * kDegToRad;
-  a->turnGoal = a->yaw;
   if (Actor_IsZombieThin(a) && Math_RandomFloat01() < 0.5f) a->thinStagger = 1;
   a->spawnAnimSpeed = 1.5f;
   return a;
@@ -214,7 +209,6 @@ i32 World_SpawnZombieGroup(const Vec3* start, i32 count, i32 lines, u8 alongZ, i
     a->pauseTimer = 0;
     if (alongZ && facing < 0) a->yaw = 1.5707964f;
     else if (alongZ && facing > 0) a->yaw = -1.5707964f;
-    a->turnGoal = a->yaw;
 
     ++inLine;
     if (alongZ) point.z += spacing * along;

@@ -16,9 +16,6 @@ struct ZombieGroupEntity {
   i32 leaderType = 0; // zombie type index of the leader
 };
 
-// Enemies spawned since the level started.
-extern u32 g_ZombieSpawnCount;
-
 // The scale is passed on by the gore code's model swap; the spawn keeps the
 // template's own size.
 CActor* World_SpawnZombie(const char* modelName, const Vec3* point, f32 scale = 1.0f);

@@ -127,12 +127,13 @@ TEST_F(EnemyMovement, DefendedPointStartsTheGameOverView) {
   Game_SetMapIndex(0);
   Player(400, 0);
   const Vec3 point = g_ObjectivePoints[0] + Vec3{59.055f, 0, 0};
-  for (const f32 off : {59.0f, 60.0f}) {
-    const u32 before = g_DeathCameraCalls;
+  ASSERT_FALSE(Game_IsDeathCameraRunning());
+  // Just outside first: once started the view runs to the next level load.
+  for (const f32 off : {60.0f, 59.0f}) {
     CActor* z = Spawn("zombiewhite", point.x + off, point.z);
     z->repathCountdown = 5;
     enemy::FreeWalk(z, nullptr, Vec3{}, 0, false, Now(), 1.0f / 60.0f);
-    EXPECT_EQ(g_DeathCameraCalls - before, off < 59.055f ? 1u : 0u) << off;
+    EXPECT_EQ(Game_IsDeathCameraRunning(), off < 59.055f) << off;
     Actor_Destroy(z);
     delete z;
   }

@@ -1,6 +1,7 @@
 // The death handler: kill scores, second chances, the drop cycle, the combo
 // and what a second death call leaves alone.
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "combat/combat.h"
@@ -9,6 +10,7 @@
 #include "engine/engine.h"
 #include "game/game.h"
 #include "online/online.h"
+#include "platform/system/system.h"
 #include "render/effects.h"
 #include "render/render.h"
 #include "world/world.h"
@@ -98,6 +100,46 @@ TEST_F(Kill, ScoreExperienceAndKillsGoToThePlayer) {
   Actor_Kill(w, nullptr, nullptr, 0);
   EXPECT_EQ(p->score, 2500);
   EXPECT_EQ(g_Game.kills, 2);
+}
+
+// The statistics record's own slots carry what the game counted for the
+// player: favourite-weapon kills, hits taken, time played, time reloading
+// and the clock of the first hurt.
+TEST_F(Kill, TheStatisticsRecordCarriesWhatThePlayerDid) {
+  Game_SetType(kGameFreePlay);
+  Game_SetClock(100);
+  CActor* p = SpawnPlayer();
+  ASSERT_NE(p, nullptr);
+  for (int i = 0; i < 120; ++i) Actor_UpdatePlayer(p, Sys_TimeGetTime(), 1.0f / 60.0f);
+  ASSERT_EQ(Actor_GetFavouriteWeapon(p), p->weapon) << "the weapon held is the one used most";
+  Actor_Kill(Spawn("zombiewhite", 100, 0), p, nullptr, kDamageProjectile);
+  Actor_Kill(Spawn("zombiewhite", 0, 100), p, nullptr, kDamageProjectile);
+  Actor_Kill(Spawn("zombiewhite", -100, 0), p, nullptr, 0);  // not a shot: not counted
+  CActor* biter = Spawn("zombiewhite", 30, 0);
+  const f32 hurtClock = Game_GetClock();
+  for (int hit = 0; hit < 2; ++hit) {
+    Actor_ApplyDamage(p, 5, biter, &biter->position, kDamageProjectile);
+    time_.AdvanceMs(1000);
+  }
+  if (g_WeaponCount == 0) g_WeaponCount = WeaponTable_Init();
+  i32 row = 0;
+  while (row < g_WeaponCount && (WeaponTable_Get(row)->reloadMs <= 0 || WeaponTable_Get(row)->reloadsByShell)) ++row;
+  ASSERT_LT(row, g_WeaponCount);
+  Actor_SelectWeapon(p, row, true, false, false);
+  p->clipAmmo = 0;
+  Actor_CheckFireReady(p);  // starts a reload
+  ASSERT_GT(p->reloadTimer, 0);
+  const f32 reload = p->reloadTimer;
+
+  u8 r[kStatsRecordSize];
+  ASSERT_TRUE(Actor_FillStatsRecord(p, r, false, -1));
+  auto u32At = [&](int o) { return u32(r[o]) | u32(r[o + 1]) << 8 | u32(r[o + 2]) << 16 | u32(r[o + 3]) << 24; };
+  auto u16At = [&](int o) { return u32(r[o]) | u32(r[o + 1]) << 8; };
+  EXPECT_EQ(u32At(28) & 0xFFFFu, 2u) << "favourite-weapon kills";
+  EXPECT_NEAR(static_cast<double>(u32At(32)), 2000.0, 1.0) << "milliseconds played";
+  EXPECT_EQ(u16At(52), 2u) << "hits taken";
+  EXPECT_EQ(u16At(56), static_cast<u32>(std::lround(reload)) | 0x8000u) << "seconds reloading";
+  EXPECT_EQ(u16At(62), static_cast<u32>(std::lround(hurtClock))) << "clock of the first hurt";
 }
 
 TEST_F(Kill, TheDoaCountStartsAgainWhenTheChickensAreGone) {

@@ -83,14 +83,12 @@ TEST_F(PerksTest, PicksOutsideTheRangeDoNothingAndEveryOtherPickCounts) {
   // "AP: Weapon Switch" counts a pick but is never kept.
   Actor_ApplyPerk(a, 4);
   EXPECT_EQ(a->perkPicks, 1);
-  EXPECT_EQ(a->lastPerk, 4);
   EXPECT_EQ(a->perks[4], 0);
   EXPECT_NE(g_TutorialFlags.perkPicked, 0u);
 
   Actor_ApplyPerk(a, 79);
   Actor_ApplyPerk(a, 0);
   EXPECT_EQ(a->perkPicks, 3);
-  EXPECT_EQ(a->lastPerk, 0);
   EXPECT_EQ(a->perks[79], 1);
   EXPECT_EQ(a->perks[0], 1);
 }
@@ -105,14 +103,12 @@ TEST_F(PerksTest, UnlockWeaponPick) {
   EXPECT_EQ(g_CombatLevel.pendingWeaponDrop, 5);
   EXPECT_EQ(WeaponTable_FirstLocked(), -1);
   EXPECT_EQ(a->perkPicks, 1);
-  EXPECT_EQ(a->lastPerk, 99);
 
   // Every row unlocked: the pick still counts and changes nothing else.
   Combat_ResetLevelValues();
   const i32 effects = Effect_Count();
   Actor_ApplyPerk(a, 99);
   EXPECT_EQ(a->perkPicks, 2);
-  EXPECT_EQ(a->lastPerk, 99);
   EXPECT_EQ(g_CombatLevel.pendingWeaponDrop, -1);
   EXPECT_EQ(OwnedPerks(a), 0);
   EXPECT_EQ(Effect_Count(), effects);

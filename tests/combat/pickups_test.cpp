@@ -212,7 +212,6 @@ TEST_F(Pickups, WeaponPickupsAndTheLocks) {
     EXPECT_EQ(p->removeFlag != 0, c.taken) << int(c.locked) << int(c.previousLocked);
     EXPECT_EQ(player->weapon, c.weapon);
     EXPECT_EQ(player->previousWeapon, c.previous);
-    EXPECT_EQ(player->pickedWeapon, c.taken ? 1 : 0);
   }
   // A network-driven player online: the host announces the row for 32 frames.
   DestroyAll();

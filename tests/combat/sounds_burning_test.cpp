@@ -84,9 +84,6 @@ class Burning : public CombatTest {};
 TEST_F(Burning, TicksAtMostTwiceASecond) {
   CActor* z = Spawn("zombiewhite");
   Actor_SetAlight(z, 10);
-  EXPECT_EQ(g_CombatLevel.burningCount, 1);
-  Actor_SetAlight(z, 10);
-  EXPECT_EQ(g_CombatLevel.burningCount, 1) << "counted the first time only";
   int ticks = 0;
   for (int frame = 0; frame < 120; ++frame) {
     z->damageOverTime = 0;
@@ -122,7 +119,6 @@ TEST_F(Burning, FireSpreadsWithSparkBelowTwentyBurning) {
   tick();
   EXPECT_GE(neighbour->burnTimer, 5);
   EXPECT_LE(neighbour->burnTimer, 7);
-  EXPECT_TRUE(neighbour->burning);
   // One already burning is left as it is.
   neighbour->burnTimer = 1;
   tick();

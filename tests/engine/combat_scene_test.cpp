@@ -41,5 +41,9 @@ TEST(SceneRun, CombatDeathsSceneCountsBodiesKillsAndScore) {
   EXPECT_GE(ReportValue(line, "debris"), 4) << line;
   EXPECT_EQ(ReportValue(line, "kills"), 5) << line;
   EXPECT_EQ(ReportValue(line, "score"), 2000 + 2500 + 2500 + 2000 + 10000) << line;
+  // The far zombie took its one light hit as the scene gave it.
+  EXPECT_EQ(ReportValue(line, "enemy hits"), 1) << line;
+  EXPECT_EQ(ReportValue(line, "enemy last hit"), 10) << line;
+  EXPECT_EQ(ReportValue(line, "enemy last hit flags"), 0x1000) << line;
   EXPECT_FALSE(testing_support::ReadFile(shot).empty());
 }

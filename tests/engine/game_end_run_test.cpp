@@ -1,8 +1,9 @@
 // Whole games through the real frame, headless: a tutorial step halts the
-// game under its CONTINUE until it is clicked, and a lost survival game ends
-// on the results screen.
+// game under its CONTINUE until it is clicked, and not the next game; a lost
+// survival game ends on the results screen.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -85,6 +86,32 @@ TEST(GameEndRun, TutorialContinueLetsThePlayerMove) {
   ASSERT_EQ(places.size(), 3u) << log;
   EXPECT_EQ(places[0], places[1]) << "halted";
   EXPECT_GT(std::abs(places[2].second - places[1].second) + std::abs(places[2].first - places[1].first), 50.0) << log;
+}
+
+// The tutorial's halt does not outlive it: CONTINUE clicked, the in-game
+// menu's "End Tutorial" and "Yes", then Single Player, Survival and Start
+// clicked on the menus; with a move key held the survival player walks.
+TEST(GameEndRun, SurvivalAfterTheTutorialIsNotHalted) {
+  testing_support::TempDir dir;
+  const std::string input = dir.Write(
+      "in.txt", "30 key down d\n30 mouse move 620 432\n430 mouse tap left\n" + Where(440) + Where(480) +
+                    "500 key up d\n520 key tap escape\n525 mouse move 635 5\n540 key tap down\n550 key tap down\n"
+                    "560 key tap enter\n580 key tap down\n590 key tap enter\n600 wait screen 10\n"
+                    "610 mouse move 220 253\n620 mouse tap left\n640 mouse move 200 322\n650 mouse tap left\n"
+                    "670 mouse move 188 277\n680 mouse tap left\n690 mouse move 635 5\n700 wait clock 1\n"
+                    "710 key down d\n" +
+                    Where(720) + Where(800));
+  const std::string log = RunKorvane(dir, "--frames 1400 --start tutorial --input " + input);
+  const size_t survival = log.find("Level_Load: levels\\warehouse_wide (type 1");
+  ASSERT_NE(survival, std::string::npos) << log;
+  const auto places = Places(log);
+  ASSERT_EQ(places.size(), 4u) << log;
+  EXPECT_EQ(Places(log.substr(0, survival)).size(), 2u) << "two places in the tutorial, two in survival";
+  const auto walked = [](std::pair<double, double> a, std::pair<double, double> b) {
+    return std::abs(a.first - b.first) + std::abs(a.second - b.second);
+  };
+  EXPECT_GT(walked(places[0], places[1]), 20.0) << "the tutorial runs after CONTINUE\n" << log;
+  EXPECT_GT(walked(places[2], places[3]), 50.0) << "the survival player walks\n" << log;
 }
 
 // The run of the survival game's "done" line (there 3600 frames; 2700 here

@@ -85,7 +85,6 @@ class ClassScreenTest : public testing_support::ScreenFixture {
     g_WeaponCount = WeaponTable_Init();
     g_ProfileData.words[0] = 0;
     g_PackedClasses = 0;
-    g_ClassChanged = 0;
     Sound_SetPlayRecord(&sounds_);
   }
   void TearDown() override {
@@ -197,7 +196,6 @@ TEST_F(ClassScreenTest, ClickingTheSelectedClassRebuildsThePreviewAndPlays) {
   EXPECT_NE(g_CharacterModels[0]->id, firstId);
   // The press counts on its down edge only: holding the button adds nothing.
   EXPECT_EQ(SetSounds(), 1);
-  EXPECT_EQ(g_ClassChanged, 1);
   EXPECT_EQ(g_ProfileData.words[0] & 0xFF, 0u);
   EXPECT_EQ(ClassSelect_GetPreviewClass(0), 0);
 }
@@ -241,7 +239,6 @@ TEST_F(ClassScreenTest, DragTurnsThePreviewWithinItsRange) {
   EXPECT_LE(highest, 5.5850534f);
   EXPECT_LT(lowest, 3.2f);
   EXPECT_GE(lowest, 3.14159265f);
-  EXPECT_EQ(g_ClassPreviewDragging, 1);
   EXPECT_EQ(ClassSelect_GetPreviewClass(0), 1);
 }
 

@@ -41,7 +41,6 @@ TEST_F(KillLog, CountsWithinTheWindowAndPrunesOldNodes) {
   EXPECT_EQ(KillLog_CountRecent(b_, 3, -1), 0);
   EXPECT_EQ(Nodes(), 3) << "the node of 10 s is 4 s old and stays";
   EXPECT_EQ(g_KillLog->position.y, 2);
-  EXPECT_EQ(g_KillLog->stamp, g_KillLog->next->stamp + 1);
 
   // Types: 23 only, or every type with -1.
   KillLog_Add(nullptr, a_, 23);

@@ -67,13 +67,9 @@ TEST_F(Missions, Records) {
   ExpectVec(m9.cameraB, 59.0551f, 45.2756f, 0);
   EXPECT_EQ(m9.groupCount, 0);
   EXPECT_EQ(m9.levelFlags, 0);
-  EXPECT_FLOAT_EQ(m9.startScale, 1);
   EXPECT_EQ(g_Missions[0].levelFlags, 1);  // tyres
   EXPECT_STREQ(g_Missions[15].title, L"BUTCHER'S HOOK");
-  for (const MissionRecord& m : g_Missions) {
-    EXPECT_EQ(m.protect, 0);
-    for (u8 b : m.spare) EXPECT_EQ(b, 0);
-  }
+  for (const MissionRecord& m : g_Missions) EXPECT_EQ(m.protect, 0);
 }
 
 TEST_F(Missions, CurrentAndUnlockedIndex) {

@@ -435,12 +435,13 @@ TEST_F(Roster, ActorPassWaitsForThePanelPauseAndHalt) {
     const char* what;
     u8* flag;
   } holds[] = {{"panel", &g_PerkPanelOpen}, {"pause", &g_GamePaused}, {"pause hold", &g_HoldPause}};
+  // Each update of the actor advances its splat clock by the frame time.
   Players_UpdateActors(kTestDt);
-  ASSERT_EQ(a->updateCount, 1u);
+  ASSERT_FLOAT_EQ(a->splatTimer, kTestDt);
   for (auto h : holds) {
     *h.flag = 1;
     Players_UpdateActors(kTestDt);
-    EXPECT_EQ(a->updateCount, 1u) << h.what;
+    EXPECT_FLOAT_EQ(a->splatTimer, kTestDt) << h.what;
     *h.flag = 0;
   }
   // Online the open panel does not stop the players.
@@ -448,7 +449,7 @@ TEST_F(Roster, ActorPassWaitsForThePanelPauseAndHalt) {
   Game_SetInGame(1);
   g_PerkPanelOpen = 1;
   Players_UpdateActors(kTestDt);
-  EXPECT_EQ(a->updateCount, 2u);
+  EXPECT_FLOAT_EQ(a->splatTimer, 2 * kTestDt);
   g_PerkPanelOpen = 0;
   Game_SetInGame(0);
 }

@@ -363,9 +363,11 @@ TEST_F(RulesTest, MissionEightIsWonWithItsCivilianAlive) {
       EXPECT_NE(Hud_FindMessage(text), nullptr);
       EXPECT_EQ(Mission_GetStars(8), stars + 1);
       EXPECT_GT(p->health, 0);
+      EXPECT_EQ(Game_GetDeathViewValue(), 0.0f);
     } else {
       EXPECT_EQ(g_Rules.civilianLost, 1);
       EXPECT_LE(p->health, 0);
+      EXPECT_EQ(Game_GetDeathViewValue(), 1.0f) << "the camera turns to the death view";
       EXPECT_EQ(g_Rules.levelCompleted, 0);
       EXPECT_EQ(Hud_FindMessage(text), nullptr);
       EXPECT_EQ(Mission_GetStars(8), stars);

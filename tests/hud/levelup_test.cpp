@@ -35,7 +35,6 @@ TEST_F(HudLevelUpTest, LevelsAreBankedAfterTheStartDelayAllAtOnce) {
     g_HudLastNoticeText[0] = 0;
     Panel();
     EXPECT_EQ(a->pendingPerkPicks, c.picks);
-    EXPECT_EQ(a->secondPerkPicks, c.picks);
     // One king point, one badge and one sound however many levels.
     EXPECT_EQ(a->kingPoints, c.picks ? 1 : 0);
     EXPECT_FLOAT_EQ(a->levelUpBadgeTimer > 0 ? 1.0f : 0.0f, c.picks ? 1.0f : 0.0f);
@@ -76,7 +75,6 @@ TEST_F(HudLevelUpTest, AutoPerkModeTakesThePickAtOnce) {
   Math_SeedRandom(1);
   Panel();
   EXPECT_EQ(a->pendingPerkPicks, 0);
-  EXPECT_EQ(a->secondPerkPicks, 0);
   EXPECT_FLOAT_EQ(a->autoPerkWait, 5.0f);
   EXPECT_EQ(g_PerkPlayer, -1);
   if (a->perks[41]) {

@@ -72,7 +72,7 @@ TEST_F(HudPerkPanelTest, OfferByWhatThePlayerMayTake) {
 
 TEST_F(HudPerkPanelTest, TakingAndCancelling) {
   CActor* a = AddPlayer(0);
-  a->pendingPerkPicks = a->secondPerkPicks = 2;
+  a->pendingPerkPicks = 2;
   g_LevelUpPromptShown[0] = 1;
   Press(g_GameSettings.bind_selectmodifier);
   Frame();
@@ -89,11 +89,9 @@ TEST_F(HudPerkPanelTest, TakingAndCancelling) {
   EXPECT_EQ(g_PerkPanelOpen, 0);
   EXPECT_EQ(g_GamePaused, 0);
   EXPECT_EQ(g_GameSettings.minimalhud, 0);
-  EXPECT_EQ(g_PerkChosen, 1);
   EXPECT_EQ(g_PerkPlayer, -1);
   EXPECT_TRUE(a->perks[perk]);
   EXPECT_EQ(a->pendingPerkPicks, 1);
-  EXPECT_EQ(a->secondPerkPicks, 1);
   EXPECT_EQ(g_LevelUpPromptShown[0], 0);
   EXPECT_EQ(CountSound("ambient\\modifierselect.wav"), 1);
   if (perk != 99) {
@@ -119,7 +117,6 @@ TEST_F(HudPerkPanelTest, TakingAndCancelling) {
   Frame();
   EXPECT_EQ(g_PerkPanelOpen, 0);
   EXPECT_EQ(a->pendingPerkPicks, 0);
-  EXPECT_EQ(a->secondPerkPicks, 1);
   int after = 0;
   for (u8 p : a->perks) after += p;
   EXPECT_EQ(after, owned);
@@ -130,7 +127,7 @@ TEST_F(HudPerkPanelTest, TakingAndCancelling) {
 
 TEST_F(HudPerkPanelTest, AHeldNumberKeyTakesOneRow) {
   CActor* a = AddPlayer(0);
-  a->pendingPerkPicks = a->secondPerkPicks = 3;
+  a->pendingPerkPicks = 3;
   Press(g_GameSettings.bind_selectmodifier);
   Press(0x02);
   Frame();  // opens and takes row 1 on the key's down edge

@@ -1,5 +1,5 @@
 // What the score panel shows of the round state the level load sets: the
-// breach points of barricade maps 1 and 13, and the wave line starting over.
+// breach points of barricade maps 1 and 13.
 #include "hud_fixture.h"
 
 namespace hud_test {

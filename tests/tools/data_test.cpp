@@ -541,7 +541,7 @@ TEST_F(Placed, CharactersStandUprightFacingTheirYaw) {
             Vec3 reach = Flat(BoneAt(a, a->boneMelee) - BoneAt(a, a->boneRightHand));
             EXPECT_GT(Vec3_Dot(Vec3_Normalize(reach), fwd), 0.95f) << "faces its yaw";
             Vec3 right = Vec3_Cross(Vec3{0, 1, 0}, fwd);
-            EXPECT_GT(Vec3_Dot(BoneAt(a, a->boneRightHand) - BoneAt(a, a->boneLeftHand), right), 0.15f * height);
+            EXPECT_GT(Vec3_Dot(BoneAt(a, a->boneRightHand) - BoneAt(a, Actor_FindBone(a, "Bip01 L Hand")), right), 0.15f * height);
         }
     }
     // Held up for firing (animation 21), the gun points ahead of the chest.
@@ -549,7 +549,7 @@ TEST_F(Placed, CharactersStandUprightFacingTheirYaw) {
     ASSERT_NE(a, nullptr);
     ASSERT_TRUE(Actor_PlayAnimation(a, 21, false, 0.0f, true, 1.0f));
     for (int i = 0; i < 10; ++i) Actor_UpdateAnimation(a, 0.05f);
-    Vec3 ahead = Flat(BoneAt(a, a->boneWeapon) - BoneAt(a, a->boneSpine2));
+    Vec3 ahead = Flat(BoneAt(a, a->boneWeapon) - BoneAt(a, Actor_FindBone(a, "Bip01 Spine2")));
     EXPECT_GT(Vec3_Dot(ahead, Actor_GetForwardVector(a)), 12.0f);
 }
 

@@ -281,7 +281,6 @@ TEST_F(ActorRulesTest, ReviveByAMedicAndByOthers) {
   ASSERT_NE(a, nullptr);
   for (bool medic : {true, false}) {
     a->health = 0;
-    a->maxHealthPercent = 100;
     a->deathTime = 1234;
     a->deathTimer = 5;
     a->lastHitTime = 0;
@@ -289,7 +288,6 @@ TEST_F(ActorRulesTest, ReviveByAMedicAndByOthers) {
     Actor_Revive(a, medic);
     const f32 health = medic ? 50 : 30;
     EXPECT_FLOAT_EQ(a->health, health) << medic;
-    EXPECT_FLOAT_EQ(a->maxHealthPercent, health) << medic;
     EXPECT_EQ(a->animationId, 3) << medic;
     EXPECT_EQ(a->deathTime, 0u) << medic;
     EXPECT_EQ(a->deathTimer, 0) << medic;
@@ -314,19 +312,19 @@ TEST_F(ActorRulesTest, StatisticsRecordFields) {
   a.hitsTaken = 9;
   a.itemsCollected = 5;
   a.perkPicks = 3;
-  a.statCounters[0] = 70000;  // capped at 65535
+  a.favouriteWeaponKills = 70000;  // capped at 65535
   a.damageDealt = 400;        // 10 per shot
-  a.statTimes[0] = 2.5f;
+  a.timePlayed = 2.5f;
   a.weaponUse[6] = 4;
   a.distanceWalked = 999;
   a.fullHealthTime = 10.6f;
   a.item21Time = 3.4f;
-  a.statCounters[1] = 8;
+  a.hitsReceived = 8;
   a.bestXpGain = 250000;
-  a.statTimes[1] = 7.2f;
+  a.reloadTimeTotal = 7.2f;
   a.cloakTime = 1.5f;
   a.item2Time = 70000;
-  a.statTimes[2] = 4.4f;
+  a.firstHurtTime = 4.4f;
   a.grenadesThrown = 11;
   a.injectorsUsed = 2;
   u8 r[kStatsRecordSize];

@@ -56,7 +56,7 @@ class ActorPass : public ::testing::Test {
     CActor* z = Make();
     z->isEnemy = 1;
     z->health = 0;
-    Actor_SetPendingValue(z, removalIn, 0);
+    Actor_SetPendingValue(z, removalIn);
     return z;
   }
   static std::vector<CActor*> List() {
@@ -71,7 +71,7 @@ TEST_F(ActorPass, FlaggedActorIsGoneBeforeTheNextOneIsUpdated) {
   CActor* last = Make();
   CActor* doomed = Make();
   CActor* first = Make();  // the head
-  Actor_SetPendingValue(doomed, 0.01f, 0);
+  Actor_SetPendingValue(doomed, 0.01f);
   CActor* player = LivingPlayer();  // skipped by the pass, never freed by it
   player->removeFlag = 1;
   Actors_UpdateAll(0.05f);
@@ -80,9 +80,10 @@ TEST_F(ActorPass, FlaggedActorIsGoneBeforeTheNextOneIsUpdated) {
   EXPECT_EQ(now[0], player);
   EXPECT_EQ(now[1], first);
   EXPECT_EQ(now[2], last);  // the walk went on with the actor after the removed one
-  EXPECT_EQ(first->updateCount, 1u);
-  EXPECT_EQ(last->updateCount, 1u);
-  EXPECT_EQ(player->updateCount, 0u);
+  // The splat clock grows by the frame time at each update.
+  EXPECT_FLOAT_EQ(first->splatTimer, 0.05f);
+  EXPECT_FLOAT_EQ(last->splatTimer, 0.05f);
+  EXPECT_EQ(player->splatTimer, 0.0f);
 }
 
 TEST_F(ActorPass, NothingRunsWhilePausedHeldOrUnloaded) {
@@ -95,10 +96,10 @@ TEST_F(ActorPass, NothingRunsWhilePausedHeldOrUnloaded) {
   g_HoldConsole = 0;
   g_GameDataLoaded = 0;
   Actors_UpdateAll(0.1f);
-  EXPECT_EQ(a->updateCount, 0u);
+  EXPECT_EQ(a->splatTimer, 0.0f);
   g_GameDataLoaded = 1;
   Actors_UpdateAll(0.1f);
-  EXPECT_EQ(a->updateCount, 1u);
+  EXPECT_FLOAT_EQ(a->splatTimer, 0.1f);
 }
 
 TEST_F(ActorPass, DeadZombieKeepsItsBodyWhileEveryPlayerIsDown) {
@@ -110,7 +111,7 @@ TEST_F(ActorPass, DeadZombieKeepsItsBodyWhileEveryPlayerIsDown) {
   EXPECT_EQ(List().size(), 2u);
   // A player lives again: the body's clock runs once it is set again.
   p->health = 50;
-  Actor_SetPendingValue(z, 5, 0);
+  Actor_SetPendingValue(z, 5);
   Actors_UpdateAll(0.5f);
   EXPECT_NEAR(z->removalTimer, 4.5f, 1e-5);
 }
@@ -138,7 +139,7 @@ TEST_F(ActorPass, AllyCopyFadesInAndOutAndSinksAtTheEnd) {
   for (int i = 0; i < 20; ++i) Actors_UpdateAll(0.05f);
   EXPECT_FLOAT_EQ(ally->tint[3], 0.75f);
   ally->allyLife = 0.5f;  // ending
-  Actor_SetPendingValue(ally, 1.0f, 0);
+  Actor_SetPendingValue(ally, 1.0f);
   ally->position = {0, 0, 0};
   Actors_UpdateAll(0.1f);
   // Tint falls by dt, then the last second fades by (1 - 3 dt) and sinks 3 m/s.
@@ -151,7 +152,7 @@ TEST_F(ActorPass, ShadowlessItemFadesInItsLastThreeSecondsThenGoes) {
   item->noShadow = 1;
   item->pulseSpeed = 1;  // a pulsing item: the tint step leaves its alpha alone
   item->tint[3] = 1;
-  Actor_SetPendingValue(item, 3.15f, 0);
+  Actor_SetPendingValue(item, 3.15f);
   Actors_UpdateAll(0.1f);  // 3.05 s left: not yet
   EXPECT_EQ(item->tint[3], 1.0f);
   Actors_UpdateAll(0.1f);  // 2.95 s left
@@ -165,19 +166,17 @@ TEST_F(ActorPass, ShadowlessItemFadesInItsLastThreeSecondsThenGoes) {
   EXPECT_TRUE(List().empty());
 }
 
-TEST_F(ActorPass, TimersCountDownAndTheDeathTimerMarksTheBody) {
+TEST_F(ActorPass, TimersCountDownAndTheDeathTimerHandlesTheBody) {
   CActor* a = Make();
   a->overheadValue = 0.15f;
   a->deathTimer = 2.15f;
   Actors_UpdateAll(0.1f);
   EXPECT_NEAR(a->overheadValue, 0.05f, 1e-6);
-  EXPECT_EQ(a->bodyFade, 0);
   EXPECT_NEAR(a->voiceCooldown, 0.1f, 1e-6);
   EXPECT_NEAR(a->splatTimer, 0.1f, 1e-6);
   EXPECT_NEAR(a->burstTimer, 0.1f, 1e-6);
   Actors_UpdateAll(0.1f);
   EXPECT_EQ(a->overheadValue, 0.0f);
-  EXPECT_EQ(a->bodyFade, 1);
   EXPECT_EQ(a->deathHandled, 0);
   for (int i = 0; i < 19; ++i) Actors_UpdateAll(0.1f);  // 0.05 s left
   EXPECT_EQ(a->deathHandled, 0);

@@ -32,7 +32,6 @@ TEST_F(BarricadeTest, HitsReachStrictlyInsideTheRadiusAndOnlyLivePieces) {
   CActor* block = World_SpawnBarricadeBlock(&at, 1, 0, 0);
   ASSERT_NE(block, nullptr);
   EXPECT_EQ(block->objectKind, kKindBarricade);
-  EXPECT_EQ(block->fixedProp, 1);
   struct Case {
     f32 metres;
     bool hit;
@@ -53,7 +52,6 @@ TEST_F(BarricadeTest, HitsReachStrictlyInsideTheRadiusAndOnlyLivePieces) {
   ASSERT_NE(broken, nullptr);
   EXPECT_EQ(closed->objectKind, kKindFenceDamaged);
   EXPECT_EQ(broken->objectKind, kKindBarricadeDamaged);
-  EXPECT_EQ(closed->renderMode, 2);
   EXPECT_FALSE(World_DamageNearestBarricade(&at, 98.4252f, 10, 0));
   EXPECT_FALSE(World_DamageNearestBarricade(&at, 98.4252f, 10, 1));
   f32 d = 0;

@@ -22,7 +22,6 @@ void ObjectsTest::SetUp() {
   g_BoltClientTimer = 0;
   g_GrenadeHintTime = 0;
   g_WeaponHintShown = 0;
-  g_ZombieSpawnCount = 0;
 }
 
 void ObjectsTest::TearDown() {

@@ -145,7 +145,7 @@ TEST_F(PickupTest, NpcsAndTheirQueries) {
   EXPECT_EQ(victim->objectKind, kKindVictimNpc);
   EXPECT_EQ(medic->isEnemy, 0);
   EXPECT_EQ(medic->weapon, 18);
-  EXPECT_NEAR(medic->turnGoal, 3.1415927f, 1e-5f);
+  EXPECT_NEAR(medic->yaw, 3.1415927f, 1e-5f);
   const Vec3 origin{0, 0, 0};
   f32 d = 0;
   EXPECT_EQ(World_FindNearestNpc(&origin, &d), medic);

@@ -29,11 +29,9 @@ TEST_F(ZombieSpawnTest, SpawnSetsUpTheEnemy) {
   const Vec3 at{200, 0, 0};
   CActor* a = World_SpawnZombie("zombiewhite", &at);
   ASSERT_NE(a, nullptr);
-  EXPECT_EQ(g_ZombieSpawnCount, 1u);
   EXPECT_EQ(a->prevPosition, at);
   EXPECT_FLOAT_EQ(a->spawnAnimSpeed, 1.5f);
   EXPECT_EQ(a->enemyType, static_cast<u32>(kZombieWhite));
-  EXPECT_FLOAT_EQ(a->turnGoal, a->yaw);
   EXPECT_NEAR(Actor_AngleToTarget(a, Vec3{}, 5), 0, 1e-3);  // it faces the origin
   CActor* origin = World_SpawnZombie("zombiewhite", nullptr);
   ASSERT_NE(origin, nullptr);
@@ -42,7 +40,6 @@ TEST_F(ZombieSpawnTest, SpawnSetsUpTheEnemy) {
   Console_Clear();
   EXPECT_EQ(World_SpawnZombie("zombienone", &at), nullptr);
   EXPECT_TRUE(Console_Contains(L"Error: Failed to create instance: zombienone"));
-  EXPECT_EQ(g_ZombieSpawnCount, 2u);
 
   // A barricade game moves a spawn off a blocked cell.
   Game_SetType(kGameFreePlay);
