@@ -209,7 +209,7 @@ void RecordKillMarks(CActor* r) {
     if (!upload || (type != kGameFreePlay && type != kGameSurvival)) continue;
     u8 record[kStatsRecordSize] = {};
     const i32 board = type == kGameFreePlay ? m.freePlayBoard : m.survivalBoard;
-    if (Actor_FillStatsRecord(r, record, true, board)) Leaderboards_SendStats(board, record);
+    Actor_FillStatsRecord(r, record, true, board);  // uploads it
   }
 }
 

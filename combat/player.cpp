@@ -403,16 +403,10 @@ void Actor_SubmitStats(CActor* a) {
   else if (type == kGameFreePlay && !Game_IsBarricade()) board = pick(4, 13, 2);
   else if (Game_IsBarricade()) board = pick(6, 14, 5);
   else if (type == kGameSurvival) board = pick(11, 12, 9);
+  // Filling the record for a board uploads it.
   u8 record[kStatsRecordSize];
-  if (board >= 0) {
-    const bool timed = type != kGameFreePlay;
-    if (Actor_FillStatsRecord(a, record, timed, board)) Leaderboards_SendStats(board, record);
-  }
-  if (Actor_FillStatsRecord(a, record, false, 15)) {
-    // Board 15 takes the record with a value of 0.
-    record[0] = record[1] = record[2] = record[3] = 0;
-    Leaderboards_SendStats(15, record);
-  }
+  if (board >= 0) Actor_FillStatsRecord(a, record, type != kGameFreePlay, board);
+  Actor_FillStatsRecord(a, record, false, 15);
 }
 
 void Actor_ServiceTurrets(CActor* a, f32 dt) {

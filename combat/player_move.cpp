@@ -118,8 +118,8 @@ void Actor_MovePlayer(CActor* a, f32 dt) {
   if (a->health > 0) {
     const f32 metres = std::sqrt(move.x * move.x + move.y * move.y + move.z * move.z) / kInchesPerMeter;
     a->distanceWalked += metres;
-    Stats_AddFloat("MetersTraveled", metres * 0.5f);
-    if (Stats_GetFloat("MetersTraveled") > 42000.0f) Actor_AwardAchievement(a, ACH_RUNNER);
+    Stats_AddFloat(metres * 0.5f);
+    if (Stats_GetMetersTraveled() > 42000.0f) Actor_AwardAchievement(a, ACH_RUNNER);
   }
   Vec3 target = a->position + move;
   Level_ClampToBounds(&target, target);

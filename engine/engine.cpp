@@ -78,6 +78,8 @@ bool Engine_Init() {
   // The HUD textures; without them the game runs on with less drawn.
   Hud_LoadTextures();
   Hud_SetFadeLevel(255);
+  // The achievements' icon cache and their not-achieved icon.
+  SteamGame_InitializeAchievements();
 
   // The object registry and the model template of every object; a missing
   // registry leaves the world without objects but the game still runs.
@@ -262,6 +264,8 @@ void Engine_Shutdown() {
     return;
   }
   g_started = false;
+  // What changed of the statistics goes out before anything else stops.
+  Stats_StoreNow();
   // The movies stop before anything is saved.
   Flm_Stop();
   SaveFiles_SaveAll();

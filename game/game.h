@@ -295,7 +295,9 @@ bool Player_Remove(u32 slot);
 bool Player_AnnounceLeft(u32 slot);
 void Player_GiveItem9(u32 slot);
 void Players_RegisterWithClient();
-bool Player_StoreLeaderboardScore(u32 low, u32 high, i32 value);
+// Keeps the smallest value (a rank) of a downloaded entry for the player of
+// that id when the board shown is the running game's.
+bool Player_StoreLeaderboardScore(u32 low, u32 high, i32 value, i32 board);
 // RGBA 0..1 of the slot's health bar; false for an empty slot.
 bool Player_GetHealthColour(u32 slot, f32 rgba[4]);
 void Player_ResetSilenceTimer(u32 slot);
@@ -812,14 +814,6 @@ void Koth_UpdateClientIcons();
 bool Level_HasNpcSoldiers();
 Vec3* Level_GetGameOverViewPoint(Vec3* out);
 
-// Achievement ids the rules award.
-enum RulesAchievement : i32 {
-  kAchWinner = 19, kAchGuardian = 21, kAchUntouchable = 22, kAchFortress = 32, kAchBlockade = 33,
-  kAchColdBlooded = 34, kAchBouncer = 39, kAchLockdown = 54, kAchHeldTheLine = 59, kAchGunslinger = 63,
-  kAchWalker = 65, kAchFenced = 74, kAchOrganizer = 77, kAchBoogeyman = 89, kAchBoogeyMonster = 90,
-  kAchKeeper = 113, kAchFrontman = 114, kAchSweeper = 115, kAchDefender = 116, kAchTeamTrainer = 119,
-  kAchTeamRecruit = 120, kAchTeamSoldier = 121, kAchTeamElite = 122, kAchTeamKv = 123,
-};
 // While the game-over view runs.
 bool Game_IsDeathCameraRunning();
 // A zombie crossed the barricade line in this game.

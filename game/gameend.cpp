@@ -56,7 +56,7 @@ void EndGame() {
   Actor_SubmitStats(Players_FirstLocalActor());
   if (Net_IsOnlineGame() && Net_IsHost()) {
     ++g_GameEnd.hostedGames;
-    if (g_GameEnd.hostedGames >= 2) Achievement_Unlock(kAchOrganizer, 1);
+    if (g_GameEnd.hostedGames >= 2) Achievement_Unlock(ACH_ORGANIZER, 1);
   }
   if (Game_IsKingOfTheHill()) PlayAtVolume("ambient\\levelcompleted2.wav", g_GameSettings.music_volume);
 }

@@ -672,11 +672,11 @@ void Players_RegisterWithClient() {
     if (s.actor) Voice_AddPeer(s.steamIdLow, s.steamIdHigh);
 }
 
-bool Player_StoreLeaderboardScore(u32 low, u32 high, i32 value) {
+bool Player_StoreLeaderboardScore(u32 low, u32 high, i32 value, i32 board) {
   i32 slot = Players_SlotBySteamId(low, high);
   if (slot < 0) return false;
   CActor* a = g_PlayerSlots[slot].actor;
-  if (!a || !Leaderboards_IsIndexForCurrentGame(value)) return false;
+  if (!a || !Leaderboards_IsIndexForCurrentGame(board)) return false;
   if (a->leaderboardScore != -1 && a->leaderboardScore < value) return false;
   a->leaderboardScore = value;
   return true;

@@ -65,24 +65,24 @@ void AwardWave(i32 n) {
     i32 id;
   };
   const Award awards[] = {
-      {n == 2 && id == 1 && !g_Rules.crossedBarricade, kAchLockdown},
-      {id == 2 && n >= 8, kAchHeldTheLine},
-      {mode != kNetSingle && id == 4 && n >= 20, kAchFenced},
-      {id == 5 && n >= 16, kAchBoogeyman},
-      {id == 5 && n >= 31, kAchBoogeyMonster},
-      {id == 5 && n >= 15 && Level_GetObjectiveHealth() == 100.0f, kAchKeeper},
-      {n > 3 && !AnyPlayer([](const CActor* a) { return a->coldBloodedLost != 0; }), kAchColdBlooded},
-      {(id == 1 || id == 4) && n > 5 && g_Rules.sentryUses == 0, kAchBouncer},
-      {n > 10, kAchFortress},
-      {n > 15, kAchBlockade},
-      {sevenBarricade && n > 20 && noMinus20, kAchFrontman},
-      {sevenBarricade && n > 30 && noMinus200, kAchSweeper},
-      {sevenBarricade && n > 40 && noMinus200, kAchDefender},
-      {Game_IsBarricade() && mode == kNetOnline && n > 10, kAchTeamTrainer},
-      {Game_IsBarricade() && mode == kNetOnline && n > 20, kAchTeamRecruit},
-      {Game_IsBarricade() && mode == kNetOnline && n > 30, kAchTeamSoldier},
-      {Game_IsBarricade() && mode == kNetOnline && n > 40, kAchTeamElite},
-      {Game_IsBarricade() && mode == kNetOnline && n > 50, kAchTeamKv},
+      {n == 2 && id == 1 && !g_Rules.crossedBarricade, ACH_LOCKDOWN},
+      {id == 2 && n >= 8, ACH_HELDTHELINE},
+      {mode != kNetSingle && id == 4 && n >= 20, ACH_FENCED},
+      {id == 5 && n >= 16, ACH_BOOGEYMAN},
+      {id == 5 && n >= 31, ACH_BOOGEYMONSTER},
+      {id == 5 && n >= 15 && Level_GetObjectiveHealth() == 100.0f, ACH_KEEPER},
+      {n > 3 && !AnyPlayer([](const CActor* a) { return a->coldBloodedLost != 0; }), ACH_COLDBLOODED},
+      {(id == 1 || id == 4) && n > 5 && g_Rules.sentryUses == 0, ACH_BOUNCER},
+      {n > 10, ACH_FORTRESS},
+      {n > 15, ACH_BLOCKADE},
+      {sevenBarricade && n > 20 && noMinus20, ACH_FRONTMAN},
+      {sevenBarricade && n > 30 && noMinus200, ACH_SWEEPER},
+      {sevenBarricade && n > 40 && noMinus200, ACH_DEFENDER},
+      {Game_IsBarricade() && mode == kNetOnline && n > 10, ACH_TEAMTRAINER},
+      {Game_IsBarricade() && mode == kNetOnline && n > 20, ACH_TEAMRECRUIT},
+      {Game_IsBarricade() && mode == kNetOnline && n > 30, ACH_TEAMSOLDIER},
+      {Game_IsBarricade() && mode == kNetOnline && n > 40, ACH_TEAMELITE},
+      {Game_IsBarricade() && mode == kNetOnline && n > 50, ACH_TEAMKV},
   };
   for (const Award& a : awards)
     if (a.when) Players_AwardAchievement(a.id);
@@ -121,15 +121,15 @@ void CompleteMission() {
   if (index == 17) g_MissionFlags.allUnlocked = 1;
   StartEndOfLevel();
   Stats_UploadMissionProgress();
-  if (!AnyPlayer([](const CActor* a) { return a->hiddenFlag != 0; })) Players_AwardAchievement(kAchUntouchable);
+  if (!AnyPlayer([](const CActor* a) { return a->hiddenFlag != 0; })) Players_AwardAchievement(ACH_UNTOUCHABLE);
   if (player) {
     const i32 stars = Mission_GetStars(index);
     Stats_KeepMaxA(index, static_cast<i32>(Actor_GetBankedXp(player)) + player->score);
     Stats_KeepMaxB(index, stars);
-    if (Stats_AllEighteenDone()) Achievement_Unlock(kAchWinner, 1);
-    if (index == 8) Achievement_Unlock(kAchGuardian, 1);
-    if (!player->gunslingerLost && stars > 8) Achievement_Unlock(kAchGunslinger, 1);
-    if (index == 6 && stars > 6) Achievement_Unlock(kAchWalker, 1);
+    if (Stats_AllEighteenDone()) Achievement_Unlock(ACH_WINNER, 1);
+    if (index == 8) Achievement_Unlock(ACH_GUARDIAN, 1);
+    if (!player->gunslingerLost && stars > 8) Achievement_Unlock(ACH_GUNSLINGER, 1);
+    if (index == 6 && stars > 6) Achievement_Unlock(ACH_WALKER, 1);
   }
   Hud_SetPanelOpen(0, 0);
 }

@@ -268,7 +268,9 @@ void DrawScreen(const MenuLayout& l, i32 screen) {
     case kScreenController: ControlScreens_DrawController(l); break;
     case kScreenCalibrate: ControlScreens_DrawCalibrate(l); break;
     case kScreenCalibrated: ControlScreens_DrawCalibrated(l); break;
-    default: MenuScreens_DrawOther(l, screen); break;
+    default:
+      if (!RecordsScreen_Draw(l, screen)) MenuScreens_DrawOther(l, screen);
+      break;
   }
 }
 

@@ -7,6 +7,8 @@
 // profile screens, the chat and the profile-name entry.
 #pragma once
 
+#include <string>
+
 #include "engine/types.h"
 
 class GfxTexture;
@@ -127,6 +129,23 @@ extern i32 g_ProfileDeleteSlot;
 // The menu textures: slider, overlay, black, logo and two of the screens.
 enum MenuTextureId : i32 { kMenuSlider, kMenuOverlay, kMenuBlack, kMenuLogo, kMenuExtra1, kMenuExtra2, kMenuTextureCount };
 extern GfxTexture* g_MenuTextures[kMenuTextureCount];
+
+// The achievement chosen for tracking on the achievements screen, -1 none.
+extern i32 g_TrackedAchievement;
+// The achievements list (screen 160) from the position down; true.
+bool Menu_DrawAchievements(f32 dt, Vec2* position);
+// Rows the list shows at a screen height.
+i32 Menu_AchievementRows(f32 height);
+i32 Menu_AchievementFirstShown();
+void Menu_SetAchievementFirstShown(i32 first);
+// A description longer than the limit, split at the first blank at or
+// after it; false (all of it in first) when it is not split.
+bool Menu_SplitDescription(const wchar_t* text, size_t limit, std::wstring* first, std::wstring* rest);
+// A leaderboard value as the board shows it: a time, an achievement count
+// or a number with separators.
+void Menu_FormatLeaderboardValue(wchar_t* out, size_t size, i32 board, i32 value);
+// The board the next-board arrow steps to.
+i32 Menu_NextLeaderboard(i32 board);
 
 bool Menu_IsOpen();
 // Seconds left of the end-of-level delay (0: none; still above 0 in the frame

@@ -180,8 +180,6 @@ struct ProgressCounters {
   i32 shown[2] = {};
 };
 extern ProgressCounters g_ProgressCounters;
-// The achievement chosen for tracking, -1 none.
-extern i32 g_TrackedAchievement;
 void Menu_DrawScoreSummary(const Vec2* position, const Vec2* scale);
 void Menu_DrawScoreTable(Vec2* position, Vec2* scale);
 // The friend whose name was clicked, else -1.
@@ -214,3 +212,8 @@ void AutoPerk_EditorScreen(f32 dt, const Vec2* position, i32 enabled);
 void MenuGameScreens_ResetState();
 // The leaderboard view; false (nothing drawn) without the online service.
 bool Menu_DrawSteamLeaderboards(f32 dt, i32 unused, Vec2* position, f32 sx, f32 sy);
+// The first shown entry back to the top.
+void Menu_ResetLeaderboardScroll();
+// Screens 140, 141, 160, 173, 192 and 199; false for any other.
+bool RecordsScreen_Draw(const MenuLayout& l, i32 screen);
+void RecordsScreen_ResetState();

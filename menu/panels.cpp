@@ -226,11 +226,11 @@ void Hud_DrawAchievementProgress() {
   const f32 s = 0.75f * Gui_GetScale();
   wchar_t name[128] = {};
   bool achieved = false;
-  if (!Achievement_GetInfo(g_TrackedAchievement, name, 128, &achieved) || achieved) return;
+  if (!Achievement_GetInfo(g_TrackedAchievement, name, 128, nullptr, 0, &achieved) || achieved) return;
   Text_Draw(x + 3.0f, y - 24.0f, 0xFFFFFFFF, s, s, 16, name);
   const TexRect back{81, 104, 256, 122};
   i32 current = 0, goal = 0;
-  if (Stats_GetAchievementProgress(g_TrackedAchievement, &current, &goal) && goal > 0) {
+  if (Stats_GetAchievementProgress(-1, g_TrackedAchievement, &goal, &current) && goal > 0) {
     if (current > goal) current = goal;
     if (current < 0) current = 0;
     Sprite_DrawTexture(g_HudTextures[kHudInterface], x, y, nullptr, &back, 0x99FFFFFF, 0, 0);

@@ -10,18 +10,12 @@ void MenuScreens_DrawOther(const MenuLayout&, i32 screen) {
     const wchar_t* text;
   };
   static constexpr Title kTitles[] = {
-      {140, L"Local Leaderboards"},
-      {141, L"Leaderboards"},
-      {160, L"Achievements"},
       {172, L"Online Game"},
-      {173, L"Player Level"},
       {185, L"Multiplayer"},
       {186, L"Game Settings"},
       {188, L"Online Games"},
       {189, L"Quit Game?"},
-      {192, L"Edit Auto Perk List"},
       {193, L"Failed to connect to game"},
-      {199, L"Test"},
   };
   for (const Title& t : kTitles)
     if (t.screen == screen) Menu_DrawTitle(t.text, 0, 0);
@@ -31,6 +25,4 @@ void MenuScreens_DrawOther(const MenuLayout&, i32 screen) {
 void LobbyScreen_DrawRoom(f32) {}
 // Stands in for the lobby game panel (and the profile's class choice).
 void LobbyScreen_DrawGamePanel(f32, u8, u8) {}
-// Stands in for the leaderboard view: the service is not running.
-bool Menu_DrawSteamLeaderboards(f32, i32, Vec2*, f32, f32) { return false; }
 

@@ -15,10 +15,6 @@
 
 namespace {
 
-// The achievements for 50 and 100 unlocked achievements.
-constexpr i32 kAchievementFifty = 49;    // ACH_O50
-constexpr i32 kAchievementHundred = 100;  // ACH_KV101
-
 f32 Item(const MenuLayout& l, Vec2* p, const wchar_t* label, i32 item, u8 grey = 0) {
   return MenuScreen_ItemGreyed(l, p, label, item, grey, 0);
 }
@@ -106,8 +102,8 @@ void ResultsScreen_DrawStatistics(const MenuLayout& l) {
                                            L"Show My Player Level"};
   MenuScreen_Describe(kDescriptions, 3);
   const i32 unlocked = Achievements_CountUnlocked();
-  if (unlocked > 49) Achievement_Unlock(kAchievementFifty, 0);
-  if (unlocked > 99) Achievement_Unlock(kAchievementHundred, 0);
+  if (unlocked > 49) Achievement_Unlock(ACH_O50, 0);
+  if (unlocked > 99) Achievement_Unlock(ACH_KV101, 0);
 }
 
 void ResultsScreen_DrawResults(const MenuLayout& l) {

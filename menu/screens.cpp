@@ -902,6 +902,7 @@ void Menu_FreeTextures() {
 }
 
 void Menu_ResetState() {
+  RecordsScreen_ResetState();
   g_MenuScreen = 0;
   g_MenuHotItem = 0;
   g_MenuItemCount = 0;

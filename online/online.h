@@ -70,20 +70,6 @@ void NetEvent_PackOldest(NetEventRecord* out);
 
 i32 NetObjects_FindById(u32 id);
 void NetObjects_ClearSlot(i32 index);
-// Statistics of the online service: total kills, the melee, sentry, flame
-// and vengeance kill counts, online boss kills and the killed boss types.
-void Stats_AddCounter(i32 n);
-void Stats_AddBossKill();
-void Stats_AddMeleeKill();
-void Stats_AddSentryKill();
-void Stats_AddFlameKill();
-void Stats_AddVengeanceKill();
-i32 Stats_GetMeleeKills();
-i32 Stats_GetSentryKills();
-i32 Stats_GetFlameKills();
-i32 Stats_GetVengeanceKills();
-void Stats_SetFlagBits(u32 bits);
-bool Stats_AllBossTypesKilled();
 void Steam_RunFrame(f32 elapsed);
 // The lobby's shared-experience setting.
 bool Lobby_GetSharedXp();
@@ -94,14 +80,9 @@ bool Lobby_GetHostAutoPerk();
 extern u8 g_HostSharedPerkChoice;
 // True while the slot's player speaks on voice chat.
 bool Voice_IsPlayerTalking(u32 slot);
-void Leaderboards_SendStats(i32 board, const u8* record);
-void Leaderboards_ShowForCurrentGame();
 // The lobby's friendly-fire setting (0 off, 1, 2); the stand-in's setter.
 i32 Lobby_GetFriendlyFire();
 void Lobby_SetFriendlyFire(i32 setting);
-// Achievements by their index in the 135-entry table (the named ones below
-// are entries of the same table); the flag 0 lets an online client unlock
-// nothing. The stand-in only keeps the flags.
 constexpr i32 kAchievementCount = 135;
 // The achievement ids, in the order of the 135-entry table.
 enum AchievementId : i32 {
@@ -241,12 +222,6 @@ enum AchievementId : i32 {
   ACH_BOSSERADICATOR = 133,
   ACH_BOSSOBLITERATOR = 134,
 };
-void Achievement_Unlock(i32 achievement, u8 flag);
-bool Achievement_IsUnlocked(i32 achievement);
-void Achievements_ClearUnlocked();
-// The explosion-kill counter that the area damage feeds.
-void Stats_AddExplosionKill();
-u32 Stats_GetExplosionKills();
 // The display device is lost: a host pauses its online game.
 void Net_OnDeviceLost();
 // The game client's state, 0..26; 3 while Steam is off.
@@ -300,21 +275,6 @@ bool Settings_SaveGameToCloud(const char* name);
 // A texture of the service's RGBA image (its width and height out), null
 // when the image cannot be read.
 GfxTexture* Steam_AvatarToTexture(i32 image, i32* width, i32* height);
-void Stats_DownloadMissionStats();
-void Leaderboards_RequestEntries();
-void Leaderboards_Select(i32 board);
-i32 Leaderboards_GetSelected();
-void Leaderboards_ClearEntries();
-void Leaderboards_UploadAchievementRanking();
-void Achievements_BuildLists();
-// The entry of an achievement's name, -1 for an unknown name.
-i32 Achievement_FindByName(const char* name);
-i32 Achievements_CountUnlocked();
-// Statistics may be recorded now (the service is ready, not the tutorial,
-// no custom level).
-bool Stats_CanRecord();
-// The lifetime kill count statistic.
-u32 Stats_GetTotalKills();
 // The local user's persona name, "Player %d" when none is available.
 void Steam_GetPersonaName(wchar_t* buffer, i32 size);
 u64 Steam_GetLocalSteamId();
@@ -322,7 +282,6 @@ u64 Steam_GetLocalSteamId();
 std::string Steam_GetFriendPersonaName(u32 low, u32 high);
 void Voice_BeginPeerSync();
 void Voice_AddPeer(u32 low, u32 high);
-bool Leaderboards_IsIndexForCurrentGame(i32 board);
 // One entry of an online game's start information.
 struct NetStartEntry {
   u8 inUse = 0;
@@ -351,8 +310,6 @@ void GameClient_Create(IGameEngine* engine);
 void GameClient_Delete();
 // Connects the game client to a server (address with a in the high byte).
 void GameClient_InitiateServerConnection(u32 address, u16 port);
-// Lets the statistics request go out once the engine runs.
-void Stats_SetEnabled(bool enabled);
 
 // ---- Not built yet: placeholders (online/placeholders.cpp) ----------------------
 
@@ -363,31 +320,11 @@ bool Lobby_IsLocalOwner();
 // The lobby's "gameprogress" value.
 void Lobby_SetGameProgress(i32 value);
 void Lobby_SetLocalReady(i32 ready);
-void Leaderboards_Refresh(i32 mode);
-void Stats_UploadMissionProgress();
-// Keep the best score and star count of a mission in the statistics.
-void Stats_KeepMaxA(i32 mission, i32 value);
-void Stats_KeepMaxB(i32 mission, i32 value);
-bool Stats_AllEighteenDone();
-void Stats_StoreNow();
 void Net_ClearOutgoing();
 // ---- Not built yet: placeholders of the player code (online/placeholders.cpp) ----
 
 // Set when a client update is due to go out; the player input clears it.
 extern u8 g_ClientUpdateDue;
-// Adds to a named float statistic ("MetersTraveled").
-void Stats_AddFloat(const char* name, f32 value);
-f32 Stats_GetFloat(const char* name);
-// Game-wide shot counts: flame shots, bullets of flame and nail weapons,
-// nail-gun shots, bullets of the heavy weapons.
-struct GlobalShotCounts {
-  u32 flameShots = 0;
-  u32 flameBullets = 0;
-  u32 nailShots = 0;
-  u32 heavyBullets = 0;
-  u32 revives = 0;
-};
-extern GlobalShotCounts g_GlobalShotCounts;
 
 // ---- What the menus' panels read of the service (stand-ins until built) ----
 
@@ -399,11 +336,6 @@ const wchar_t* Friends_GetName(i32 index);
 GfxTexture* Friends_GetAvatarTexture(i32 index);
 i32 Friends_GetAvatarWidth(i32 index);
 i32 Friends_GetAvatarHeight(i32 index);
-// An achievement's name and achieved flag; false when unknown or the
-// service is off.
-bool Achievement_GetInfo(i32 achievement, wchar_t* name, i32 nameSize, bool* achieved);
-// An achievement's progress and goal; false when it has no goal.
-bool Stats_GetAchievementProgress(i32 achievement, i32* current, i32* goal);
 // The king-of-the-hill winner's name, null when none.
 const wchar_t* Koth_GetWinnerName();
 // The class byte a lobby member chose, for the player slot.
@@ -417,3 +349,171 @@ void Friends_Free();
 // number of rebuilds.
 void Friends_SetPlayingForTests(const std::vector<std::wstring>& names);
 i32 Friends_RefreshCallsForTests();
+
+// ---- Statistics and achievements (online/stats.cpp, online/achievement.cpp) -----
+
+// Each frame of the game client (while it holds the statistics object)
+// asks once for the stored values and, once they are in, writes back what
+// changed.
+void Stats_RequestCurrentStats();
+// Lets the statistics request go out once the engine runs.
+void Stats_SetEnabled(bool enabled);
+// Writes every stat and stores them when something changed.
+void Stats_Store();
+// False without the service; else marks a change and stores at once.
+bool Stats_StoreNow();
+// The stored values arrived; a change waits to be stored.
+bool Stats_IsValid();
+bool Stats_IsStoreNeeded();
+// Tests: the service the statistics, achievements and leaderboards use
+// instead of the running instance (null: the running one again).
+void OnlineStats_BindServiceForTests(online::Service* service);
+// Statistics may be recorded now: the service runs, no practice, not the
+// tutorial, no user-made level. Every counter below needs it.
+bool Stats_CanRecord();
+// Counting: n below 0 is ignored; the kill milestones unlock on the way.
+void Stats_AddCounter(i32 n);
+void Stats_AddMeleeKill();
+void Stats_AddSentryKill();
+void Stats_AddFlameKill();
+void Stats_AddGrenadeTeleport();
+void Stats_AddVengeanceKill();
+// One more online boss kill, stored at once (the boss achievements unlock
+// even on an online client).
+void Stats_AddBossKill();
+void Stats_ResetBossKills();
+// Keep the best score and star count of mission 0..17.
+void Stats_KeepMaxA(i32 mission, i32 value);
+void Stats_KeepMaxB(i32 mission, i32 value);
+void Stats_AddFloat(f32 meters);
+// ORs killed boss-type bits (19..24) in.
+void Stats_SetFlagBits(u32 bits);
+// The explosion-kill counter that the area damage feeds (not stored).
+void Stats_AddExplosionKill();
+u32 Stats_GetExplosionKills();
+// Reading: 0 without the service.
+u32 Stats_GetTotalKills();
+i32 Stats_GetMeleeKills();
+i32 Stats_GetSentryKills();
+i32 Stats_GetFlameKills();
+i32 Stats_GetGrenadeTeleports();
+i32 Stats_GetVengeanceKills();
+i32 Stats_GetOnlineBossKills();
+f32 Stats_GetMetersTraveled();
+i32 Stats_GetUnlockedMission();
+i32 Stats_GetMissionScore(i32 mission);
+i32 Stats_GetMissionStars(i32 mission);
+i32 Stats_CountBossTypes();
+bool Stats_AllBossTypesKilled();
+i32 Stats_CountScoredMissions();
+bool Stats_AllEighteenDone();
+// The campaign's unlocked mission, stars and scores raised to the local
+// ones / the local ones raised to the stored ones.
+void Stats_UploadMissionProgress();
+void Stats_DownloadMissionStats();
+// Zeroes the counters but the unlocked mission (console use; not stored).
+void Stats_ResetLocal();
+
+// Game-wide shot counts: flame shots, bullets of flame and nail weapons,
+// nail-gun shots, bullets of the heavy weapons.
+struct GlobalShotCounts {
+  u32 flameShots = 0;
+  u32 flameBullets = 0;
+  u32 nailShots = 0;
+  u32 heavyBullets = 0;
+  u32 revives = 0;
+};
+extern GlobalShotCounts g_GlobalShotCounts;
+
+i32 Achievements_GetCount();
+// Unlocked achievements; 0 without the service.
+i32 Achievements_CountUnlocked();
+// The id of a name of the game's table (letters and digits compared, case
+// ignored), -1 for an unknown name.
+i32 Achievement_FindByName(const char* name);
+const char* Achievement_GetApiName(i32 achievement);
+const wchar_t* Achievement_GetDefaultName(i32 achievement);
+// Name, description and achieved flag (any may be null); false without the
+// service or outside 0..134.
+bool Achievement_GetInfo(i32 achievement, wchar_t* name, i32 nameSize, wchar_t* description, i32 descriptionSize,
+                         bool* achieved);
+// Unlocks with the game's rules; force 0 lets an online client unlock
+// nothing. The 50th and 100th unlocked bring the two meta achievements.
+void Achievement_Unlock(i32 achievement, u8 force);
+void Achievement_ClearById(i32 achievement);
+i32 Achievements_ClearAll();
+// Tests: the achieved flag, and every flag cleared in memory only.
+bool Achievement_IsUnlocked(i32 achievement);
+void Achievements_ClearUnlocked();
+class GfxTexture;
+GfxTexture* Achievement_GetIcon(i32 achievement);
+GfxTexture* Achievement_GetDefaultIcon();
+void Achievements_RefreshIcons();
+// Start-up: the icon cache cleared, the not-achieved icon loaded.
+void SteamGame_InitializeAchievements();
+// The achievements screen's order: locked ones, then unlocked ones.
+void Achievements_BuildLists();
+// The id at a position of list 1 or 2; the position itself for other lists
+// or without the service; 0 outside 0..134.
+i32 Achievements_GetListEntry(i32 position, i32 list);
+// The goal and current value of an achievement for a player slot (-1: the
+// first local player); false when it shows no progress.
+bool Stats_GetAchievementProgress(i32 slot, i32 achievement, i32* goal, i32* current);
+
+// ---- Leaderboards (online/leaderboards.cpp) --------------------------------------
+
+constexpr i32 kLeaderboardCount = 18;
+constexpr i32 kLeaderboardRows = 100;
+constexpr i32 kLeaderboardNameLength = 64;
+// Detail words uploaded after the score, and the most read back.
+constexpr i32 kLeaderboardDetails = 16;
+constexpr i32 kLeaderboardDownloadDetails = 17;
+// One downloaded entry as the screens show it.
+struct LeaderboardRow {
+  wchar_t name[kLeaderboardNameLength] = {};
+  i32 rank = 0;
+  i32 score = 0;
+  u64 user = 0;
+  i32 detailCount = 0;
+  i32 details[kLeaderboardDownloadDetails] = {};
+};
+// The rows of the shown board: before each download every row gets an empty
+// name, its row number as rank and score 0.
+extern LeaderboardRow g_LeaderboardEntries[kLeaderboardRows];
+bool Leaderboards_IsCreated();
+// Looks the next board without a handle up; nothing while one is pending.
+void Leaderboards_FindAll();
+// True once a board could not be found (no further boards are looked for).
+bool Leaderboards_FindFailed();
+// Uploads a 68-byte statistics record (score and 16 detail words) to board
+// 0..17: board 15 replaces the score, the others keep the best; false when
+// nothing went out.
+bool Leaderboards_UploadScore(i32 board, const u8* record);
+// Board 17: unlocked achievements x 1000000 + total kills / 1000.
+bool Leaderboards_UploadAchievementRanking();
+i32 Leaderboards_UploadCountForTests();
+// Downloads the shown board in the current view: the top 100, -5..+4 around
+// the user, or friends.
+void Leaderboards_RequestEntries();
+void Leaderboards_Select(i32 board);
+// View 1 global top, 2 around the user, 3 friends.
+void Leaderboards_Refresh(i32 kind);
+void Leaderboards_ClearEntries();
+i32 Leaderboards_GetSelected();
+// Each of these answers 0 (or empty, or null) without the service.
+i32 Leaderboards_GetEntryCount();
+// 0 entries present, 1 no board handle yet, 2 download failed, 4 no scores,
+// 8 the user has no score (around-user view).
+i32 Leaderboards_GetMenuStatus();
+i32 Leaderboards_GetDownloadKind();
+bool Leaderboards_IsLoading();
+const std::wstring& Leaderboards_GetTitle();
+std::wstring Leaderboards_GetCurrentName();
+std::wstring Leaderboards_GetUserName();
+// Row 0..99, null outside.
+const LeaderboardRow* Leaderboards_GetEntry(i32 index);
+// The board of the running game, and whether a board is it.
+i32 Leaderboards_BoardOfCurrentGame();
+bool Leaderboards_IsIndexForCurrentGame(i32 board);
+// After a game: its board selected and downloaded around the user.
+void Leaderboards_ShowForCurrentGame();

@@ -589,6 +589,27 @@ u32 Cap16(f32 v) {
 }
 }  // namespace
 
+// In the order the leaderboard screen lists them; the words are those
+// written below.
+const StatsRecordDetail kStatsRecordDetails[16] = {
+    {L"Exp. Points:", 3, 0, StatsRecordDetail::kExperience, false},
+    {L"Kills:", 1, 0, StatsRecordDetail::kCount, false},
+    {L"Total Game Time", 9, 0, StatsRecordDetail::kGameTime, false},
+    {L"Boss Kills:", 6, 1, StatsRecordDetail::kCount, false},
+    {L"Preferred Weapon:", 8, 0, StatsRecordDetail::kWeapon, false},
+    {L"t100Health:", 11, 1, StatsRecordDetail::kSeconds, true},
+    {L"tRage:", 11, 2, StatsRecordDetail::kSeconds, true},
+    {L"tLongestNoDmge:", 13, 1, StatsRecordDetail::kSeconds, true},
+    {L"tCloak:", 13, 2, StatsRecordDetail::kSeconds, true},
+    {L"tShield:", 14, 1, StatsRecordDetail::kSeconds, true},
+    {L"tReload:", 14, 2, StatsRecordDetail::kSeconds, true},
+    {L"nGrenades:", 15, 1, StatsRecordDetail::kCount, true},
+    {L"nMedkits:", 15, 2, StatsRecordDetail::kCount, true},
+    {L"nMeleeKills:", 12, 1, StatsRecordDetail::kCount, true},
+    {L"mXpIncrease:", 12, 2, StatsRecordDetail::kCount, true},
+    {L"avDamage:", 6, 2, StatsRecordDetail::kCount, true},
+};
+
 bool Actor_FillStatsRecord(CActor* a, u8* r, bool timed, i32 board) {
   if (!a || !r) return false;
   if (Game_IsPractice() || Game_GetType() == kGameTutorial || Game_IsCustomLevel()) return false;
@@ -631,7 +652,7 @@ bool Actor_FillStatsRecord(CActor* a, u8* r, bool timed, i32 board) {
   PutU16(r + 64, static_cast<u32>(a->grenadesThrown));
   PutU16(r + 66, static_cast<u32>(a->injectorsUsed));
   if (board != -1) {
-    Leaderboards_SendStats(board, r);
+    Leaderboards_UploadScore(board, r);
     a->leaderboardScore = -1;
   }
   return true;

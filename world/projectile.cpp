@@ -33,8 +33,6 @@ constexpr i32 kItemBurningRounds = 24;
 constexpr i32 kPerkMessy = 47;
 constexpr i32 kPerkFriendlyFire = 24;
 constexpr i32 kPerkPropaneNightmare = 58;
-// Achievements of this code that the table names by number only.
-constexpr i32 kAchievementGasBottleSpree = 64;  // three gas bottles by one player within 10 s
 constexpr i32 kGasBottlesForSpree = 3;
 constexpr u32 kGasBottleSpreeMs = 10000;
 constexpr u32 kBurnsForAchievement = 250;
@@ -116,7 +114,9 @@ void CountGasBottle(CActor* shooter, u32 now) {
   }
   h->stamps[h->n++] = now;
   if (h->n == kGasBottlesForSpree && now - h->stamps[0] <= kGasBottleSpreeMs) {
-    Actor_AwardAchievement(shooter, kAchievementGasBottleSpree);
+    // Three bottles: "Well Supplied", whose goal is three and which
+    // nothing else awards.
+    Actor_AwardAchievement(shooter, ACH_WELLSUPPLIED);
     h->n = 0;
   }
 }

@@ -775,6 +775,21 @@ void Actor_PlayReloadSound(CActor* a);
 // Fills the 68-byte statistics record of a leaderboard score.
 bool Actor_FillStatsRecord(CActor* a, u8* record, bool timed, i32 board);
 constexpr int kStatsRecordSize = 68;
+// The details of a statistics record as the leaderboard screen shows them:
+// the detail word after the score (0..15), its half (0 whole, 1 low, 2 high),
+// how it reads, and whether it shows only with the flag of word 13's low
+// half.
+struct StatsRecordDetail {
+  enum Kind : u8 { kExperience, kCount, kGameTime, kWeapon, kSeconds };
+  const wchar_t* label;
+  i32 word;
+  u8 half;
+  Kind kind;
+  bool flagged;
+};
+constexpr i32 kStatsRecordFlagWord = 13;
+constexpr u32 kStatsRecordFlag = 0x8000;
+extern const StatsRecordDetail kStatsRecordDetails[16];
 
 // The slow-down frame counter read by Actor_GetMoveSpeed.
 extern i32 g_SlowDownFrames;

@@ -16,7 +16,6 @@ constexpr f32 kPushStrength = 0.492126f;
 constexpr f32 kKnockDownPush = 59.05512f;   // 1.5 m
 constexpr f32 kShockwavePush = 59.055119f;  // 1.5 m
 constexpr i32 kBigBlastVictims = 8;
-constexpr i32 kAchievementBigBlast = 17;
 constexpr u32 kExplosionKillCounterValue = 4;
 const char* const kDeathShouts[3] = {"ambient\\die7.wav", "ambient\\die5.wav", "ambient\\die3.wav"};
 
@@ -52,7 +51,7 @@ void World_AreaDamage(f32 damage, const Vec3* point, f32 radius, f32 innerRadius
     if (d <= innerRadius) {
       amount = damage;
       ++inner;
-      if (inner >= kBigBlastVictims && maxCount <= 12) Achievement_Unlock(kAchievementBigBlast, 0);
+      if (inner >= kBigBlastVictims && maxCount <= 12) Achievement_Unlock(ACH_EFFICIENCY, 0);
     } else if (d <= 2.0f * innerRadius) {
       amount = damage * 0.5f;
     }

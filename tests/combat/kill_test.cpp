@@ -317,6 +317,7 @@ TEST_F(Kill, GrenadeBossAndBomberAwards) {
 }
 
 TEST_F(Kill, VengeanceBlastResolvesAtOnce) {
+  g_SteamRunning = 1;  // the vengeance kill is counted
   CActor* p = SpawnPlayer();
   p->perks[75] = 1;
   CActor* z = Spawn("zombiewhite", 100, 0);
@@ -325,6 +326,7 @@ TEST_F(Kill, VengeanceBlastResolvesAtOnce) {
   EXPECT_EQ(z->health, 0) << "the blast dealt its damage inside the death";
   EXPECT_EQ(p->kills, 1) << "the zombie is the player's vengeance kill";
   EXPECT_EQ(Stats_GetVengeanceKills(), vengeance + 1);
+  g_SteamRunning = 0;
   EXPECT_EQ(p->health, 0);
   EXPECT_NE(p->deathTimer, 0);
   ASSERT_NE(Explosions_GetList(), nullptr);

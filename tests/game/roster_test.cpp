@@ -455,12 +455,23 @@ TEST_F(Roster, ActorPassWaitsForThePanelPauseAndHalt) {
 }
 
 TEST_F(Roster, LeaderboardValueKeepsTheSmallest) {
-  // No board belongs to the game while the online layer is off.
+  // A single-player free play game: its board is 2.
+  Game_SetType(kGameFreePlay);
   CActor* a = Seat(0, {0, 0, 0});
   g_PlayerSlots[0].steamIdLow = 3;
-  EXPECT_FALSE(Player_StoreLeaderboardScore(3, 0, 5));
-  EXPECT_FALSE(Player_StoreLeaderboardScore(4, 0, 5));
-  EXPECT_EQ(a->leaderboardScore, -1);
+  struct Case {
+    u32 low;
+    i32 rank, board;
+    bool stored;
+    i32 kept;
+  };
+  for (const Case& c : {Case{3, 5, 9, false, -1},  // another board shown
+                        Case{3, 2, 9, false, -1},  // the rank is no board
+                        Case{4, 5, 2, false, -1},  // nobody of this game
+                        Case{3, 5, 2, true, 5}, Case{3, 7, 2, false, 5}, Case{3, 3, 2, true, 3}}) {
+    EXPECT_EQ(Player_StoreLeaderboardScore(c.low, 0, c.rank, c.board), c.stored) << c.rank << " " << c.board;
+    EXPECT_EQ(a->leaderboardScore, c.kept);
+  }
 }
 
 }  // namespace

@@ -597,6 +597,7 @@ TEST_F(RulesTest, OnlineKingOfTheHillTiesGoToTheLowerSlot) {
 
 TEST_F(RulesTest, AHostEarnsTheOrganizerWithItsSecondGame) {
   Achievements_ClearUnlocked();
+  g_SteamRunning = 1;  // achievements are recorded
   Game_SetType(kGameSurvival);
   Game_SetNetMode(kNetOnline);
   Game_SetInGame(1);
@@ -610,7 +611,7 @@ TEST_F(RulesTest, AHostEarnsTheOrganizerWithItsSecondGame) {
     Game_CheckGameOver();
     ASSERT_TRUE(Game_IsGameOver());
     EXPECT_EQ(g_GameEnd.hostedGames, game);
-    EXPECT_EQ(Achievement_IsUnlocked(kAchOrganizer), game == 2);
+    EXPECT_EQ(Achievement_IsUnlocked(ACH_ORGANIZER), game == 2);
   }
   // A client's ended game is not a hosted one.
   Game_ResetLevelRules();
@@ -621,4 +622,5 @@ TEST_F(RulesTest, AHostEarnsTheOrganizerWithItsSecondGame) {
   EXPECT_EQ(g_GameEnd.hostedGames, hosted);
   Game_SetInGame(0);
   Achievements_ClearUnlocked();
+  g_SteamRunning = 0;
 }

@@ -277,11 +277,13 @@ TEST_F(MenuGameScreensTest, StatisticsHubGreysWithoutSteamAndUnlocksTheMetaAchie
   g_MenuHotItem = 0;
   DrawFrame();
   EXPECT_NE(Hud_FindMessage(L"Not connected to Steam"), nullptr);
+  g_SteamRunning = 1;
   for (i32 i = 0; i < 60; ++i) Achievement_Unlock(i == 49 ? 60 : i, 0);
   DrawFrame();
   EXPECT_TRUE(Achievement_IsUnlocked(49));
   EXPECT_FALSE(Achievement_IsUnlocked(100));
   Achievements_ClearUnlocked();
+  g_SteamRunning = 0;
 }
 
 TEST_F(MenuGameScreensTest, ScoreEntryBoundsTheNameAndPacksTheSkill) {

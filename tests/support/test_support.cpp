@@ -6,6 +6,9 @@
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
+#include <vector>
+
+#include <png.h>
 
 #include "engine/engine.h"
 #include "platform/system/system.h"
@@ -65,6 +68,23 @@ std::string ReadFile(const std::string& path) {
   std::ostringstream os;
   os << in.rdbuf();
   return os.str();
+}
+
+int LitPixels(const std::string& path, int x0, int y0, int x1, int y1, int* width) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return -1;
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<unsigned char> px(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, px.data(), 0, nullptr)) return -1;
+  *width = static_cast<int>(image.width);
+  int lit = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const unsigned char* p = &px[(static_cast<size_t>(y) * image.width + x) * 4];
+      lit += p[0] > 200 && p[1] > 200 && p[2] > 200;  // the white text of the items
+    }
+  return lit;
 }
 
 }  // namespace testing_support

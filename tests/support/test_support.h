@@ -32,4 +32,8 @@ class FixedTime {
 
 std::string ReadFile(const std::string& path);
 
+// Near-white pixels (the game's white text) of a rectangle of a PNG
+// screenshot; -1 when it cannot be read. *width gets the image's width.
+int LitPixels(const std::string& path, int x0, int y0, int x1, int y1, int* width);
+
 }  // namespace testing_support

@@ -278,6 +278,29 @@ TEST_F(ObjectsTest, GasBottleBurstsOnlyAfterItsFirst300Ms) {
   EXPECT_EQ(Effect_Count(), 2) << "the two flashes";
 }
 
+TEST_F(ObjectsTest, ThreeGasBottlesWithinTenSecondsEarnWellSupplied) {
+  Achievements_ClearUnlocked();
+  Net_SetSession(true, true);
+  g_SteamRunning = 1;
+  CActor* owner = Player({-2 * kM, 0, 0});
+  const Vec3 o{-kM, kM, 0}, v{60 * kM, 0, 0};
+  for (int n = 1; n <= 3; ++n) {
+    CActor* bottle = Actor_CreateByName("gasbottle");
+    bottle->objectKind = kKindPickup;
+    bottle->position = {0, 0, 0};
+    time_.AdvanceMs(400);
+    Projectile_Spawn(owner, 6, &o, &v, nullptr, 0);
+    Run(10, Projectile_UpdateAll);
+    ASSERT_EQ(Explosions(1), n);
+    EXPECT_EQ(Achievement_IsUnlocked(ACH_WELLSUPPLIED), n == 3) << n;
+  }
+  EXPECT_FALSE(Achievement_IsUnlocked(ACH_2X9MM));
+  EXPECT_FALSE(Achievement_IsUnlocked(ACH_WALKER));
+  g_SteamRunning = 0;
+  Net_SetSession(false, true);
+  Achievements_ClearUnlocked();
+}
+
 TEST_F(ObjectsTest, GasBottleDebrisWithoutItsModelIsNoCrash) {
   Cal3DActor* t = Cal3DActor_FindByName("gasbottleexploded");
   ASSERT_NE(t, nullptr);

@@ -208,12 +208,14 @@ TEST_F(QueryTest, AreaDamageStopsAfterMoreThanTheMaximumInside) {
   EXPECT_EQ(CountHurtInList(), 4) << "the fourth inside ends the walk";
   // Eight inside one blast earn the achievement when the count allows it.
   Achievements_ClearUnlocked();
+  g_SteamRunning = 1;
   for (int i = 0; i < 2; ++i) Make({0, 0, static_cast<f32>(i)});
   World_AreaDamage(10, &p, 50, 20, nullptr, 24, 0);
-  EXPECT_FALSE(Achievement_IsUnlocked(17)) << "a count above 12";
+  EXPECT_FALSE(Achievement_IsUnlocked(ACH_EFFICIENCY)) << "a count above 12";
   World_AreaDamage(10, &p, 50, 20, nullptr, 0, 0);
-  EXPECT_TRUE(Achievement_IsUnlocked(17));
+  EXPECT_TRUE(Achievement_IsUnlocked(ACH_EFFICIENCY));
   Achievements_ClearUnlocked();
+  g_SteamRunning = 0;
 }
 
 TEST_F(QueryTest, KnockDownChainsRunAwayFromThePoint) {
