@@ -9,6 +9,7 @@
 #include "menu/menu.h"
 #include "menu/menu_internal.h"
 #include "movie/movie.h"
+#include "online/lobby.h"
 #include "online/online.h"
 #include "platform/system/system.h"
 #include "render/render.h"
@@ -22,6 +23,7 @@ MenuAnim g_MenuAnim;
 f32 g_MenuPulseSpeed = 1.0f;
 f32 g_MenuTransition = 0;
 i32 g_MenuPendingAction = 0;
+u8 g_MenuKeyConfirm = 0;
 f32 g_MenuFade = 0;
 TimedStep g_TimedStepState;
 JoinState g_JoinState;
@@ -43,8 +45,6 @@ namespace {
 u8 g_gameStartFlag = 0;
 // The name screens' two display values.
 f32 g_nameDisplay[2] = {0, 1};
-i32 g_kickConfirmCount = 0;
-i32 g_lobbySelectedMember = -1;
 
 constexpr const char* kSetSound = "gui\\set.wav";
 
@@ -63,8 +63,8 @@ void ClearProfileFlags() { std::memset(g_ProfileUiFlags, 0, sizeof g_ProfileUiFl
 // What 187 and 195 reset when they open.
 void OpenLobbyRoomState(i32 id) {
   Gui_ItemAnimPurge();
-  g_kickConfirmCount = 0;
-  g_lobbySelectedMember = -1;
+  g_LobbyRoom.kickConfirm = 0;
+  g_LobbyRoom.selectedMember = -1;
   ClearProfileFlags();
   ClassSelect_CreatePreviewActor(0, static_cast<i32>(g_ProfileData.words[0] & 0xFF));
   if (id == kScreenLobbyRoom) {
@@ -78,6 +78,18 @@ bool GameRunning() { return Game_IsInGame(); }
 
 // Practice Free Play games insert no score.
 bool ScoresCount() { return !(Game_GetType() == kGameFreePlay && Game_IsPractice()); }
+
+// The name typed on the score screens becomes the player's name in the
+// score table.
+void TakeTypedName() {
+  CActor* a = Players_FirstLocalActor();
+  if (!a) return;
+  std::memcpy(a->displayName, g_ProfileNameEntry, sizeof g_ProfileNameEntry);
+  a->displayName[kProfileNameLength] = 0;
+  // The score entry copies the actor's name.
+  std::memcpy(a->name, a->displayName, sizeof a->name);
+  Scores_BuildEntry(a);
+}
 
 void InsertScore() {
   if (ScoresCount()) Scores_Insert(Game_GetType(), &g_CurrentScore);
@@ -233,6 +245,9 @@ bool ActivateEndOfGame(i32 screen, i32 item) {
   const i32 type = Game_GetType();
   switch (screen) {
     case kScreenResults:
+      // The results screen takes typing too: a name typed there goes with
+      // the score, which would otherwise keep no name at all offline.
+      if (g_ProfileNameEntry[0] && (item == 0 || item == 1)) TakeTypedName();
       if (item == 1) {
         if (online) Steam_EndGame(!Net_IsHost(), true);
         else Menu_SetScreen(kScreenMainMenu);
@@ -258,13 +273,8 @@ bool ActivateEndOfGame(i32 screen, i32 item) {
       }
       return true;
     case kScreenScoreName: {
-      if (CActor* a = Players_FirstLocalActor()) {
-        std::memcpy(a->displayName, g_ProfileNameEntry, sizeof g_ProfileNameEntry);
-        a->displayName[kProfileNameLength] = 0;
-        // The score entry copies the actor's name.
-        std::memcpy(a->name, a->displayName, sizeof a->name);
-      }
-      Scores_BuildEntry(Players_FirstLocalActor());
+      TakeTypedName();
+      if (!Players_FirstLocalActor()) Scores_BuildEntry(nullptr);
       Menu_SetScreen(Mission_GetIndex() < 17 ? kScreenMissionComplete : kScreenMainMenu);
       return true;
     }
@@ -473,6 +483,7 @@ bool ActivateGameCreation(i32 screen, i32 item) {
         Menu_SetScreen(kScreenGameSettings);
       } else if (item == 1 || item == 2) {
         Menu_SetScreen(kScreenLobbyList);
+        LobbyList_Open(item == 1);
         ServerList_Clear();
         if (item == 1) {
           Lobby_RequestFriendLobbies();
@@ -504,6 +515,7 @@ bool ActivateGameCreation(i32 screen, i32 item) {
         Lobby_SetLocalInGame(0);
         Lobby_SetLocalReady(0);
       } else {
+        g_LobbyBrowser.selected = 0;
         Menu_SetScreen(kScreenMainMenu);
         Steam_SetClientState(3);
       }
@@ -780,10 +792,15 @@ void Menu_Activate(i32 item) {
       const bool keep = (screen == kScreenFreePlay || screen == kScreenBarricade) && g_MenuHotItem >= 1 &&
                         g_MenuHotItem <= 3;
       if (!keep) g_MenuHotItem = 0;
+    } else if (g_MenuKeyConfirm) {
+      // At the keyboard a new screen starts at its first item, and a row
+      // that changed a value keeps the focus for the next press.
+      if (g_MenuScreen != screen) g_MenuHotItem = 0;
     } else {
       g_MenuHotItem = -1;
     }
   }
+  g_MenuKeyConfirm = 0;
   g_MenuPendingAction = 0;
   g_MenuFade = 1.0f;
 }
@@ -812,7 +829,8 @@ void Menu_JoinLobby(u8 hovered, u8 primary, u8 secondary, u8 invite, u8 force) {
       for (i32 s = 0; s < 4; ++s) ClassSelect_CreatePreviewActor(s, Player_GetClass(s));
     } else if (Game_GetNetMode() == kNetOnline) {
       if (screen == kScreenLobbyList) {
-        if (!ServerList_JoinSelected()) Console_Printf(L"...Trying to join invalid server/lobby");
+        if (!ServerList_JoinBySteamId(g_LobbyBrowser.selected))
+          Console_Printf(L"...Trying to join invalid server/lobby");
       } else if (screen == kScreenGameSettings) {
         Steam_SetCreatingLobbyState();
       } else if (screen == kScreenJoiningServer) {
@@ -838,7 +856,7 @@ void Menu_JoinLobby(u8 hovered, u8 primary, u8 secondary, u8 invite, u8 force) {
   // The second button acts while the left button is down, not only on its
   // press, and on the pad press like the others.
   if (secondary && (now || click)) {
-    if (screen == kScreenLobbyList && !ServerList_HasSelection()) {
+    if (screen == kScreenLobbyList && g_LobbyBrowser.selected == 0) {
       Menu_SetScreen(kScreenGameSettings);
       g_ChatState[0] = 0;
       Steam_SetClientState(3);
