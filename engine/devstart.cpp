@@ -165,7 +165,6 @@ bool BeginOnline(bool create, const std::string& arg) {
     return true;
   }
   Menu_Activate(2);  // "Find Public Games"
-  g_LobbyBrowser.friendList = 0;
   g_join = PendingJoin{};
   g_join.active = true;
   g_join.lobby = arg.empty() ? 0 : std::strtoull(arg.c_str(), nullptr, 10);
