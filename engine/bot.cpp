@@ -6,6 +6,7 @@
 // on the same pump the input script uses. It never writes game state.
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -69,6 +70,7 @@ struct PlayerBot {
 };
 
 bool g_enabled = false;
+bool g_handsOn = true;
 Rng g_rng;
 u32 g_seed = 0;
 u32 g_lastFrame = 0xFFFFFFFFu;
@@ -79,6 +81,8 @@ i32 g_loggedStep = 0;
 u32 g_lastMessageId = 0;
 i32 g_continueFrames = 0;
 u32 g_worldResets = 0;
+i32 g_waveLogged = 0;
+std::chrono::steady_clock::time_point g_lastBeat;
 
 void Push(const InSynthEvent& e) {
   In_PushEvent(e);
@@ -288,22 +292,26 @@ Intent Decide(PlayerBot& b, const CActor* me) {
   if (in.reload) in.fire = false;
   in.roll = near >= kSurroundCount && b.rollWait <= 0;
 
+  // The tutorial's crate: from the step that offers it to the one that asks
+  // for a grenade, a player without grenades goes for the pickups wherever
+  // they lie, and only the nearest enemies turn it away.
+  const bool wantsCrate = step >= 4 && step <= 7 && me->grenades == 0;
+  const ActorSighting* pickup = nullptr;
+  f32 bestPickup = wantsCrate ? 3.4e38f : kPickupRange;
+  for (const ActorSighting& s : g_seen) {
+    if (s.kind != ActorSighting::kPickup && s.kind != ActorSighting::kWeaponPickup &&
+        s.kind != ActorSighting::kHealthPickup)
+      continue;
+    const f32 d = Ground(at, s.position);
+    if (d < bestPickup) {
+      bestPickup = d;
+      pickup = &s;
+    }
+  }
   // Where to walk.
-  if (away.x != 0 || away.z != 0) {
+  if ((away.x != 0 || away.z != 0) && !(wantsCrate && pickup && near == 0)) {
     in.move = Unit(away);
   } else {
-    const ActorSighting* pickup = nullptr;
-    f32 bestPickup = kPickupRange;
-    for (const ActorSighting& s : g_seen) {
-      if (s.kind != ActorSighting::kPickup && s.kind != ActorSighting::kWeaponPickup &&
-          s.kind != ActorSighting::kHealthPickup)
-        continue;
-      const f32 d = Ground(at, s.position);
-      if (d < bestPickup) {
-        bestPickup = d;
-        pickup = &s;
-      }
-    }
     const bool barricade = Game_IsBarricade();
     if (pickup && (!barricade || Ground(pickup->position, b.home) < kHomeRange * 2)) {
       in.move = Unit(pickup->position - at);
@@ -472,6 +480,7 @@ void PressContinue() {
 
 void Bot_Start(u32 seed) {
   g_enabled = true;
+  g_handsOn = true;
   g_seed = seed;
   g_rng.state = seed * 2654435761u + 1;
   g_bots.clear();
@@ -487,26 +496,56 @@ void Bot_Stop() {
 
 bool Bot_IsActive() { return g_enabled; }
 
+void Bot_SetHandsOn(bool on) {
+  if (on != g_handsOn) Console_Printf(L"Bot: hands %ls", on ? L"on" : L"off");
+  g_handsOn = on;
+}
+
 bool Bot_Feed(u32 frame) {
   if (!g_enabled || frame == g_lastFrame) return false;
   g_lastFrame = frame;
   g_anyQueued = false;
   // A heartbeat on stderr (not the log), so that a watcher can tell a slow
-  // run from a hung one.
-  if (frame % 60 == 0) std::fprintf(stderr, "Bot: frame %u\n", frame);
+  // run from a hung one: every 60 frames, and after any frame that ended a
+  // second or more of wall time after the last beat (a loaded machine can
+  // take minutes for 60 frames; only a frame that never ends is a hang).
+  const auto now = std::chrono::steady_clock::now();
+  if (frame % 60 == 0 || now - g_lastBeat >= std::chrono::seconds(1)) {
+    g_lastBeat = now;
+    // With each player's health and the living enemies, so that a long run
+    // can be followed.
+    std::fprintf(stderr, "Bot: frame %u", frame);
+    for (const PlayerBot& b : g_bots)
+      if (const CActor* me = Player_GetActor(static_cast<u32>(b.slot)))
+        std::fprintf(stderr, ", player %d health %.0f grenades %d", b.slot + 1, static_cast<f64>(me->health), me->grenades);
+    if (Game_IsInGame()) {
+      i32 pickups = 0;
+      for (const ActorSighting& s : g_seen) pickups += s.kind != ActorSighting::kEnemy && s.kind != ActorSighting::kDefence;
+      std::fprintf(stderr, ", enemies %d, pickups %d", World_CountLivingEnemies(), pickups);
+      if (Game_GetType() == kGameTutorial) std::fprintf(stderr, ", tutorial step %d", Tutorial_GetStep());
+    }
+    std::fprintf(stderr, "\n");
+  }
   const bool playing = Game_IsInGame() && !ResultsShowing();
   if (!playing) {
     for (PlayerBot& b : g_bots) ReleaseAll(b);
     g_bots.clear();
     g_loggedStep = 0;
+    g_waveLogged = 0;
     return g_anyQueued;
   }
   Seat();
   ReadHudMessages();
+  // The barricade wave line of the HUD: each new wave is told, so that a
+  // script can wait for it.
+  if (Game_IsBarricade() && g_Game.wave != g_waveLogged) {
+    g_waveLogged = g_Game.wave;
+    Console_Printf(L"Bot: wave %d", g_waveLogged);
+  }
   const bool halted = g_RoundModeFlags[2] != 0 && Menu_GetScreen() == kScreenNone;
-  if (halted) {
+  if (halted && g_handsOn) {
     PressContinue();
-  } else if (Menu_IsOpen() || Console_IsOpen()) {
+  } else if (halted || Menu_IsOpen() || Console_IsOpen() || !g_handsOn) {
     // The menus belong to the input script.
     for (PlayerBot& b : g_bots) ReleaseAll(b);
   } else {

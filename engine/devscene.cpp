@@ -214,6 +214,15 @@ void DevScene_RunFrame(u32 frame) {
     if (f->everyFrame) f->everyFrame(frame);
 }
 
+std::string DevScene_RunLine(u32 frame, const std::string& text) {
+  SceneLine l;
+  std::string why;
+  if (!ParseLine(std::to_string(frame) + " " + text, &l, &why)) return why;
+  const DevSceneVerb* verb = FindVerb(l.verb);
+  if (!verb) return "verb expected";
+  return verb->run(DevSceneArgs(frame, &l.words));
+}
+
 bool DevScene_IsActive() { return g_active; }
 
 void DevScene_Clear() {

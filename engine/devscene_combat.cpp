@@ -36,8 +36,24 @@ std::string Hit(const DevSceneArgs& args) {
   return "";
 }
 
+// hitnpc AMOUNT FLAGS: the owner (or no one) hits the level's living medic,
+// victim or scarecrow, as an enemy's blow or a stray shot would.
+std::string HitNpc(const DevSceneArgs& args) {
+  f32 amount = 0;
+  if (!args.Number(0, &amount)) return "AMOUNT must be a number";
+  const std::string& word = args.Word(1);
+  char* end = nullptr;
+  const unsigned long flags = std::strtoul(word.c_str(), &end, 0);
+  if (word.empty() || !end || *end || flags > 0xFFFFFFFFul) return "FLAGS must be a number (0x.. for hex)";
+  CActor* npc = World_FindLivingNpc();
+  if (!npc) return "no living medic, victim or scarecrow";
+  Actor_ApplyDamage(npc, amount, DevScene_GetOwner(), &npc->position, static_cast<u32>(flags));
+  return "";
+}
+
 const DevSceneVerb kVerbs[] = {
     {"hit", 3, 3, "hit INDEX AMOUNT FLAGS", Hit},
+    {"hitnpc", 2, 2, "hitnpc AMOUNT FLAGS", HitNpc},
 };
 
 void Report(DevSceneReport& r) {

@@ -67,7 +67,19 @@ void KeepAim(u32) {
   Input_SetCursorPos(static_cast<i32>(std::lround(screen.x)), static_cast<i32>(std::lround(screen.y)));
 }
 
+// owner SLOT: the roster's player in that slot owns later lines (a whole
+// game's own players, where no "player" line made one).
+std::string Owner(const DevSceneArgs& args) {
+  i32 slot = 0;
+  if (!args.Integer(0, &slot) || slot < 0 || slot >= kPlayerSlots) return "SLOT must be 0 to 3";
+  CActor* a = Player_GetActor(static_cast<u32>(slot));
+  if (!a) return "no player in slot " + std::to_string(slot);
+  DevScene_SetOwner(a);
+  return "";
+}
+
 const DevSceneVerb kVerbs[] = {
+    {"owner", 1, 1, "owner SLOT", Owner},
     {"arm", 1, 1, "arm ROW", Arm},
     {"grenades", 1, 1, "grenades N", Grenades},
     {"aim", 2, 2, "aim X Z", Aim},

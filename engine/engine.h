@@ -405,6 +405,9 @@ bool DevScene_Load(const std::string& hostPath);
 bool DevScene_Parse(std::string_view text);
 // Runs the lines due by this frame (each once).
 void DevScene_RunFrame(u32 frame);
+// One line "VERB ARGS" run now, in a whole game too (the input script's
+// "scene" lines): "" when it did its work, else why not.
+std::string DevScene_RunLine(u32 frame, const std::string& text);
 bool DevScene_IsActive();
 void DevScene_Clear();
 
@@ -616,6 +619,12 @@ i32 Input_GetCalibration(i32 bindValue);
 //   <frame> wait screen <id> [<id>...]  until the menus show one of them
 //   <frame> wait log <text>             until a log line with the text comes
 //   <frame> wait clock <seconds>        until the game clock reaches them
+//   <frame> bot off|on                  the test player (--bot) lets go of
+//                                       the controls (as a player who walks
+//                                       away) or takes them back
+//   <frame> scene <verb> <args>         a --scene line run then, in a whole
+//                                       game too ("scene owner 0", "scene
+//                                       hitnpc 1000 0")
 // Events of frame N reach the game as messages before frame N runs (frames
 // count from 0); "tap" releases on the next frame. While a wait holds the
 // script's clock stands still: a line 10 frames after a wait comes 10 frames
@@ -640,6 +649,9 @@ i32 InputScript_PlayedCount();
 void Bot_Start(u32 seed);
 void Bot_Stop();
 bool Bot_IsActive();
+// The input script's "bot off" and "bot on": off, the test player lets go of
+// every control and does nothing until it is on again (on at the start).
+void Bot_SetHandsOn(bool on);
 // Queues this frame's events (once per frame); true when any were queued.
 bool Bot_Feed(u32 frame);
 

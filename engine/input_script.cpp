@@ -27,10 +27,13 @@ struct ScriptEvent {
   u32 frame;
   InSynthEvent ev;
   i32 wait = -1;  // index into g_waits, -1 for an event
+  i32 bot = -1;   // "bot off" 0, "bot on" 1: the test player's hands
+  i32 scene = -1;  // index into g_scenes: a scene line run at this moment
 };
 
 std::vector<ScriptEvent> g_events;  // sorted by frame, file order kept
 std::vector<Wait> g_waits;
+std::vector<std::string> g_scenes;
 size_t g_next = 0;
 bool g_active = false;
 u32 g_offset = 0;        // frames the script's clock stood still
@@ -83,7 +86,7 @@ i32 PadButtonBit(const std::string& s) {
 
 // One line into one or two events (a tap adds its release a frame later).
 bool ParseLine(const std::string& line, std::vector<ScriptEvent>* out, std::vector<Wait>* waits,
-               std::string* why) {
+               std::vector<std::string>* scenes, std::string* why) {
   std::istringstream in(line);
   std::vector<std::string> w;
   for (std::string t; in >> t;) w.push_back(t);
@@ -227,6 +230,28 @@ bool ParseLine(const std::string& line, std::vector<ScriptEvent>* out, std::vect
     out->push_back({f, e, static_cast<i32>(waits->size() - 1)});
     return true;
   }
+  if (Is(cmd, "bot")) {
+    // The test player lets go of the controls (the game goes on without it,
+    // as for a player who walks away) or takes them back.
+    if (!need(3)) return false;
+    if (!Is(w[2], "off") && !Is(w[2], "on")) { *why = "bot off or bot on expected"; return false; }
+    ScriptEvent b{f, e};
+    b.bot = Is(w[2], "on") ? 1 : 0;
+    out->push_back(b);
+    return true;
+  }
+  if (Is(cmd, "scene")) {
+    // A scene line ("VERB ARGS", as --scene takes them) run when the script
+    // reaches it, in a whole game.
+    size_t at = line.find(cmd) + cmd.size();
+    while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+    if (at >= line.size()) { *why = "scene VERB ARGS expected"; return false; }
+    scenes->push_back(line.substr(at));
+    ScriptEvent sc{f, e};
+    sc.scene = static_cast<i32>(scenes->size() - 1);
+    out->push_back(sc);
+    return true;
+  }
   if (Is(cmd, "quit")) {
     if (!need(2)) return false;
     e.kind = InSynthKind::Quit;
@@ -242,10 +267,11 @@ bool ParseLine(const std::string& line, std::vector<ScriptEvent>* out, std::vect
 bool InputScript_Parse(std::string_view text) {
   std::vector<ScriptEvent> events;
   std::vector<Wait> waits;
+  std::vector<std::string> scenes;
   int bad = 0;
   Text_ForEachScriptLine(text, [&](int lineNo, std::string& line) {
     std::string why;
-    if (!ParseLine(line, &events, &waits, &why)) {
+    if (!ParseLine(line, &events, &waits, &scenes, &why)) {
       Console_Printf(L"Input script line %d: %hs: %hs", lineNo, why.c_str(), line.c_str());
       ++bad;
     }
@@ -254,6 +280,7 @@ bool InputScript_Parse(std::string_view text) {
                    [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
   g_events = std::move(events);
   g_waits = std::move(waits);
+  g_scenes = std::move(scenes);
   g_next = 0;
   g_offset = 0;
   g_waiting = false;
@@ -276,6 +303,7 @@ bool InputScript_Load(const std::string& hostPath) {
 void InputScript_Clear() {
   g_events.clear();
   g_waits.clear();
+  g_scenes.clear();
   g_next = 0;
   g_offset = 0;
   g_waiting = false;
@@ -311,6 +339,18 @@ bool InputScript_Feed(u32 frame) {
       g_offset = frame - e.frame;
       if (!WaitMet(g_waits[static_cast<size_t>(e.wait)])) return any;
       g_waiting = false;
+      ++g_next;
+      continue;
+    }
+    if (e.bot >= 0) {
+      Bot_SetHandsOn(e.bot != 0);
+      ++g_next;
+      continue;
+    }
+    if (e.scene >= 0) {
+      const std::string& text = g_scenes[static_cast<size_t>(e.scene)];
+      const std::string why = DevScene_RunLine(frame, text);
+      if (!why.empty()) Console_Printf(L"Scene: line \"%hs\": %hs", text.c_str(), why.c_str());
       ++g_next;
       continue;
     }

@@ -503,7 +503,12 @@ void AssignCoopController(u32 slot, CActor* a) {
     else
       a->netOwner = slot == 0 ? -1 : 0;
   }
-  if (Input_CountXInputPads() > 1) a->netOwner = !kb ? static_cast<i32>(slot) : slot == 0 ? -1 : static_cast<i32>(slot) - 1;
+  // With the keyboard in co-op one pad is enough for a second seat: slot 0
+  // plays on the keyboard and slot n on pad n - 1 (left to its creation's -1,
+  // slot 1 would share the keyboard with slot 0).
+  const i32 pads = Input_CountXInputPads();
+  if (pads > 1 || (kb && pads > 0))
+    a->netOwner = !kb ? static_cast<i32>(slot) : slot == 0 ? -1 : static_cast<i32>(slot) - 1;
 }
 
 Vec3 SpawnPosition(u32 slot) {

@@ -349,6 +349,7 @@ void ConfirmOrBack() {
   const bool skipConfirm = screen == kScreenFreePlay && g_MenuHotItem >= 4 && g_MenuHotItem != 99;
   if (Gui_WasConfirmed(0) && !skipConfirm) {
     g_MenuPendingAction = 1;
+    g_MenuKeyConfirm = Input_WasKeyPressed(kKeyEnter) ? 1 : 0;
     armed = true;
   }
   // The results and score-name screens are left by their items only.

@@ -87,6 +87,9 @@ extern MenuAnim g_MenuAnim;
 extern f32 g_MenuPulseSpeed;
 extern f32 g_MenuTransition;      // < 0 leaving, > 0 entering
 extern i32 g_MenuPendingAction;   // <= 0 back, > 0 activate
+// The armed activation came from Enter: the screen it opens starts with its
+// first item focused (a mouse click leaves no focus).
+extern u8 g_MenuKeyConfirm;
 extern f32 g_MenuFade;            // the glow speed
 // A delayed screen switch (the game starts and the tutorial set it).
 struct TimedStep {

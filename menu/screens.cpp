@@ -22,6 +22,7 @@ MenuAnim g_MenuAnim;
 f32 g_MenuPulseSpeed = 1.0f;
 f32 g_MenuTransition = 0;
 i32 g_MenuPendingAction = 0;
+u8 g_MenuKeyConfirm = 0;
 f32 g_MenuFade = 0;
 TimedStep g_TimedStepState;
 JoinState g_JoinState;
@@ -78,6 +79,18 @@ bool GameRunning() { return Game_IsInGame(); }
 
 // Practice Free Play games insert no score.
 bool ScoresCount() { return !(Game_GetType() == kGameFreePlay && Game_IsPractice()); }
+
+// The name typed on the score screens becomes the player's name in the
+// score table.
+void TakeTypedName() {
+  CActor* a = Players_FirstLocalActor();
+  if (!a) return;
+  std::memcpy(a->displayName, g_ProfileNameEntry, sizeof g_ProfileNameEntry);
+  a->displayName[kProfileNameLength] = 0;
+  // The score entry copies the actor's name.
+  std::memcpy(a->name, a->displayName, sizeof a->name);
+  Scores_BuildEntry(a);
+}
 
 void InsertScore() {
   if (ScoresCount()) Scores_Insert(Game_GetType(), &g_CurrentScore);
@@ -233,6 +246,9 @@ bool ActivateEndOfGame(i32 screen, i32 item) {
   const i32 type = Game_GetType();
   switch (screen) {
     case kScreenResults:
+      // The results screen takes typing too: a name typed there goes with
+      // the score, which would otherwise keep no name at all offline.
+      if (g_ProfileNameEntry[0] && (item == 0 || item == 1)) TakeTypedName();
       if (item == 1) {
         if (online) Steam_EndGame(!Net_IsHost(), true);
         else Menu_SetScreen(kScreenMainMenu);
@@ -258,13 +274,8 @@ bool ActivateEndOfGame(i32 screen, i32 item) {
       }
       return true;
     case kScreenScoreName: {
-      if (CActor* a = Players_FirstLocalActor()) {
-        std::memcpy(a->displayName, g_ProfileNameEntry, sizeof g_ProfileNameEntry);
-        a->displayName[kProfileNameLength] = 0;
-        // The score entry copies the actor's name.
-        std::memcpy(a->name, a->displayName, sizeof a->name);
-      }
-      Scores_BuildEntry(Players_FirstLocalActor());
+      TakeTypedName();
+      if (!Players_FirstLocalActor()) Scores_BuildEntry(nullptr);
       Menu_SetScreen(Mission_GetIndex() < 17 ? kScreenMissionComplete : kScreenMainMenu);
       return true;
     }
@@ -780,10 +791,15 @@ void Menu_Activate(i32 item) {
       const bool keep = (screen == kScreenFreePlay || screen == kScreenBarricade) && g_MenuHotItem >= 1 &&
                         g_MenuHotItem <= 3;
       if (!keep) g_MenuHotItem = 0;
+    } else if (g_MenuKeyConfirm) {
+      // At the keyboard a new screen starts at its first item, and a row
+      // that changed a value keeps the focus for the next press.
+      if (g_MenuScreen != screen) g_MenuHotItem = 0;
     } else {
       g_MenuHotItem = -1;
     }
   }
+  g_MenuKeyConfirm = 0;
   g_MenuPendingAction = 0;
   g_MenuFade = 1.0f;
 }

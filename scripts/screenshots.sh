@@ -36,23 +36,20 @@ run profile 200 "0 mouse move 1270 10
 30 key tap down
 35 key tap down
 40 key tap enter
-60 key tap down
 70 key tap enter
 100 text Tester
 110 key tap enter"
 run mainmenu 60 "0 mouse move 1270 10"
-# Single Player, Free Play (a screen opened from the keyboard has no item
-# focused: Down focuses the first).
+# Single Player, Free Play (a screen opened from the keyboard has its first
+# item focused).
 run freeplay 90 "0 mouse move 1270 10
 20 key tap enter
-40 key tap down
 50 key tap enter"
 # Options, Control.
 run control 90 "0 mouse move 1270 10
 10 key tap up
 15 key tap up
 20 key tap enter
-40 key tap down
 50 key tap enter"
 # A Free Play game: the HUD after 5 s; the perk panel after the first level
 # (Space, the key that pauses for a perk); the Esc menu.

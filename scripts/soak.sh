@@ -78,7 +78,9 @@ while ((SECONDS < end)); do
     hung=0
     while kill -0 "$pid" 2>/dev/null; do
       sleep 2
-      # The test player writes a heartbeat every 60 frames.
+      # The test player writes a heartbeat every 60 frames and after every
+      # frame that ends a second or more after the last one: a log quiet for
+      # 30 s is one frame that has not ended in that time.
       age=$(($(date +%s) - $(stat -c %Y "$log")))
       if ((age > 30)); then
         hung=1

@@ -96,7 +96,7 @@ TEST(GameEndRun, SurvivalAfterTheTutorialIsNotHalted) {
   const std::string input = dir.Write(
       "in.txt", "30 key down d\n30 mouse move 620 432\n430 mouse tap left\n" + Where(440) + Where(480) +
                     "500 key up d\n520 key tap escape\n525 mouse move 635 5\n540 key tap down\n550 key tap down\n"
-                    "560 key tap enter\n580 key tap down\n590 key tap enter\n600 wait screen 10\n"
+                    "560 key tap enter\n590 key tap enter\n600 wait screen 10\n"
                     "610 mouse move 220 253\n620 mouse tap left\n640 mouse move 200 322\n650 mouse tap left\n"
                     "670 mouse move 188 277\n680 mouse tap left\n690 mouse move 635 5\n700 wait clock 1\n"
                     "710 key down d\n" +

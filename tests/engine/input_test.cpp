@@ -474,3 +474,33 @@ TEST_F(InputTest, ScriptWaitsHoldTheClock) {
   EXPECT_EQ(InputScript_PendingCount(), 2);
   Menu_SetScreen(kScreenNone);
 }
+
+// "bot off" and "bot on" take the test player's hands off the controls and
+// back; a "scene" line runs its verb when the script reaches it, after a wait
+// too, and one that cannot run says why. Bad lines of both are skipped.
+TEST_F(InputTest, ScriptBotAndSceneLines) {
+  Console_Clear();
+  Menu_SetScreen(kScreenMainMenu);
+  Bot_Start(3);
+  Script(
+      "1 bot off\n"
+      "2 wait screen 13\n"
+      "3 scene report\n"
+      "3 scene owner 2\n"
+      "4 bot on\n"
+      "5 bot maybe\n"
+      "5 scene\n");
+  EXPECT_TRUE(Console_Contains(L"Input script line 6: bot off or bot on expected"));
+  EXPECT_TRUE(Console_Contains(L"Input script line 7: scene VERB ARGS expected"));
+  for (u32 f = 0; f < 5; ++f) RunFrame(f);
+  EXPECT_TRUE(Console_Contains(L"Bot: hands off"));
+  EXPECT_FALSE(Console_Contains(L"Scene report")) << "held by the wait";
+  Menu_SetScreen(kScreenResults);
+  for (u32 f = 5; f < 10; ++f) RunFrame(f);
+  EXPECT_TRUE(Console_Contains(L"Scene report"));
+  EXPECT_TRUE(Console_Contains(L"Scene: line \"owner 2\": no player in slot 2"));
+  EXPECT_TRUE(Console_Contains(L"Bot: hands on"));
+  EXPECT_EQ(InputScript_PendingCount(), 0);
+  Bot_Stop();
+  Menu_SetScreen(kScreenNone);
+}

@@ -236,6 +236,27 @@ TEST_F(Roster, SpawnLocalFillsTheSeats) {
   EXPECT_EQ(Player_GetActor(0)->modelTemplate->templateName, "medic");  // the profile's, with < 2 pads
   EXPECT_EQ(Player_GetActor(0)->playerRank, 4);
   EXPECT_EQ(g_ActorCount, 2u);
+  // One pad: the second seat takes it, with the keyboard in co-op or not.
+  ASSERT_TRUE(Input_Init(false));
+  InputScript_Parse("0 pad 0 connect\n");
+  InputScript_Feed(0);
+  while (App_PumpMessage()) {
+  }
+  Input_Update(1.0f / 60.0f);
+  ASSERT_TRUE(Input_IsPadConnected(0));
+  for (u8 kb : {0, 1}) {
+    g_GameSettings.localcoopusekb = kb;
+    ASSERT_TRUE(Players_SpawnLocal());
+    EXPECT_EQ(Player_GetActor(0)->netOwner, -1) << int(kb);
+    EXPECT_EQ(Player_GetActor(1)->netOwner, 0) << int(kb);
+  }
+  InputScript_Parse("0 pad 0 disconnect\n");
+  InputScript_Feed(0);
+  while (App_PumpMessage()) {
+  }
+  Input_Update(1.0f / 60.0f);
+  InputScript_Clear();
+  g_GameSettings = GameSettings{};
   // Freeing the actor list never leaves a slot pointing into it.
   Actor_DestroyAll();
   EXPECT_EQ(Players_Count(), 0);

@@ -3,6 +3,7 @@
 // choice and the halted game's CONTINUE.
 #include <gtest/gtest.h>
 
+#include "menu/menu_internal.h"
 #include "movie/movie.h"
 #include "support/screen_fixture.h"
 
@@ -35,6 +36,37 @@ TEST_F(MenuFrameTest, ConfirmRunsTheActivationOnTheFourthFrameAndTheScreenSettle
   // Nothing more happens: the activation ran once.
   RunFrames(10);
   EXPECT_EQ(Menu_GetScreen(), kScreenSinglePlayer);
+}
+
+// At the keyboard a screen opened by Enter starts at its first item, so
+// that Enter again chooses it; a click leaves no focus for the mouse; Enter on
+// a row that changes a value keeps the focus on that row.
+TEST_F(MenuFrameTest, EnterOpensAScreenAtItsFirstItemAndAClickAtNone) {
+  struct Case {
+    const char* input;
+    i32 from, item, to, focus;
+  };
+  const MenuLayout l = Menu_ComputeLayout(0);
+  // The main menu's first item, under the mouse.
+  const std::string click = "0 mouse move " + std::to_string(static_cast<int>(l.x0 + 32.0f * l.sx + 8)) + " " +
+                            std::to_string(static_cast<int>(l.y0 + 20.0f * l.sy + 8)) + "\n1 mouse tap left\n";
+  // Enter with the mouse over nothing.
+  const char* enter = "0 mouse move 1 1\n1 key tap enter\n";
+  const Case cases[] = {
+      {enter, kScreenMainMenu, 0, kScreenSinglePlayer, 0},
+      {nullptr, kScreenMainMenu, 0, kScreenSinglePlayer, -1},
+      {enter, kScreenFreePlay, 1, kScreenFreePlay, 1},
+  };
+  for (const Case& c : cases) {
+    Menu_SetScreen(c.from);
+    g_MenuTransition = 0;
+    g_MenuHotItem = c.item;
+    frame_ = 0;
+    Script(c.input ? c.input : click);
+    RunFrames(10);
+    EXPECT_EQ(Menu_GetScreen(), c.to) << (c.input ? c.input : "click");
+    EXPECT_EQ(g_MenuHotItem, c.focus) << (c.input ? c.input : "click");
+  }
 }
 
 TEST_F(MenuFrameTest, EscapeArmsNothingOnTheMainMenuResultsScoreNameAndConnectingScreens) {

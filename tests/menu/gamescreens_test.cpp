@@ -456,16 +456,39 @@ TEST_F(MenuGameScreensTest, AutoPerkEditorStepsAndToggles) {
   EXPECT_NE(Hud_FindMessage((std::wstring(Perk_GetName(0)) + L": " + Perk_GetDescription(0)).c_str()), nullptr);
 }
 
+// The name typed on the score screen, and on the results screen of a
+// survival game (which takes typing too), is the one the score table keeps;
+// nothing typed keeps the player's own name.
 TEST_F(MenuGameScreensTest, TheTypedNameReachesTheScoreEntry) {
-  Players_Clear();
-  CActor a;
-  g_PlayerSlots[0].actor = &a;
-  std::wcscpy(a.name, L"Player 0");
-  std::wcscpy(g_ProfileNameEntry, L"Zed");
-  g_MenuScreen = kScreenScoreName;
-  Menu_Activate(0);
-  EXPECT_EQ(std::u16string(g_CurrentScore.name), u"Zed");
-  Players_Clear();
+  struct Case {
+    i32 screen, item;
+    const wchar_t* typed;
+    const char16_t* kept;
+  };
+  const Case cases[] = {
+      {kScreenScoreName, 0, L"Zed", u"Zed"},
+      {kScreenResults, 1, L"Robo", u"Robo"},
+      {kScreenResults, 1, L"", u"Player 0"},
+  };
+  for (const Case& c : cases) {
+    Players_Clear();
+    Scores_Clear();
+    Game_SetType(kGameSurvival);
+    Game_SetInGame(1);
+    CActor a;
+    g_PlayerSlots[0].actor = &a;
+    std::wcscpy(a.name, L"Player 0");
+    Scores_BuildEntry(&a);
+    g_CurrentScore.time = 42.0f;
+    Menu_SetScreen(c.screen);
+    std::wcscpy(g_ProfileNameEntry, c.typed);
+    Menu_Activate(c.item);
+    const char16_t* got = c.screen == kScreenScoreName ? g_CurrentScore.name : g_HighScores[kGameSurvival][0].name;
+    EXPECT_EQ(std::u16string(got), c.kept) << c.screen;
+    Players_Clear();
+  }
+  Game_SetInGame(0);
+  Scores_Clear();
 }
 
 TEST_F(MenuGameScreensTest, StatisticsPanelAndScoreTableTexts) {

@@ -4,6 +4,7 @@
 // suite's acceptance tests: a game type whose run fails does not work.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -120,13 +121,9 @@ TEST(Playthrough, FirstMissionWonAndTheNextUnlocked) {
   EXPECT_EQ(ParsePlayLine(again).type, "Mission 2") << again;
 }
 
-// Mission 9 from a profile with eight missions unlocked: won while its
-// civilian lives.
-// Waits for mission 8's win (the rules fixes of issue 35); the second run,
-// the civilian killed by a scene line, needs scene lines on a whole level.
-TEST(Playthrough, DISABLED_MissionNineWonWhileItsCivilianLives) {
-  TempDir dir;
-  const std::string home = dir.path() + "/home";
+// A fresh home whose profile has the first nine missions unlocked (no score
+// table yet, so the campaign progress comes from the profile).
+void UnlockNineMissions(const std::string& home) {
   Relaunch(home);
   std::string profiles = ReadFile(Korvane(home, "profiles.cfg"));
   ASSERT_EQ(profiles.size(), 1204u);
@@ -136,6 +133,17 @@ TEST(Playthrough, DISABLED_MissionNineWonWhileItsCivilianLives) {
   ASSERT_NE(f, nullptr);
   std::fwrite(profiles.data(), 1, profiles.size(), f);
   std::fclose(f);
+  std::remove(Korvane(home, "scores.cfg").c_str());
+}
+
+// Mission 9 from a profile with eight missions unlocked: won while its
+// civilian lives.
+// Waits for a timed run: the test player clears the last enemies slowly (at
+// 12000 frames: 244 kills, the kill target passed, 16 enemies left).
+TEST(Playthrough, DISABLED_MissionNineWonWhileItsCivilianLives) {
+  TempDir dir;
+  const std::string home = dir.path() + "/home";
+  UnlockNineMissions(home);
   const int cap = 12000;
   const std::string out = Play(home, "mission8.txt", cap, 13);
   const PlayLine p = ParsePlayLine(out);
@@ -143,11 +151,32 @@ TEST(Playthrough, DISABLED_MissionNineWonWhileItsCivilianLives) {
   EXPECT_EQ(p.type, "Mission 9");
   EXPECT_EQ(p.result, "mission success");
   EXPECT_TRUE(Has(out, "Play: results screen 16")) << out;
+  ExpectScriptDone(out, cap);
+}
+
+// Mission 9 again, its civilian killed by a scene line: the mission is lost.
+// Waits for a home set-up that the online service's cloud copy of
+// profiles.cfg (written by the first launch) does not override.
+TEST(Playthrough, DISABLED_MissionNineLostWhenItsCivilianDies) {
+  TempDir dir;
+  const std::string home = dir.path() + "/home";
+  UnlockNineMissions(home);
+  const int cap = 3000;
+  const std::string out = Play(home, "mission8_lost.txt", cap, 13);
+  const PlayLine p = ParsePlayLine(out);
+  ASSERT_TRUE(p.found) << out;
+  EXPECT_EQ(p.type, "Mission 9");
+  EXPECT_EQ(p.result, "game over");
+  EXPECT_TRUE(Has(out, "Play: results screen 13")) << out;
+  EXPECT_FALSE(Has(out, "MISSION SUCCESS!")) << out;
+  EXPECT_FALSE(Has(out, "Scene: line")) << out;
+  ExpectScriptDone(out, cap);
 }
 
 // The tutorial: every step's text in order, "tutorial done", and the
 // tutorial preference saved off.
-// Waits for the tutorial halt flag (the rules fixes of issue 35).
+// Waits for the test player to take the grenade crate every time (a run that
+// misses it stands at step 7 "RIGHT CLICK TO USE GRENADES").
 TEST(Playthrough, DISABLED_TutorialShowsEveryStepInOrder) {
   TempDir dir;
   const std::string home = dir.path() + "/home";
@@ -171,20 +200,20 @@ TEST(Playthrough, DISABLED_TutorialShowsEveryStepInOrder) {
   EXPECT_TRUE(Has(ReadFile(home + "/Korvane/registry.txt"), "0")) << ReadFile(home + "/Korvane/registry.txt");
 }
 
-// Survival: the player is killed in the end, the results screen opens, the
-// name is typed in and the score is in scores.cfg after a relaunch.
-// Waits for the round-end countdown and results screen 13 of a lost round
-// (the rules fixes of issue 35).
-TEST(Playthrough, DISABLED_SurvivalEndsInDefeatAndKeepsTheScore) {
+// Survival: the player fights, then lets go of the controls and is killed,
+// the results screen opens, the name is typed in and the score is in
+// scores.cfg after a relaunch.
+TEST(Playthrough, SurvivalEndsInDefeatAndKeepsTheScore) {
   TempDir dir;
   const std::string home = dir.path() + "/home";
-  const int cap = 14000;
+  const int cap = 6000;
   const std::string out = Play(home, "survival.txt", cap, 9);
   const PlayLine p = ParsePlayLine(out);
   ASSERT_TRUE(p.found) << out;
   EXPECT_EQ(p.type, "Survival");
   EXPECT_EQ(p.result, "game over");
   EXPECT_GE(p.deaths, 1);
+  EXPECT_GT(p.kills, 0) << "the test player fought before it let go";
   EXPECT_TRUE(Has(out, "Play: results screen 13")) << out;
   ExpectScriptDone(out, cap);
   Relaunch(home);
@@ -192,13 +221,13 @@ TEST(Playthrough, DISABLED_SurvivalEndsInDefeatAndKeepsTheScore) {
 }
 
 // Barricade on map 0: wave 3 reached with the layout's defences standing,
-// then the round ends and its results show.
-// Waits for the barricade wave reset and the results of a lost round (the
-// rules fixes of issue 35).
+// then the test player lets go, the round is lost and its results show.
+// Waits for a timed run on the current main: merged with it, the round was
+// still running at the 12000-frame cap.
 TEST(Playthrough, DISABLED_BarricadeReachesWaveThree) {
   TempDir dir;
   const std::string home = dir.path() + "/home";
-  const int cap = 14000;
+  const int cap = 12000;
   const std::string out = Play(home, "barricade.txt", cap, 10);
   const PlayLine p = ParsePlayLine(out);
   ASSERT_TRUE(p.found) << out;
@@ -211,11 +240,12 @@ TEST(Playthrough, DISABLED_BarricadeReachesWaveThree) {
 
 // Local co-op survival, two test players (the keyboard and a pad): both
 // panels, a revive or both dead, and the results of both.
-// Waits for the results of a lost round (the rules fixes of issue 35).
+// Waits for a timed run with the second seat on pad 0 (the keyboard in co-op
+// left it without a controller until now).
 TEST(Playthrough, DISABLED_LocalCoopSurvivalTwoPlayers) {
   TempDir dir;
   const std::string home = dir.path() + "/home";
-  const int cap = 14000;
+  const int cap = 7000;
   const std::string out = Play(home, "coop.txt", cap, 11);
   EXPECT_TRUE(Has(out, "Bot: player 1 on the keyboard and mouse")) << out;
   EXPECT_TRUE(Has(out, "Bot: player 2 on a pad")) << out;
@@ -230,8 +260,9 @@ TEST(Playthrough, DISABLED_LocalCoopSurvivalTwoPlayers) {
 
 // King of the Hill in local co-op with two test players: one reaches ten
 // points, the "king" result and the winner shown.
-// Waits for the King of the Hill start from the local co-op menus (the
-// first-hour fixes).
+// Waits: no menu road leads to an offline King of the Hill (only --start
+// koth), whose hill is kept only online, and a king needs ten level-ups as
+// king, longer than the suite's budget.
 TEST(Playthrough, DISABLED_KingOfTheHillHasAWinner) {
   TempDir dir;
   const std::string home = dir.path() + "/home";
