@@ -10,6 +10,7 @@
 namespace online {
 class Service;
 }
+class GfxTexture;
 
 // ---- The session as the dispatch sees it -------------------------------------------
 
@@ -29,10 +30,15 @@ struct PeerEntry {
   u64 id = 0;
   wchar_t name[kPeerNameLength] = {};
   i32 level = 0;
-  i32 playerClass = 0;
+  i32 playerClass = 0;  // 0..3
   u8 present = 0;       // takes part when the host starts
   u8 acknowledged = 0;  // its start acknowledgement arrived
   u8 inGame = 0;        // its member data says it is in the game
+  u8 valid = 0;         // a member of the current lobby
+  u8 leader = 0;        // the lobby owner
+  i32 shownClass = 0;   // the class the room shows; follows playerClass
+  f32 classChangeTimer = 0;  // 1.5 s when shownClass changes; the room counts it down
+  GfxTexture* avatar = nullptr;  // made once from the member's avatar image
 };
 extern PeerEntry g_Peers[kPeerCount];
 void Peers_Clear();

@@ -317,9 +317,15 @@ CActor* Koth_FindWinner();
 bool Lobby_IsLocalOwner();
 // The lobby's "gameprogress" value.
 void Lobby_SetGameProgress(i32 value);
-void Lobby_SetLocalReady(i32 ready);
 // Set each time a client update went out; the player input clears it.
 extern u8 g_ClientUpdateDue;
+// The network step's timers (seconds): the send timer runs from the moment
+// a lobby is being created or joined, or a game is being started; the
+// waiting screen's bar shows it.
+struct NetTimers {
+  f32 send = 0;
+};
+extern NetTimers g_NetTimers;
 
 // ---- What the menus' panels read of the service (stand-ins until built) ----
 
