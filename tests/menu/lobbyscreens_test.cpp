@@ -105,8 +105,7 @@ TEST_F(LobbyScreensTest, GameSettingsChoiceTwelve) {
   EXPECT_EQ(Menu_GetItemCount(kScreenGameSettings), 6);
 }
 
-// Waits for the lobby list of the lobby code (Lobby_ParseBrowserEntry).
-TEST_F(LobbyScreensTest, DISABLED_BrowserRowTexts) {
+TEST_F(LobbyScreensTest, BrowserRowTexts) {
   struct Case {
     const char* name;
     const char* progress;
