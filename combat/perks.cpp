@@ -150,6 +150,7 @@ void Actor_ApplyPerk(CActor* a, i32 perk) {
   if (!a || !((perk >= 0 && perk < kPerkCount) || perk == kPerkUnlockWeapon)) return;
   g_TutorialFlags.perkPicked = 1;
   ++a->perkPicks;
+  a->lastPerk = perk;
   if (a->perkPicks > 19) Actor_AwardAchievement(a, ACH_COLLECTOR);
 
   if (perk == kPerkUnlockWeapon) {

@@ -118,6 +118,8 @@ bool Engine_Init() {
   World_InitFlags();
   // Gamma: the brightness setting (+ 20) applied to the display's ramp.
   Gfx_SetBrightness(g_GameSettings.brightness + 20);
+  // The LZO check: without it host states go out uncompressed.
+  Net_InitCompression();
   g_GameDataLoaded = 1;
   return true;
 }
@@ -279,6 +281,8 @@ void Engine_Shutdown() {
   // sounds stop here), then the model templates and the object definitions.
   KillLog_Clear();
   NetEvents_Clear();
+  // What the online game's packets came to.
+  if (Steam_IsRunning()) Transport_LogTotals();
   ShowLevel_Stop();
   DevScene_Clear();
   // The world-object lists (each frees its model actors), then the actors.

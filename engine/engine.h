@@ -125,6 +125,7 @@ struct GameSettings {
   u8 vibration2 = 1;
   i32 secondweapon = 0;         // weapon row given to a spawned player as second weapon
   i32 survivalstartweapon = 0;  // weapon row a survival game starts with
+  i32 rate = 19;  // the host's states per second, 8..30 (the network code puts others back to 19)
 
   // Keyboard bindings: scan codes (mouse buttons 240..244), 255 unbound. The
   // game's own texts name the defaults: E rolls, F locks the weapon, Space

@@ -54,7 +54,7 @@ const Key kGameKeys[] = {
     GKEY(swapjoystickyaxis, U8), GKEY(perk_mode, I32, 0, 2), GKEY(minimalhud, U8), GKEY(sharedxp, U8),
     GKEY(localcoopusekb, U8), GKEY(config_flags, U32), GKEY(effectsdetail, I32, 0, 2),
     GKEY(vibration1, U8), GKEY(vibration2, U8), GKEY(secondweapon, I32, 0, kWeaponRows - 1),
-    GKEY(survivalstartweapon, I32, 0, kWeaponRows - 1),
+    GKEY(survivalstartweapon, I32, 0, kWeaponRows - 1), GKEY(rate, I32),
 };
 
 const Key kVideoKeys[] = {

@@ -74,7 +74,7 @@ bool LivingEnemy(const CActor* a) { return Actor_IsEnemy(a) && a->health > 0; }
 void World_ResetAll() {
   ++g_WorldResetCalls;
   Stats_StoreNow();
-  Net_ClearOutgoing();
+  NetPackets_Clear();
   LevelMesh_FreeAll();
   Turret_DeleteAll();
   HomingShot_DeleteAll();

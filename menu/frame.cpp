@@ -14,6 +14,7 @@
 #include "menu/menu.h"
 #include "menu/menu_internal.h"
 #include "movie/movie.h"
+#include "online/lobby.h"
 #include "online/online.h"
 #include "platform/system/system.h"
 #include "render/render.h"
@@ -269,7 +270,7 @@ void DrawScreen(const MenuLayout& l, i32 screen) {
     case kScreenCalibrate: ControlScreens_DrawCalibrate(l); break;
     case kScreenCalibrated: ControlScreens_DrawCalibrated(l); break;
     default:
-      if (!RecordsScreen_Draw(l, screen)) MenuScreens_DrawOther(l, screen);
+      if (!RecordsScreen_Draw(l, screen)) OnlineScreens_Draw(l, screen);
       break;
   }
 }
@@ -317,7 +318,7 @@ void BottomBar(const MenuLayout& l) {
   if (screen == kScreenJoiningServer || screen == kScreenCoopClasses) {
     Gui_LobbyListButtons(&origin, &primary, &hovered);
   } else if (screen == kScreenLobbyList) {
-    if (ServerList_HasSelection() || g_UseController) Gui_LobbyListButtons(&origin, &primary, &hovered);
+    if (g_LobbyBrowser.selected != 0 || g_UseController) Gui_LobbyListButtons(&origin, &primary, &hovered);
     else Gui_BackSaveButtons(&origin, &secondary, &hovered);
   } else if (screen == kScreenLobbyRoom) {
     Gui_LobbyRoomButtons(&origin, &invite, &hovered);
@@ -383,6 +384,7 @@ void FriendsTicker(f32 dt) {
   Gui_ItemAnimPurge();
   g_MenuKeyLatch = 1;
   Menu_SetScreen(kScreenLobbyList);
+  LobbyList_Open(true);
   ServerList_Clear();
   Lobby_RequestFriendLobbies();
   Steam_SetClientState(15);

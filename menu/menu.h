@@ -119,6 +119,8 @@ struct LobbySettings {
   u8 rest[62] = {};
 };
 extern LobbySettings g_LobbySettings;
+// The achievement chosen for tracking, -1 none (a client's update carries it).
+extern i32 g_TrackedAchievement;
 // The profile screens' flags; the first byte: the class was changed.
 extern u8 g_ProfileUiFlags[4];
 // The profile name being typed (screens 2, 13 and 15).

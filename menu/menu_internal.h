@@ -109,10 +109,49 @@ extern f32 g_MenuStateValue;
 extern u8 g_MenuKeyLatch;
 extern u8 g_MenuTransient[3];
 
-// Screens drawn by other parts of the menus (menu/placeholders.cpp until
-// they are built).
-void MenuScreens_DrawOther(const MenuLayout& l, i32 screen);
+// ---- The online screens and the lobby screens ----
+
+// The online game choice without a map (no Shared Xp, friendly fire never
+// Off, not joinable while in progress).
+constexpr i32 kLobbyChoiceNoMap = 12;
+// Screens 172, 185..189, 193 and 194; false for any other.
+bool OnlineScreens_Draw(const MenuLayout& l, i32 screen);
+// The filled width (texels) of screen 194's bar after that many seconds.
+i32 OnlineScreens_CreatingBarWidth(f32 seconds);
+
+// The lobby list's timers and pad row (screen 188); the list's kind,
+// selection and scroll are g_LobbyBrowser's (online/lobby.h).
+struct LobbyListTimers {
+  i32 padRow = 0;           // the pad's row among those shown
+  f32 refresh = 18.0f;      // above 18 s the list is renewed
+  f32 refreshing = 0;       // "Refreshing.." is shown while above 0
+  f32 hold = 0;             // the left button held
+  f32 repeat = 0;           // the stick's and the held button's repeat
+};
+extern LobbyListTimers g_LobbyListTimers;
+// The list opens: its kind, no lobby chosen, a refresh in the first frame.
+void LobbyList_Open(bool friendGames);
+// The friend in the lobby (the friends list's index), -1 none.
+i32 Friends_FindInLobbyPlaceholder(u64 lobby);
+// The list from the position down (its y is left below it); 0 and nothing
+// drawn without the online service.
+u8 LobbyScreen_DrawBrowser(f32 dt, Vec2* position, const Vec2* scale);
+struct LobbyBrowserEntry;
+// A row's game text: the name (or level), "(n/4)" and the game's progress.
+std::wstring LobbyScreen_BrowserRowText(const LobbyBrowserEntry& entry, const wchar_t* friendName);
+
+// The lobby room of screen 187: the member whose menu is open (-1 none),
+// where the menu stands, the kick confirmation and the chat box's pulse.
+struct LobbyRoomState {
+  i32 selectedMember = -1;
+  f32 menuX = 0, menuY = 0;
+  i32 kickConfirm = 0;
+  f32 chatPulse = 1.0f, chatPulseSpeed = -1.0f;
+};
+extern LobbyRoomState g_LobbyRoom;
 void LobbyScreen_DrawRoom(f32 dt);
+// Screen 195 (0, 0), local co-op's 180 (1, 0) and the profile's class
+// choice on screen 1 (0, 1).
 void LobbyScreen_DrawGamePanel(f32 dt, u8 localCoop, u8 profileMode);
 
 // ---- The mission grid, the map carousel and the user-level list ----

@@ -9,6 +9,7 @@
 #include "menu/menu.h"
 #include "menu/menu_internal.h"
 #include "movie/movie.h"
+#include "online/lobby.h"
 #include "online/online.h"
 #include "platform/system/system.h"
 #include "render/render.h"
@@ -44,8 +45,6 @@ namespace {
 u8 g_gameStartFlag = 0;
 // The name screens' two display values.
 f32 g_nameDisplay[2] = {0, 1};
-i32 g_kickConfirmCount = 0;
-i32 g_lobbySelectedMember = -1;
 
 constexpr const char* kSetSound = "gui\\set.wav";
 
@@ -64,8 +63,8 @@ void ClearProfileFlags() { std::memset(g_ProfileUiFlags, 0, sizeof g_ProfileUiFl
 // What 187 and 195 reset when they open.
 void OpenLobbyRoomState(i32 id) {
   Gui_ItemAnimPurge();
-  g_kickConfirmCount = 0;
-  g_lobbySelectedMember = -1;
+  g_LobbyRoom.kickConfirm = 0;
+  g_LobbyRoom.selectedMember = -1;
   ClearProfileFlags();
   ClassSelect_CreatePreviewActor(0, static_cast<i32>(g_ProfileData.words[0] & 0xFF));
   if (id == kScreenLobbyRoom) {
@@ -484,6 +483,7 @@ bool ActivateGameCreation(i32 screen, i32 item) {
         Menu_SetScreen(kScreenGameSettings);
       } else if (item == 1 || item == 2) {
         Menu_SetScreen(kScreenLobbyList);
+        LobbyList_Open(item == 1);
         ServerList_Clear();
         if (item == 1) {
           Lobby_RequestFriendLobbies();
@@ -515,6 +515,7 @@ bool ActivateGameCreation(i32 screen, i32 item) {
         Lobby_SetLocalInGame(0);
         Lobby_SetLocalReady(0);
       } else {
+        g_LobbyBrowser.selected = 0;
         Menu_SetScreen(kScreenMainMenu);
         Steam_SetClientState(3);
       }
@@ -828,7 +829,8 @@ void Menu_JoinLobby(u8 hovered, u8 primary, u8 secondary, u8 invite, u8 force) {
       for (i32 s = 0; s < 4; ++s) ClassSelect_CreatePreviewActor(s, Player_GetClass(s));
     } else if (Game_GetNetMode() == kNetOnline) {
       if (screen == kScreenLobbyList) {
-        if (!ServerList_JoinSelected()) Console_Printf(L"...Trying to join invalid server/lobby");
+        if (!ServerList_JoinBySteamId(g_LobbyBrowser.selected))
+          Console_Printf(L"...Trying to join invalid server/lobby");
       } else if (screen == kScreenGameSettings) {
         Steam_SetCreatingLobbyState();
       } else if (screen == kScreenJoiningServer) {
@@ -854,7 +856,7 @@ void Menu_JoinLobby(u8 hovered, u8 primary, u8 secondary, u8 invite, u8 force) {
   // The second button acts while the left button is down, not only on its
   // press, and on the pad press like the others.
   if (secondary && (now || click)) {
-    if (screen == kScreenLobbyList && !ServerList_HasSelection()) {
+    if (screen == kScreenLobbyList && g_LobbyBrowser.selected == 0) {
       Menu_SetScreen(kScreenGameSettings);
       g_ChatState[0] = 0;
       Steam_SetClientState(3);

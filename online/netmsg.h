@@ -1,7 +1,10 @@
-// The two player records of the online game, as both ends lay them out:
-// the host's 50-byte record of each roster slot inside its state packet, and
-// the 64-byte update a client sends of its first local player.
-// Little-endian, packed; read and written only through these layouts.
+// The game messages of the online game, as both ends lay them out: the
+// host's 772-byte state (with its 50-byte record of each roster slot, its
+// world objects and two game events), the 64-byte update a client sends of
+// its first local player, and the small control messages of joining,
+// starting and kicking. Receivers tell them apart by their exact length and
+// leading word. Little-endian, packed; read and written only through these
+// layouts. An id is a 64-bit user or lobby id (low word first).
 #pragma once
 
 #include <cstddef>
@@ -61,7 +64,104 @@ struct ClientUpdatePacket {
   u8 zero;
 };
 
+// One game event as the host's state carries it.
+struct NetEventRecord {
+  u16 type;
+  u16 zero;
+  u32 arg1;
+  u32 arg2;
+  i16 posX;
+  i16 posZ;
+  f32 vecX;
+  f32 vecZ;
+};
+
+// One world object the host keeps in step on the clients.
+struct NetObjectEntry {
+  u32 actorId;  // 0 free
+  i16 posX, posZ;
+  i16 yaw;          // a turret's head angle
+  u8 definition;    // running index of the object's definition
+  u8 health;        // percent; above 0 and below 1 sent as 1
+  u8 animation;
+  u8 value1, value2;  // a turret's ammunition and its kind, else two values x 10
+  u8 mode;            // turret state, ally copy weapon + 64, medic weapon
+  u8 timer;           // x 32; kept, not applied
+  u8 spin;            // a turret's spin x 100
+};
+
+constexpr int kNetObjectsPerState = 26;
+constexpr int kNetObjectCount = 78;
+
+struct HostStatePacket {
+  u16 stateCode;  // 1 running, 5 paused, 6 level complete, 7 paused with the minimal HUD
+  u32 sequence;   // the receiving player's round-trip sequence
+  u8 zero[4];
+  u64 slotIds[4];  // kept from the previous state for a slot without actor
+  f32 clock;
+  u16 killed;   // in the current wave or stage
+  u16 spawned;
+  u8 wave;
+  f32 pauseTimer;
+  PlayerStateRecord players[4];
+  u8 objectStart;  // 0, 26 or 52
+  NetObjectEntry objects[kNetObjectsPerState];
+  NetEventRecord events[2];  // type 0 empty
+};
+
+constexpr u32 kJoinRequestMagic = 0x00190950;
+constexpr u32 kStartMagic = 0x00301081;  // start info and its acknowledgement
+constexpr u32 kKickMagic = 0x7F895783;
+
+struct JoinRequestPacket {
+  u32 magic;
+  u64 lobby;  // the lobby the sender is in
+  u8 zero[28];
+};
+
+struct StartInfoPacket {
+  u32 magic;
+  u64 slotIds[4];           // 0 for a slot without actor
+  f32 startPositions[4][3];  // x, y, z
+  u8 zero[24];
+};
+
+struct StartAckPacket {
+  u32 magic;
+  u8 zero[32];
+};
+
+struct KickPacket {
+  u32 magic;
+  u64 lobby;  // the sender's current lobby
+  u8 zero[12];
+};
+
+// A host state compressed with LZO1X-1 behind four marker bytes. The body
+// holds the worst case of a 772-byte input (887 bytes) with room to spare.
+constexpr u8 kCompressedMarker[4] = {0x17, 0x08, 0x30, 0x10};
+constexpr u32 kCompressedBodyMax = 1020;
+struct CompressedHostState {
+  u8 marker[4];
+  u8 body[kCompressedBodyMax];
+};
+
 #pragma pack(pop)
+
+static_assert(sizeof(NetEventRecord) == 24, "NetEventRecord is 24 bytes");
+static_assert(sizeof(NetObjectEntry) == 18, "NetObjectEntry is 18 bytes");
+static_assert(sizeof(HostStatePacket) == 772, "HostStatePacket is 772 bytes");
+static_assert(offsetof(HostStatePacket, slotIds) == 10 && offsetof(HostStatePacket, clock) == 42 &&
+                  offsetof(HostStatePacket, wave) == 50 && offsetof(HostStatePacket, players) == 55 &&
+                  offsetof(HostStatePacket, objectStart) == 255 && offsetof(HostStatePacket, objects) == 256 &&
+                  offsetof(HostStatePacket, events) == 724,
+              "HostStatePacket offsets");
+static_assert(sizeof(JoinRequestPacket) == 40, "JoinRequestPacket is 40 bytes");
+static_assert(sizeof(StartInfoPacket) == 108 && offsetof(StartInfoPacket, startPositions) == 36,
+              "StartInfoPacket is 108 bytes");
+static_assert(sizeof(StartAckPacket) == 36, "StartAckPacket is 36 bytes");
+static_assert(sizeof(KickPacket) == 24, "KickPacket is 24 bytes");
+static_assert(sizeof(CompressedHostState) == 1024, "CompressedHostState is 1024 bytes");
 
 static_assert(sizeof(PlayerStateRecord) == 50, "PlayerStateRecord is 50 bytes");
 static_assert(sizeof(ClientUpdatePacket) == 64, "ClientUpdatePacket is 64 bytes");

@@ -2,6 +2,9 @@
 #include "online/gameclient.h"
 #include "online/online.h"
 
-void Steam_RunFrame(f32) {
+NetTimers g_NetTimers;
+
+void Steam_RunFrame(f32 elapsed) {
+  g_NetTimers.send += elapsed;
   if (g_pGameClient) g_pGameClient->RunFrame();
 }

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/types.h"
+#include "online/netmsg.h"
+#include "online/netpacket.h"
 
 class IGameEngine;
 class GfxTexture;
@@ -38,20 +40,6 @@ struct NetEvent {
   f32 age = 0;
 };
 
-// The 24-byte wire form of one event in the host's state packet.
-#pragma pack(push, 1)
-struct NetEventRecord {
-  u16 type;
-  u16 zero;
-  u32 arg1;
-  u32 arg2;
-  i16 posX;
-  i16 posZ;
-  f32 vecX;
-  f32 vecZ;
-};
-#pragma pack(pop)
-static_assert(sizeof(NetEventRecord) == 24, "NetEventRecord is 24 bytes");
 
 extern NetEvent* g_NetEventQueue;
 
@@ -319,12 +307,15 @@ CActor* Koth_FindWinner();
 bool Lobby_IsLocalOwner();
 // The lobby's "gameprogress" value.
 void Lobby_SetGameProgress(i32 value);
-void Lobby_SetLocalReady(i32 ready);
-void Net_ClearOutgoing();
-// ---- Not built yet: placeholders of the player code (online/placeholders.cpp) ----
-
-// Set when a client update is due to go out; the player input clears it.
+// Set each time a client update went out; the player input clears it.
 extern u8 g_ClientUpdateDue;
+// The network step's timers (seconds): the send timer runs from the moment
+// a lobby is being created or joined, or a game is being started; the
+// waiting screen's bar shows it.
+struct NetTimers {
+  f32 send = 0;
+};
+extern NetTimers g_NetTimers;
 
 // ---- What the menus' panels read of the service (stand-ins until built) ----
 

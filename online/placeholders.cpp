@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "game/game.h"
 #include "online/gameclient.h"
+#include "online/lobby.h"
 #include "online/online.h"
 #include "world/world.h"
 
@@ -74,11 +75,59 @@ i32 Lobby_GetGameTypeSetting() { return 0; }
 // off.
 bool Lobby_IsLocalOwner() { return false; }
 void Lobby_SetGameProgress(i32) {}
-void Lobby_SetLocalReady(i32) {}
-// Stands in for the queue of outgoing packets: nothing is queued.
-void Net_ClearOutgoing() {}
-
-// Stands in for the client update flag.
-u8 g_ClientUpdateDue = 0;
 // Stand in for the lobby member data: class 0.
 i32 Lobby_GetMemberClass(i32) { return 0; }
+
+// Stand in for the handlers of "Online play: host state, joining, starting
+// and leaving, and voice chat": each message that passed the sender table is
+// taken and changes nothing; voice takes its two types and plays nothing.
+bool Net_HandleState(u64, const HostStatePacket&) { return true; }
+bool Net_HandleStartInfo(u64, const StartInfoPacket&) { return true; }
+bool Net_HandleStartAck(u64, const StartAckPacket&) { return true; }
+bool Net_HandleJoinRequest(u64, const JoinRequestPacket&) { return true; }
+bool Net_HandleKick(u64, const KickPacket&) { return true; }
+bool VoiceChat_HandleVoiceData(u64, u32 type, const u8*, u32) {
+  return type == kVoiceKeepAliveType || type == kVoiceDataType;
+}
+
+// Stand in for the lobby keys, the lobby list and the members' overlay
+// pages until they are built: no lobby, an empty list.
+const char* Lobby_NameOfGameType(i32) { return "FreePlay - Warehouse"; }
+const wchar_t* Level_GetNameByIndex(i32) { return L"FreePlay - Warehouse"; }
+void Lobby_WriteSettings() {}
+bool Lobby_ReadSettings(u64) { return false; }
+void Lobby_SetMapModeName() {}
+void Lobby_SetPlayerInfo() {}
+bool Lobby_GetName(char* buffer, i32 size) {
+  if (buffer && size > 0) buffer[0] = '\0';
+  return true;
+}
+bool Lobby_IsLocalInGame() { return false; }
+i32 Lobby_GetMemberCount() { return 0; }
+i32 Lobby_GetMemberLimit() { return 0; }
+void Lobby_SetMemberLimit(i32) {}
+u64 Lobby_GetOwner() { return 0; }
+void Lobby_OnChatMessage(u64, const u8*, i32) {}
+void Lobby_SendForceReady(i32) {}
+void Lobby_AnnounceJoinedLobby() {}
+void Lobby_SendQuit() {}
+void Lobby_RefreshPeers() {}
+void Overlay_OpenChat(u64) {}
+void Overlay_OpenUser(u64) {}
+void Overlay_OpenStats(u64) {}
+LobbyBrowserState g_LobbyBrowser;
+i32 ServerList_GetCount() { return 0; }
+const LobbyBrowserEntry* ServerList_GetEntry(i32) { return nullptr; }
+u64 ServerList_GetSteamId(i32) { return 0; }
+i32 ServerList_FindBySteamId(u64) { return -1; }
+void ServerList_SortByGame() {}
+void ServerList_SortByDifficulty() {}
+bool ServerList_JoinEntry(i32) { return false; }
+bool ServerList_JoinBySteamId(u64) { return false; }
+void Lobby_ParseBrowserEntry(const char*, u64, u8, i32, const BrowserPair*) {}
+void ServerList_AddGameServer(const char*, const char*, u64, i32, i32, i32) {}
+void LobbyBrowser_Refresh() {}
+
+// Stand in for the kick of "Online play: host state, joining, starting and
+// leaving, and voice chat": nothing is sent.
+bool Lobby_KickMember(u64) { return false; }

@@ -442,7 +442,9 @@ struct CActor {
   f32 respawnCountdown = 0;      // king of the hill: seconds until a dead player comes back
 
   // Perks: the last one applied and the clocks of the timed abilities
-  // (seconds, counting up to the ability interval).
+  // (seconds, counting up to the ability interval). A client's update
+  // carries the last one to the host.
+  i32 lastPerk = 0;
   f32 sawBladeClock = 0;    // "Saw Blades"
   f32 seekerClock = 0;      // "Seekers"
   f32 handOfGodClock = 0;   // "Hand of God"

@@ -164,8 +164,10 @@ constexpr Overlay kOverlays[] = {
 };
 // Where the layouts' own positions collide, so that no smaller text fits:
 // on screens narrower than 1024 pixels the value column is 420 pixels wide
-// whatever the screen, and the local co-op set-up's game row then ends inside
-// its map carousel.
+// whatever the screen, and the game row of the local co-op and online set-ups
+// then ends inside its map carousel; the profile screen's items and class
+// text stand where they stand on every class screen, across the edges of the
+// lobby panels behind them.
 struct Collision {
   const char* what;
   int w;
@@ -175,6 +177,11 @@ constexpr Collision kCollisions[] = {
     {"screen 179", 800, "textures\\gui\\k1.tga"},
     {"screen 179", 800, "textures\\gui\\f1.tga"},
     {"screen 179", 800, "textures\\gui\\mapsel.tga"},
+    {"screen 186", 800, "textures\\gui\\k1.tga"},
+    {"screen 186", 800, "textures\\gui\\f1.tga"},
+    {"screen 186", 800, "textures\\gui\\mapsel.tga"},
+    {"screen 1", 800, "textures\\gui\\lobbyback.tga"},
+    {"screen 1", 1280, "textures\\gui\\lobbyback.tga"},
 };
 
 class LayoutTest : public hud_test::HudTest {
@@ -207,7 +214,7 @@ TEST_F(LayoutTest, MenuScreensDrawNoTextOverOtherText) {
       kScreenLeaderboards,   kScreenAchievements, kScreenSinglePlayer, kScreenMultiplayer,    kScreenPlayerLevel,
       kScreenLocalCoop,      kScreenCoopClasses, kScreenOnlineMultiplayer, kScreenGameSettings, kScreenLobbyList,
       kScreenQuitLobby,      kScreenNoController, kScreenNoSteam,      kScreenConnectFailed,  kScreenCreatingGame,
-      kScreenTest,
+      kScreenTest,           kScreenOnlineInGame, kScreenLobbyRoom,    kScreenJoiningServer,
   };
   Game_SetInGame(0);
   for (Size s : kSizes) {
