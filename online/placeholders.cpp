@@ -11,15 +11,10 @@
 #include "online/online.h"
 #include "world/world.h"
 
-// Stands in for the network object table: nothing is networked yet.
-i32 NetObjects_FindById(u32) { return -1; }
-void NetObjects_ClearSlot(i32) {}
 // Stands in for the lobby's shared-experience setting: off.
 bool Lobby_GetSharedXp() { return false; }
-// Stands in for the lobby's host-auto-perk key and the host's shared perk
-// choice.
+// Stands in for the lobby's host-auto-perk key.
 bool Lobby_GetHostAutoPerk() { return false; }
-u8 g_HostSharedPerkChoice = 0;
 
 // Stands in for the host's pause on device loss.
 void Net_OnDeviceLost() {}
@@ -36,7 +31,6 @@ void Lobby_SetFriendlyFire(i32 setting) { g_friendlyFire = setting; }
 // with the online service not running.
 void Steam_EndGame(bool, bool) {}
 void Net_ClearForceReady() {}
-bool Net_IsHostStateCode7() { return false; }
 void Net_ConnectToStoredServer() {}
 bool Lobby_StartGame(bool) { return false; }
 bool Lobby_IsLocalLeader() { return false; }
@@ -81,7 +75,6 @@ i32 Lobby_GetMemberClass(i32) { return 0; }
 // Stand in for the handlers of "Online play: host state, joining, starting
 // and leaving, and voice chat": each message that passed the sender table is
 // taken and changes nothing.
-bool Net_HandleState(u64, const HostStatePacket&) { return true; }
 bool Net_HandleStartInfo(u64, const StartInfoPacket&) { return true; }
 bool Net_HandleStartAck(u64, const StartAckPacket&) { return true; }
 bool Net_HandleJoinRequest(u64, const JoinRequestPacket&) { return true; }
@@ -128,3 +121,6 @@ void LobbyBrowser_Refresh() {}
 // Stand in for the kick of "Online play: host state, joining, starting and
 // leaving, and voice chat": nothing is sent.
 bool Lobby_KickMember(u64) { return false; }
+// Stands in for the start of an online game: only its reset of the host's
+// object tables and the highest sequence received.
+void Net_BeginOnlineGame() { NetState_Reset(); }
