@@ -108,15 +108,23 @@ struct JoinState {
   i32 invitations = 0;
 };
 extern JoinState g_JoinState;
-// The game settings of a local co-op or online game being created (79 bytes
-// in the lobby data).
+// Set when the lobby list was opened with its list already asked for (the
+// game client's lobby search then asks for none of its own).
+extern u8 g_MenuKeyLatch;
+// The game settings of a local co-op or online game being created, and of
+// the lobby an online game is played in (the owner writes them as lobby
+// data; every member reads them back).
 struct LobbySettings {
   i32 gameChoice = 0;
   i32 difficulty = 0;
   i32 friendlyFire = 0;
   i32 permissions = 0;
   u8 sharedXp = 0;
-  u8 rest[62] = {};
+  u8 hostAutoPerk = 0;  // the host picks perks automatically
+  u8 fromServer = 0;    // taken from a game-server row of the lobby list
+  i32 extraCount = 0;   // the game server's players: extraWords in use
+  u64 serverId = 0;     // the game server to connect to
+  i32 extraWords[4] = {};
 };
 extern LobbySettings g_LobbySettings;
 // The achievement chosen for tracking, -1 none (a client's update carries it).

@@ -106,7 +106,6 @@ void ProfileMenu_Save();
 extern i32 g_MissionSelectPage;
 extern i32 g_ScoreCategory;
 extern f32 g_MenuStateValue;
-extern u8 g_MenuKeyLatch;
 extern u8 g_MenuTransient[3];
 
 // ---- The online screens and the lobby screens ----

@@ -60,6 +60,15 @@ class CVoiceChat {
   virtual void EndAll() = 0;
 };
 
+class CLobby;
+class CLobbyBrowser;
+struct LobbyMenuItem;
+
+// How long a lobby or a game server may take to answer.
+constexpr u64 kConnectTimeoutMs = 30000;
+// The countdown shows from this many seconds left.
+constexpr u32 kConnectCountdownFrom = 25;
+
 class CVexleyClient {
  public:
   explicit CVexleyClient(IGameEngine* engine);
@@ -70,13 +79,29 @@ class CVexleyClient {
   // Does nothing for the current state; else marks the change, stamps it and
   // runs the new state's side effects.
   void SetGameState(u32 newState);
-  // Once per network step.
+  // Once per network step: packets, callbacks, statistics, then the state's
+  // entry work (once) and its per-frame work.
   void RunFrame();
   bool HasLobby() const;
   // Leaves the lobby (when in one); this machine decides for itself again.
   void LeaveLobbyNow();
   // Joins a lobby: state 16 until the service answers.
   void JoinLobby(u64 lobby);
+  // A lobby-menu command (start, toggle ready, leave, invite).
+  void LeaveLobby(const LobbyMenuItem& item);
+  // Connects to a game server by address (state 9) or by id.
+  void InitiateServerConnection(u32 address, u16 port);
+  void ConnectToServer(u64 server);
+  // The game server went away.
+  void OnServerLost();
+
+  // The callbacks, public for the tests of those the service never posts.
+  void OnLobbyGameCreated(const online::Callback& cb);
+  void OnOverlayActivated(const online::Callback& cb);
+  void OnServersConnected(const online::Callback& cb);
+  void OnP2PSessionConnectFail(const online::Callback& cb);
+  void OnIPCFailure(const online::Callback& cb);
+  void OnShutdown(const online::Callback& cb);
 
   u64 transitionTime = 0;  // game tick of the last state change
   u32 state = k_EClientMainMenu;
@@ -92,13 +117,25 @@ class CVexleyClient {
   u64 lobbyId = 0;
   online::CallResult lobbyCreated;
   online::CallResult lobbyEntered;
+  CLobbyBrowser* lobbyBrowser = nullptr;
+  CLobby* lobby = nullptr;
   CVoiceChat* voice = nullptr;
+  u8 overlayShown = 0;
+  u8 pausedBeforeOverlay = 0;  // the game's pause flag as the overlay opened
 
  private:
   u64 Tick() const;
+  void EnterState();
+  void StateFrame();
+  // The HUD's countdown while a lobby or a server is awaited.
+  void ConnectingDisplay(const wchar_t* what);
+  void OnLobbyCreated(const online::Callback& cb);
   void OnLobbyEntered(const online::Callback& cb);
+  void SetError(const char* text);
   // Leaves the game server and the online game (state 3's entry work).
   void LeaveGameServer();
+  online::Service* service_ = nullptr;
+  int callbacks_[8] = {};
 };
 
 extern CVexleyClient* g_pGameClient;

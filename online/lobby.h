@@ -53,11 +53,15 @@ void Lobby_SendForceReady(i32 seconds);
 void Lobby_AnnounceJoinedLobby();
 // "QTGM" to the lobby.
 void Lobby_SendQuit();
+// The sender of "QTGM" leaves the game.
+void Lobby_OnMemberQuit(u64 sender);
 
 // ---- Members -------------------------------------------------------------------------
 
 // Rebuilds g_Peers from the current lobby: the local user in entry 0.
 void Lobby_RefreshPeers();
+// Closes the peer-to-peer session with every other member.
+void Peers_CloseSessions();
 // Sends the member a kick; false without the service, for an invalid id or
 // the local user.
 bool Lobby_KickMember(u64 member);
@@ -117,6 +121,9 @@ void ServerList_SortByDifficulty();
 // (screen 195). True when a join was started.
 bool ServerList_JoinEntry(i32 index);
 bool ServerList_JoinBySteamId(u64 lobby);
+// Joins a lobby when the state is 16 (the joining state), then sets the
+// game client's state.
+void Lobby_JoinAndSetState(u64 lobby, u32 state);
 // A lobby row from a lobby's name, id, friend flag and data pairs; nothing
 // once 126 are staged.
 void Lobby_ParseBrowserEntry(const char* name, u64 lobby, u8 friendPresent, i32 pairCount, const BrowserPair* pairs);

@@ -6,5 +6,7 @@ NetTimers g_NetTimers;
 
 void Steam_RunFrame(f32 elapsed) {
   g_NetTimers.send += elapsed;
+  // A client's update to the host, on its own timer.
+  if (Net_IsOnlineGame() && !Net_IsHost()) Net_ClientBuildUpdate();
   if (g_pGameClient) g_pGameClient->RunFrame();
 }

@@ -230,6 +230,10 @@ bool Net_IsHostStateCode7();
 void Net_ConnectToStoredServer();
 void Steam_SetCreatingLobbyState();
 bool Lobby_StartGame(bool forced);
+// Starts (or restarts) the online game on this machine.
+void Net_BeginOnlineGame();
+// A client leaving its online game as the program exits.
+void Net_LeaveGameAsClient();
 bool Lobby_IsLocalLeader();
 bool Lobby_IsLocalReady();
 // The force-ready countdown is shown.

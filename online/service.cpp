@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "game/game.h"
 #include "online/gameclient.h"
+#include "online/lobby.h"
 #include "online/online.h"
 #include "platform/online/online_service.h"
 #include "platform/system/system.h"
@@ -120,6 +121,18 @@ bool SteamEngine_HostNotify(i32 value) {
 void Overlay_InviteFriends() {
   if (online::Service* layer = Layer())
     layer->ActivateOverlay("LobbyInvite", g_pGameClient ? g_pGameClient->lobbyId : 0);
+}
+
+void Overlay_OpenUser(u64 user) {
+  if (online::Service* layer = Layer()) layer->ActivateOverlay("steamid", user);
+}
+
+void Overlay_OpenChat(u64 user) {
+  if (online::Service* layer = Layer()) layer->ActivateOverlay("chat", user);
+}
+
+void Overlay_OpenStats(u64 user) {
+  if (online::Service* layer = Layer()) layer->ActivateOverlay("stats", user);
 }
 
 // ---- Voice chat ---------------------------------------------------------------------

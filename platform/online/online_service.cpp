@@ -2102,6 +2102,7 @@ bool Service::FileExists(const std::string& name) const {
 
 i32 Service::GetFriendCount(i32) const { return 0; }
 u64 Service::GetFriendByIndex(i32, i32) const { return 0; }
+bool Service::GetFriendGamePlayed(u64, u32*, u64*) const { return false; }
 
 i32 Service::GetAvatar(u64 user) const {
   auto it = impl_->avatars.find(user);

@@ -59,6 +59,15 @@ enum class CallbackType : u8 {
   LeaderboardFindResult,  // board (0 when not found), found
   LeaderboardScoreUploaded,     // result, board, score, changed, rankNew, rankOld
   LeaderboardScoresDownloaded,  // board, entries, count
+  // The client-library events the game listens for; this service has no
+  // overlay, game servers or separate client process, so it posts none.
+  LobbyGameCreated,       // lobby, user (the game server)
+  AvatarImageLoaded,      // user
+  GameOverlayActivated,   // result (1 shown, 0 hidden)
+  ServersConnected,
+  ServerConnectFailure,   // result
+  IPCFailure,
+  Shutdown,
   ServerListDone,         // count (always 0)
 };
 
@@ -258,6 +267,8 @@ class Service {
   // without friends
   i32 GetFriendCount(i32 flags) const;
   u64 GetFriendByIndex(i32 index, i32 flags) const;
+  // The game a friend plays and the lobby it is in; false when unknown.
+  bool GetFriendGamePlayed(u64 user, u32* appId, u64* lobby) const;
   i32 GetAvatar(u64 user) const;
   bool GetImageSize(i32 image, u32* width, u32* height) const;
   bool GetImageRGBA(i32 image, u8* data, i32 size) const;
