@@ -11,8 +11,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "korvane: %s\n", Sys_WideToUtf8(error).c_str());
     std::fprintf(stderr,
                  "usage: korvane [--headless] [--frames N] [--log] [--screenshot FILE] [--data DIR]\n"
-                 "               [--home DIR] [--input FILE] [--seed N] [--frame-time S]\n"
+                 "               [--home DIR] [--input FILE] [--seed N] [--frame-time S] [--realtime]\n"
                  "               [--show-level LEVEL] [--start MODE[:LEVEL] | --start screen:N] [--scene FILE]\n"
+                 "               [--start lobby:N | --start join[:LOBBYID]]\n"
                  "               [--bot [SEED]] [--offline] [--online-id N] [--persona NAME]\n"
                  "               [--discovery local|lan] [--lobby-dir DIR] [--peer HOST:PORT]\n"
                  "               [-w] [-b] [-clipcursor] [-res W H] [-adapter N] [-Hz N] [-maxchannels N]\n");

@@ -161,6 +161,8 @@ bool RunOptions_Parse(int argc, char** argv, RunOptions* run, std::vector<std::w
         return false;
       }
       r.fixedFrameTime = static_cast<f32>(t);
+    } else if (a == "--realtime") {
+      r.realtime = true;
     } else if (a == "--offline") {
       r.service = false;
     } else if (a == "--online-id") {
@@ -216,6 +218,14 @@ bool RunOptions_Parse(int argc, char** argv, RunOptions* run, std::vector<std::w
     }
     if (!r.showLevel.empty()) {
       *error = L"--start and --show-level cannot be used together";
+      return false;
+    }
+    if ((mode == "lobby" || mode == "join") && !r.service) {
+      *error = L"--start " + Sys_Utf8ToWide(mode) + L" needs the online service (not --offline)";
+      return false;
+    }
+    if ((mode == "lobby" || mode == "join") && !r.scene.empty()) {
+      *error = L"--start " + Sys_Utf8ToWide(mode) + L" and --scene cannot be used together";
       return false;
     }
   }

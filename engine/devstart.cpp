@@ -11,6 +11,7 @@
 #include "engine/engine.h"
 #include "game/game.h"
 #include "menu/menu.h"
+#include "online/lobby.h"
 #include "platform/system/system.h"
 #include "render/levelmesh.h"
 #include "render/render.h"
@@ -137,7 +138,59 @@ bool BeginBareStage(const ModeRow& m, const std::string& level) {
   return true;
 }
 
+// --start join: the lobby it waits for (0: the first listed) and the time
+// since the list was last asked for.
+struct PendingJoin {
+  bool active = false;
+  u64 lobby = 0;
+  f32 sinceRefresh = 0;
+};
+PendingJoin g_join;
+constexpr f32 kJoinRefreshSeconds = 2.0f;
+
+// An online start as the menus make it: 185's "Create Game" and 186's
+// "Start", or 185's "Find Public Games".
+bool BeginOnline(bool create, const std::string& arg) {
+  if (!Net_ClientExists()) {
+    Console_Printf(L"Start: the online service is not running");
+    return false;
+  }
+  Game_SetNetMode(kNetOnline);
+  Menu_SetScreen(kScreenOnlineMultiplayer);
+  if (create) {
+    Menu_Activate(0);  // "Create Game": the settings cleared, 186 open
+    g_LobbySettings.gameChoice = std::atoi(arg.c_str());
+    Menu_Activate(0);  // "Start"
+    Console_Printf(L"Start: lobby of game type %hs", arg.c_str());
+    return true;
+  }
+  Menu_Activate(2);  // "Find Public Games"
+  g_LobbyBrowser.friendList = 0;
+  g_join = PendingJoin{};
+  g_join.active = true;
+  g_join.lobby = arg.empty() ? 0 : std::strtoull(arg.c_str(), nullptr, 10);
+  g_join.sinceRefresh = kJoinRefreshSeconds;
+  Console_Printf(L"Start: joining %hs", arg.empty() ? "the first listed lobby" : arg.c_str());
+  return true;
+}
+
 }  // namespace
+
+void DevStart_RunFrame(f32 dt) {
+  if (!g_join.active || Menu_GetScreen() != kScreenLobbyList) return;
+  const i32 row = g_join.lobby ? ServerList_FindBySteamId(g_join.lobby) : (ServerList_GetSteamId(0) ? 0 : -1);
+  if (row >= 0) {
+    // A click on the row, then on the action button.
+    g_join.active = false;
+    g_LobbyBrowser.selected = ServerList_GetSteamId(row);
+    Menu_JoinLobby(0, 1, 0, 0, 1);
+    return;
+  }
+  g_join.sinceRefresh += dt;
+  if (g_join.sinceRefresh < kJoinRefreshSeconds) return;
+  g_join.sinceRefresh = 0;
+  LobbyBrowser_Refresh();
+}
 
 bool DevStart_Split(const std::string& arg, std::string* mode, std::string* level, std::wstring* error) {
   const size_t colon = arg.find(':');
@@ -153,11 +206,32 @@ bool DevStart_Split(const std::string& arg, std::string* mode, std::string* leve
     *level = l;
     return true;
   }
+  if (m == "lobby") {
+    // A lobby game type, as the lobby data carries it.
+    if (!IsNumber(l) || std::atoi(l.c_str()) > 12) {
+      *error = L"--start: lobby:N needs a lobby game type 0..12 (" + Sys_Utf8ToWide(l) + L" is none)";
+      return false;
+    }
+    *mode = m;
+    *level = l;
+    return true;
+  }
+  if (m == "join") {
+    // The first listed lobby, or the one of that id.
+    if (colon != std::string::npos && (l.empty() || l.size() > 20 || l.find_first_not_of("0123456789") != std::string::npos)) {
+      *error = L"--start: join:LOBBYID needs a lobby id (" + Sys_Utf8ToWide(l) + L" is none)";
+      return false;
+    }
+    *mode = m;
+    *level = l;
+    return true;
+  }
   bool coop = false;
   const ModeRow* row = FindMode(m, &coop);
   if (!row) {
     *error = L"--start: unknown mode " + Sys_Utf8ToWide(m) +
-             L" (survival, freeplay, barricade, missions, practice, stage, koth, tutorial or custom, -coop after it)";
+             L" (survival, freeplay, barricade, missions, practice, stage, koth, tutorial or custom, -coop after it;"
+             L" lobby:N, join[:LOBBYID] or screen:N)";
     return false;
   }
   if (colon != std::string::npos && l.empty()) {
@@ -204,6 +278,7 @@ bool DevStart_Begin(const std::string& arg) {
     Console_Printf(L"Start: menu screen %hs", level.c_str());
     return true;
   }
+  if (modeName == "lobby" || modeName == "join") return BeginOnline(modeName == "lobby", level);
   bool coop = false;
   const ModeRow& m = *FindMode(modeName, &coop);
   // With a fixed frame time the millisecond clock follows the frames, so a
@@ -250,6 +325,7 @@ bool DevStart_Begin(const std::string& arg) {
 }
 
 void DevStart_Stop() {
+  g_join = PendingJoin{};
   ReleaseMesh();
   Level_ReleaseLoaded();
   g_LevelNameOverride.clear();

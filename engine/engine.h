@@ -360,6 +360,7 @@ struct RunOptions {
   std::string discovery;    // --discovery local|lan; empty: lan, local under KORVANE_TEST=1
   std::string lobbyDir;     // --lobby-dir DIR
   std::vector<std::string> peers;  // --peer HOST:PORT (repeatable)
+  bool realtime = false;    // --realtime: a frame lasts at least its frame time of real time
 };
 extern RunOptions g_RunOptions;
 
@@ -395,6 +396,9 @@ bool DevStart_Begin(const std::string& arg);
 // The exit status of a refused start: 2, or 1 for a custom level not listed.
 extern i32 g_DevStartFailureStatus;
 void DevStart_Stop();
+// --start join: each frame, joins the lobby once the lobby list shows it and
+// asks for the list again every 2 s until then.
+void DevStart_RunFrame(f32 dt);
 
 // --scene FILE (engine/devscene.cpp; verbs and the extension point in
 // engine/devscene.h): lines "FRAME VERB ARGS" ('#' comments) run before that

@@ -1,7 +1,9 @@
 // The game frame and the menu frame. The order of the calls in
 // SteamGame_RunFrame is the game's behaviour: every subsystem's per-frame
 // work has its one place here.
+#include <chrono>
 #include <cwchar>
+#include <thread>
 
 #include "combat/combat.h"
 #include "engine/engine.h"
@@ -50,6 +52,18 @@ void LimitFrameRate() {
   u32 spent = now - g_limiterLastMs;
   if (spent < period && !Sys_IsFakeClock()) Sys_Sleep(period - spent);
   g_limiterLastMs = Sys_TimeGetTime();
+}
+
+// --realtime: a frame lasts at least its frame time of wall-clock time, so
+// that the timers of processes talking to each other agree.
+void KeepRealTime() {
+  if (!g_RunOptions.realtime) return;
+  using Clock = std::chrono::steady_clock;
+  static Clock::time_point last;
+  const f64 seconds = g_RunOptions.fixedFrameTime > 0 ? g_RunOptions.fixedFrameTime : 1.0 / 60.0;
+  const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<f64>(seconds));
+  if (last != Clock::time_point{}) std::this_thread::sleep_until(last + period);
+  last = Clock::now();
 }
 
 // The console's open/close toggle (the key left of 1).
@@ -187,8 +201,10 @@ void Frame_RunMenuFrame(f32 dt) {
 
 void SteamGame_RunFrame() {
   LimitFrameRate();
+  KeepRealTime();
   const f32 dt = Timer_ClampFrameTime(Timer_GetFrameTime());  // the frame time
   const f32 step = dt * g_timeScale;                           // the game time step
+  DevStart_RunFrame(dt);
   // --show-level draws its level in place of the game and the menus.
   if (ShowLevel_IsActive()) {
     ShowLevel_RunFrame(dt);
