@@ -554,6 +554,9 @@ void Actor_Kill(CActor* v, CActor* killer, const Vec3* hitPoint, u32 flags) {
         if (v->enemyType == kBossMinigun) Players_CheckKillIntervalAchievement();
         if (Net_IsOnlineGame() && Net_IsHost()) {
           NetEvent_Post(19, v->id, 0, nullptr, nullptr);
+          // The host's state carries the count; the killer's machine counts
+          // the statistic when it changes.
+          ++killer->bossKills;
           if (IsLocal(killer)) Stats_AddBossKill();
         }
       }

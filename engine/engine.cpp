@@ -278,7 +278,10 @@ void Engine_Shutdown() {
   KillLog_Clear();
   NetEvents_Clear();
   // What the online game's packets came to.
-  if (Steam_IsRunning()) Transport_LogTotals();
+  if (Steam_IsRunning()) {
+    Transport_LogTotals();
+    Net_LogGameTotals();
+  }
   ShowLevel_Stop();
   DevScene_Clear();
   // The world-object lists (each frees its model actors), then the actors.

@@ -332,6 +332,9 @@ bool Player_ApplyClientUpdate(i32 slot, const ClientUpdatePacket* update);
 // On a client: the host's record of a slot drives that slot's player. False
 // when ignored (the host, an empty slot) or refused (logged).
 bool Player_ApplyStateRecord(i32 slot, const PlayerStateRecord* record);
+// Why the record would be refused for a local or a remote player; null when
+// it would be taken.
+const char* Player_CheckStateRecord(const PlayerStateRecord* record, bool local);
 // The slot's previous interval between in-order client updates (seconds).
 f32 Player_GetNetDelay(i32 slot);
 // The next in-order sequence the host expects of the slot.

@@ -510,7 +510,8 @@ void Level_Load(i32 arg) {
   if (Game_GetType() == kGameFreePlay && Game_IsBarricade() && Level_GetMapId() == 5 && Net_IsHost())
     Level_SpawnScarecrow(Vec3{-20.0f, 0, 50.0f});
 
-  // 22. Camera distance, ground, volumes.
+  // 22. Camera distance, ground, volumes; the online layer's level flags.
+  Net_ResetLevelFlags();
   Camera_SetDistance(Camera_GetMaxZoom());
   Physics_CreateGroundPlane();
   Sound_ApplyVolumes();

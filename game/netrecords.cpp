@@ -135,6 +135,10 @@ const char* CheckStateRecord(const PlayerStateRecord& r, bool local) {
 
 }  // namespace
 
+const char* Player_CheckStateRecord(const PlayerStateRecord* record, bool local) {
+  return record ? CheckStateRecord(*record, local) : "no record";
+}
+
 void NetRecords_Reset() {
   for (NetSlot& s : g_netSlots) s = NetSlot{};
 }

@@ -8,8 +8,21 @@
 #pragma once
 
 #include <cstddef>
+#include <limits>
 
 #include "engine/types.h"
+
+// A float truncated toward zero into an integer field, held inside the
+// field's range; not a number gives 0.
+template <class T>
+T NetMsg_Truncate(f32 v) {
+  if (!(v == v)) return 0;
+  constexpr f32 lo = static_cast<f32>(std::numeric_limits<T>::min());
+  constexpr f32 hi = static_cast<f32>(std::numeric_limits<T>::max());
+  if (v <= lo) return std::numeric_limits<T>::min();
+  if (v >= hi) return std::numeric_limits<T>::max();
+  return static_cast<T>(v);
+}
 
 #pragma pack(push, 1)
 

@@ -180,7 +180,10 @@ bool Net_HandleClientUpdate(u64 sender, const u8* data, u32 length) {
   // Only an update the player takes counts as hearing from it: stale or
   // refused ones leave the silence timer running, so a peer sending garbage
   // is dropped in time.
-  if (Player_ApplyClientUpdate(slot, &update)) Player_ResetSilenceTimer(static_cast<u32>(slot));
+  if (Player_ApplyClientUpdate(slot, &update)) {
+    Player_ResetSilenceTimer(static_cast<u32>(slot));
+    ++g_NetGameCounts.clientUpdatesApplied;
+  }
   return true;
 }
 

@@ -158,6 +158,46 @@ bool Net_FillClientUpdate(ClientUpdatePacket* out);
 // actor's one-shot flags and sets g_ClientUpdateDue. True when sent.
 bool Net_ClientBuildUpdate();
 
+// ---- The host's state -----------------------------------------------------------
+
+// A client's view of the host: the last state code taken, and the seconds
+// since a state was last taken (the network step counts them; stale or
+// refused states do not stop the count).
+struct ClientNetState {
+  u16 lastStateCode = 0;
+  f32 hostSilence = 0;
+};
+extern ClientNetState g_ClientNetState;
+// What the online game's states and updates came to (logged at shut-down).
+struct NetGameCounts {
+  u32 statesApplied = 0;
+  u32 statesStale = 0;
+  u32 clientUpdatesApplied = 0;
+};
+extern NetGameCounts g_NetGameCounts;
+void Net_LogGameTotals();
+
+// The host's step: flushes the queue, and when a state is due builds it and
+// queues it to every remote player with that player's own sequence.
+void Net_HostSendState(f32 dt);
+// One state as the host builds it (the sequence left 0): the players, the
+// object table with the next third of it, the code, the counts and the two
+// oldest events; the third advances.
+void Net_HostBuildState(HostStatePacket* out);
+// A client applies the 26 entries of its table from the start index.
+void NetState_ApplyObjects(i32 start);
+// The object an entry names, made on a client by its definition; null when
+// none is made.
+struct CActor;
+CActor* NetState_CreateWorldObject(const NetObjectEntry& entry);
+// A client removes the object an entry no longer names.
+void NetState_DeleteObject(u32 id);
+// The first entry with id 0 (or all ones), -1 when the table is full.
+i32 NetObjects_FindFree();
+// Both object tables, the third sent next, the ids kept per slot and the
+// highest sequence received, as a new online game begins.
+void NetState_Reset();
+
 // ---- Transport -------------------------------------------------------------------
 
 constexpr i32 kGameChannel = 0;

@@ -54,18 +54,29 @@ int NetEvents_Count();
 // Takes the oldest event into a wire record (type 0 when none) and removes it.
 void NetEvent_PackOldest(NetEventRecord* out);
 
+// ---- The host's world objects and state ---------------------------------------
+
+// The entry of the synchronised world object with that id, -1 when none.
+i32 NetObjects_FindById(u32 id);
+// Zeroes the entry (an index below 78).
+void NetObjects_ClearSlot(i32 index);
+// A client's flag: the host opened a shared perk choice (host state 7 after
+// another code; cleared by host state 1 and at every level load).
+extern u8 g_HostSharedPerkChoice;
+// The last host state code a client took is 7 (paused with the minimal HUD).
+bool Net_IsHostStateCode7();
+// The level load clears the shared perk choice and the last state code.
+void Net_ResetLevelFlags();
+// Starts or restarts the online game on this machine.
+void Net_BeginOnlineGame();
+
 // ---- Not built yet: placeholders (online/placeholders.cpp) ------------------------
 
-i32 NetObjects_FindById(u32 id);
-void NetObjects_ClearSlot(i32 index);
 void Steam_RunFrame(f32 elapsed);
 // The lobby's shared-experience setting.
 bool Lobby_GetSharedXp();
 // The lobby's host-auto-perk setting.
 bool Lobby_GetHostAutoPerk();
-// A client's flag: the host opened a shared perk choice (host state 7,
-// cleared by host state 1).
-extern u8 g_HostSharedPerkChoice;
 // True while the slot's player speaks on voice chat.
 bool Voice_IsPlayerTalking(u32 slot);
 // The lobby's friendly-fire setting (0 off, 1, 2); the stand-in's setter.
@@ -226,7 +237,6 @@ void Steam_SetClientState(i32 state);
 void Steam_EndGame(bool client, bool failed);
 bool Net_IsInLobby();
 void Net_ClearForceReady();
-bool Net_IsHostStateCode7();
 void Net_ConnectToStoredServer();
 void Steam_SetCreatingLobbyState();
 bool Lobby_StartGame(bool forced);

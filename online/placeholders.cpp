@@ -11,25 +11,17 @@
 #include "online/online.h"
 #include "world/world.h"
 
-// Stands in for the network object table: nothing is networked yet.
-i32 NetObjects_FindById(u32) { return -1; }
-void NetObjects_ClearSlot(i32) {}
-// Stands in for the host's shared perk choice.
-u8 g_HostSharedPerkChoice = 0;
-
 // Stands in for the host's pause on device loss.
 void Net_OnDeviceLost() {}
 
 // Stand-ins for the lobby and game-end calls of the menus: they answer as
 // with the online service not running.
 void Steam_EndGame(bool, bool) {}
-bool Net_IsHostStateCode7() { return false; }
 bool Lobby_StartGame(bool) { return false; }
 
 // Stand in for the handlers of "Online play: host state, joining, starting
 // and leaving, and voice chat": each message that passed the sender table is
 // taken and changes nothing; voice takes its two types and plays nothing.
-bool Net_HandleState(u64, const HostStatePacket&) { return true; }
 bool Net_HandleStartInfo(u64, const StartInfoPacket&) { return true; }
 bool Net_HandleStartAck(u64, const StartAckPacket&) { return true; }
 bool Net_HandleJoinRequest(u64, const JoinRequestPacket&) { return true; }
@@ -37,11 +29,12 @@ bool Net_HandleKick(u64, const KickPacket&) { return true; }
 bool VoiceChat_HandleVoiceData(u64, u32 type, const u8*, u32) {
   return type == kVoiceKeepAliveType || type == kVoiceDataType;
 }
-// The kick, a member's quit, the start of the online game and a client's
-// leaving as the program exits, also for "Online play: host state, joining,
-// starting and leaving, and voice chat": nothing is sent, nothing changes.
+// The kick, a member's quit and a client's leaving as the program exits,
+// also for "Online play: host state, joining, starting and leaving, and voice
+// chat": nothing is sent, nothing changes.
 bool Lobby_KickMember(u64) { return false; }
 void Lobby_OnMemberQuit(u64) {}
-void Net_BeginOnlineGame() {}
 void Net_LeaveGameAsClient() {}
-
+// Stands in for the start of an online game: only its reset of the host's
+// object tables and the highest sequence received.
+void Net_BeginOnlineGame() { NetState_Reset(); }

@@ -432,6 +432,7 @@ struct CActor {
   i32 bossKills = 0;             // bosses this player killed
   i32 trackedAchievement = -1;   // the achievement a client's player follows, -1 none
   u32 netStateWord = 0;          // the network state word the records carry
+  u8 netDeathBuilds = 0;         // host states built since its death (a body or a dead enemy)
 
   // HUD: level-ups, badges and the aiming overlay.
   i32 lastNoticedLevel = 0;      // the level the score panel last banked picks for

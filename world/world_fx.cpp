@@ -183,7 +183,13 @@ void World_HitPlayerFromPoint(i32 slot, f32 damage, const Vec3* direction) {
   Actor_PlayPainSound(player);
   const Vec3 at = player->position + *direction * 39.370079f;
   DamageIndicator_Create(&at, std::atan2(direction->z, direction->x) + kPi / 2.0f, 0, 1.3f);
-  if (PostsEvents()) NetEvent_Post(15, static_cast<u32>(slot), static_cast<u32>(damage), nullptr, direction);
+  // The player by its id (a client's slots need not be the host's); the
+  // damage rides as the point's x.
+  if (PostsEvents()) {
+    const u64 id = Player_GetSteamId(static_cast<u32>(slot));
+    const Vec3 amount{damage, 0, 0};
+    NetEvent_Post(15, static_cast<u32>(id), static_cast<u32>(id >> 32), &amount, direction);
+  }
 }
 
 void World_FlashEffect(const Vec3* point) {

@@ -88,6 +88,7 @@ class NetTest : public ::testing::Test {
     NetRecords_Reset();
     NetPackets_Clear();
     Transport_ResetCounts();
+    g_NetGameCounts = NetGameCounts{};
     Peers_Clear();
     g_NetSessionFlags = NetSessionFlags{};
     Console_Clear();

@@ -424,4 +424,5 @@ TEST_F(NetDispatch, UpdatesAndVoiceOverLoopback) {
   EXPECT_EQ(Transport_GetCounts().refused, 0u);
   EXPECT_FLOAT_EQ(theirs->netPosition.x, 40.0f);
   EXPECT_FLOAT_EQ(Player_GetSilenceTime(1), 0.0f);
+  EXPECT_EQ(g_NetGameCounts.clientUpdatesApplied, 1u);
 }

@@ -1,6 +1,7 @@
 // The game-event queue: order, ageing, drops and the wire form.
 #include <gtest/gtest.h>
 
+#include "online/netevent.h"
 #include "online/online.h"
 
 namespace {
@@ -87,3 +88,19 @@ TEST_F(NetEventTest, WireRecordTruncatesPositions) {
 }
 
 }  // namespace
+
+TEST_F(NetEventTest, AFullQueueDropsItsOldestEventThatIsNotAShot) {
+  const u32 dropped = NetEvents_DroppedCount();
+  NetEvent* shot = NetEvent_Post(6, 1, 0, nullptr, nullptr);
+  NetEvent* first = NetEvent_Post(5, 2, 0, nullptr, nullptr);
+  const u32 firstId = first->id;
+  for (int i = 0; i < 254; ++i) ASSERT_NE(NetEvent_Post(5, 3, 0, nullptr, nullptr), nullptr);
+  ASSERT_EQ(NetEvents_Count(), 256);
+  EXPECT_EQ(NetEvents_DroppedCount(), dropped);
+  NetEvent* last = NetEvent_Post(18, 4, 0, nullptr, nullptr);
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(NetEvents_Count(), 256);
+  EXPECT_EQ(NetEvents_DroppedCount(), dropped + 1);
+  EXPECT_FALSE(NetEvent_Remove(firstId)) << "the oldest gave way";
+  EXPECT_TRUE(NetEvent_Remove(shot->id)) << "the older hostile shot stays";
+}

@@ -191,7 +191,9 @@ TEST_F(HitFxTest, PlayerHitRumbleAndIndicator) {
   World_HitPlayerFromPoint(0, 10, &dir);
   ASSERT_EQ(NetEvents_Count(), 1);
   EXPECT_EQ(g_NetEventQueue->type, 15u);
-  EXPECT_EQ(g_NetEventQueue->arg2, 10u);
+  // The player by its id, the damage as the point's x.
+  EXPECT_EQ(g_NetEventQueue->arg1 | (u64{g_NetEventQueue->arg2} << 32), Player_GetSteamId(0));
+  EXPECT_FLOAT_EQ(g_NetEventQueue->position.x, 10);
   EXPECT_FLOAT_EQ(g_NetEventQueue->vector.x, 1);
   Online(false);
   NetEvents_Clear();
