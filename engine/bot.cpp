@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "combat/combat.h"
@@ -67,6 +68,12 @@ struct PlayerBot {
   i32 killsLogged = 0;
   Vec3 home;
   bool homeSet = false;
+  // The walk by the path map toward the last goal: every free cell's steps
+  // to the goal's cell (-1: no way), rebuilt when the goal moves to another
+  // cell and now and then (doors and barricades change the grid).
+  std::vector<i16> steps;
+  i32 goalCell = -1;
+  i32 routeAge = 0;
 };
 
 bool g_enabled = false;
@@ -226,6 +233,72 @@ Vec3 Unit(Vec3 v) {
   return {v.x / len, 0, v.z / len};
 }
 
+// ---- Finding the way ----
+
+constexpr i32 kGrid = kPathGridSize;
+constexpr i32 kRouteLife = 45;  // frames before a route is read again from the grid
+
+bool FreeCell(i32 column, i32 row) {
+  return column >= 0 && row >= 0 && column < kGrid && row < kGrid && g_PathGrid[row * kGrid + column] == ' ';
+}
+
+// Breadth-first steps from the goal's cell over the free cells (the goal's
+// own cell counts as free: a pickup may lie against a wall).
+void BuildRoute(PlayerBot& b, i32 goal) {
+  b.steps.assign(kGrid * kGrid, -1);
+  b.goalCell = goal;
+  b.routeAge = 0;
+  std::vector<i32> queue{goal};
+  b.steps[static_cast<size_t>(goal)] = 0;
+  for (size_t head = 0; head < queue.size(); ++head) {
+    const i32 cell = queue[head], c = cell % kGrid, r = cell / kGrid;
+    static const i32 kNext[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    for (const auto& d : kNext) {
+      const i32 nc = c + d[0], nr = r + d[1];
+      if (!FreeCell(nc, nr) || b.steps[static_cast<size_t>(nr * kGrid + nc)] >= 0) continue;
+      b.steps[static_cast<size_t>(nr * kGrid + nc)] = static_cast<i16>(b.steps[static_cast<size_t>(cell)] + 1);
+      queue.push_back(nr * kGrid + nc);
+    }
+  }
+}
+
+// The ground direction that walks from here to the goal round the walls of
+// the path map: toward the centre of the neighbouring cell nearest the goal
+// (a diagonal only past two free sides). Straight at the goal when it is in
+// the next cells, when the map has no way there, or off the map.
+Vec3 WalkToward(PlayerBot& b, const Vec3& from, const Vec3& to) {
+  const PathCell here = PathMap_WorldToCell(from), there = PathMap_WorldToCell(to);
+  const i32 goal = there.row * kGrid + there.column;
+  if (std::abs(here.column - there.column) <= 1 && std::abs(here.row - there.row) <= 1) return Unit(to - from);
+  if (goal != b.goalCell || ++b.routeAge > kRouteLife || b.steps.empty()) BuildRoute(b, goal);
+  auto stepsAt = [&](i32 c, i32 r) -> i32 {
+    if (c < 0 || r < 0 || c >= kGrid || r >= kGrid) return -1;
+    return b.steps[static_cast<size_t>(r * kGrid + c)];
+  };
+  i32 best = stepsAt(here.column, here.row), bc = -1, br = -1;
+  if (best < 0) best = 0x7FFF;
+  for (i32 dr = -1; dr <= 1; ++dr)
+    for (i32 dc = -1; dc <= 1; ++dc) {
+      if (!dc && !dr) continue;
+      if (dc && dr && !(FreeCell(here.column + dc, here.row) && FreeCell(here.column, here.row + dr))) continue;
+      const i32 s = stepsAt(here.column + dc, here.row + dr);
+      if (s >= 0 && s < best) {
+        best = s;
+        bc = here.column + dc;
+        br = here.row + dr;
+      }
+    }
+  if (bc < 0) return Unit(to - from);
+  Vec3 centre;
+  PathMap_CellToWorld(&centre, bc, br);
+  const PathCell check = PathMap_WorldToCell(centre);
+  if (check.column != bc || check.row != br) {
+    // The cell's centre as the cells count: a row down is -x, a column -z.
+    return Unit({static_cast<f32>(here.row - br), 0, static_cast<f32>(here.column - bc)});
+  }
+  return Unit(centre - from);
+}
+
 // What the player will do this frame.
 struct Intent {
   Vec3 move;  // ground direction, zero: stand
@@ -314,12 +387,12 @@ Intent Decide(PlayerBot& b, const CActor* me) {
   } else {
     const bool barricade = Game_IsBarricade();
     if (pickup && (!barricade || Ground(pickup->position, b.home) < kHomeRange * 2)) {
-      in.move = Unit(pickup->position - at);
+      in.move = WalkToward(b, at, pickup->position);
     } else if ((barricade || type == kGameTutorial) && Ground(at, b.home) > kHomeRange) {
-      in.move = Unit(b.home - at);
+      in.move = WalkToward(b, at, b.home);
     } else if (hunted && !barricade && b.stuckFrames <= 30 && b.wanderFrames <= 0) {
       // Nothing in view: go after the nearest enemy, wherever it is.
-      in.move = Unit(hunted->position - at);
+      in.move = WalkToward(b, at, hunted->position);
     } else {
       // Wander, so that the game's pickups and enemies come into view; a
       // blocked hunt wanders a while before it tries again.
@@ -517,7 +590,9 @@ bool Bot_Feed(u32 frame) {
     std::fprintf(stderr, "Bot: frame %u", frame);
     for (const PlayerBot& b : g_bots)
       if (const CActor* me = Player_GetActor(static_cast<u32>(b.slot)))
-        std::fprintf(stderr, ", player %d health %.0f grenades %d", b.slot + 1, static_cast<f64>(me->health), me->grenades);
+        std::fprintf(stderr, ", player %d at %.0f %.0f health %.0f grenades %d", b.slot + 1,
+                     static_cast<f64>(me->position.x), static_cast<f64>(me->position.z), static_cast<f64>(me->health),
+                     me->grenades);
     if (Game_IsInGame()) {
       i32 pickups = 0;
       for (const ActorSighting& s : g_seen) pickups += s.kind != ActorSighting::kEnemy && s.kind != ActorSighting::kDefence;

@@ -19,9 +19,6 @@
 
 namespace {
 
-// Where the fake clock starts, so that every stamp is well past zero.
-constexpr u32 kFakeClockStartMs = 100000;
-
 LevelMesh* g_mesh = nullptr;
 
 enum StartKind { kStartScore, kStartTime, kStartTutorial };
@@ -283,7 +280,7 @@ bool DevStart_Begin(const std::string& arg) {
   const ModeRow& m = *FindMode(modeName, &coop);
   // With a fixed frame time the millisecond clock follows the frames, so a
   // headless game plays the same every time.
-  if (g_RunOptions.fixedFrameTime > 0 && !Sys_IsFakeClock()) Sys_UseFakeClock(true, kFakeClockStartMs);
+  if (g_RunOptions.fixedFrameTime > 0) Timer_FollowFrames();
   SetGame(m, coop);
   if (!g_RunOptions.scene.empty()) return BeginBareStage(m, level);
 

@@ -184,7 +184,11 @@ bool Engine_Startup(const std::vector<std::wstring>& gameArgs) {
   const u32 seed = g_RunOptions.hasSeed ? g_RunOptions.seed : LaunchSeed();
   Math_SeedRandom(seed);
   Console_Printf(L"Random seed: %u", seed);
-  if (g_RunOptions.fixedFrameTime > 0) Timer_SetFixedFrameTime(g_RunOptions.fixedFrameTime);
+  // A fixed frame time: the whole run, menus included, on the frame clock.
+  if (g_RunOptions.fixedFrameTime > 0) {
+    Timer_SetFixedFrameTime(g_RunOptions.fixedFrameTime);
+    Timer_FollowFrames();
+  }
   if (g_RunOptions.bot) Bot_Start(g_RunOptions.hasBotSeed ? g_RunOptions.botSeed : seed);
 
   // The graphics device (a fatal failure when missing).

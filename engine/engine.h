@@ -304,6 +304,10 @@ void Timer_Tick();
 f32 Timer_GetFrameTime();
 // A fixed frame time for tests and reproducible runs (0 turns it off).
 void Timer_SetFixedFrameTime(f32 seconds);
+// From now on the millisecond clock (weapon timers, menu delays, cool-downs)
+// follows the frames instead of the wall clock, so that a run with a fixed
+// frame time plays the same however loaded the machine is. Once on, it stays.
+void Timer_FollowFrames();
 // The game frame's step: at most 1/15 s.
 constexpr f32 kMaxFrameTime = 1.0f / 15.0f;
 f32 Timer_ClampFrameTime(f32 dt);

@@ -49,6 +49,12 @@ f32 Timer_GetFrameTime() { return g_frameTime; }
 
 void Timer_SetFixedFrameTime(f32 seconds) { g_fixedFrameTime = seconds > 0 ? seconds : 0; }
 
+void Timer_FollowFrames() {
+  // Well past zero, so that a timer never set reads as long ago.
+  constexpr u32 kStartMs = 100000;
+  if (!Sys_IsFakeClock()) Sys_UseFakeClock(true, kStartMs);
+}
+
 f32 Timer_ClampFrameTime(f32 dt) {
   if (!(dt > 0)) return 0;
   return dt > kMaxFrameTime ? kMaxFrameTime : dt;

@@ -10,6 +10,7 @@
 #include "menu/menu.h"
 #include "online/lobbybrowser.h"
 #include "online/online.h"
+#include "online/voicechat.h"
 #include "platform/system/system.h"
 
 CVexleyClient* g_pGameClient = nullptr;
@@ -59,6 +60,7 @@ CVexleyClient::CVexleyClient(IGameEngine* eng) {
   }
   stats = StatsAndAchievements_Create(engine);
   leaderboards = Leaderboards_Create(engine);
+  voice = VoiceChat_Create(engine);
 }
 
 CVexleyClient::~CVexleyClient() {

@@ -21,14 +21,11 @@ bool Lobby_StartGame(bool) { return false; }
 
 // Stand in for the handlers of "Online play: host state, joining, starting
 // and leaving, and voice chat": each message that passed the sender table is
-// taken and changes nothing; voice takes its two types and plays nothing.
+// taken and changes nothing.
 bool Net_HandleStartInfo(u64, const StartInfoPacket&) { return true; }
 bool Net_HandleStartAck(u64, const StartAckPacket&) { return true; }
 bool Net_HandleJoinRequest(u64, const JoinRequestPacket&) { return true; }
 bool Net_HandleKick(u64, const KickPacket&) { return true; }
-bool VoiceChat_HandleVoiceData(u64, u32 type, const u8*, u32) {
-  return type == kVoiceKeepAliveType || type == kVoiceDataType;
-}
 // The kick, a member's quit and a client's leaving as the program exits,
 // also for "Online play: host state, joining, starting and leaving, and voice
 // chat": nothing is sent, nothing changes.

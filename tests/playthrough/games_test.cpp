@@ -4,8 +4,10 @@
 // suite's acceptance tests: a game type whose run fails does not work.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -121,10 +123,14 @@ TEST(Playthrough, FirstMissionWonAndTheNextUnlocked) {
   EXPECT_EQ(ParsePlayLine(again).type, "Mission 2") << again;
 }
 
-// A fresh home whose profile has the first nine missions unlocked (no score
-// table yet, so the campaign progress comes from the profile).
+// A fresh home whose profile has the first nine missions unlocked, as a
+// player's own copy of the file would bring them. The runs on it are
+// offline: online, the start-up takes the service's cloud copy of
+// profiles.cfg (written by the first launch) over the local file. Without
+// a score table the campaign progress comes from the profile, as on a
+// machine that never finished a game.
 void UnlockNineMissions(const std::string& home) {
-  Relaunch(home);
+  Relaunch(home, "--offline");
   std::string profiles = ReadFile(Korvane(home, "profiles.cfg"));
   ASSERT_EQ(profiles.size(), 1204u);
   const int unlocked = 8;
@@ -138,14 +144,12 @@ void UnlockNineMissions(const std::string& home) {
 
 // Mission 9 from a profile with eight missions unlocked: won while its
 // civilian lives.
-// Waits for a timed run: the test player clears the last enemies slowly (at
-// 12000 frames: 244 kills, the kill target passed, 16 enemies left).
-TEST(Playthrough, DISABLED_MissionNineWonWhileItsCivilianLives) {
+TEST(Playthrough, MissionNineWonWhileItsCivilianLives) {
   TempDir dir;
   const std::string home = dir.path() + "/home";
   UnlockNineMissions(home);
-  const int cap = 12000;
-  const std::string out = Play(home, "mission8.txt", cap, 13);
+  const int cap = 15000;
+  const std::string out = Play(home, "mission8.txt", cap, 13, "--offline");
   const PlayLine p = ParsePlayLine(out);
   ASSERT_TRUE(p.found) << out;
   EXPECT_EQ(p.type, "Mission 9");
@@ -155,14 +159,12 @@ TEST(Playthrough, DISABLED_MissionNineWonWhileItsCivilianLives) {
 }
 
 // Mission 9 again, its civilian killed by a scene line: the mission is lost.
-// Waits for a home set-up that the online service's cloud copy of
-// profiles.cfg (written by the first launch) does not override.
-TEST(Playthrough, DISABLED_MissionNineLostWhenItsCivilianDies) {
+TEST(Playthrough, MissionNineLostWhenItsCivilianDies) {
   TempDir dir;
   const std::string home = dir.path() + "/home";
   UnlockNineMissions(home);
   const int cap = 3000;
-  const std::string out = Play(home, "mission8_lost.txt", cap, 13);
+  const std::string out = Play(home, "mission8_lost.txt", cap, 13, "--offline");
   const PlayLine p = ParsePlayLine(out);
   ASSERT_TRUE(p.found) << out;
   EXPECT_EQ(p.type, "Mission 9");
@@ -175,9 +177,7 @@ TEST(Playthrough, DISABLED_MissionNineLostWhenItsCivilianDies) {
 
 // The tutorial: every step's text in order, "tutorial done", and the
 // tutorial preference saved off.
-// Waits for the test player to take the grenade crate every time (a run that
-// misses it stands at step 7 "RIGHT CLICK TO USE GRENADES").
-TEST(Playthrough, DISABLED_TutorialShowsEveryStepInOrder) {
+TEST(Playthrough, TutorialShowsEveryStepInOrder) {
   TempDir dir;
   const std::string home = dir.path() + "/home";
   const int cap = 16000;
@@ -193,11 +193,16 @@ TEST(Playthrough, DISABLED_TutorialShowsEveryStepInOrder) {
   EXPECT_EQ(p.type, "Tutorial");
   EXPECT_EQ(p.result, "tutorial done");
   ExpectScriptDone(out, cap);
-  const std::string registry = ReadFile(home + "/Korvane/registry.txt");
-  EXPECT_TRUE(Has(registry, "Enable")) << registry;
+  // The registry file keeps its names as the system does, in any case.
+  auto tutorialOff = [&] {
+    std::string registry = ReadFile(home + "/Korvane/registry.txt");
+    for (char& c : registry) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return Has(registry, "\\tutorialmode|enable=0\n");
+  };
+  EXPECT_TRUE(tutorialOff()) << ReadFile(home + "/Korvane/registry.txt");
   const std::string relaunch = Relaunch(home);
   EXPECT_FALSE(Has(relaunch, "Tutorial Key not found")) << relaunch;
-  EXPECT_TRUE(Has(ReadFile(home + "/Korvane/registry.txt"), "0")) << ReadFile(home + "/Korvane/registry.txt");
+  EXPECT_TRUE(tutorialOff()) << ReadFile(home + "/Korvane/registry.txt");
 }
 
 // Survival: the player fights, then lets go of the controls and is killed,
@@ -222,9 +227,7 @@ TEST(Playthrough, SurvivalEndsInDefeatAndKeepsTheScore) {
 
 // Barricade on map 0: wave 3 reached with the layout's defences standing,
 // then the test player lets go, the round is lost and its results show.
-// Waits for a timed run on the current main: merged with it, the round was
-// still running at the 12000-frame cap.
-TEST(Playthrough, DISABLED_BarricadeReachesWaveThree) {
+TEST(Playthrough, BarricadeReachesWaveThree) {
   TempDir dir;
   const std::string home = dir.path() + "/home";
   const int cap = 12000;
@@ -240,12 +243,10 @@ TEST(Playthrough, DISABLED_BarricadeReachesWaveThree) {
 
 // Local co-op survival, two test players (the keyboard and a pad): both
 // panels, a revive or both dead, and the results of both.
-// Waits for a timed run with the second seat on pad 0 (the keyboard in co-op
-// left it without a controller until now).
-TEST(Playthrough, DISABLED_LocalCoopSurvivalTwoPlayers) {
+TEST(Playthrough, LocalCoopSurvivalTwoPlayers) {
   TempDir dir;
   const std::string home = dir.path() + "/home";
-  const int cap = 7000;
+  const int cap = 5000;
   const std::string out = Play(home, "coop.txt", cap, 11);
   EXPECT_TRUE(Has(out, "Bot: player 1 on the keyboard and mouse")) << out;
   EXPECT_TRUE(Has(out, "Bot: player 2 on a pad")) << out;
@@ -260,9 +261,7 @@ TEST(Playthrough, DISABLED_LocalCoopSurvivalTwoPlayers) {
 
 // King of the Hill in local co-op with two test players: one reaches ten
 // points, the "king" result and the winner shown.
-// Waits: no menu road leads to an offline King of the Hill (only --start
-// koth), whose hill is kept only online, and a king needs ten level-ups as
-// king, longer than the suite's budget.
+// Waits for online play (offline no menu offers it and no king is ever made).
 TEST(Playthrough, DISABLED_KingOfTheHillHasAWinner) {
   TempDir dir;
   const std::string home = dir.path() + "/home";
@@ -325,6 +324,30 @@ TEST(Playthrough, TestPlayerFightsAndARunningGameIsLogged) {
   EXPECT_EQ(again.kills, p.kills);
   EXPECT_EQ(again.levelUps, p.levelUps);
   EXPECT_EQ(again.clock, p.clock);
+}
+
+}  // namespace
+
+namespace {
+
+// A seed replays its game exactly through the menus too: with a fixed frame
+// time every clock the game reads (menu delays, weapon timers, cool-downs)
+// follows the frames, so two runs side by side on a loaded machine give the
+// same "Play:" line.
+TEST(Playthrough, OneSeedReplaysTheSameGameThroughTheMenus) {
+  TempDir dir;
+  const int cap = 3000;
+  auto run = [&](const char* home) { return Play(dir.path() + home, "replay.txt", cap, 14); };
+  auto first = std::async(std::launch::async, run, "/home1");
+  const std::string second = run("/home2");
+  const std::string one = first.get();
+  const PlayLine a = ParsePlayLine(one), b = ParsePlayLine(second);
+  ASSERT_TRUE(a.found) << one;
+  ASSERT_TRUE(b.found) << second;
+  EXPECT_EQ(a.result, "quit");
+  EXPECT_GT(a.kills, 0);
+  EXPECT_EQ(a.text, b.text);
+  ExpectScriptDone(one, cap);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@ namespace playthrough {
 // What one game's "Play:" line says.
 struct PlayLine {
   bool found = false;
+  std::string text;  // the whole line
   std::string type, map, result;
   int frames = 0, kills = 0, deaths = 0, levelUps = 0, perks = 0, wave = 0;
   double clock = 0;
@@ -30,6 +31,7 @@ inline PlayLine ParsePlayLine(const std::string& log, int n = 0) {
     const std::string line = log.substr(at, log.find('\n', at) - at);
     if (line.find(", result ") == std::string::npos) continue;
     if (n-- > 0) continue;
+    p.text = line;
     const size_t on = line.find(" on "), colon = line.find(": frames ");
     if (on == std::string::npos || colon == std::string::npos) return p;
     p.type = line.substr(6, on - 6);
