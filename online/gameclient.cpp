@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "menu/menu.h"
 #include "online/online.h"
+#include "online/voicechat.h"
 
 CVexleyClient* g_pGameClient = nullptr;
 
@@ -24,6 +25,7 @@ CVexleyClient::CVexleyClient(IGameEngine* eng) {
   Net_SetHost(true);
   stats = StatsAndAchievements_Create(engine);
   leaderboards = Leaderboards_Create(engine);
+  voice = VoiceChat_Create(engine);
 }
 
 CVexleyClient::~CVexleyClient() {

@@ -470,10 +470,11 @@ CActor* NetState_CreateWorldObject(const NetObjectEntry& e) {
   const char* name = def->objectName.c_str();
   const Vec3 at{static_cast<f32>(e.posX), 0, static_cast<f32>(e.posZ)};
   CActor* a = nullptr;
-  if (def->flags & kRegCollectible) {
-    a = World_SpawnPickup(&at, name);
-  } else if (def->flags & kRegWeapon) {
+  // A weapon lying about is collectible too: it is made as the weapon it is.
+  if (def->flags & kRegWeapon) {
     a = World_SpawnWeaponPickup(&at, WeaponTable_FindByModel(name));
+  } else if (def->flags & kRegCollectible) {
+    a = World_SpawnPickup(&at, name);
   } else if (Named(name, "sentrygun") || Named(name, "weaponstation")) {
     CTurret* t = Turret_Deploy(&at, nullptr, Named(name, "weaponstation") ? 1 : 0, 7.5f);
     a = t ? t->model : nullptr;

@@ -74,14 +74,11 @@ i32 Lobby_GetMemberClass(i32) { return 0; }
 
 // Stand in for the handlers of "Online play: host state, joining, starting
 // and leaving, and voice chat": each message that passed the sender table is
-// taken and changes nothing; voice takes its two types and plays nothing.
+// taken and changes nothing.
 bool Net_HandleStartInfo(u64, const StartInfoPacket&) { return true; }
 bool Net_HandleStartAck(u64, const StartAckPacket&) { return true; }
 bool Net_HandleJoinRequest(u64, const JoinRequestPacket&) { return true; }
 bool Net_HandleKick(u64, const KickPacket&) { return true; }
-bool VoiceChat_HandleVoiceData(u64, u32 type, const u8*, u32) {
-  return type == kVoiceKeepAliveType || type == kVoiceDataType;
-}
 
 // Stand in for the lobby keys, the lobby list and the members' overlay
 // pages until they are built: no lobby, an empty list.

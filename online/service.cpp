@@ -157,7 +157,9 @@ void Voice_AddPeer(u32 low, u32 high) {
 }
 
 void Voice_SetInGameSpeaking(bool speaking) {
-  if (online::Service* layer = Layer()) layer->SetInGameVoiceSpeaking(speaking);
+  // Without push-to-talk the microphone is open while voice is on.
+  if (online::Service* layer = Layer())
+    layer->SetInGameVoiceSpeaking(!g_GameSettings.pushtotalkenable || speaking);
 }
 
 bool Voice_IsPlayerTalking(u32 slot) {

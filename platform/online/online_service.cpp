@@ -22,6 +22,7 @@
 
 #include "platform/online/online_files.h"
 #include "platform/online/online_wire.h"
+#include "platform/online/voice.h"
 
 namespace online {
 
@@ -247,6 +248,8 @@ struct Service::Impl {
   u64 lastAnnounce = 0;
 
   std::unique_ptr<Lobby> lobby;
+  VoiceRecorder recorder;
+  VoiceDecoders decoders;
   struct PendingJoin {
     u64 handle = 0;
     u64 lobby = 0;
@@ -2148,13 +2151,24 @@ u64 Service::RequestServerList() {
   return handle;
 }
 
-void Service::StartVoiceRecording() {}
-void Service::StopVoiceRecording() {}
-i32 Service::GetAvailableVoice(u32* size) const {
-  if (size) *size = 0;
-  return 2;
+void Service::StartVoiceRecording() {
+  Impl& s = *impl_;
+  if (!s.running) return;
+  if (!s.recorder.HasSource()) s.recorder.SetSource(MakeVoiceSource(s.opt.log));
+  s.recorder.Start();
 }
-void Service::SetInGameVoiceSpeaking(bool) {}
+void Service::StopVoiceRecording() { impl_->recorder.Stop(); }
+i32 Service::GetAvailableVoice(u32* size) { return impl_->recorder.Available(size); }
+i32 Service::GetVoice(void* data, u32 capacity, u32* written) { return impl_->recorder.Take(data, capacity, written); }
+i32 Service::DecompressVoice(u64 sender, const void* data, u32 size, void* out, u32 capacity, u32* written,
+                             u32 rate) {
+  return impl_->decoders.Decode(sender, data, size, out, capacity, written, rate);
+}
+void Service::SetInGameVoiceSpeaking(bool speaking) { impl_->recorder.SetSpeaking(speaking); }
+bool Service::IsVoiceSpeaking() const { return impl_->recorder.IsSpeaking(); }
+void Service::SetVoiceSourceForTests(std::unique_ptr<VoiceSource> source) {
+  impl_->recorder.SetSource(std::move(source));
+}
 
 // ---- The fuzz harness's way in
 

@@ -27,6 +27,8 @@ using u32 = std::uint32_t;
 using u64 = std::uint64_t;
 using i32 = std::int32_t;
 
+class VoiceSource;
+
 // ---- Ids ----------------------------------------------------------------------
 
 // An individual user's id: universe 1, account type 1, instance 1.
@@ -265,11 +267,23 @@ class Service {
   i32 SetAvatarForTests(u64 user, u32 width, u32 height, const std::vector<u8>& rgba);
   void ActivateOverlay(const std::string& dialog, u64 user = 0);
   u64 RequestServerList();
+
+  // ---- Voice (results kVoice* of platform/online/voice.h)
   void StartVoiceRecording();
   void StopVoiceRecording();
-  // Voice results: 2 = no data.
-  i32 GetAvailableVoice(u32* size) const;
+  // The size of the voice blob waiting, 0 and a result other than OK when
+  // there is none.
+  i32 GetAvailableVoice(u32* size);
+  // The waiting voice blob, at most `capacity` bytes.
+  i32 GetVoice(void* data, u32 capacity, u32* written);
+  // A sender's blob as 16-bit mono samples at `rate`; each sender keeps its
+  // own decoder, so pass the transport's sender, never a value of the packet.
+  i32 DecompressVoice(u64 sender, const void* data, u32 size, void* out, u32 capacity, u32* written, u32 rate);
+  // The microphone is heard only while this is set.
   void SetInGameVoiceSpeaking(bool speaking);
+  bool IsVoiceSpeaking() const;
+  // Tests: the capture source (16 kHz mono).
+  void SetVoiceSourceForTests(std::unique_ptr<VoiceSource> source);
 
   struct Impl;
 

@@ -325,6 +325,11 @@ TEST_F(HostState, HostileRowsChangeNothing) {
   u32 noDefinition = 0;
   while (RegObject_FindById(noDefinition)) ++noDefinition;
   ASSERT_LE(noDefinition, 255u);
+  // A definition whose model is not there.
+  const char kNoModel[] = "[nomodel]\nOBJECTNAME=nomodel;\nFILENAME=models\\nomodel\\nomodel;\n";
+  ASSERT_EQ(RegObject_ParseBuffer(kNoModel, sizeof kNoModel - 1, "test"), 1);
+  const RegObject* noModel = RegObject_FindByName("nomodel");
+  ASSERT_TRUE(noModel && noModel->index <= 255u && !Cal3DActor_FindByName("nomodel"));
 
   AsClient();
   ASSERT_TRUE(Apply(base));
@@ -368,6 +373,8 @@ TEST_F(HostState, HostileRowsChangeNothing) {
       {"byte 15 = 200", A(), true, [&](HostStatePacket* p) { newEntry(p, static_cast<u8>(hero->index), 200); }},
       {"a definition index without object", A(), true,
        [&](HostStatePacket* p) { newEntry(p, static_cast<u8>(noDefinition), 0); }},
+      {"a definition without a model", A(), true,
+       [&](HostStatePacket* p) { newEntry(p, static_cast<u8>(noModel->index), 0); }},
       {"an object with a player's id", A(), true,
        [&](HostStatePacket* p) {
          newEntry(p, static_cast<u8>(hero->index), 0);
@@ -428,4 +435,110 @@ TEST_F(HostState, StatesReachTheClientOverTheService) {
   EXPECT_EQ(g_HostStateSeqReceived, 1u);
   EXPECT_NE(Actor_FindById(zombieId), nullptr);
   EXPECT_EQ(Players_Count(), 3);
+}
+
+TEST_F(HostState, ObjectsAreMadeByTheirDefinitionAndLeaveWithTheirExceptions) {
+  ASSERT_TRUE(lobby().Ready());
+  AsHost();
+  const Vec3 p[] = {{100, 0, 40}, {-120, 0, 60}, {60, 0, -140}, {-80, 0, -60}, {150, 0, 150}, {-150, 0, 120},
+                    {30, 0, 170}, {-30, 0, -170}};
+  CActor* zombie = Zombie(200, -100);
+  CActor* kit = World_SpawnPickup(&p[0], "medkit");
+  CActor* gun = World_SpawnWeaponPickup(&p[1], 5);
+  CTurret* sentry = Turret_Deploy(&p[2], nullptr, 0, 60.0f);
+  CThumper* thumper = Thumper_Create(&p[3], nullptr, 60.0f);
+  CTurbine* turbine = Turbine_Create(&p[4], nullptr, 60.0f);
+  CActor* medic = World_SpawnMedicNpc(&p[5], 90);
+  CActor* ally = World_SpawnPlayerActor(&p[6], "hero", 9.5f, 0, 3, nullptr);
+  CActor* victim = World_SpawnVictimNpc(&p[7], 0);
+  ASSERT_TRUE(zombie && kit && gun && sentry && thumper && turbine && medic && ally && victim);
+  const u32 zombieId = zombie->id, kitId = kit->id, gunId = gun->id, sentryId = sentry->model->id,
+            thumperId = thumper->actor->id, turbineId = turbine->actor->id, medicId = medic->id, allyId = ally->id,
+            victimId = victim->id;
+  const HostStatePacket first = Build();
+  for (u32 id : {zombieId, kitId, gunId, sentryId, thumperId, turbineId, medicId, allyId, victimId}) {
+    const i32 e = NetObjects_FindById(id);
+    EXPECT_TRUE(e >= 0 && e < kNetObjectsPerState) << id;
+  }
+  // The zombie dies; twelve builds later its entry is free. Meanwhile the
+  // pickup is taken and the devices end.
+  Actor_ApplyDamage(zombie, 1.0e6f, Player_GetActor(0), nullptr, 0);
+  ASSERT_TRUE(Anim_IsReactionOrDeath(zombie->animationId));
+  std::vector<HostStatePacket> firstThirds;
+  for (int b = 2; b <= 13; ++b) {
+    if (b == 13) {
+      Actor_Destroy(kit);
+      delete kit;
+      Thumper_DeleteAll();
+      Turbine_DeleteAll();
+      Turret_DeleteAll();
+    }
+    const HostStatePacket s = Build();
+    if (s.objectStart == 0) firstThirds.push_back(s);
+  }
+  ASSERT_EQ(firstThirds.size(), 4u);
+  EXPECT_EQ(NetObjects_FindById(zombieId), -1);
+
+  AsClient();
+  ASSERT_TRUE(Apply(first));
+  ASSERT_TRUE(Actor_FindById(kitId) && Actor_IsCollectible(Actor_FindById(kitId)));
+  ASSERT_TRUE(Actor_FindById(gunId) && Actor_IsWeaponObject(Actor_FindById(gunId)));
+  EXPECT_EQ(Actor_FindById(gunId)->weapon, 5);
+  ASSERT_NE(Turret_FindById(sentryId), nullptr);
+  EXPECT_FALSE(Turret_FindById(sentryId)->stopped);
+  EXPECT_EQ(Turret_FindById(sentryId)->shotsLeft, 100);
+  ASSERT_TRUE(g_Thumpers && g_Thumpers->actor && g_Thumpers->actor->id == thumperId);
+  EXPECT_NE(Turbine_FindByActorId(turbineId), nullptr);
+  ASSERT_NE(Actor_FindById(medicId), nullptr);
+  EXPECT_EQ(Actor_FindById(medicId)->objectKind, kKindMedicNpc);
+  ASSERT_NE(Actor_FindById(allyId), nullptr);
+  EXPECT_EQ(Actor_FindById(allyId)->objectKind, kKindAllyCopy);
+  EXPECT_EQ(Actor_FindById(allyId)->weapon, 3);
+  ASSERT_NE(Actor_FindById(victimId), nullptr);
+  EXPECT_EQ(Actor_FindById(victimId)->objectKind, kKindVictimNpc);
+  ASSERT_TRUE(Actor_FindById(zombieId) && Actor_IsEnemy(Actor_FindById(zombieId)));
+  // The zombie falls on the client too.
+  ASSERT_TRUE(Apply(firstThirds[2]));
+  EXPECT_LE(Actor_FindById(zombieId)->health, 0);
+  EXPECT_TRUE(Anim_IsReactionOrDeath(Actor_FindById(zombieId)->animationId));
+  // Their entries empty: the pickup and the devices go, the sentry gun ends
+  // by itself, the falling zombie plays out.
+  ASSERT_TRUE(Apply(firstThirds[3]));
+  EXPECT_EQ(Actor_FindById(kitId), nullptr);
+  EXPECT_EQ(Thumper_Count(), 0);
+  EXPECT_EQ(Turbine_Count(), 0);
+  EXPECT_NE(Turret_FindById(sentryId), nullptr);
+  EXPECT_NE(Actor_FindById(zombieId), nullptr);
+  for (u32 id : {gunId, medicId, allyId, victimId}) EXPECT_NE(Actor_FindById(id), nullptr) << id;
+}
+
+TEST_F(HostState, TheFirstTakenStateAnnouncesAJoiner) {
+  ASSERT_TRUE(lobby().Ready());
+  AsHost();
+  HostStatePacket p = Build();
+  AsClient();
+  p.sequence = 5;
+  ASSERT_TRUE(Apply(p));
+  // The lobby's join button set the flag; the network step counts its time.
+  g_JoinState.joining = 1;
+  g_JoinState.timer = 4.0f;
+  i32 sends = 0, bytes = 0;
+  Lobby_LastSentChat(nullptr, &sends);
+  const i32 before = sends;
+  p.sequence = 3;
+  Apply(p);
+  Lobby_LastSentChat(nullptr, &sends);
+  EXPECT_EQ(sends, before) << "a stale state announces nothing";
+  EXPECT_EQ(g_JoinState.joining, 1);
+  p.sequence = 6;
+  ASSERT_TRUE(Apply(p));
+  const std::wstring line = Lobby_LastSentChat(&bytes, &sends);
+  EXPECT_EQ(sends, before + 1);
+  EXPECT_NE(line.find(L" has joined the game."), std::wstring::npos) << std::string(line.begin(), line.end());
+  EXPECT_EQ(bytes, static_cast<i32>((line.size() + 1) * 2));
+  EXPECT_EQ(g_JoinState.joining, 0);
+  EXPECT_FLOAT_EQ(g_JoinState.timer, 0.0f);
+  ASSERT_TRUE(Apply(p));
+  Lobby_LastSentChat(nullptr, &sends);
+  EXPECT_EQ(sends, before + 1);
 }
