@@ -318,7 +318,7 @@ void BottomBar(const MenuLayout& l) {
   if (screen == kScreenJoiningServer || screen == kScreenCoopClasses) {
     Gui_LobbyListButtons(&origin, &primary, &hovered);
   } else if (screen == kScreenLobbyList) {
-    if (g_LobbyBrowser.selected != 0 || g_UseController) Gui_LobbyListButtons(&origin, &primary, &hovered);
+    if (ServerList_HasSelection() || g_UseController) Gui_LobbyListButtons(&origin, &primary, &hovered);
     else Gui_BackSaveButtons(&origin, &secondary, &hovered);
   } else if (screen == kScreenLobbyRoom) {
     Gui_LobbyRoomButtons(&origin, &invite, &hovered);

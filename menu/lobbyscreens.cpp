@@ -27,9 +27,10 @@ namespace {
 constexpr u32 kWhite = 0xFFFFFFFF;
 constexpr u32 kHeaderGrey = 0xFFA5A5A5;
 constexpr u32 kMenuEntry = 0xBFFFFFFF;
-constexpr i32 kShownRows = 10;
 constexpr f32 kRepeat = 0.1f;
 constexpr f32 kHoldDelay = 1.0f;
+// The top of the bottom buttons, as a share of the screen height.
+constexpr f32 kListFloor = 0.8f;
 
 f32 ScreenW() { return static_cast<f32>(Gfx_GetScreenWidth()); }
 f32 ScreenH() { return static_cast<f32>(Gfx_GetScreenHeight()); }
@@ -255,18 +256,22 @@ u8 LobbyScreen_DrawBrowser(f32 dt, Vec2* position, const Vec2* scale) {
   }
   position->y += 18.0f * scale->y + 8.0f;
 
+  // At most ten rows, and no more than stand above the bottom buttons: on a
+  // short screen the last rows would run under them.
+  const i32 rowsShown =
+      std::clamp(static_cast<i32>((b.H * kListFloor - position->y) / b.rowH), 1, kBrowserRowsShown);
   // A refresh may have shortened the list under the scroll.
   const i32 count = ServerList_GetCount();
-  list.scroll = std::clamp(list.scroll, 0, std::max(count - kShownRows, 0));
+  list.scroll = std::clamp(list.scroll, 0, std::max(count - rowsShown, 0));
 
   const bool stickUp = pad && Input_PadStickYBeyondPos(-1), stickDown = pad && Input_PadStickYBeyondNeg(-1);
-  if (count > kShownRows && list.scroll > 0) {
+  if (count > rowsShown && list.scroll > 0) {
     const Vec2 at{x - 38.0f, position->y};
     static constexpr TexRect kUp{0, 72, 36, 98};
     Sprite_DrawTexture(g_MenuTextures[kMenuSlider], at.x, at.y, nullptr, &kUp, kWhite, 0, 0);
     if (ArrowStep(at, click, s, Input_WasKeyPressed(kKeyUp), stickUp)) list.scroll = std::max(list.scroll - 1, 0);
   }
-  const i32 shown = std::min(count - list.scroll, kShownRows);
+  const i32 shown = std::min(count - list.scroll, rowsShown);
   const u64 current = Net_CurrentLobby();
   i32 hot = -1;
   if (pad && shown > 0) {
@@ -318,7 +323,7 @@ u8 LobbyScreen_DrawBrowser(f32 dt, Vec2* position, const Vec2* scale) {
     Text_Draw(x + 8.0f, RowTextY(b, position->y), kWhite, b.textScale, b.textScale, 0, L"No games found");
     position->y += b.rowH;
   }
-  if (count > kShownRows && list.scroll < count - kShownRows) {
+  if (count > rowsShown && list.scroll < count - rowsShown) {
     const Vec2 at{x - 38.0f, position->y};
     static constexpr TexRect kDown{0, 100, 36, 127};
     Sprite_DrawTexture(g_MenuTextures[kMenuSlider], at.x, at.y, nullptr, &kDown, kWhite, 0, 0);

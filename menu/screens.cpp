@@ -829,8 +829,7 @@ void Menu_JoinLobby(u8 hovered, u8 primary, u8 secondary, u8 invite, u8 force) {
       for (i32 s = 0; s < 4; ++s) ClassSelect_CreatePreviewActor(s, Player_GetClass(s));
     } else if (Game_GetNetMode() == kNetOnline) {
       if (screen == kScreenLobbyList) {
-        if (!ServerList_JoinBySteamId(g_LobbyBrowser.selected))
-          Console_Printf(L"...Trying to join invalid server/lobby");
+        if (!ServerList_JoinSelected()) Console_Printf(L"...Trying to join invalid server/lobby");
       } else if (screen == kScreenGameSettings) {
         Steam_SetCreatingLobbyState();
       } else if (screen == kScreenJoiningServer) {
@@ -856,7 +855,7 @@ void Menu_JoinLobby(u8 hovered, u8 primary, u8 secondary, u8 invite, u8 force) {
   // The second button acts while the left button is down, not only on its
   // press, and on the pad press like the others.
   if (secondary && (now || click)) {
-    if (screen == kScreenLobbyList && g_LobbyBrowser.selected == 0) {
+    if (screen == kScreenLobbyList && !ServerList_HasSelection()) {
       Menu_SetScreen(kScreenGameSettings);
       g_ChatState[0] = 0;
       Steam_SetClientState(3);

@@ -26,12 +26,12 @@ bool Net_HandleStartInfo(u64, const StartInfoPacket&) { return true; }
 bool Net_HandleStartAck(u64, const StartAckPacket&) { return true; }
 bool Net_HandleJoinRequest(u64, const JoinRequestPacket&) { return true; }
 bool Net_HandleKick(u64, const KickPacket&) { return true; }
-// The kick, a member's quit, the start of the online game and a client's
-// leaving as the program exits, also for "Online play: host state, joining,
-// starting and leaving, and voice chat": nothing is sent, nothing changes.
+// The kick, a member's quit and a client's leaving as the program exits,
+// also for "Online play: host state, joining, starting and leaving, and voice
+// chat": nothing is sent, nothing changes.
 bool Lobby_KickMember(u64) { return false; }
 void Lobby_OnMemberQuit(u64) {}
+void Net_LeaveGameAsClient() {}
 // Stands in for the start of an online game: only its reset of the host's
 // object tables and the highest sequence received.
 void Net_BeginOnlineGame() { NetState_Reset(); }
-void Net_LeaveGameAsClient() {}

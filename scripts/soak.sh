@@ -38,6 +38,13 @@ games=(
 # Log lines that tell of a fault (sound and the ALSA probe aside).
 errors='\(\): Failed|cannot|could not|Scene: line|Input script line|[Ee]rror'
 benign='^ALSA lib|^AL lib|Sound_Init\(\): Failed'
+# A fresh home has no save files and its online id no cloud copies yet: a
+# cloud copy's zero-byte report is the first start only where the same run
+# found that file missing at home too.
+first_start() {
+  awk '/^\.\.\.Could not read: /{n=$0; sub(/.*\//,"",n); missing[n]=1}
+       /^\.\.\.Error: .* has zero-byte length$/ && missing[$2] {next} {print}' "$1"
+}
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -97,8 +104,8 @@ while ((SECONDS < end)); do
     grep -qE 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$log" &&
       fail "a sanitizer report" "$kind" "$seed" "$cmd" "$here/soak-last.log"
     ((rc != 0)) && fail "exit status $rc" "$kind" "$seed" "$cmd" "$here/soak-last.log"
-    if grep -vE "$benign" "$log" | grep -v '^Bot: ' | grep -qE "$errors"; then
-      fail "an error line ($(grep -vE "$benign" "$log" | grep -v '^Bot: ' | grep -m1 -E "$errors"))" \
+    if first_start "$log" | grep -vE "$benign" | grep -v '^Bot: ' | grep -qE "$errors"; then
+      fail "an error line ($(first_start "$log" | grep -vE "$benign" | grep -v '^Bot: ' | grep -m1 -E "$errors"))" \
         "$kind" "$seed" "$cmd" "$here/soak-last.log"
     fi
     f=$(sed -n 's/^Input script: .* played in \([0-9]*\) frames.*/\1/p' "$log" | tail -n 1)

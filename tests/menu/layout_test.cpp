@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "hud/hud_fixture.h"
+#include "menu/menu_internal.h"
+#include "online/lobby.h"
 #include "platform/gfx/gfx_device.h"
 #include "render/font.h"
 
@@ -167,7 +169,8 @@ constexpr Overlay kOverlays[] = {
 // whatever the screen, and the game row of the local co-op and online set-ups
 // then ends inside its map carousel; the profile screen's items and class
 // text stand where they stand on every class screen, across the edges of the
-// lobby panels behind them.
+// lobby panels behind them; the lobby list's first row starts inside its
+// header's art.
 struct Collision {
   const char* what;
   int w;
@@ -182,6 +185,9 @@ constexpr Collision kCollisions[] = {
     {"screen 186", 800, "textures\\gui\\mapsel.tga"},
     {"screen 1", 800, "textures\\gui\\lobbyback.tga"},
     {"screen 1", 1280, "textures\\gui\\lobbyback.tga"},
+    // The lobby list's header advances less than its row art is high.
+    {"lobby list", 800, "textures\\gui\\interface.tga"},
+    {"lobby list", 1280, "textures\\gui\\interface.tga"},
 };
 
 class LayoutTest : public hud_test::HudTest {
@@ -227,6 +233,35 @@ TEST_F(LayoutTest, MenuScreensDrawNoTextOverOtherText) {
       Check("screen " + std::to_string(screen), s.w, s.h);
     }
   }
+  Menu_SetScreen(kScreenNone);
+}
+
+// The lobby list full of games, with long names, a friend's lobby and the
+// progress texts, in both sizes.
+TEST_F(LayoutTest, LobbyListRowsFitTheirColumns) {
+  g_SteamRunning = 1;  // the list draws only with the online service
+  Game_SetNetMode(kNetOnline);
+  Game_SetInGame(0);
+  for (Size s : kSizes) {
+    Resize(s.w, s.h);
+    OpenScreen(kScreenLobbyList, 0);
+    LobbyList_Open(false);
+    RunFrame();  // the list is renewed as it opens
+    for (int i = 0; i < 12; ++i) {
+      char name[64];
+      std::snprintf(name, sizeof name, i % 2 ? "Barricade - Oil Platform %d" : "A lobby with a rather long name %d", i);
+      BrowserPair pairs[3] = {{"gameprogress", "4000"}, {"difficulty", "2"}, {"friendlyfire", "1"}};
+      Lobby_ParseBrowserEntry(name, 0x0186000000002000ull + static_cast<u64>(i), 0, 3, pairs);
+    }
+    g_LobbyBrowser.scroll = 1;
+    DrawLog_Start();
+    RunFrame();
+    ASSERT_NE(FindText(L"Hard"), nullptr);
+    Check("lobby list", s.w, s.h);
+  }
+  ServerList_Clear();
+  Game_SetNetMode(kNetSingle);
+  g_SteamRunning = 0;
   Menu_SetScreen(kScreenNone);
 }
 

@@ -3,14 +3,20 @@
 // settings and member menu, and the waiting screen's bar.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "menu/menu_fixture.h"
 #include "menu/menu_internal.h"
+#include "online/gameclient.h"
+#include "platform/gfx/gfx_device.h"
 #include "online/lobby.h"
 #include "online/online.h"
+#include "platform/online/online_service.h"
 
 namespace menu_test {
 namespace {
@@ -127,10 +133,11 @@ TEST_F(LobbyScreensTest, BrowserRowTexts) {
   }
 }
 
-// Waits for the lobby list of the lobby code (Lobby_ParseBrowserEntry).
 // 25 lobbies: the scroll runs 0..15 with the Down and Up keys, ten rows
 // show entries scroll..scroll+9, and a list that shrinks pulls it back.
-TEST_F(LobbyScreensTest, DISABLED_BrowserScrollsTwentyFiveEntries) {
+TEST_F(LobbyScreensTest, BrowserScrollsTwentyFiveEntries) {
+  // Tall enough for all ten rows above the bottom buttons.
+  ASSERT_EQ(Gfx_GetDevice()->Reset(1280, 1024), kGfxOk);
   g_SteamRunning = 1;  // the list draws only with the online service
   Game_SetNetMode(kNetOnline);
   Menu_SetScreen(kScreenLobbyList);
@@ -143,8 +150,9 @@ TEST_F(LobbyScreensTest, DISABLED_BrowserScrollsTwentyFiveEntries) {
   }
   ASSERT_EQ(ServerList_GetCount(), 25);
   for (int step = 0; step < 20; ++step) {
-    DrawLog_Start();
     Tap("down");
+    DrawLog_Start();
+    RunFrame();
     const int scroll = g_LobbyBrowser.scroll;
     EXPECT_EQ(scroll, std::min(step + 1, 15));
     for (int row = 0; row < 25; ++row) {
@@ -155,11 +163,207 @@ TEST_F(LobbyScreensTest, DISABLED_BrowserScrollsTwentyFiveEntries) {
   }
   Tap("up");
   EXPECT_EQ(g_LobbyBrowser.scroll, 14);
+  for (int step = 0; step < 14; ++step) Tap("up");
+  ASSERT_EQ(g_LobbyBrowser.scroll, 0);
+  // Held on the down arrow: one step at the press, then from a second on
+  // one every tenth of a second.
+  DrawLog_Start();
+  RunFrame();
+  const DrawRecord* arrow = nullptr;
+  for (const DrawRecord& r : DrawLog_Records())
+    if (r.kind == DrawKind::Sprite && r.texture == "textures\\slider.tga" && r.hasSource && r.source.top == 100)
+      arrow = &r;
+  ASSERT_NE(arrow, nullptr);
+  const std::string at = std::to_string(static_cast<int>(arrow->x) + 10) + " " +
+                         std::to_string(static_cast<int>(arrow->y) + 10);
+  Script("0 mouse move " + at + "\n1 mouse down left\n200 mouse up left\n");
+  frame_ = 0;
+  RunFrames(55);  // 0.9 s held
+  EXPECT_EQ(g_LobbyBrowser.scroll, 1);
+  RunFrames(36);  // 1.5 s held
+  EXPECT_GE(g_LobbyBrowser.scroll, 4);
+  EXPECT_LE(g_LobbyBrowser.scroll, 7);
+  RunFrames(120);
+  EXPECT_EQ(g_LobbyBrowser.scroll, 15);
   ServerList_Clear();
   DrawLog_Start();
   RunFrame();
   EXPECT_EQ(g_LobbyBrowser.scroll, 0);
   EXPECT_NE(FindText(L"No games found"), nullptr);
+  ASSERT_EQ(Gfx_GetDevice()->Reset(kW, kH), kGfxOk);
+}
+
+// On a short screen the list shows the rows that stand above the bottom
+// buttons (eight at 800 x 600), and scrolls the rest in.
+TEST_F(LobbyScreensTest, BrowserShowsTheRowsThatFit) {
+  g_SteamRunning = 1;
+  Game_SetNetMode(kNetOnline);
+  Menu_SetScreen(kScreenLobbyList);
+  LobbyList_Open(false);
+  RunFrame();
+  for (int i = 0; i < 25; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "Game %02d", i);
+    AddLobby(name, kLobbyBase + static_cast<u64>(i), {});
+  }
+  for (int step = 0; step < 20; ++step) Tap("down");
+  EXPECT_EQ(g_LobbyBrowser.scroll, 17);
+  DrawLog_Start();
+  RunFrame();
+  EXPECT_NE(FindText(L"Game 24 (1/4)"), nullptr);
+  EXPECT_NE(FindText(L"Game 17 (1/4)"), nullptr);
+  EXPECT_EQ(FindText(L"Game 16 (1/4)"), nullptr);
+}
+
+
+// The lobby room of a lobby this machine (Ann) creates from the game
+// settings, and a second machine's user (Bob) who joins it.
+class LobbyScreensRoomTest : public MenuScreenTest {
+ protected:
+  void SetUp() override {
+    MenuScreenTest::SetUp();
+    g_RunOptions = RunOptions{};
+    g_RunOptions.service = true;
+    g_RunOptions.persona = "Ann";
+    g_RunOptions.discovery = "local";
+    g_RunOptions.lobbyDir = lobbies_.path();
+    SteamApp_Startup();
+    ASSERT_TRUE(Steam_IsRunning());
+    SteamGame_InitializeGameEngine();
+    Game_SetNetMode(kNetOnline);
+    Menu_SetScreen(kScreenGameSettings);
+    Menu_JoinLobby(0, 1, 0, 0, 1);  // "Start"
+    ASSERT_TRUE(RunUntil([] { return Menu_GetScreen() == kScreenLobbyRoom && Lobby_IsLocalLeader(); }));
+  }
+  void TearDown() override {
+    bob_.reset();
+    SteamApp_Shutdown();
+    g_RunOptions = RunOptions{};
+    Game_SetNetMode(kNetSingle);
+    MenuScreenTest::TearDown();
+  }
+  // Frames (and Bob's callbacks) until `done` holds, at most about 5 s.
+  template <class F>
+  bool RunUntil(F done) {
+    for (int i = 0; i < 500; ++i) {
+      RunFrame();
+      if (bob_) bob_->RunCallbacks();
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+  void BobJoins() {
+    online::Options o;
+    o.home = bobHome_.path();
+    o.lobbyDir = lobbies_.path();
+    o.persona = "Bob";
+    bob_ = std::make_unique<online::Service>(o);
+    bob_->JoinLobby(Net_CurrentLobby());
+    ASSERT_TRUE(RunUntil([] { return g_Peers[1].valid; }));
+  }
+  // A click at (x, y), then a frame into a fresh draw log.
+  void ClickAt(f32 x, f32 y) {
+    const std::string at = std::to_string(static_cast<int>(x)) + " " + std::to_string(static_cast<int>(y));
+    Script("0 mouse move " + at + "\n1 mouse tap left\n");
+    frame_ = 0;
+    RunFrames(2);
+    DrawLog_Start();
+    RunFrame();
+  }
+  void ClickText(const std::wstring& text) {
+    const DrawRecord* r = FindText(text);
+    ASSERT_NE(r, nullptr) << std::string(text.begin(), text.end());
+    const f32 x = r->x + 4.0f, y = r->y + 4.0f;
+    ClickAt(x, y);
+  }
+  static const DrawRecord* TextStarting(const std::wstring& start) {
+    for (const DrawRecord& r : DrawLog_Records())
+      if (r.kind == DrawKind::Text && r.text.rfind(start, 0) == 0) return &r;
+    return nullptr;
+  }
+  testing_support::TempDir lobbies_, bobHome_;
+  std::unique_ptr<online::Service> bob_;
+};
+
+// The owner's room puts the lobby's game progress back to 0 and makes the
+// owner ready.
+TEST_F(LobbyScreensRoomTest, OwnerResetsProgressAndIsReady) {
+  Lobby_SetLocalReady(false);
+  Lobby_SetGameProgress(125);
+  RunFrame();
+  EXPECT_EQ(Lobby_GetGameProgress(), 0);
+  EXPECT_TRUE(Lobby_IsLocalReady());
+}
+
+// The owner's title click steps the game (12 wraps to 0) and names the
+// lobby after it; the settings rows step their values and are hinted.
+TEST_F(LobbyScreensRoomTest, TitleAndSettingsClicks) {
+  DrawLog_Start();
+  RunFrame();
+  ASSERT_NE(TextStarting(L"FreePlay - Warehouse ("), nullptr);
+  const DrawRecord title = *TextStarting(L"FreePlay - Warehouse (");
+  EXPECT_EQ(title.text, L"FreePlay - Warehouse (4 players)");
+  ClickAt(title.x + 4.0f, title.y + 4.0f);
+  EXPECT_EQ(g_LobbySettings.gameChoice, 1);
+  EXPECT_NE(TextStarting(L"FreePlay - Gas Station ("), nullptr);
+  EXPECT_NE(FindText(L"Click to change game setting"), nullptr);
+  // From 11 the click reaches the game without a map.
+  g_LobbySettings.gameChoice = 11;
+  g_LobbySettings.friendlyFire = 0;
+  ClickAt(title.x + 4.0f, title.y + 4.0f);
+  ASSERT_EQ(g_LobbySettings.gameChoice, kLobbyChoiceNoMap);
+  EXPECT_EQ(g_LobbySettings.friendlyFire, 1);
+  EXPECT_EQ(FindText(L"Shared Xp"), nullptr);
+  ASSERT_NE(FindText(L"Friendly Fire"), nullptr);
+  const DrawRecord ff = *FindText(L"Friendly Fire");
+  for (int want : {2, 1, 2}) {
+    ClickAt(ff.x + 4.0f, ff.y + 4.0f);
+    EXPECT_EQ(g_LobbySettings.friendlyFire, want);
+  }
+  ClickAt(title.x + 4.0f, title.y + 4.0f);
+  EXPECT_EQ(g_LobbySettings.gameChoice, 0);
+  EXPECT_EQ(g_LobbySettings.friendlyFire, 0);
+  EXPECT_EQ(g_LobbySettings.sharedXp, 1);
+  EXPECT_NE(FindText(L"Shared Xp"), nullptr);
+}
+
+// The member menu's kick asks first; the second click kicks and says so.
+TEST_F(LobbyScreensRoomTest, KickTakesTwoClicks) {
+  BobJoins();
+  DrawLog_Start();
+  RunFrame();
+  ClickText(L"Bob");
+  ASSERT_NE(FindText(L"Kick Player"), nullptr);
+  EXPECT_NE(FindText(L"View Steam ID"), nullptr);
+  ClickText(L"Kick Player");
+  EXPECT_NE(FindText(L"Confirm Kick Player: Bob"), nullptr);
+  EXPECT_EQ(FindText(L"Bob Kicked"), nullptr);
+  ClickText(L"Confirm Kick Player: Bob");
+  RunFrame();
+  DrawLog_Start();
+  RunFrame();
+  EXPECT_NE(FindText(L"Bob Kicked"), nullptr);
+  EXPECT_EQ(FindText(L"Confirm Kick Player: Bob"), nullptr);
+  EXPECT_EQ(g_LobbyRoom.selectedMember, -1);
+}
+
+// A member's class from the lobby data outside 0..3 shows a class picture
+// and that class's weapons, never an index past the tables.
+TEST_F(LobbyScreensRoomTest, MemberClassOutsideTheFourIsClamped) {
+  BobJoins();
+  const u64 lobby = Net_CurrentLobby();
+  ASSERT_TRUE(bob_->SetLobbyMemberData(lobby, "playerclass", "9"));
+  ASSERT_TRUE(RunUntil([] { return true; }));
+  DrawLog_Start();
+  RunFrame();
+  int pictures = 0;
+  for (const DrawRecord& r : DrawLog_Records())
+    pictures += r.kind == DrawKind::Sprite && r.texture.rfind("textures\\class", 0) == 0 &&
+                r.texture != "textures\\classselection.tga";
+  EXPECT_EQ(pictures, 2);  // Bob's and Ann's own
+  EXPECT_GE(g_Peers[1].shownClass, 0);
+  EXPECT_LT(g_Peers[1].shownClass, kClassCount);
 }
 
 }  // namespace
