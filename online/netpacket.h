@@ -41,6 +41,20 @@ struct PeerEntry {
   GfxTexture* avatar = nullptr;  // made once from the member's avatar image
 };
 extern PeerEntry g_Peers[kPeerCount];
+
+// The host's start handshake on this machine.
+struct NetStartState {
+  u8 awaitingAcks = 0;              // the host waits for the members' start acknowledgements
+  f32 forceReadyCountdown = 11.0f;  // seconds; 11 again each time force-ready begins
+  i32 memberCount = 0;              // the lobby's members when the host started
+};
+extern NetStartState g_NetStart;
+// While the host awaits acknowledgements: the start information to the
+// members, at most once per 52.63 ms.
+void Net_HostSendStartInfo();
+// A member joining a running game asks the lobby owner for a slot, at most
+// once per 58.82 ms (the client update's timer).
+void Net_SendJoinRequest(u64 owner);
 void Peers_Clear();
 
 // The service layer the messages go through: the running service, or the

@@ -35,3 +35,6 @@ void Net_LeaveGameAsClient() {}
 // Stands in for the start of an online game: only its reset of the host's
 // object tables and the highest sequence received.
 void Net_BeginOnlineGame() { NetState_Reset(); }
+// The start information and the join request: nothing is sent yet.
+void Net_HostSendStartInfo() {}
+void Net_SendJoinRequest(u64) {}

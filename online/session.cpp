@@ -15,6 +15,7 @@
 
 NetSessionFlags g_NetSessionFlags;
 PeerEntry g_Peers[kPeerCount];
+NetStartState g_NetStart;
 
 void Peers_Clear() {
   for (PeerEntry& p : g_Peers) {
