@@ -147,6 +147,7 @@ struct PendingJoin {
   // was entered (1), or running (2: the joiner asks to join the game).
   bool joined = false;
   u8 room = 0;
+  f32 inRoom = 0;  // seconds in the room before the lobby data is read
   f32 sincePress = 0;
 };
 PendingJoin g_join;
@@ -160,6 +161,7 @@ struct PendingStart {
 };
 PendingStart g_start;
 constexpr f32 kPressSeconds = 1.0f;
+constexpr f32 kLobbyDataSeconds = 2.0f;
 
 // An online start as the menus make it: 185's "Create Game" and 186's
 // "Start", or 185's "Find Public Games".
@@ -223,6 +225,9 @@ void PressJoinInRoom(f32 dt) {
   }
   if (Menu_GetScreen() != kScreenLobbyRoom || Lobby_IsLocalLeader()) return;
   if (g_join.room == 0) {
+    // The lobby's data comes after the entry: it is read once it had time.
+    g_join.inRoom += dt;
+    if (g_join.inRoom < kLobbyDataSeconds) return;
     g_join.room = Lobby_GetGameProgress() != 0 ? 2 : 1;
     g_join.sincePress = kPressSeconds;
     if (g_join.room == 2) Console_Printf(L"Start: the lobby's game runs; asking to join it");

@@ -237,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(Playthrough, Game, ::testing::ValuesIn(kGames),
 // screen's game-type control is a click the input script cannot place).
 // Both test players keep to the hill until one has ten points: the "king"
 // result on both, the winner's name on both results screens.
-// Waits for online play (online/session.cpp, online/netstep.cpp).
+// Waits for the network step (online/netstep.cpp) on main.
 TEST(Playthrough, DISABLED_KingOfTheHillOnlineHasAWinner) {
   TempDir dir;
   const int cap = 14000;
