@@ -150,9 +150,9 @@ TEST_F(LobbyScreensTest, BrowserScrollsTwentyFiveEntries) {
   }
   ASSERT_EQ(ServerList_GetCount(), 25);
   for (int step = 0; step < 20; ++step) {
-    Tap("down");
+    // The press's own frame already draws the new window.
     DrawLog_Start();
-    RunFrame();
+    Tap("down");
     const int scroll = g_LobbyBrowser.scroll;
     EXPECT_EQ(scroll, std::min(step + 1, 15));
     for (int row = 0; row < 25; ++row) {
