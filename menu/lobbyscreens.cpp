@@ -308,7 +308,7 @@ u8 LobbyScreen_DrawBrowser(f32 dt, Vec2* position, const Vec2* scale) {
     const f32 ty = RowTextY(b, position->y);
     f32 textX = x + 8.0f;
     const i32 friendIndex =
-        list.friendList && e->isLobby && e->friendPresent ? Friends_FindInLobbyPlaceholder(e->id) : -1;
+        list.friendList && e->isLobby && e->friendPresent ? Friends_FindInLobby(e->id) : -1;
     const wchar_t* friendName = friendIndex >= 0 ? Friends_GetName(friendIndex) : nullptr;
     if (friendIndex >= 0) {
       if (GfxTexture* avatar = Friends_GetAvatarTexture(friendIndex)) {
