@@ -222,14 +222,7 @@ class LobbyScreensRoomTest : public MenuScreenTest {
  protected:
   void SetUp() override {
     MenuScreenTest::SetUp();
-    g_RunOptions = RunOptions{};
-    g_RunOptions.service = true;
-    g_RunOptions.persona = "Ann";
-    g_RunOptions.discovery = "local";
-    g_RunOptions.lobbyDir = lobbies_.path();
-    SteamApp_Startup();
-    ASSERT_TRUE(Steam_IsRunning());
-    SteamGame_InitializeGameEngine();
+    ASSERT_NO_FATAL_FAILURE(testing_support::StartOnline("Ann", lobbies_.path()));
     Game_SetNetMode(kNetOnline);
     Menu_SetScreen(kScreenGameSettings);
     Menu_JoinLobby(0, 1, 0, 0, 1);  // "Start"
@@ -237,8 +230,7 @@ class LobbyScreensRoomTest : public MenuScreenTest {
   }
   void TearDown() override {
     bob_.reset();
-    SteamApp_Shutdown();
-    g_RunOptions = RunOptions{};
+    testing_support::StopOnline();
     Game_SetNetMode(kNetSingle);
     MenuScreenTest::TearDown();
   }
