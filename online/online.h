@@ -234,7 +234,10 @@ i32 Cloud_FileRead(const char* name, void* data, i32 size);
 // Lobbies, the game client's state, leaderboards and achievements as the
 // menus use them; the stand-ins answer as with the service not running.
 void Steam_SetClientState(i32 state);
-void Steam_EndGame(bool client, bool failed);
+// Ends this machine's online game: back to the lobby room, or (failed) to
+// the failure screen; with keepLobby, or without a lobby, out of the lobby
+// to the main menu.
+void Steam_EndGame(bool failed, bool keepLobby);
 bool Net_IsInLobby();
 void Net_ClearForceReady();
 void Net_ConnectToStoredServer();
