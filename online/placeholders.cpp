@@ -11,9 +11,6 @@
 #include "online/online.h"
 #include "world/world.h"
 
-// Stands in for the host's pause on device loss.
-void Net_OnDeviceLost() {}
-
 // Stand-ins for the lobby and game-end calls of the menus: they answer as
 // with the online service not running.
 void Steam_EndGame(bool, bool) {}
