@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
                  "usage: korvane [--headless] [--frames N] [--log] [--screenshot FILE] [--data DIR]\n"
                  "               [--home DIR] [--input FILE] [--seed N] [--frame-time S] [--realtime]\n"
                  "               [--show-level LEVEL] [--start MODE[:LEVEL] | --start screen:N] [--scene FILE]\n"
-                 "               [--start lobby:N | --start join[:LOBBYID]]\n"
+                 "               [--start lobby:N[:M] | --start join[:LOBBYID]]\n"
                  "               [--bot [SEED]] [--offline] [--online-id N] [--persona NAME]\n"
                  "               [--discovery local|lan] [--lobby-dir DIR] [--peer HOST:PORT]\n"
                  "               [-w] [-b] [-clipcursor] [-res W H] [-adapter N] [-Hz N] [-maxchannels N]\n");

@@ -194,7 +194,10 @@ void Actor_Respawn(CActor* actor);
 // Gives a new player character its low-health status sprite (a list-2
 // billboard that follows it; Actor_Destroy removes it).
 void Actor_AttachStatusSprite(CActor* actor);
+// The hill of King of the Hill: whether the actor stands on it, and its
+// middle (y 0).
 bool Actor_IsInsideArena(const CActor* actor);
+Vec3 Arena_GetCentre();
 void Actor_SubmitStats(CActor* actor);
 void Actor_ServiceTurrets(CActor* actor, f32 dt);
 void Actor_MovePlayer(CActor* actor, f32 dt);

@@ -387,9 +387,17 @@ void Actor_Respawn(CActor* a) {
   Sound_PlayAt("ambient\\playerrespawn.wav", nullptr, 0);
 }
 
+namespace {
+// The hill of King of the Hill: x and z bounds in inches.
+constexpr f32 kArenaMinX = -100, kArenaMaxX = 220, kArenaMinZ = -160, kArenaMaxZ = 160;
+}  // namespace
+
 bool Actor_IsInsideArena(const CActor* a) {
-  return a && a->position.x > -100 && a->position.x < 220 && a->position.z > -160 && a->position.z < 160;
+  return a && a->position.x > kArenaMinX && a->position.x < kArenaMaxX && a->position.z > kArenaMinZ &&
+         a->position.z < kArenaMaxZ;
 }
+
+Vec3 Arena_GetCentre() { return {(kArenaMinX + kArenaMaxX) / 2, 0, (kArenaMinZ + kArenaMaxZ) / 2}; }
 
 void Actor_SubmitStats(CActor* a) {
   if (!a || !Steam_IsRunning()) return;

@@ -17,6 +17,8 @@
 #include "game/game.h"
 #include "hud/hud.h"
 #include "menu/menu.h"
+#include "online/netpacket.h"
+#include "online/online.h"
 #include "render/render.h"
 #include "platform/input/input.h"
 #include "world/world.h"
@@ -31,6 +33,7 @@ constexpr f32 kCrowdRadius = 4.0f * kMetre;   // a grenade goes into a crowd of 
 constexpr i32 kCrowdCount = 3;
 constexpr f32 kPickupRange = 18.0f * kMetre;  // pickups worth walking to
 constexpr f32 kHomeRange = 6.0f * kMetre;     // barricade games: stay this near the objective
+constexpr f32 kHillRange = 2.5f * kMetre;     // King of the Hill: stay this near the hill's middle
 constexpr u8 kKeyOne = 0x02;
 constexpr u8 kMouseCode = 240;  // binding codes of the mouse buttons start here
 
@@ -312,7 +315,8 @@ Intent Decide(PlayerBot& b, const CActor* me) {
   Intent in;
   const Vec3 at = me->position;
   if (!b.homeSet) {
-    b.home = at;
+    // King of the Hill is won on the hill.
+    b.home = Game_IsKingOfTheHill() ? Arena_GetCentre() : at;
     b.homeSet = true;
   }
   // The nearest enemy in view, the crowd around it, and who is too near.
@@ -385,12 +389,14 @@ Intent Decide(PlayerBot& b, const CActor* me) {
   if ((away.x != 0 || away.z != 0) && !(wantsCrate && pickup && near == 0)) {
     in.move = Unit(away);
   } else {
-    const bool barricade = Game_IsBarricade();
-    if (pickup && (!barricade || Ground(pickup->position, b.home) < kHomeRange * 2)) {
+    // Barricade and King of the Hill games keep to their objective.
+    const bool stays = Game_IsBarricade() || Game_IsKingOfTheHill();
+    const f32 range = Game_IsKingOfTheHill() ? kHillRange : kHomeRange;
+    if (pickup && (!stays || Ground(pickup->position, b.home) < range * 2)) {
       in.move = WalkToward(b, at, pickup->position);
-    } else if ((barricade || type == kGameTutorial) && Ground(at, b.home) > kHomeRange) {
+    } else if ((stays || type == kGameTutorial) && Ground(at, b.home) > range) {
       in.move = WalkToward(b, at, b.home);
-    } else if (hunted && !barricade && b.stuckFrames <= 30 && b.wanderFrames <= 0) {
+    } else if (hunted && !stays && b.stuckFrames <= 30 && b.wanderFrames <= 0) {
       // Nothing in view: go after the nearest enemy, wherever it is.
       in.move = WalkToward(b, at, hunted->position);
     } else {
@@ -589,15 +595,22 @@ bool Bot_Feed(u32 frame) {
     // can be followed.
     std::fprintf(stderr, "Bot: frame %u", frame);
     for (const PlayerBot& b : g_bots)
-      if (const CActor* me = Player_GetActor(static_cast<u32>(b.slot)))
-        std::fprintf(stderr, ", player %d at %.0f %.0f health %.0f grenades %d", b.slot + 1,
+      if (const CActor* me = Player_GetActor(static_cast<u32>(b.slot))) {
+        std::fprintf(stderr, ", player %d at %.0f %.0f health %.0f grenades %d items", b.slot + 1,
                      static_cast<f64>(me->position.x), static_cast<f64>(me->position.z), static_cast<f64>(me->health),
                      me->grenades);
+        for (size_t i = 0; i < sizeof me->itemOwned; ++i)
+          if (me->itemOwned[i]) std::fprintf(stderr, " %zu", i);
+      }
     if (Game_IsInGame()) {
       i32 pickups = 0;
       for (const ActorSighting& s : g_seen) pickups += s.kind != ActorSighting::kEnemy && s.kind != ActorSighting::kDefence;
       std::fprintf(stderr, ", enemies %d, pickups %d", World_CountLivingEnemies(), pickups);
       if (Game_GetType() == kGameTutorial) std::fprintf(stderr, ", tutorial step %d", Tutorial_GetStep());
+      // An online soak follows both directions of the game's traffic.
+      if (Net_IsOnlineGame())
+        std::fprintf(stderr, ", states applied %u, client updates applied %u", g_NetGameCounts.statesApplied,
+                     g_NetGameCounts.clientUpdatesApplied);
     }
     std::fprintf(stderr, "\n");
   }

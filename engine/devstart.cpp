@@ -12,6 +12,8 @@
 #include "game/game.h"
 #include "menu/menu.h"
 #include "online/lobby.h"
+#include "online/netpacket.h"
+#include "online/online.h"
 #include "platform/system/system.h"
 #include "render/levelmesh.h"
 #include "render/render.h"
@@ -141,9 +143,23 @@ struct PendingJoin {
   bool active = false;
   u64 lobby = 0;
   f32 sinceRefresh = 0;
+  // After the join: the room not yet seen (0), its game not started as it
+  // was entered (1), or running (2: the joiner asks to join the game).
+  bool joined = false;
+  u8 room = 0;
+  f32 sincePress = 0;
 };
 PendingJoin g_join;
 constexpr f32 kJoinRefreshSeconds = 2.0f;
+
+// --start lobby:N:M: the members the owner waits for in its room, and the
+// time since it last pressed the room's action button.
+struct PendingStart {
+  i32 members = 0;  // 0: no start wanted
+  f32 sincePress = 0;
+};
+PendingStart g_start;
+constexpr f32 kPressSeconds = 1.0f;
 
 // An online start as the menus make it: 185's "Create Game" and 186's
 // "Start", or 185's "Find Public Games".
@@ -158,7 +174,16 @@ bool BeginOnline(bool create, const std::string& arg) {
     Menu_Activate(0);  // "Create Game": the settings cleared, 186 open
     g_LobbySettings.gameChoice = std::atoi(arg.c_str());
     Menu_Activate(0);  // "Start"
-    Console_Printf(L"Start: lobby of game type %hs", arg.c_str());
+    const size_t second = arg.find(':');
+    g_start = PendingStart{};
+    if (second != std::string::npos) {
+      g_start.members = std::atoi(arg.c_str() + second + 1);
+      g_start.sincePress = kPressSeconds;
+      Console_Printf(L"Start: lobby of game type %hs, started with %d members", arg.substr(0, second).c_str(),
+                     g_start.members);
+    } else {
+      Console_Printf(L"Start: lobby of game type %hs", arg.c_str());
+    }
     return true;
   }
   Menu_Activate(2);  // "Find Public Games"
@@ -170,14 +195,56 @@ bool BeginOnline(bool create, const std::string& arg) {
   return true;
 }
 
+// The owner in its room with enough members presses the action button once a
+// second: the first press asks the members to get ready, the next starts the
+// forced countdown. The room closes as the start goes out.
+void PressStartInRoom(f32 dt) {
+  if (Game_IsInGame()) {
+    g_start = PendingStart{};
+    return;
+  }
+  if (Menu_GetScreen() != kScreenLobbyRoom || !Lobby_IsLocalLeader() || Lobby_GetMemberCount() < g_start.members)
+    return;
+  g_start.sincePress += dt;
+  if (g_start.sincePress < kPressSeconds) return;
+  g_start.sincePress = 0;
+  Console_Printf(L"Start: the owner presses start with %d members", Lobby_GetMemberCount());
+  Menu_JoinLobby(0, 1, 0, 0, 1);
+}
+
+// A member that found the lobby's game running as it entered the room
+// presses the room's action button, which asks the host for a place in the
+// game, again each second after the last request lapsed, until its game
+// starts.
+void PressJoinInRoom(f32 dt) {
+  if (Game_IsInGame()) {
+    g_join = PendingJoin{};
+    return;
+  }
+  if (Menu_GetScreen() != kScreenLobbyRoom || Lobby_IsLocalLeader()) return;
+  if (g_join.room == 0) {
+    g_join.room = Lobby_GetGameProgress() != 0 ? 2 : 1;
+    g_join.sincePress = kPressSeconds;
+    if (g_join.room == 2) Console_Printf(L"Start: the lobby's game runs; asking to join it");
+  }
+  if (g_join.room != 2 || g_JoinState.joining || Lobby_GetGameProgress() == 0) return;
+  g_join.sincePress += dt;
+  if (g_join.sincePress < kPressSeconds) return;
+  g_join.sincePress = 0;
+  Menu_JoinLobby(0, 1, 0, 0, 1);
+}
+
 }  // namespace
 
 void DevStart_RunFrame(f32 dt) {
+  if (g_start.members > 0) PressStartInRoom(dt);
+  if (g_join.joined) PressJoinInRoom(dt);
   if (!g_join.active || Menu_GetScreen() != kScreenLobbyList) return;
   const i32 row = g_join.lobby ? ServerList_FindBySteamId(g_join.lobby) : (ServerList_GetSteamId(0) ? 0 : -1);
   if (row >= 0) {
     // A click on the row, then on the action button.
     g_join.active = false;
+    g_join.joined = true;
     g_LobbyBrowser.selected = ServerList_GetSteamId(row);
     Menu_JoinLobby(0, 1, 0, 0, 1);
     return;
@@ -203,10 +270,20 @@ bool DevStart_Split(const std::string& arg, std::string* mode, std::string* leve
     return true;
   }
   if (m == "lobby") {
-    // A lobby game type, as the lobby data carries it.
-    if (!IsNumber(l) || std::atoi(l.c_str()) > 12) {
-      *error = L"--start: lobby:N needs a lobby game type 0..12 (" + Sys_Utf8ToWide(l) + L" is none)";
+    // A lobby game type, as the lobby data carries it, and the members the
+    // owner waits for before it starts the game.
+    const size_t second = l.find(':');
+    const std::string type = l.substr(0, second);
+    if (!IsNumber(type) || std::atoi(type.c_str()) > 12) {
+      *error = L"--start: lobby:N needs a lobby game type 0..12 (" + Sys_Utf8ToWide(type) + L" is none)";
       return false;
+    }
+    if (second != std::string::npos) {
+      const std::string members = l.substr(second + 1);
+      if (!IsNumber(members) || std::atoi(members.c_str()) < 1 || std::atoi(members.c_str()) > kPeerCount) {
+        *error = L"--start: lobby:N:M needs a member count 1..4 (" + Sys_Utf8ToWide(members) + L" is none)";
+        return false;
+      }
     }
     *mode = m;
     *level = l;
@@ -322,6 +399,7 @@ bool DevStart_Begin(const std::string& arg) {
 
 void DevStart_Stop() {
   g_join = PendingJoin{};
+  g_start = PendingStart{};
   ReleaseMesh();
   Level_ReleaseLoaded();
   g_LevelNameOverride.clear();

@@ -401,7 +401,9 @@ bool DevStart_Begin(const std::string& arg);
 extern i32 g_DevStartFailureStatus;
 void DevStart_Stop();
 // --start join: each frame, joins the lobby once the lobby list shows it and
-// asks for the list again every 2 s until then.
+// asks for the list again every 2 s until then. --start lobby:N:M: the owner
+// in its room with M members presses the room's action button each second
+// until the game starts.
 void DevStart_RunFrame(f32 dt);
 
 // --scene FILE (engine/devscene.cpp; verbs and the extension point in

@@ -53,8 +53,14 @@ bool OnlineService_Start() {
   o.lobbyDir = r.lobbyDir;
   if (o.lobbyDir.empty() && test) o.lobbyDir = o.home + "/Korvane/online/lobbies";
   o.peers = r.peers;
-  if (const char* drop = std::getenv("KORVANE_NET_DROP"); drop && *drop && !online::ParseNetDrop(drop, &o))
-    Console_Printf(L"KORVANE_NET_DROP=%hs not understood (PERCENT[:SEED]); no datagrams dropped", drop);
+  // Soak tests lose datagrams on arrival; the transport below resends what
+  // was sent reliably, so only unreliable messages are lost for good.
+  if (const char* drop = std::getenv("KORVANE_NET_DROP"); drop && *drop) {
+    if (!online::ParseNetDrop(drop, &o))
+      Console_Printf(L"KORVANE_NET_DROP=%hs not understood (PERCENT[:SEED]); no datagrams dropped", drop);
+    else if (o.dropPercent > 0)
+      Console_Printf(L"KORVANE_NET_DROP: %d%% of received datagrams dropped, seed %u", o.dropPercent, o.dropSeed);
+  }
   o.log = LayerLog;
   auto layer = std::make_unique<online::Service>(std::move(o));
   if (!layer->IsRunning()) return false;

@@ -3,81 +3,37 @@
 // the lobby room.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <string>
-#include <thread>
 
+#include "instances.h"
 #include "support/test_support.h"
 
 namespace {
 
-struct Process {
-  std::FILE* pipe = nullptr;
-  std::string out;
-  int status = -1;
-};
-
-Process* Start(const std::string& args) {
-  const std::string cmd = std::string(KORVANE_BINARY_DIR) + "/korvane --headless --realtime --log " + args + " 2>&1";
-  Process* r = new Process;
-  r->pipe = popen(cmd.c_str(), "r");
-  return r;
-}
-
-void Finish(Process* r) {
-  if (!r->pipe) return;
-  char buf[512];
-  while (std::fgets(buf, sizeof buf, r->pipe)) r->out += buf;
-  const int s = pclose(r->pipe);
-  r->status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
-}
-
-bool Has(const std::string& log, const std::string& text) { return log.find(text) != std::string::npos; }
-
-// A line that begins with `head`, ends with `tail` and holds only characters
-// of `middle` between them.
-bool HasLine(const std::string& log, const std::string& head, const char* middle, const std::string& tail) {
-  size_t at = 0;
-  while (at < log.size()) {
-    size_t end = log.find('\n', at);
-    if (end == std::string::npos) end = log.size();
-    const std::string line = log.substr(at, end - at);
-    at = end + 1;
-    if (line.size() < head.size() + tail.size() + 1 || line.compare(0, head.size(), head) != 0 ||
-        line.compare(line.size() - tail.size(), tail.size(), tail) != 0)
-      continue;
-    const std::string mid = line.substr(head.size(), line.size() - head.size() - tail.size());
-    if (mid.find_first_not_of(middle) == std::string::npos) return true;
-  }
-  return false;
-}
-constexpr const char* kDigits = "0123456789";
+using instances::Has;
+using instances::HasLine;
+using instances::Instance;
+using instances::kDigits;
 
 TEST(TwoInstances, CreateFindJoinAndMeetInTheRoom) {
   testing_support::TempDir lobbies, homeA, homeB;
   const std::string common = " --discovery local --lobby-dir " + lobbies.path();
-  Process* a = Start("--frames 1500 --home " + homeA.path() + common + " --persona Alice --start lobby:0");
-  // Alice's output is read while Bob runs, so that her pipe never fills.
-  std::thread reader([a] { Finish(a); });
+  Instance a("--frames 1500 --home " + homeA.path() + common + " --persona Alice --start lobby:0");
   const std::string shot = homeB.path() + "/room.png";
-  Process* b = Start("--frames 1200 --home " + homeB.path() + common + " --persona Bob --start join --screenshot " + shot);
-  Finish(b);
-  reader.join();
+  Instance b("--frames 1200 --home " + homeB.path() + common + " --persona Bob --start join --screenshot " + shot);
+  const std::string& outB = b.Wait();
+  const std::string& outA = a.Wait();
 
-  EXPECT_EQ(a->status, 0) << a->out;
-  EXPECT_EQ(b->status, 0) << b->out;
-  EXPECT_TRUE(HasLine(a->out, "Lobby created: ", kDigits, " \"FreePlay - Warehouse\"")) << a->out;
-  EXPECT_TRUE(HasLine(b->out, "Lobby entered: ", kDigits, ", 2 members")) << b->out;
-  for (const Process* r : {a, b}) {
-    EXPECT_TRUE(Has(r->out, "Lobby chat: Bob has joined the lobby.")) << r->out;
-    EXPECT_TRUE(HasLine(r->out, "Net: read ", "0123456789, consumed", ", refused 0")) << r->out;
+  EXPECT_EQ(a.status(), 0) << outA;
+  EXPECT_EQ(b.status(), 0) << outB;
+  EXPECT_TRUE(HasLine(outA, "Lobby created: ", kDigits, " \"FreePlay - Warehouse\"")) << outA;
+  EXPECT_TRUE(HasLine(outB, "Lobby entered: ", kDigits, ", 2 members")) << outB;
+  for (const std::string* out : {&outA, &outB}) {
+    EXPECT_TRUE(Has(*out, "Lobby chat: Bob has joined the lobby.")) << *out;
+    EXPECT_TRUE(HasLine(*out, "Net: read ", "0123456789, consumed", ", refused 0")) << *out;
   }
   int width = 0;
   EXPECT_GT(testing_support::LitPixels(shot, 0, 0, 1280, 720, &width), 0) << "the lobby room";
-  delete a;
-  delete b;
 }
 
 // The two online starts refuse what cannot work, with exit status 2.
@@ -91,17 +47,22 @@ TEST(TwoInstances, RefusedOnlineStarts) {
       {"--start lobby:13", "lobby game type 0..12"},
       {"--start lobby:", "lobby game type 0..12"},
       {"--start lobby", "lobby game type 0..12"},
+      {"--start lobby:13:2", "lobby game type 0..12"},
+      {"--start lobby:0:0", "member count 1..4 (0 is none)"},
+      {"--start lobby:0:5", "member count 1..4 (5 is none)"},
+      {"--start lobby:0:", "member count 1..4 ( is none)"},
+      {"--start lobby:0:2x", "member count 1..4 (2x is none)"},
       {"--start join:x1", "join:LOBBYID needs a lobby id"},
       {"--start join --offline", "needs the online service"},
       {"--start lobby:3 --offline", "needs the online service"},
+      {"--start lobby:3:2 --offline", "needs the online service"},
       {"--start join --scene s.txt", "cannot be used together"},
   };
   for (const Case& c : cases) {
-    Process* r = Start("--frames 2 --home " + home.path() + " " + c.args);
-    Finish(r);
-    EXPECT_EQ(r->status, 2) << c.args << "\n" << r->out;
-    EXPECT_TRUE(Has(r->out, c.message)) << c.args << "\n" << r->out;
-    delete r;
+    Instance r("--frames 2 --home " + home.path() + " " + c.args);
+    const std::string& out = r.Wait();
+    EXPECT_EQ(r.status(), 2) << c.args << "\n" << out;
+    EXPECT_TRUE(Has(out, c.message)) << c.args << "\n" << out;
   }
 }
 

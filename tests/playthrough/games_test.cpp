@@ -60,69 +60,6 @@ void ExpectScriptDone(const std::string& log, int cap) {
   EXPECT_LT(frames, cap) << "the run ended by its frame cap, not by Quit";
 }
 
-// Free Play: a hundred kills well inside five minutes of the game clock, two
-// level-ups and a perk; the in-game menu's End Game ends it and returns to the
-// main menu.
-TEST(Playthrough, FreePlayKillsLevelsAndEndsByTheMenu) {
-  TempDir dir;
-  const std::string home = dir.path() + "/home";
-  const int cap = 9000;
-  const std::string out = Play(home, "freeplay.txt", cap, 5);
-  const PlayLine p = ParsePlayLine(out);
-  ASSERT_TRUE(p.found) << out;
-  EXPECT_EQ(p.type, "Free Play");
-  EXPECT_EQ(p.map, "levels\\warehouse_wide");
-  EXPECT_EQ(p.result, "quit");
-  EXPECT_GT(p.kills, 100);
-  EXPECT_LE(p.clock, 300.0);
-  EXPECT_GE(p.levelUps, 2);
-  EXPECT_GE(p.perks, 1);
-  EXPECT_TRUE(Has(out, "Play frame times: simulation median "));
-  ExpectScriptDone(out, cap);
-}
-
-// The sample user-made level loads, plays for a while and ends by the
-// in-game menu.
-TEST(Playthrough, CustomLevelPlaysAndEndsByTheMenu) {
-  TempDir dir;
-  const std::string home = dir.path() + "/home";
-  const int cap = 4000;
-  const std::string out = Play(home, "custom.txt", cap, 6);
-  const PlayLine p = ParsePlayLine(out);
-  ASSERT_TRUE(p.found) << out;
-  EXPECT_EQ(p.type, "Custom");
-  EXPECT_EQ(p.map, "custom\\backyard\\backyard");
-  EXPECT_EQ(p.result, "quit");
-  EXPECT_GE(p.clock, 30.0);
-  EXPECT_GT(p.kills, 0);
-  ExpectScriptDone(out, cap);
-}
-
-// The first mission: won, the mission-complete screen, a star in
-// profiles.cfg, and mission 2 playable after a relaunch.
-TEST(Playthrough, FirstMissionWonAndTheNextUnlocked) {
-  TempDir dir;
-  const std::string home = dir.path() + "/home";
-  const std::string shot = dir.path() + "/complete.png";
-  const int cap = 14000;
-  const std::string out = Play(home, "mission0.txt", cap, 7, "--screenshot " + shot);
-  const PlayLine p = ParsePlayLine(out);
-  ASSERT_TRUE(p.found) << out;
-  EXPECT_EQ(p.type, "Mission 1");
-  EXPECT_EQ(p.result, "mission success");
-  EXPECT_TRUE(Has(out, "MISSION SUCCESS!")) << out;
-  EXPECT_TRUE(Has(out, "Play: results screen 16")) << out;
-  // The results screen's items and statistics are on the last frame.
-  EXPECT_GT(playthrough::LitPixels(shot, 60, 100, 400, 300), 50);
-  const std::string profiles = ReadFile(Korvane(home, "profiles.cfg"));
-  ASSERT_EQ(profiles.size(), 1204u);
-  EXPECT_GE(ReadI32(profiles, kStarsAt), 1) << "a star for mission 1";
-  EXPECT_GE(ReadI32(profiles, kUnlockedAt), 1) << "mission 2 unlocked";
-  // A second launch starts mission 2 from the grid.
-  const std::string again = Play(home, "mission1.txt", 400, 7);
-  EXPECT_EQ(ParsePlayLine(again).type, "Mission 2") << again;
-}
-
 // A fresh home whose profile has the first nine missions unlocked, as a
 // player's own copy of the file would bring them. The runs on it are
 // offline: online, the start-up takes the service's cloud copy of
@@ -142,137 +79,186 @@ void UnlockNineMissions(const std::string& home) {
   std::remove(Korvane(home, "scores.cfg").c_str());
 }
 
-// Mission 9 from a profile with eight missions unlocked: won while its
-// civilian lives.
-TEST(Playthrough, MissionNineWonWhileItsCivilianLives) {
-  TempDir dir;
-  const std::string home = dir.path() + "/home";
-  UnlockNineMissions(home);
-  const int cap = 15000;
-  const std::string out = Play(home, "mission8.txt", cap, 13, "--offline");
-  const PlayLine p = ParsePlayLine(out);
-  ASSERT_TRUE(p.found) << out;
-  EXPECT_EQ(p.type, "Mission 9");
-  EXPECT_EQ(p.result, "mission success");
-  EXPECT_TRUE(Has(out, "Play: results screen 16")) << out;
-  ExpectScriptDone(out, cap);
-}
+// What one row's run left: its log, its "Play:" line, its folders.
+struct RowRun {
+  std::string out, home, shot;
+  PlayLine p;
+};
 
-// Mission 9 again, its civilian killed by a scene line: the mission is lost.
-TEST(Playthrough, MissionNineLostWhenItsCivilianDies) {
-  TempDir dir;
-  const std::string home = dir.path() + "/home";
-  UnlockNineMissions(home);
-  const int cap = 3000;
-  const std::string out = Play(home, "mission8_lost.txt", cap, 13, "--offline");
-  const PlayLine p = ParsePlayLine(out);
-  ASSERT_TRUE(p.found) << out;
-  EXPECT_EQ(p.type, "Mission 9");
-  EXPECT_EQ(p.result, "game over");
-  EXPECT_TRUE(Has(out, "Play: results screen 13")) << out;
-  EXPECT_FALSE(Has(out, "MISSION SUCCESS!")) << out;
-  EXPECT_FALSE(Has(out, "Scene: line")) << out;
-  ExpectScriptDone(out, cap);
-}
+// One game from the main menu: its input script, frame cap and seed, what the
+// "Play:" line must say, the results screen (0: none checked), whether the
+// script must reach its end, and the row's own checks.
+struct GameRow {
+  const char* name;
+  const char* script;
+  int cap;
+  int seed;
+  const char* type;
+  const char* map;  // null: any
+  const char* result;
+  int resultsScreen;
+  bool scriptDone;
+  bool nineMissions;  // from a profile with nine missions unlocked, offline
+  void (*more)(const RowRun&);
+};
 
-// The tutorial: every step's text in order, "tutorial done", and the
-// tutorial preference saved off.
-TEST(Playthrough, TutorialShowsEveryStepInOrder) {
+void PrintTo(const GameRow& row, std::ostream* os) { *os << row.name; }
+
+class Game : public ::testing::TestWithParam<GameRow> {};
+
+TEST_P(Game, PlayedToItsEnd) {
+  const GameRow& row = GetParam();
   TempDir dir;
-  const std::string home = dir.path() + "/home";
-  const int cap = 16000;
-  const std::string out = Play(home, "tutorial.txt", cap, 8);
-  size_t at = 0;
-  for (int step = 1; step <= 19; ++step) {
-    const size_t next = out.find("Bot: tutorial step " + std::to_string(step) + ": ", at);
-    ASSERT_NE(next, std::string::npos) << "step " << step << "\n" << out;
-    at = next;
+  RowRun r;
+  r.home = dir.path() + "/home";
+  r.shot = dir.path() + "/last.png";
+  std::string extra = "--screenshot " + r.shot;
+  if (row.nineMissions) {
+    UnlockNineMissions(r.home);
+    extra += " --offline";
   }
-  const PlayLine p = ParsePlayLine(out);
-  ASSERT_TRUE(p.found) << out;
-  EXPECT_EQ(p.type, "Tutorial");
-  EXPECT_EQ(p.result, "tutorial done");
-  ExpectScriptDone(out, cap);
-  // The registry file keeps its names as the system does, in any case.
-  auto tutorialOff = [&] {
-    std::string registry = ReadFile(home + "/Korvane/registry.txt");
-    for (char& c : registry) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return Has(registry, "\\tutorialmode|enable=0\n");
-  };
-  EXPECT_TRUE(tutorialOff()) << ReadFile(home + "/Korvane/registry.txt");
-  const std::string relaunch = Relaunch(home);
-  EXPECT_FALSE(Has(relaunch, "Tutorial Key not found")) << relaunch;
-  EXPECT_TRUE(tutorialOff()) << ReadFile(home + "/Korvane/registry.txt");
+  r.out = Play(r.home, row.script, row.cap, row.seed, extra);
+  r.p = ParsePlayLine(r.out);
+  ASSERT_TRUE(r.p.found) << r.out;
+  EXPECT_EQ(r.p.type, row.type);
+  if (row.map) {
+    EXPECT_EQ(r.p.map, row.map);
+  }
+  EXPECT_EQ(r.p.result, row.result);
+  if (row.resultsScreen) {
+    EXPECT_TRUE(Has(r.out, "Play: results screen " + std::to_string(row.resultsScreen))) << r.out;
+  }
+  if (row.scriptDone) ExpectScriptDone(r.out, row.cap);
+  if (row.more) row.more(r);
 }
 
-// Survival: the player fights, then lets go of the controls and is killed,
-// the results screen opens, the name is typed in and the score is in
-// scores.cfg after a relaunch.
-TEST(Playthrough, SurvivalEndsInDefeatAndKeepsTheScore) {
-  TempDir dir;
-  const std::string home = dir.path() + "/home";
-  const int cap = 6000;
-  const std::string out = Play(home, "survival.txt", cap, 9);
-  const PlayLine p = ParsePlayLine(out);
-  ASSERT_TRUE(p.found) << out;
-  EXPECT_EQ(p.type, "Survival");
-  EXPECT_EQ(p.result, "game over");
-  EXPECT_GE(p.deaths, 1);
-  EXPECT_GT(p.kills, 0) << "the test player fought before it let go";
-  EXPECT_TRUE(Has(out, "Play: results screen 13")) << out;
-  ExpectScriptDone(out, cap);
-  Relaunch(home);
-  EXPECT_TRUE(Has(ReadFile(Korvane(home, "scores.cfg")), Wide("Robo")));
-}
+const GameRow kGames[] = {
+    // Free Play: a hundred kills well inside five minutes of the game clock,
+    // two level-ups and a perk; the in-game menu's End Game ends it and
+    // returns to the main menu.
+    {"FreePlayKillsLevelsAndEndsByTheMenu", "freeplay.txt", 9000, 5, "Free Play", "levels\\warehouse_wide", "quit", 0,
+     true, false,
+     [](const RowRun& r) {
+       EXPECT_GT(r.p.kills, 100);
+       EXPECT_LE(r.p.clock, 300.0);
+       EXPECT_GE(r.p.levelUps, 2);
+       EXPECT_GE(r.p.perks, 1);
+       EXPECT_TRUE(Has(r.out, "Play frame times: simulation median "));
+     }},
+    // The sample user-made level loads, plays for a while and ends by the
+    // in-game menu.
+    {"CustomLevelPlaysAndEndsByTheMenu", "custom.txt", 4000, 6, "Custom", "custom\\backyard\\backyard", "quit", 0, true,
+     false,
+     [](const RowRun& r) {
+       EXPECT_GE(r.p.clock, 30.0);
+       EXPECT_GT(r.p.kills, 0);
+     }},
+    // The first mission: won, the mission-complete screen, a star in
+    // profiles.cfg, and mission 2 playable after a relaunch.
+    {"FirstMissionWonAndTheNextUnlocked", "mission0.txt", 14000, 7, "Mission 1", nullptr, "mission success", 16, false,
+     false,
+     [](const RowRun& r) {
+       EXPECT_TRUE(Has(r.out, "MISSION SUCCESS!")) << r.out;
+       // The results screen's items and statistics are on the last frame.
+       EXPECT_GT(playthrough::LitPixels(r.shot, 60, 100, 400, 300), 50);
+       const std::string profiles = ReadFile(Korvane(r.home, "profiles.cfg"));
+       ASSERT_EQ(profiles.size(), 1204u);
+       EXPECT_GE(ReadI32(profiles, kStarsAt), 1) << "a star for mission 1";
+       EXPECT_GE(ReadI32(profiles, kUnlockedAt), 1) << "mission 2 unlocked";
+       // A second launch starts mission 2 from the grid.
+       const std::string again = Play(r.home, "mission1.txt", 400, 7);
+       EXPECT_EQ(ParsePlayLine(again).type, "Mission 2") << again;
+     }},
+    // Mission 9 from a profile with eight missions unlocked: won while its
+    // civilian lives.
+    {"MissionNineWonWhileItsCivilianLives", "mission8.txt", 15000, 13, "Mission 9", nullptr, "mission success", 16, true,
+     true, nullptr},
+    // Mission 9 again, its civilian killed by a scene line: the mission is
+    // lost.
+    {"MissionNineLostWhenItsCivilianDies", "mission8_lost.txt", 3000, 13, "Mission 9", nullptr, "game over", 13, true,
+     true,
+     [](const RowRun& r) {
+       EXPECT_FALSE(Has(r.out, "MISSION SUCCESS!")) << r.out;
+       EXPECT_FALSE(Has(r.out, "Scene: line")) << r.out;
+     }},
+    // The tutorial: every step's text in order, "tutorial done", and the
+    // tutorial preference saved off.
+    {"TutorialShowsEveryStepInOrder", "tutorial.txt", 16000, 8, "Tutorial", nullptr, "tutorial done", 0, true, false,
+     [](const RowRun& r) {
+       size_t at = 0;
+       for (int step = 1; step <= 19; ++step) {
+         const size_t next = r.out.find("Bot: tutorial step " + std::to_string(step) + ": ", at);
+         ASSERT_NE(next, std::string::npos) << "step " << step << "\n" << r.out;
+         at = next;
+       }
+       // The registry file keeps its names as the system does, in any case.
+       auto tutorialOff = [&] {
+         std::string registry = ReadFile(r.home + "/Korvane/registry.txt");
+         for (char& c : registry) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+         return Has(registry, "\\tutorialmode|enable=0\n");
+       };
+       EXPECT_TRUE(tutorialOff()) << ReadFile(r.home + "/Korvane/registry.txt");
+       const std::string relaunch = Relaunch(r.home);
+       EXPECT_FALSE(Has(relaunch, "Tutorial Key not found")) << relaunch;
+       EXPECT_TRUE(tutorialOff()) << ReadFile(r.home + "/Korvane/registry.txt");
+     }},
+    // Survival: the player fights, then lets go of the controls and is
+    // killed, the results screen opens, the name is typed in and the score
+    // is in scores.cfg after a relaunch.
+    {"SurvivalEndsInDefeatAndKeepsTheScore", "survival.txt", 6000, 9, "Survival", nullptr, "game over", 13, true, false,
+     [](const RowRun& r) {
+       EXPECT_GE(r.p.deaths, 1);
+       EXPECT_GT(r.p.kills, 0) << "the test player fought before it let go";
+       Relaunch(r.home);
+       EXPECT_TRUE(Has(ReadFile(Korvane(r.home, "scores.cfg")), Wide("Robo")));
+     }},
+    // Barricade on map 0: wave 3 reached with the layout's defences
+    // standing, then the test player lets go, the round is lost and its
+    // results show.
+    {"BarricadeReachesWaveThree", "barricade.txt", 12000, 10, "Barricade", nullptr, "game over", 13, true, false,
+     [](const RowRun& r) { EXPECT_GE(r.p.wave, 3); }},
+    // Local co-op survival, two test players (the keyboard and a pad): both
+    // panels, a revive or both dead, and the results of both.
+    {"LocalCoopSurvivalTwoPlayers", "coop.txt", 5000, 11, "Survival (local co-op)", nullptr, "game over", 13, true,
+     false,
+     [](const RowRun& r) {
+       EXPECT_TRUE(Has(r.out, "Bot: player 1 on the keyboard and mouse")) << r.out;
+       EXPECT_TRUE(Has(r.out, "Bot: player 2 on a pad")) << r.out;
+       EXPECT_GE(r.p.deaths, 2);
+     }},
+};
 
-// Barricade on map 0: wave 3 reached with the layout's defences standing,
-// then the test player lets go, the round is lost and its results show.
-TEST(Playthrough, BarricadeReachesWaveThree) {
-  TempDir dir;
-  const std::string home = dir.path() + "/home";
-  const int cap = 12000;
-  const std::string out = Play(home, "barricade.txt", cap, 10);
-  const PlayLine p = ParsePlayLine(out);
-  ASSERT_TRUE(p.found) << out;
-  EXPECT_EQ(p.type, "Barricade");
-  EXPECT_GE(p.wave, 3);
-  EXPECT_EQ(p.result, "game over");
-  EXPECT_TRUE(Has(out, "Play: results screen 13")) << out;
-  ExpectScriptDone(out, cap);
-}
+INSTANTIATE_TEST_SUITE_P(Playthrough, Game, ::testing::ValuesIn(kGames),
+                         [](const ::testing::TestParamInfo<GameRow>& info) { return std::string(info.param.name); });
 
-// Local co-op survival, two test players (the keyboard and a pad): both
-// panels, a revive or both dead, and the results of both.
-TEST(Playthrough, LocalCoopSurvivalTwoPlayers) {
+// King of the Hill: offline no menu offers it and its hill is kept only in
+// an online game, so two programs play it online, the host with
+// --start lobby:12:2 and the client with --start join (the game settings
+// screen's game-type control is a click the input script cannot place).
+// Both test players keep to the hill until one has ten points: the "king"
+// result on both, the winner's name on both results screens.
+// Waits for online play (online/session.cpp, online/netstep.cpp).
+TEST(Playthrough, DISABLED_KingOfTheHillOnlineHasAWinner) {
   TempDir dir;
-  const std::string home = dir.path() + "/home";
-  const int cap = 5000;
-  const std::string out = Play(home, "coop.txt", cap, 11);
-  EXPECT_TRUE(Has(out, "Bot: player 1 on the keyboard and mouse")) << out;
-  EXPECT_TRUE(Has(out, "Bot: player 2 on a pad")) << out;
-  const PlayLine p = ParsePlayLine(out);
-  ASSERT_TRUE(p.found) << out;
-  EXPECT_EQ(p.type, "Survival (local co-op)");
-  EXPECT_EQ(p.result, "game over");
-  EXPECT_GE(p.deaths, 2);
-  EXPECT_TRUE(Has(out, "Play: results screen 13")) << out;
-  ExpectScriptDone(out, cap);
-}
-
-// King of the Hill in local co-op with two test players: one reaches ten
-// points, the "king" result and the winner shown.
-// Waits for online play (offline no menu offers it and no king is ever made).
-TEST(Playthrough, DISABLED_KingOfTheHillHasAWinner) {
-  TempDir dir;
-  const std::string home = dir.path() + "/home";
   const int cap = 14000;
-  const std::string out = Play(home, "koth.txt", cap, 12);
-  const PlayLine p = ParsePlayLine(out);
-  ASSERT_TRUE(p.found) << out;
-  EXPECT_EQ(p.type, "King of the Hill (local co-op)");
-  EXPECT_EQ(p.result, "king");
-  EXPECT_TRUE(Has(out, "won the game!")) << out;
-  ExpectScriptDone(out, cap);
+  const std::string online = "--realtime --discovery local --lobby-dir " + dir.path() + "/lobbies";
+  auto host = std::async(std::launch::async, [&] {
+    return Play(dir.path() + "/alice", "koth_online.txt", cap, 12,
+                online + " --persona Alice --start lobby:12:2 --screenshot " + dir.path() + "/alice.png");
+  });
+  const std::string client = Play(dir.path() + "/bob", "koth_online.txt", cap, 13,
+                                  online + " --persona Bob --start join --screenshot " + dir.path() + "/bob.png");
+  const std::string hosted = host.get();
+  for (const auto& [out, shot] : {std::pair{&hosted, "/alice.png"}, {&client, "/bob.png"}}) {
+    const PlayLine p = ParsePlayLine(*out);
+    ASSERT_TRUE(p.found) << *out;
+    EXPECT_EQ(p.type, "King of the Hill (online)");
+    EXPECT_EQ(p.result, "king");
+    EXPECT_TRUE(Has(*out, "Play: results screen 13")) << *out;
+    ExpectScriptDone(*out, cap);
+    // The results screen's winner line and statistics.
+    EXPECT_GT(playthrough::LitPixels(dir.path() + shot, 60, 100, 400, 300), 50);
+  }
 }
 
 // The options: Video and Audio changes, Quit; the files hold them, and a
