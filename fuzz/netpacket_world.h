@@ -117,10 +117,14 @@ class World {
     const NetRoute route = channel == kGameChannel ? Net_RoutePacket(sender, packet, length) : NetRoute::Refused;
     const bool mayChange = route != NetRoute::Refused && route != NetRoute::OtherRole;
     const std::string before = Snapshot();
+    // A kick leaves the lobby through the game client's own service: B's.
+    if (route == NetRoute::Kick) ClientOverB();
     const f32 silence = Player_GetSilenceTime(1);
     const TransportCounts was = Transport_GetCounts();
     One source(channel, sender, packet, length);
     Transport_ReadAll(source);
+    // A kick the client took sent it out of the lobby and its game: back in.
+    if (route == NetRoute::Kick && !g_pGameClient->HasLobby()) Rejoin();
     const TransportCounts now = Transport_GetCounts();
     if (now.read != was.read + 1 || now.consumed + now.refused != was.consumed + was.refused + 1) __builtin_trap();
     if (!mayChange && (Snapshot() != before || Player_GetSilenceTime(1) != silence)) __builtin_trap();
@@ -212,18 +216,39 @@ class World {
     }
     if (!PumpUntil([this] { return svc(0)->GetNumLobbyMembers(lobby_) == 3 && svc(1)->GetNumLobbyMembers(lobby_) == 3; }))
       return;
-    // The game: an online free-play round, A in slot 0, B in slot 1.
+    if (!Seat()) return;
+    Net_InitCompression();
+    ready_ = true;
+  }
+
+  // The game: an online free-play round, A in slot 0, B in slot 1.
+  bool Seat() {
     OnlineRound();
     for (u32 slot = 0; slot < 2; ++slot) {
       Player_SetSteamId(slot, static_cast<u32>(ids_[slot]), static_cast<u32>(ids_[slot] >> 32));
-      if (!Player_Spawn(slot, 0, 1, slot == 0)) return;
+      if (!Player_Spawn(slot, 0, 1, slot == 0)) return false;
     }
     Peers_Clear();
     g_Peers[0].id = ids_[1];
     g_Peers[0].present = 1;
     g_Peers[1].id = ids_[2];
-    Net_InitCompression();
-    ready_ = true;
+    return true;
+  }
+
+  void ClientOverB() {
+    Net_SetHost(true);  // as a host, its going ends no game
+    GameClient_Delete();
+    GameClient_Create(nullptr);
+    Net_SetHost(false);
+    g_pGameClient->lobbyId = lobby_;
+  }
+
+  void Rejoin() {
+    svc(1)->JoinLobby(lobby_);
+    g_pGameClient->lobbyId = lobby_;
+    if (!PumpUntil([this] { return svc(0)->GetNumLobbyMembers(lobby_) == 3 && svc(1)->GetNumLobbyMembers(lobby_) == 3; }) ||
+        !Seat())
+      __builtin_trap();
   }
 
   bool PumpUntil(const std::function<bool()>& done) {

@@ -120,11 +120,6 @@ std::wstring DecodeUtf16(const u8* data, i32 bytes) {
 
 bool StartsWith(const std::wstring& s, const wchar_t* prefix) { return s.rfind(prefix, 0) == 0; }
 
-void SendText(const wchar_t* text) {
-  const std::string bytes = EncodeUtf16(text);
-  Lobby_SendChat(text, static_cast<i32>(bytes.size()));
-}
-
 // The sent-chat record the tests read.
 std::wstring g_lastChat;
 i32 g_lastChatBytes = 0;
@@ -290,10 +285,15 @@ void Lobby_OnChatMessage(u64 sender, const u8* data, i32 bytes) {
   if (text == forceReady && sender == Lobby_GetOwner() && !Lobby_IsLocalReady()) Lobby_SetLocalReady(true);
 }
 
+void Lobby_SendText(const wchar_t* text) {
+  const std::string bytes = EncodeUtf16(text);
+  Lobby_SendChat(text, static_cast<i32>(bytes.size()));
+}
+
 void Lobby_SendForceReady(i32 seconds) {
   wchar_t text[32];
   std::swprintf(text, 32, L"%ls %d", L"Force Ready in", seconds);
-  SendText(text);
+  Lobby_SendText(text);
 }
 
 void Lobby_AnnounceJoinedLobby() {
@@ -301,7 +301,7 @@ void Lobby_AnnounceJoinedLobby() {
   const std::wstring name = Sys_Utf8ToWide(Layer()->GetPersonaName());
   wchar_t text[128];
   std::swprintf(text, 128, L"%ls %ls", name.c_str(), L"has joined the lobby.");
-  SendText(text);
+  Lobby_SendText(text);
 }
 
 void Lobby_SendQuit() {

@@ -47,6 +47,8 @@ u64 Lobby_GetOwner();
 // force-ready countdown, else a chat line. The bytes are cut to whole
 // characters and terminated before they are read.
 void Lobby_OnChatMessage(u64 sender, const u8* data, i32 bytes);
+// A text to the lobby, UTF-16 with its terminator.
+void Lobby_SendText(const wchar_t* text);
 // The countdown text "Force Ready in N" to the lobby.
 void Lobby_SendForceReady(i32 seconds);
 // "<name> has joined the lobby." to the lobby.

@@ -95,10 +95,12 @@ i32 SlotOfMember(u64 sender) {
   return a && (a->flags & kActorFlagRemote) ? slot : -1;
 }
 
-bool PresentPeer(u64 sender) {
+// A member the start information went to: a present one, or any while the
+// force-ready countdown runs.
+bool StartedPeer(u64 sender) {
   if (!FromMember(sender)) return false;
   for (const PeerEntry& p : g_Peers)
-    if (p.id == sender && p.present) return true;
+    if (p.id == sender && (p.present || g_NetSessionFlags.forceReady)) return true;
   return false;
 }
 
@@ -118,7 +120,7 @@ NetRoute Net_RoutePacket(u64 sender, const u8* data, u32 length) {
     case sizeof(StartAckPacket):
       if (LeadingWord(data) != kStartMagic) return NetRoute::Refused;
       if (IsClient()) return NetRoute::OtherRole;
-      return PresentPeer(sender) ? NetRoute::StartAck : NetRoute::Refused;
+      return StartedPeer(sender) ? NetRoute::StartAck : NetRoute::Refused;
     case sizeof(StartInfoPacket):
       if (LeadingWord(data) != kStartMagic) return NetRoute::Refused;
       if (!IsClient()) return NetRoute::OtherRole;

@@ -22,6 +22,12 @@ struct NetSessionFlags {
   u64 kickedLobby = 0;    // the lobby named by the last kick
 };
 extern NetSessionFlags g_NetSessionFlags;
+// The lobby this machine left last, for a way back to it.
+struct LastLobby {
+  u64 id = 0;
+  u8 remembered = 0;
+};
+extern LastLobby g_LastLobby;
 
 // One lobby member as the lobby screens and the start handshake see it.
 constexpr int kPeerCount = 4;
@@ -74,7 +80,8 @@ bool Net_IsLobbyMember(u64 id);
 // role (a message for the other role is taken and ignored), then who sent
 // it: host states only from the lobby owner to a started client, client
 // updates only to the host from the member holding that slot, start info
-// only from the owner, acknowledgements only from a present peer, kicks only
+// only from the owner, acknowledgements only from a peer the start info
+// went to (a present one, or any while force-ready runs), kicks only
 // from the owner naming the current lobby, join requests only from a member
 // naming it.
 enum class NetRoute : u8 {

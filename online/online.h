@@ -237,7 +237,10 @@ i32 Cloud_FileRead(const char* name, void* data, i32 size);
 // Lobbies, the game client's state, leaderboards and achievements as the
 // menus use them; the stand-ins answer as with the service not running.
 void Steam_SetClientState(i32 state);
-void Steam_EndGame(bool client, bool failed);
+// Ends this machine's online game: back to the lobby room, or (failed) to
+// the failure screen; with keepLobby, or without a lobby, out of the lobby
+// to the main menu.
+void Steam_EndGame(bool failed, bool keepLobby);
 bool Net_IsInLobby();
 void Net_ClearForceReady();
 void Net_ConnectToStoredServer();
@@ -346,6 +349,9 @@ i32 Friends_GetAvatarHeight(i32 index);
 const wchar_t* Koth_GetWinnerName();
 // The class byte a lobby member chose, for the player slot.
 i32 Lobby_GetMemberClass(i32 slot);
+// The first friend of the list whose game is this one in that lobby; -1 for
+// none or an id that is no lobby's.
+i32 Friends_FindInLobby(u64 lobby);
 // The friend's id; 0 outside the list.
 u64 Friends_GetSteamID(i32 index);
 // Rebuilds the list from the service now; the service's friend count.

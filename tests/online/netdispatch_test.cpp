@@ -129,6 +129,7 @@ TEST_F(NetDispatch, SenderTableByRoleLengthAndLeadingBytes) {
     u64 sender;
     const std::vector<u8>* bytes;
     NetRoute route;
+    bool forceReady = false;  // the host's countdown runs
   };
   using R = NetRoute;
   const Case cases[] = {
@@ -144,6 +145,8 @@ TEST_F(NetDispatch, SenderTableByRoleLengthAndLeadingBytes) {
       {Host, "ack from a present peer", B, &ack, R::StartAck},
       {Host, "ack with a wrong word", B, &ackBad, R::Refused},
       {Host, "ack from a member not present", C, &ack, R::Refused},
+      {Host, "ack from a member not present while force-ready runs", C, &ack, R::StartAck, true},
+      {Host, "ack from a stranger while force-ready runs", kStranger, &ack, R::Refused, true},
       {Host, "ack from a stranger", kStranger, &ack, R::Refused},
       {Host, "start info", B, &info, R::OtherRole},
       {Host, "kick from a member", B, &kick, R::Refused},
@@ -188,8 +191,12 @@ TEST_F(NetDispatch, SenderTableByRoleLengthAndLeadingBytes) {
     } else {
       AsClient(c.role == Client);
     }
+    g_NetSessionFlags.forceReady = c.forceReady ? 1 : 0;
     const NetRoute r = Net_RoutePacket(c.sender, c.bytes->data(), static_cast<u32>(c.bytes->size()));
     EXPECT_EQ(Name(r), std::string(Name(c.route)));
+    // A kick taken sends this machine out of the lobby the whole program
+    // shares; the session tests take one.
+    if (r == R::Kick) continue;
     const bool taken = Net_HandlePacket(c.sender, c.bytes->data(), static_cast<u32>(c.bytes->size()));
     EXPECT_EQ(taken, c.route != R::Refused && c.bytes != &marker5 && c.bytes != &markedState);
   }

@@ -321,9 +321,9 @@ TEST_F(NetStep, ALostDeviceOnTheHostPausesItsOnlineGame) {
   EXPECT_EQ(u16{p.stateCode}, 5);
 }
 
-// Waits for Net_SendJoinRequest of the session: the step asks on every frame,
-// the sender keeps to the client update's 58.82 ms.
-TEST_F(NetStep, DISABLED_JoinRequestsReachTheOwnerEvery58Ms) {
+// The step asks on every frame; the sender keeps to the client update's
+// 58.82 ms.
+TEST_F(NetStep, JoinRequestsReachTheOwnerEvery58Ms) {
   g_NetStepCalls = NetStep_DefaultCalls();
   testing_support::FixedTime time(10000);
   AsClient(false);
