@@ -292,6 +292,9 @@ void Net_BeginOnlineGame() {
 
 void Net_SendJoinRequest(u64 owner) {
   if (!Net_ClientSendDue()) return;
+  // Asking to join is taking part: the host's states are for this machine
+  // now, even when it was not ready since its last game.
+  g_NetSessionFlags.readyStarted = 1;
   const JoinRequestPacket request = NetMsg_JoinRequest(Net_CurrentLobby());
   Transport_SendReliable(owner, &request, sizeof request);
 }

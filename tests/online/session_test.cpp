@@ -310,8 +310,10 @@ TEST_F(Session, AJoinRequestGetsTheFirstFreeSlot) {
   Timer_Tick();
   // C's machine sends (its client would end this machine's game as it goes).
   Net_BindLayerForTests(c());
+  g_NetSessionFlags.readyStarted = 0;  // not ready since its last game
   Net_SendJoinRequest(Id(0));
   Net_SendJoinRequest(Id(0));
+  EXPECT_TRUE(g_NetSessionFlags.readyStarted) << "the joiner takes the host's states";
   Net_BindLayerForTests(a());
   const Packet request = Next(0);
   ASSERT_EQ(request.bytes.size(), sizeof(JoinRequestPacket));
