@@ -171,6 +171,9 @@ bool Lobby_StartGame(bool forced) {
   }
   g_NetStart.memberCount = Lobby_GetMemberCount();
   Net_SetHost(true);
+  // The members as they stand now: the room's list may predate the last
+  // change of anyone's member data (the owner's own ready at creation).
+  Lobby_RefreshPeers();
   if (!forced) {
     const i32 game = Lobby_GetGameTypeSetting();
     if (g_NetStart.memberCount < 2 && (game == kLobbyGameSurvival || game == kLobbyGameKingOfTheHill)) {

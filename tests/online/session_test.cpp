@@ -123,7 +123,10 @@ class Session : public lobby_test::LobbyTest {
 
 TEST_F(Session, AHostAloneStartsAtOnce) {
   MakeLobby(0);
-  Owner();
+  // As the lobby's creation does: the room's members listed, then ready.
+  Machine(0);
+  Lobby_RefreshPeers();
+  Lobby_SetLocalReady(true);
   i32 sends = 0;
   Lobby_LastSentChat(nullptr, &sends);
   const i32 before = sends;
