@@ -399,16 +399,18 @@ TEST_F(Session, TheOwnerKicksAMemberOutOfTheLobby) {
   const Packet kick = Next(1);
   ASSERT_EQ(kick.bytes.size(), sizeof(KickPacket));
 
-  // B, playing its own copy of the game.
+  // B, in the room with its class previews.
   Machine(1);
-  Round({0, 1});
+  for (int c = 0; c < kClassCount; ++c) netfuzz::Template(Class_GetModel(c));
+  ASSERT_TRUE(ClassSelect_CreatePreviewActor(0, 2));
+  ASSERT_EQ(ClassSelect_GetPreviewClass(0), 2);
   Hud_ClearMessages();
   Console_Clear();
   EXPECT_TRUE(Take(kick));
   EXPECT_TRUE(Console_Contains(L"Received a lobby kick/disconnect msg"));
   EXPECT_TRUE(Console_Contains(L"Handled lobby kick/disconnect msg"));
   EXPECT_TRUE(Console_Contains(L"...Quitting the game"));
-  EXPECT_FALSE(Game_IsInGame());
+  EXPECT_EQ(ClassSelect_GetPreviewClass(0), 0);
   EXPECT_FALSE(g_pGameClient->HasLobby());
   EXPECT_EQ(g_NetSessionFlags.kickedLobby, lobbyId);
   EXPECT_EQ(g_LastLobby.id, lobbyId);
