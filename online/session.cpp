@@ -336,6 +336,9 @@ void Steam_EndGame(bool failed, bool keepLobby) {
   StopVoice();
   const bool inLobby = g_pGameClient && g_pGameClient->HasLobby();
   if (inLobby && !keepLobby) {
+    // A silent player dropped during the game lowered the limit to the
+    // players left: the room takes four again.
+    if (Lobby_IsLocalOwner()) Lobby_SetMemberLimit(kPeerCount);
     Lobby_SetLocalInGame(false);
     if (!Net_IsHost()) Lobby_SetLocalReady(false);
     if (!failed) {

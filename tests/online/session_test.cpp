@@ -467,6 +467,7 @@ TEST_F(Session, EndGameBranches) {
     Lobby_SetLocalInGame(true);
     Round({0, 1});
     g_GamePaused = 1;
+    Lobby_SetMemberLimit(2);  // as a silent player's drop leaves it (the owner's only)
     if (!r.inLobby) g_pGameClient->lobbyId = 0;
     const u32 stateBefore = g_pGameClient->state;
     Hud_ClearMessages();
@@ -489,6 +490,7 @@ TEST_F(Session, EndGameBranches) {
       const u64 self = Id(r.machine);
       EXPECT_EQ(Member(r.machine, self, "ingame"), "0");
       EXPECT_EQ(Member(r.machine, self, "ready"), r.machine == 0 ? "1" : "0");
+      EXPECT_EQ(a()->GetLobbyMemberLimit(lobbyId), 4) << "the owner's room takes four again";
     }
   }
 
