@@ -101,24 +101,18 @@ void Push(const InSynthEvent& e) {
 
 // ---- The keyboard and mouse ----
 
+// Codes from kMouseCode on are the mouse buttons.
 void SetKeyCode(PlayerBot& b, u8 code, bool down) {
   if (code == kUnboundKey) return;
-  if (code >= kMouseCode) {
-    const u32 button = code - kMouseCode;
-    if (button >= b.sent.mouse.size() || b.sent.mouse[button] == down) return;
-    b.sent.mouse[button] = down;
-    InSynthEvent e;
-    e.kind = InSynthKind::MouseButton;
-    e.code = button;
-    e.down = down;
-    Push(e);
-    return;
-  }
-  if (b.sent.keys[code] == down) return;
-  b.sent.keys[code] = down;
+  const bool mouse = code >= kMouseCode;
+  const u32 index = mouse ? code - kMouseCode : code;
+  if (mouse && index >= b.sent.mouse.size()) return;
+  bool& sent = mouse ? b.sent.mouse[index] : b.sent.keys[index];
+  if (sent == down) return;
+  sent = down;
   InSynthEvent e;
-  e.kind = InSynthKind::Key;
-  e.code = code;
+  e.kind = mouse ? InSynthKind::MouseButton : InSynthKind::Key;
+  e.code = index;
   e.down = down;
   Push(e);
 }

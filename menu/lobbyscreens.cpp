@@ -264,12 +264,19 @@ u8 LobbyScreen_DrawBrowser(f32 dt, Vec2* position, const Vec2* scale) {
   const i32 count = ServerList_GetCount();
   list.scroll = std::clamp(list.scroll, 0, std::max(count - rowsShown, 0));
 
+  // The arrows step the scroll before any row is drawn, so that the frame of
+  // the step already shows the new window. The down arrow stands under a
+  // full window of rows (it is there only when more follow).
   const bool stickUp = pad && Input_PadStickYBeyondPos(-1), stickDown = pad && Input_PadStickYBeyondNeg(-1);
-  if (count > rowsShown && list.scroll > 0) {
-    const Vec2 at{x - 38.0f, position->y};
+  const Vec2 upAt{x - 38.0f, position->y};
+  const Vec2 downAt{x - 38.0f, position->y + static_cast<f32>(rowsShown) * b.rowH};
+  const auto canUp = [&] { return count > rowsShown && list.scroll > 0; };
+  const auto canDown = [&] { return count > rowsShown && list.scroll < count - rowsShown; };
+  if (canUp() && ArrowStep(upAt, click, s, Input_WasKeyPressed(kKeyUp), stickUp)) --list.scroll;
+  if (canDown() && ArrowStep(downAt, click, s, Input_WasKeyPressed(kKeyDown), stickDown)) ++list.scroll;
+  if (canUp()) {
     static constexpr TexRect kUp{0, 72, 36, 98};
-    Sprite_DrawTexture(g_MenuTextures[kMenuSlider], at.x, at.y, nullptr, &kUp, kWhite, 0, 0);
-    if (ArrowStep(at, click, s, Input_WasKeyPressed(kKeyUp), stickUp)) list.scroll = std::max(list.scroll - 1, 0);
+    Sprite_DrawTexture(g_MenuTextures[kMenuSlider], upAt.x, upAt.y, nullptr, &kUp, kWhite, 0, 0);
   }
   const i32 shown = std::min(count - list.scroll, rowsShown);
   const u64 current = Net_CurrentLobby();
@@ -301,7 +308,7 @@ u8 LobbyScreen_DrawBrowser(f32 dt, Vec2* position, const Vec2* scale) {
     const f32 ty = RowTextY(b, position->y);
     f32 textX = x + 8.0f;
     const i32 friendIndex =
-        list.friendList && e->isLobby && e->friendPresent ? Friends_FindInLobbyPlaceholder(e->id) : -1;
+        list.friendList && e->isLobby && e->friendPresent ? Friends_FindInLobby(e->id) : -1;
     const wchar_t* friendName = friendIndex >= 0 ? Friends_GetName(friendIndex) : nullptr;
     if (friendIndex >= 0) {
       if (GfxTexture* avatar = Friends_GetAvatarTexture(friendIndex)) {
@@ -323,13 +330,10 @@ u8 LobbyScreen_DrawBrowser(f32 dt, Vec2* position, const Vec2* scale) {
     Text_Draw(x + 8.0f, RowTextY(b, position->y), kWhite, b.textScale, b.textScale, 0, L"No games found");
     position->y += b.rowH;
   }
-  if (count > rowsShown && list.scroll < count - rowsShown) {
-    const Vec2 at{x - 38.0f, position->y};
+  if (canDown()) {
     static constexpr TexRect kDown{0, 100, 36, 127};
-    Sprite_DrawTexture(g_MenuTextures[kMenuSlider], at.x, at.y, nullptr, &kDown, kWhite, 0, 0);
-    if (ArrowStep(at, click, s, Input_WasKeyPressed(kKeyDown), stickDown)) ++list.scroll;
+    Sprite_DrawTexture(g_MenuTextures[kMenuSlider], downAt.x, downAt.y, nullptr, &kDown, kWhite, 0, 0);
   }
-  list.scroll = std::max(list.scroll, 0);
   return 1;
 }
 

@@ -130,8 +130,6 @@ struct LobbyListTimers {
 extern LobbyListTimers g_LobbyListTimers;
 // The list opens: its kind, no lobby chosen, a refresh in the first frame.
 void LobbyList_Open(bool friendGames);
-// The friend in the lobby (the friends list's index), -1 none.
-i32 Friends_FindInLobbyPlaceholder(u64 lobby);
 // The list from the position down (its y is left below it); 0 and nothing
 // drawn without the online service.
 u8 LobbyScreen_DrawBrowser(f32 dt, Vec2* position, const Vec2* scale);

@@ -79,6 +79,20 @@ void Friends_UpdateTimed(f32 dt) {
   Friends_Refresh();
 }
 
+i32 Friends_FindInLobby(u64 lobby) {
+  online::Service* layer = Steam_IsRunning() ? OnlineService_Layer() : nullptr;
+  if (!layer || !online::IsLobbyId(lobby)) return -1;
+  const u32 ourApp = layer->GetAppId();
+  for (size_t i = 0; i < g_friends.size(); ++i) {
+    u32 app = 0;
+    u64 played = 0;
+    if (!layer->GetFriendGamePlayed(g_friends[i].id, &app, &played)) continue;
+    if (app == ourApp && online::IsLobbyId(played) && static_cast<u32>(played) == static_cast<u32>(lobby))
+      return static_cast<i32>(i);
+  }
+  return -1;
+}
+
 i32 Friends_GetCount() { return static_cast<i32>(g_friends.size()); }
 
 const wchar_t* Friends_GetName(i32 index) {

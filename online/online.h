@@ -346,6 +346,9 @@ i32 Friends_GetAvatarHeight(i32 index);
 const wchar_t* Koth_GetWinnerName();
 // The class byte a lobby member chose, for the player slot.
 i32 Lobby_GetMemberClass(i32 slot);
+// The first friend of the list whose game is this one in that lobby; -1 for
+// none or an id that is no lobby's.
+i32 Friends_FindInLobby(u64 lobby);
 // The friend's id; 0 outside the list.
 u64 Friends_GetSteamID(i32 index);
 // Rebuilds the list from the service now; the service's friend count.

@@ -150,9 +150,9 @@ TEST_F(LobbyScreensTest, BrowserScrollsTwentyFiveEntries) {
   }
   ASSERT_EQ(ServerList_GetCount(), 25);
   for (int step = 0; step < 20; ++step) {
-    Tap("down");
+    // The press's own frame already draws the new window.
     DrawLog_Start();
-    RunFrame();
+    Tap("down");
     const int scroll = g_LobbyBrowser.scroll;
     EXPECT_EQ(scroll, std::min(step + 1, 15));
     for (int row = 0; row < 25; ++row) {
@@ -222,14 +222,7 @@ class LobbyScreensRoomTest : public MenuScreenTest {
  protected:
   void SetUp() override {
     MenuScreenTest::SetUp();
-    g_RunOptions = RunOptions{};
-    g_RunOptions.service = true;
-    g_RunOptions.persona = "Ann";
-    g_RunOptions.discovery = "local";
-    g_RunOptions.lobbyDir = lobbies_.path();
-    SteamApp_Startup();
-    ASSERT_TRUE(Steam_IsRunning());
-    SteamGame_InitializeGameEngine();
+    ASSERT_NO_FATAL_FAILURE(testing_support::StartOnline("Ann", lobbies_.path()));
     Game_SetNetMode(kNetOnline);
     Menu_SetScreen(kScreenGameSettings);
     Menu_JoinLobby(0, 1, 0, 0, 1);  // "Start"
@@ -237,8 +230,7 @@ class LobbyScreensRoomTest : public MenuScreenTest {
   }
   void TearDown() override {
     bob_.reset();
-    SteamApp_Shutdown();
-    g_RunOptions = RunOptions{};
+    testing_support::StopOnline();
     Game_SetNetMode(kNetSingle);
     MenuScreenTest::TearDown();
   }
@@ -364,6 +356,53 @@ TEST_F(LobbyScreensRoomTest, MemberClassOutsideTheFourIsClamped) {
   EXPECT_EQ(pictures, 2);  // Bob's and Ann's own
   EXPECT_GE(g_Peers[1].shownClass, 0);
   EXPECT_LT(g_Peers[1].shownClass, kClassCount);
+}
+
+// A game-server row of the list: the settings come from the row, the peers
+// are only the local user with the profile's class and level, and the
+// joining screen shows the game. Its primary button leaves the lobby and
+// connects to that server: the connecting state, its waiting screen and the
+// send timer from 0.
+TEST_F(LobbyScreensRoomTest, JoiningAGameServerRow) {
+  BobJoins();
+  const u32 profileWord = g_ProfileData.words[0];
+  g_ProfileData.words[0] = 0x0302;  // the profile as loaded: medic, level 3
+  const u64 server = online::MakeUserId(900);
+  // Type c (2), difficulty b, shared XP c, friendly fire b, the players' words d c b a.
+  ServerList_AddGameServer("Server", "cbcbdcba", server, 20, 2, 4);
+  const i32 row = ServerList_GetCount() - 1;
+  ASSERT_GE(row, 0);
+  Steam_RunFrame(2.0f);
+  ASSERT_GT(g_NetTimers.send, 0.0f);
+  ASSERT_TRUE(ServerList_JoinEntry(row));
+  const LobbySettings& l = g_LobbySettings;
+  EXPECT_EQ(l.gameChoice, 2);
+  EXPECT_EQ(l.difficulty, 1);
+  EXPECT_EQ(l.sharedXp, 1);
+  EXPECT_EQ(l.friendlyFire, 1);
+  EXPECT_EQ(l.serverId, server);
+  EXPECT_EQ(l.fromServer, 1);
+  EXPECT_EQ(l.extraCount, 2);
+  EXPECT_EQ((std::vector<i32>(l.extraWords, l.extraWords + 4)), (std::vector<i32>{3, 2, 0, 0}));
+  EXPECT_EQ(g_Peers[0].id, Steam_GetLocalSteamId());
+  EXPECT_STREQ(g_Peers[0].name, L"Ann");
+  EXPECT_EQ(g_Peers[0].playerClass, 2);
+  EXPECT_EQ(g_Peers[0].level, 3);
+  EXPECT_TRUE(g_Peers[0].present);
+  for (i32 i = 1; i < kPeerCount; ++i) EXPECT_FALSE(g_Peers[i].valid) << i;
+  EXPECT_EQ(Menu_GetScreen(), kScreenJoiningServer);
+  DrawLog_Start();
+  RunFrame();
+  EXPECT_NE(FindText(Level_GetNameByIndex(2)), nullptr);
+  EXPECT_EQ(FindText(L"Bob"), nullptr);
+
+  Menu_JoinLobby(0, 1, 0, 0, 1);  // "Join game"
+  EXPECT_EQ(g_pGameClient->state, k_EClientConnecting);
+  EXPECT_EQ(g_pGameClient->serverId, server);
+  EXPECT_FALSE(Net_IsInLobby());
+  EXPECT_EQ(Menu_GetScreen(), kScreenCreatingGame);
+  EXPECT_EQ(g_NetTimers.send, 0.0f);
+  g_ProfileData.words[0] = profileWord;
 }
 
 }  // namespace

@@ -160,6 +160,18 @@ TEST_F(CloudOn, FriendsRebuildEveryTenSecondsAndCheckTheirIndex) {
   EXPECT_EQ(Friends_RefreshCallsForTests(), calls + 2);
 }
 
+// The friend in a lobby comes from what the service tells of the friends'
+// games: it tells none, so no friend of the list is in any lobby, and an id
+// that is no lobby's never names one.
+TEST_F(CloudOn, FriendInLobbyOnlyFromTheFriendsGames) {
+  Friends_SetPlayingForTests({L"Ann", L"Bob"});
+  const u64 ids[] = {0, online::MakeUserId(1000), online::MakeLobbyId(0), online::MakeLobbyId(7),
+                     online::MakeLobbyId(1000)};
+  for (u64 id : ids) EXPECT_EQ(Friends_FindInLobby(id), -1) << id;
+  SteamApp_Shutdown();
+  EXPECT_EQ(Friends_FindInLobby(online::MakeLobbyId(7)), -1);
+}
+
 // The program's start-up takes the cloud copy of config.cfg over the local
 // file, and its shut-down leaves both copies byte-identical.
 TEST(CloudProgram, ConfigCopyAtStartUpAndShutDown) {

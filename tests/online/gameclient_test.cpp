@@ -182,6 +182,62 @@ TEST_F(GameClient, EntersAndLeavesALobby) {
   EXPECT_FALSE(Lobby_JoinById(online::MakeUserId(3)));
 }
 
+// The lobby menu's commands as the lobby object lists them for the owner:
+// ready toggles the own member data, start tells the members the game is
+// starting and makes this machine the host, invite opens the service's
+// invite dialog for the lobby. The owner's member limit turns a third
+// member away.
+TEST_F(GameClient, LobbyMenuCommandsAndTheMemberLimit) {
+  Make(0);
+  ClientOn(0, false);
+  g_pGameClient->lobbyId = 0;
+  Steam_SetCreatingLobbyState();
+  ASSERT_TRUE(FramesUntil([&] { return State() == k_EClientInLobby; }));
+  const u64 lobby = g_pGameClient->lobbyId;
+  auto join = [&](int i) {
+    Make(i);
+    i32 result = 0;
+    online::CallResult joined;
+    joined.Set(svc[i].get(), svc[i]->JoinLobby(lobby), [&result](const online::Callback& cb) { result = cb.result; });
+    EXPECT_TRUE(PumpUntil([&result] { return result != 0; }));
+    return result;
+  };
+  ASSERT_EQ(join(1), online::kEnterSuccess);
+  ASSERT_TRUE(FramesUntil([&] { return g_Peers[1].valid; }));
+  auto item = [&](i32 command) {
+    for (const LobbyMenuItem& i : g_pGameClient->lobby->items)
+      if (i.command == command) return i;
+    ADD_FAILURE() << "no item for command " << command;
+    return LobbyMenuItem{};
+  };
+  const u64 alice = a()->GetUserId();
+  auto bobSees = [&](const char* value) {
+    return PumpUntil([&] { return b()->GetLobbyMemberData(lobby, alice, "ready") == value; });
+  };
+  ASSERT_EQ(a()->GetLobbyMemberData(lobby, alice, "ready"), "1");
+  g_pGameClient->LeaveLobby(item(kLobbyCommandToggleReady));
+  EXPECT_TRUE(bobSees("0"));
+  g_pGameClient->LeaveLobby(item(kLobbyCommandToggleReady));
+  EXPECT_TRUE(bobSees("1"));
+
+  Net_SetHost(false);  // whatever this machine was, a start makes it the host
+  g_pGameClient->LeaveLobby(item(kLobbyCommandStart));
+  EXPECT_TRUE(Net_IsHost());
+  EXPECT_TRUE(PumpUntil([&] { return b()->GetLobbyData(lobby, "game_starting") == "1"; }));
+
+  const LobbyMenuItem invite = item(kLobbyCommandInvite);
+  EXPECT_EQ(invite.id, lobby);
+  g_pGameClient->LeaveLobby(invite);
+  EXPECT_TRUE(Console_Contains(L"Online: no overlay here (\"LobbyInvite\" for " + std::to_wstring(lobby) + L")"));
+  EXPECT_EQ(State(), k_EClientInLobby);
+  EXPECT_TRUE(Net_IsInLobby());
+
+  Lobby_SetMemberLimit(2);
+  EXPECT_EQ(Lobby_GetMemberLimit(), 2);
+  EXPECT_EQ(join(2), online::kEnterFull);
+  EXPECT_EQ(a()->GetNumLobbyMembers(lobby), 2);
+}
+
 // Each call result counts only in its own state; both failures have their
 // texts.
 TEST_F(GameClient, CallResultsAndFailures) {

@@ -19,6 +19,7 @@
 #include "online/lobbybrowser.h"
 #include "online/online.h"
 #include "platform/online/online_service.h"
+#include "platform/system/system.h"
 #include "support/test_support.h"
 #include "world/world.h"
 
@@ -57,6 +58,8 @@ class LobbyTest : public ::testing::Test {
     o.lobbyDir = dir.path();
     o.persona = names[i];
     o.joinTimeoutMs = 3000;
+    // The service's lines on the console, as the program has them.
+    o.log = [](const std::string& line) { Console_Printf(L"%ls", Sys_Utf8ToWide(line).c_str()); };
     svc[i] = std::make_unique<online::Service>(o);
     return svc[i].get();
   }

@@ -105,22 +105,13 @@ class ServiceOn : public ::testing::Test {
  protected:
   void SetUp() override {
     Sys_SetAppDataOverride(home_.path());
-    g_RunOptions = RunOptions{};
-    g_RunOptions.service = true;
-    g_RunOptions.persona = "Ann";
-    g_RunOptions.discovery = "local";
-    g_RunOptions.lobbyDir = lobbies_.path();
-    SteamApp_Startup();
-    ASSERT_TRUE(Steam_IsRunning());
-    SteamGame_InitializeGameEngine();
-    ASSERT_NE(g_pGameClient, nullptr);
+    ASSERT_NO_FATAL_FAILURE(testing_support::StartOnline("Ann", lobbies_.path()));
     Game_ResetState();
     Menu_SetScreen(0);
   }
   void TearDown() override {
     other_.reset();
-    SteamApp_Shutdown();
-    g_RunOptions = RunOptions{};
+    testing_support::StopOnline();
     Sys_SetAppDataOverride("");
     Game_ResetState();
     Menu_SetScreen(0);

@@ -32,8 +32,14 @@ TEST(TwoInstances, CreateFindJoinAndMeetInTheRoom) {
     EXPECT_TRUE(Has(*out, "Lobby chat: Bob has joined the lobby.")) << *out;
     EXPECT_TRUE(HasLine(*out, "Net: read ", "0123456789, consumed", ", refused 0")) << *out;
   }
-  int width = 0;
-  EXPECT_GT(testing_support::LitPixels(shot, 0, 0, 1280, 720, &width), 0) << "the lobby room";
+  // The room lists the other members on the members panel, a line each:
+  // Alice's name in white on the first line, nothing on the second.
+  int w = 0, h = 0;
+  ASSERT_GE(testing_support::LitPixels(shot, 0, 0, 0, 0, &w, &h), 0) << "no screenshot";
+  const int left = static_cast<int>(0.4768 * w) + 40, right = static_cast<int>(0.9048 * w - 0.24 * h) - 24;
+  const int top = static_cast<int>(0.1429 * h) + 12, line = static_cast<int>(0.1 * h), text = line / 2;
+  EXPECT_GT(testing_support::LitPixels(shot, left, top, right, top + text), 40) << "Alice's line";
+  EXPECT_EQ(testing_support::LitPixels(shot, left, top + line, right, top + line + text), 0) << "the next line";
 }
 
 // The two online starts refuse what cannot work, with exit status 2.

@@ -1,5 +1,6 @@
 #include "test_support.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -8,9 +9,11 @@
 #include <unistd.h>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <png.h>
 
 #include "engine/engine.h"
+#include "online/gameclient.h"
 #include "platform/system/system.h"
 
 namespace {
@@ -26,6 +29,12 @@ const bool g_rasteriserThreads = [] { return setenv("LP_NUM_THREADS", "2", 0) ==
 const bool g_noMessageBus = [] { return setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1) == 0; }();
 
 }  // namespace
+
+// The leak checker's scan at exit crashed ("Tracer caught signal 11") on a
+// dynamic TLS range it had noted from a loaded driver's __tls_get_addr,
+// depending only on how the test program happened to be laid out; without
+// that noting it scans the threads' own TLS and stacks as before.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
 
 namespace testing_support {
 
@@ -70,21 +79,40 @@ std::string ReadFile(const std::string& path) {
   return os.str();
 }
 
-int LitPixels(const std::string& path, int x0, int y0, int x1, int y1, int* width) {
+int LitPixels(const std::string& path, int x0, int y0, int x1, int y1, int* width, int* height, int above) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_file(&image, path.c_str())) return -1;
   image.format = PNG_FORMAT_RGBA;
   std::vector<unsigned char> px(PNG_IMAGE_SIZE(image));
   if (!png_image_finish_read(&image, nullptr, px.data(), 0, nullptr)) return -1;
-  *width = static_cast<int>(image.width);
+  const int w = static_cast<int>(image.width), h = static_cast<int>(image.height);
+  if (width) *width = w;
+  if (height) *height = h;
   int lit = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) {
-      const unsigned char* p = &px[(static_cast<size_t>(y) * image.width + x) * 4];
-      lit += p[0] > 200 && p[1] > 200 && p[2] > 200;  // the white text of the items
+  for (int y = std::max(y0, 0); y < std::min(y1, h); ++y)
+    for (int x = std::max(x0, 0); x < std::min(x1, w); ++x) {
+      const unsigned char* p = &px[(static_cast<size_t>(y) * image.width + static_cast<size_t>(x)) * 4];
+      lit += p[0] > above && p[1] > above && p[2] > above;
     }
   return lit;
+}
+
+void StartOnline(const std::string& persona, const std::string& lobbyDir) {
+  g_RunOptions = RunOptions{};
+  g_RunOptions.service = true;
+  g_RunOptions.persona = persona;
+  g_RunOptions.discovery = "local";
+  g_RunOptions.lobbyDir = lobbyDir;
+  SteamApp_Startup();
+  ASSERT_TRUE(Steam_IsRunning());
+  SteamGame_InitializeGameEngine();
+  ASSERT_NE(g_pGameClient, nullptr);
+}
+
+void StopOnline() {
+  SteamApp_Shutdown();
+  g_RunOptions = RunOptions{};
 }
 
 }  // namespace testing_support

@@ -32,8 +32,17 @@ class FixedTime {
 
 std::string ReadFile(const std::string& path);
 
-// Near-white pixels (the game's white text) of a rectangle of a PNG
-// screenshot; -1 when it cannot be read. *width gets the image's width.
-int LitPixels(const std::string& path, int x0, int y0, int x1, int y1, int* width);
+// Pixels of a rectangle of a PNG screenshot (cut to the image) whose three
+// channels are all above `above` (by default near white: the game's white
+// text); -1 when it cannot be read. *width and *height, when asked for, get
+// the image's size.
+int LitPixels(const std::string& path, int x0, int y0, int x1, int y1, int* width = nullptr, int* height = nullptr,
+              int above = 200);
+
+// The program's start of the online service over the current home (local
+// discovery, the lobbies in `lobbyDir`, named `persona`) and of its game
+// client; a fatal failure when either does not start. StopOnline undoes it.
+void StartOnline(const std::string& persona, const std::string& lobbyDir);
+void StopOnline();
 
 }  // namespace testing_support

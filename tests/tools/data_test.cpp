@@ -553,6 +553,24 @@ TEST_F(Placed, CharactersStandUprightFacingTheirYaw) {
     EXPECT_GT(Vec3_Dot(ahead, Actor_GetForwardVector(a)), 12.0f);
 }
 
+// The class screens' preview pose (animation 29) keeps the gun level ahead
+// at the chest: neither its grip nor its muzzle above the head.
+TEST_F(Placed, PreviewPoseHoldsTheGunAheadBelowTheHead) {
+    CActor* a = Place("hero", 1.2f);
+    ASSERT_NE(a, nullptr);
+    ASSERT_TRUE(Actor_PlayAnimation(a, 29, false, 0.0f, true, 1.0f));
+    for (int i = 0; i < 40; ++i) {
+        Actor_UpdateAnimation(a, 0.05f);
+        SCOPED_TRACE(i);
+        const Vec3 head = BoneAt(a, a->boneHead), grip = BoneAt(a, a->boneWeapon);
+        const Vec3 barrel = Vec3_Normalize(BoneAt(a, a->boneMelee) - BoneAt(a, a->boneRightHand));
+        const Vec3 muzzle = grip + barrel * 48.0f;  // the longest rifle a class carries
+        EXPECT_LT(grip.y, head.y - 6.0f);
+        EXPECT_LT(muzzle.y, head.y - 6.0f);
+        EXPECT_GT(Vec3_Dot(barrel, Actor_GetForwardVector(a)), 0.85f) << "points ahead";
+    }
+}
+
 // A player aims by turning the upper body toward the aim point: the chest
 // (square to the shoulders) must end up facing it, on either side.
 TEST_F(Placed, UpperBodyTurnsTowardTheAimPoint) {

@@ -351,9 +351,11 @@ Motion HumanoidMotion(int id) {
             break;
         case 27: Walk(m, 30, 0, fwd, false); break;                   // dual forward
         case 28: Walk(m, 25, kPi, fwd, false); m.duration = 1.2f; break;  // dual backwards
-        case 29: m.duration = 2.0f; m.rise = 4;                       // cheer, the weapon held up in both hands
-            // (the class screen shows it too: the weapon stays in the hands, not above the head)
-            m.swings = {{kSpine1, 'x', 0, 3, 1, 0}, {kRUpper, 'x', fwd - 30, 12, 2, 0}, {kLUpper, 'x', fwd - 20, 12, 2, 0}};
+        case 29: m.duration = 2.0f;  // presenting: the class screens' pose, breathing, the weapon level at the chest
+            // The weapon turns with the hand: the wrists undo the arms' raise so the barrel points ahead.
+            m.swings = {{kSpine1, 'x', 0, 3, 1, 0},   {kRUpper, 'x', -25, 3, 1, 0}, {kRFore, 'x', -65, 0, 0, 0},
+                        {kRHand, 'x', 90, 0, 0, 0},   {kLUpper, 'x', -30, 3, 1, kPi}, {kLFore, 'x', -60, 0, 0, 0},
+                        {kLHand, 'x', 90, 0, 0, 0}};
             break;
         case 31: Walk(m, 45, 0, fwd, false); m.duration = 0.6f; break;  // heavy run
         case 32: Walk(m, 20, 0, 0, true); m.duration = 1.4f; break;     // limping walk
