@@ -208,6 +208,7 @@ void SteamGame_RunFrame() {
   // --show-level draws its level in place of the game and the menus.
   if (ShowLevel_IsActive()) {
     ShowLevel_RunFrame(dt);
+    Steam_RunFrame(dt);
     return;
   }
   if (!Game_IsInGame()) {

@@ -70,9 +70,12 @@ void Net_ResetLevelFlags();
 // Starts or restarts the online game on this machine.
 void Net_BeginOnlineGame();
 
+// The per-frame online step (online/netstep.cpp): every frame path runs it
+// with the frame time, the registry load once a record.
+void Steam_RunFrame(f32 elapsed);
+
 // ---- Not built yet: placeholders (online/placeholders.cpp) ------------------------
 
-void Steam_RunFrame(f32 elapsed);
 // The lobby's shared-experience setting.
 bool Lobby_GetSharedXp();
 // The lobby's host-auto-perk setting.

@@ -171,6 +171,9 @@ bool Lobby_StartGame(bool forced) {
   }
   g_NetStart.memberCount = Lobby_GetMemberCount();
   Net_SetHost(true);
+  // The members as they stand now: the room's list may predate the last
+  // change of anyone's member data (the owner's own ready at creation).
+  Lobby_RefreshPeers();
   if (!forced) {
     const i32 game = Lobby_GetGameTypeSetting();
     if (g_NetStart.memberCount < 2 && (game == kLobbyGameSurvival || game == kLobbyGameKingOfTheHill)) {
@@ -292,6 +295,9 @@ void Net_BeginOnlineGame() {
 
 void Net_SendJoinRequest(u64 owner) {
   if (!Net_ClientSendDue()) return;
+  // Asking to join is taking part: the host's states are for this machine
+  // now, even when it was not ready since its last game.
+  g_NetSessionFlags.readyStarted = 1;
   const JoinRequestPacket request = NetMsg_JoinRequest(Net_CurrentLobby());
   Transport_SendReliable(owner, &request, sizeof request);
 }
@@ -330,6 +336,9 @@ void Steam_EndGame(bool failed, bool keepLobby) {
   StopVoice();
   const bool inLobby = g_pGameClient && g_pGameClient->HasLobby();
   if (inLobby && !keepLobby) {
+    // A silent player dropped during the game lowered the limit to the
+    // players left: the room takes four again.
+    if (Lobby_IsLocalOwner()) Lobby_SetMemberLimit(kPeerCount);
     Lobby_SetLocalInGame(false);
     if (!Net_IsHost()) Lobby_SetLocalReady(false);
     if (!failed) {

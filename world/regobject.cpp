@@ -286,11 +286,14 @@ int RegObject_LoadAll(bool progress) {
   const int count = RegObject_Count();
   const u32 start = Sys_TimeGetTime();
   int i = 0;
+  f32 stepped = 0;  // the time the network step has been given so far
   for (RegObject* o = g_regHead; o; o = o->next, ++i) {
     if (progress) {
       f32 elapsed = static_cast<f32>(Sys_TimeGetTime() - start) / 1000.0f;
       Gfx_DrawLoadingProgress(L"", count ? i * 100 / count : 100, elapsed);
-      Steam_RunFrame(elapsed);
+      // The step takes the time since its last call, as in a frame.
+      Steam_RunFrame(elapsed - stepped);
+      stepped = elapsed;
     }
     if (!o->loaded) {
       o->modelTemplate = Cal3DActor_Create(Gfx_GetDevice(), o->fileName.empty() ? nullptr : o->fileName.c_str(),

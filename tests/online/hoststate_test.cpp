@@ -179,9 +179,7 @@ TEST_F(HostState, StaleAndGarbledSequencesAreDroppedAndDoNotSilenceTheTimeOut) {
   EXPECT_TRUE(Console_Contains(L"Net game: states applied 4, stale 383, client updates applied 0"));
 }
 
-// Waits for the network step (Steam_RunFrame's silence count and
-// Steam_EndGame of the session).
-TEST_F(HostState, DISABLED_TwentySecondsOfStaleStatesEndTheClientsGame) {
+TEST_F(HostState, TwentySecondsOfStaleStatesEndTheClientsGame) {
   ASSERT_TRUE(lobby().Ready());
   AsHost();
   HostStatePacket p = Build();

@@ -123,7 +123,10 @@ class Session : public lobby_test::LobbyTest {
 
 TEST_F(Session, AHostAloneStartsAtOnce) {
   MakeLobby(0);
-  Owner();
+  // As the lobby's creation does: the room's members listed, then ready.
+  Machine(0);
+  Lobby_RefreshPeers();
+  Lobby_SetLocalReady(true);
   i32 sends = 0;
   Lobby_LastSentChat(nullptr, &sends);
   const i32 before = sends;
@@ -310,8 +313,10 @@ TEST_F(Session, AJoinRequestGetsTheFirstFreeSlot) {
   Timer_Tick();
   // C's machine sends (its client would end this machine's game as it goes).
   Net_BindLayerForTests(c());
+  g_NetSessionFlags.readyStarted = 0;  // not ready since its last game
   Net_SendJoinRequest(Id(0));
   Net_SendJoinRequest(Id(0));
+  EXPECT_TRUE(g_NetSessionFlags.readyStarted) << "the joiner takes the host's states";
   Net_BindLayerForTests(a());
   const Packet request = Next(0);
   ASSERT_EQ(request.bytes.size(), sizeof(JoinRequestPacket));
@@ -394,16 +399,18 @@ TEST_F(Session, TheOwnerKicksAMemberOutOfTheLobby) {
   const Packet kick = Next(1);
   ASSERT_EQ(kick.bytes.size(), sizeof(KickPacket));
 
-  // B, playing its own copy of the game.
+  // B, in the room with its class previews.
   Machine(1);
-  Round({0, 1});
+  for (int c = 0; c < kClassCount; ++c) netfuzz::Template(Class_GetModel(c));
+  ASSERT_TRUE(ClassSelect_CreatePreviewActor(0, 2));
+  ASSERT_EQ(ClassSelect_GetPreviewClass(0), 2);
   Hud_ClearMessages();
   Console_Clear();
   EXPECT_TRUE(Take(kick));
   EXPECT_TRUE(Console_Contains(L"Received a lobby kick/disconnect msg"));
   EXPECT_TRUE(Console_Contains(L"Handled lobby kick/disconnect msg"));
   EXPECT_TRUE(Console_Contains(L"...Quitting the game"));
-  EXPECT_FALSE(Game_IsInGame());
+  EXPECT_EQ(ClassSelect_GetPreviewClass(0), 0);
   EXPECT_FALSE(g_pGameClient->HasLobby());
   EXPECT_EQ(g_NetSessionFlags.kickedLobby, lobbyId);
   EXPECT_EQ(g_LastLobby.id, lobbyId);
@@ -460,6 +467,7 @@ TEST_F(Session, EndGameBranches) {
     Lobby_SetLocalInGame(true);
     Round({0, 1});
     g_GamePaused = 1;
+    Lobby_SetMemberLimit(2);  // as a silent player's drop leaves it (the owner's only)
     if (!r.inLobby) g_pGameClient->lobbyId = 0;
     const u32 stateBefore = g_pGameClient->state;
     Hud_ClearMessages();
@@ -482,6 +490,7 @@ TEST_F(Session, EndGameBranches) {
       const u64 self = Id(r.machine);
       EXPECT_EQ(Member(r.machine, self, "ingame"), "0");
       EXPECT_EQ(Member(r.machine, self, "ready"), r.machine == 0 ? "1" : "0");
+      EXPECT_EQ(a()->GetLobbyMemberLimit(lobbyId), 4) << "the owner's room takes four again";
     }
   }
 
