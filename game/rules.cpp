@@ -1,6 +1,7 @@
 // The referee of a running level: game end, hints, clock and skill average,
 // bullet time, drops, stages and barricade waves, completion, the boss timer
 // and the regular spawns, in this order every frame.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cwchar>
@@ -301,7 +302,9 @@ void Game_UpdateRules(f32 dt) {
   if (g_Rules.progressTimer < 0) {
     g_Rules.progressTimer = 60;
     if (Net_IsOnlineGame() && Net_IsHost() && Lobby_IsLocalOwner() && !Game_IsBarricade())
-      Lobby_SetGameProgress(static_cast<i32>(Game_GetClock()));
+      // At least 1: the first frame's clock of 0 would read as "no game
+      // running" and turn joiners away for a minute.
+      Lobby_SetGameProgress(std::max(1, static_cast<i32>(Game_GetClock())));
   }
 
   // 15. The next spawn interval.

@@ -122,6 +122,9 @@ void Steam_RunFrame(f32 dt) {
   }
 
   if (g_GameSettings.voiceenable) {
+    // The voice peers are the occupied slots as they stand: a joiner is
+    // heard at once and a freed slot's peer goes inactive.
+    if (online) Players_RegisterWithClient();
     call.voiceFrame();
     call.voiceSpeaking(Input_IsPushToTalkHeld());
   }

@@ -207,9 +207,7 @@ TEST_F(Session, PressesAskThenForceAndTheHandshakeStartsTheHost) {
   EXPECT_TRUE(Console_Contains(L"Online game started: FreePlay - Warehouse, gametype 0, 2 players"));
 }
 
-// Waits for the network step of "Online play: host state, joining, starting
-// and leaving, and voice chat" (its force-ready countdown).
-TEST_F(Session, DISABLED_TheNetworkStepCountsForceReadyDownAndStarts) {
+TEST_F(Session, TheNetworkStepCountsForceReadyDownAndStarts) {
   MakeLobby(1);
   Owner();
   ChatLog seenByB(b(), lobbyId);
