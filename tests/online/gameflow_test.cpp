@@ -73,9 +73,7 @@ void ExpectClean(const Instance& r, const std::string& out) {
   EXPECT_FALSE(Has(out, "Sanitizer")) << out;
 }
 
-// Waits for the network step (online/netstep.cpp) on main, and for the voice
-// peers: Players_RegisterWithClient has no caller, so no voice reaches a peer.
-TEST(GameFlow, DISABLED_TwoPlayersPlayTalkAndLeave) {
+TEST(GameFlow, TwoPlayersPlayTalkAndLeave) {
   Table t;
   // Alice holds push-to-talk from frame 30 on; her microphone is a tone.
   const std::string ptt = t.files.Write("ptt.txt", "30 key down v\n");
@@ -249,8 +247,7 @@ class TestPeer {
   std::unique_ptr<online::Service> service_;
 };
 
-// Waits for the network step (online/netstep.cpp) on main.
-TEST(GameFlow, DISABLED_BadPacketsFromALobbyMemberChangeNothing) {
+TEST(GameFlow, BadPacketsFromALobbyMemberChangeNothing) {
   Table t;
   Instance a(t.Args("Alice", 4800, "lobby:0:2"));
   Instance b(t.Args("Bob", 4200, "join"));
