@@ -99,8 +99,8 @@ TEST(GameFlow, TwoPlayersPlayTalkAndLeave) {
 // Carol's `--start join` finds the lobby's game running and asks to join it:
 // the host seats her in the next slot with item 9 (the joiner's cloak), and
 // her game starts with the host's states.
-// Waits for the network step (online/netstep.cpp) on main; against it in
-// progress the joiner did not ask to join yet.
+// Waits for item 9 to show on the joiner's side: she joins, is announced and
+// takes the host's states, but her beats never list the item.
 TEST(GameFlow, DISABLED_ThirdPlayerJoinsTheRunningGame) {
   Table t;
   Instance a(t.Args("Alice", 5400, "lobby:0:2"));
