@@ -29,15 +29,6 @@ class LobbyScreensTest : public MenuScreenTest {
     Game_SetNetMode(kNetSingle);
     MenuScreenTest::TearDown();
   }
-  // A mouse click at (x, y), then a frame into a fresh draw log.
-  void Click(f32 x, f32 y) {
-    const std::string at = std::to_string(static_cast<int>(x)) + " " + std::to_string(static_cast<int>(y));
-    Script("0 mouse move " + at + "\n1 mouse tap left\n");
-    frame_ = 0;
-    RunFrames(2);
-    DrawLog_Start();
-    RunFrame();
-  }
   static bool HasText(const std::wstring& part) {
     for (const DrawRecord& r : DrawLog_Records())
       if (r.kind == DrawKind::Text && r.text.find(part) != std::wstring::npos) return true;
@@ -254,20 +245,11 @@ class LobbyScreensRoomTest : public MenuScreenTest {
     bob_->JoinLobby(Net_CurrentLobby());
     ASSERT_TRUE(RunUntil([] { return g_Peers[1].valid; }));
   }
-  // A click at (x, y), then a frame into a fresh draw log.
-  void ClickAt(f32 x, f32 y) {
-    const std::string at = std::to_string(static_cast<int>(x)) + " " + std::to_string(static_cast<int>(y));
-    Script("0 mouse move " + at + "\n1 mouse tap left\n");
-    frame_ = 0;
-    RunFrames(2);
-    DrawLog_Start();
-    RunFrame();
-  }
   void ClickText(const std::wstring& text) {
     const DrawRecord* r = FindText(text);
     ASSERT_NE(r, nullptr) << std::string(text.begin(), text.end());
     const f32 x = r->x + 4.0f, y = r->y + 4.0f;
-    ClickAt(x, y);
+    Click(x, y);
   }
   static const DrawRecord* TextStarting(const std::wstring& start) {
     for (const DrawRecord& r : DrawLog_Records())
@@ -296,24 +278,24 @@ TEST_F(LobbyScreensRoomTest, TitleAndSettingsClicks) {
   ASSERT_NE(TextStarting(L"FreePlay - Warehouse ("), nullptr);
   const DrawRecord title = *TextStarting(L"FreePlay - Warehouse (");
   EXPECT_EQ(title.text, L"FreePlay - Warehouse (4 players)");
-  ClickAt(title.x + 4.0f, title.y + 4.0f);
+  Click(title.x + 4.0f, title.y + 4.0f);
   EXPECT_EQ(g_LobbySettings.gameChoice, 1);
   EXPECT_NE(TextStarting(L"FreePlay - Gas Station ("), nullptr);
   EXPECT_NE(FindText(L"Click to change game setting"), nullptr);
   // From 11 the click reaches the game without a map.
   g_LobbySettings.gameChoice = 11;
   g_LobbySettings.friendlyFire = 0;
-  ClickAt(title.x + 4.0f, title.y + 4.0f);
+  Click(title.x + 4.0f, title.y + 4.0f);
   ASSERT_EQ(g_LobbySettings.gameChoice, kLobbyChoiceNoMap);
   EXPECT_EQ(g_LobbySettings.friendlyFire, 1);
   EXPECT_EQ(FindText(L"Shared Xp"), nullptr);
   ASSERT_NE(FindText(L"Friendly Fire"), nullptr);
   const DrawRecord ff = *FindText(L"Friendly Fire");
   for (int want : {2, 1, 2}) {
-    ClickAt(ff.x + 4.0f, ff.y + 4.0f);
+    Click(ff.x + 4.0f, ff.y + 4.0f);
     EXPECT_EQ(g_LobbySettings.friendlyFire, want);
   }
-  ClickAt(title.x + 4.0f, title.y + 4.0f);
+  Click(title.x + 4.0f, title.y + 4.0f);
   EXPECT_EQ(g_LobbySettings.gameChoice, 0);
   EXPECT_EQ(g_LobbySettings.friendlyFire, 0);
   EXPECT_EQ(g_LobbySettings.sharedXp, 1);

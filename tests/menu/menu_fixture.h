@@ -24,6 +24,15 @@ class MenuScreenTest : public testing_support::ScreenFixture {
     frame_ = 0;
     RunFrames(2);
   }
+  // A mouse click at (x, y), then a frame into a fresh draw log.
+  void Click(f32 x, f32 y) {
+    const std::string at = std::to_string(static_cast<int>(x)) + " " + std::to_string(static_cast<int>(y));
+    Script("0 mouse move " + at + "\n1 mouse tap left\n");
+    frame_ = 0;
+    RunFrames(2);
+    DrawLog_Start();
+    RunFrame();
+  }
 };
 
 }  // namespace menu_test
