@@ -68,13 +68,7 @@ class LobbyTest : public ::testing::Test {
       if (s) s->RunCallbacks();
   }
   bool PumpUntil(const std::function<bool()>& done, int ms = 6000) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < until) {
-      Pump();
-      if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return false;
+    return testing_support::PollUntil([this] { Pump(); }, done, ms);
   }
   // A owns a new public lobby; `members` services (B, C) join it.
   void MakeLobby(int members) {

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -113,6 +115,20 @@ void StartOnline(const std::string& persona, const std::string& lobbyDir) {
 void StopOnline() {
   SteamApp_Shutdown();
   g_RunOptions = RunOptions{};
+}
+
+}  // namespace testing_support
+
+namespace testing_support {
+
+bool PollUntil(const std::function<void()>& pump, const std::function<bool()>& done, int ms) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (std::chrono::steady_clock::now() < until) {
+    pump();
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return false;
 }
 
 }  // namespace testing_support

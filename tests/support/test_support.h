@@ -2,6 +2,7 @@
 // seeded generator, so that tests are reproducible.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace testing_support {
@@ -44,5 +45,9 @@ int LitPixels(const std::string& path, int x0, int y0, int x1, int y1, int* widt
 // client; a fatal failure when either does not start. StopOnline undoes it.
 void StartOnline(const std::string& persona, const std::string& lobbyDir);
 void StopOnline();
+
+// Calls pump until done answers true or ms milliseconds have passed; true
+// when done.
+bool PollUntil(const std::function<void()>& pump, const std::function<bool()>& done, int ms);
 
 }  // namespace testing_support
