@@ -257,7 +257,9 @@ void ApplyPlayers(const HostStatePacket& s) {
     const i32 slot = Players_FirstFreeSlot();
     if (slot < 0) continue;
     const u32 s32 = static_cast<u32>(slot);
-    if (!Player_Spawn(s32, playerClass, r.classAndLevel >> 4, false)) continue;
+    // A player who joined the running game finds their own character here
+    // (the start seated only those who took part): it is this machine's to drive.
+    if (!Player_Spawn(s32, playerClass, r.classAndLevel >> 4, id == Net_LocalId())) continue;
     Player_SetStateFlag(s32, 0);
     Player_SetSteamId(s32, low, high);
     Player_SetJoinFlag(s32, 0);

@@ -98,10 +98,9 @@ TEST(GameFlow, TwoPlayersPlayTalkAndLeave) {
 
 // Carol's `--start join` finds the lobby's game running and asks to join it:
 // the host seats her in the next slot with item 9 (the joiner's cloak), and
-// her game starts with the host's states.
-// Waits for item 9 to show on the joiner's side: she joins, is announced and
-// takes the host's states, but her beats never list the item.
-TEST(GameFlow, DISABLED_ThirdPlayerJoinsTheRunningGame) {
+// her game starts with the host's states, in which she finds the character
+// she drives.
+TEST(GameFlow, ThirdPlayerJoinsTheRunningGame) {
   Table t;
   Instance a(t.Args("Alice", 5400, "lobby:0:2"));
   Instance b(t.Args("Bob", 5000, "join"));
@@ -123,6 +122,7 @@ TEST(GameFlow, DISABLED_ThirdPlayerJoinsTheRunningGame) {
   EXPECT_TRUE(cloaked) << outC;
   EXPECT_GE(NetGameLine(outC).applied, 100u);
   for (const std::string* out : {&outA, &outB, &outC}) EXPECT_EQ(Refused(*out), 0u) << *out;
+  for (const std::string* out : {&outB, &outC}) EXPECT_FALSE(Has(*out, "of the host state refused")) << *out;
 }
 
 // ---- A lobby member that sends what no honest peer sends --------------------------

@@ -40,6 +40,7 @@ class HostStateBase : public ::testing::Test {
     ResetWorld();
     Net_BindLayerForTests(nullptr);
     Net_SetSession(false, true);
+    Peers_Clear();
     g_SteamRunning = 0;
   }
 
@@ -80,14 +81,19 @@ class HostStateBase : public ::testing::Test {
   // The world emptied, and this machine as B, whose game has started, with
   // its own player in slot 0.
   void AsClient() {
+    AsMember(lobby().b());
+    Seat(0, B(), true);
+  }
+  // The world emptied, and this machine as a member taking the host's states,
+  // nobody seated yet.
+  static void AsMember(online::Service* member) {
     World_ResetAll();
     NetState_Reset();
     NetRecords_Reset();
-    Net_BindLayerForTests(lobby().b());
+    Net_BindLayerForTests(member);
     Net_SetSession(true, false);
     g_pGameClient->lobbyId = lobby().id;
     g_NetSessionFlags.readyStarted = 1;
-    Seat(0, B(), true);
   }
   static CActor* Seat(u32 slot, u64 id, bool local) {
     Player_SetSteamId(slot, static_cast<u32>(id), static_cast<u32>(id >> 32));

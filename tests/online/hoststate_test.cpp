@@ -7,6 +7,7 @@
 #include <set>
 
 #include "hoststate_fixture.h"
+#include "online/lobby.h"
 #include "support/test_support.h"
 
 using hoststate_test::HostStateBase;
@@ -539,4 +540,35 @@ TEST_F(HostState, TheFirstTakenStateAnnouncesAJoiner) {
   ASSERT_TRUE(Apply(p));
   Lobby_LastSentChat(nullptr, &sends);
   EXPECT_EQ(sends, before + 1);
+}
+
+// Carol asks to join the running game: the host seats her with item 9, and
+// on her machine the first state seats her as the player she drives (the
+// others as remote players), holding the item, so that her updates go out.
+TEST_F(HostState, AJoinerDrivesTheCharacterTheHostSeatedForHer) {
+  ASSERT_TRUE(lobby().Ready());
+  AsHost();
+  Lobby_RefreshPeers();
+  ASSERT_TRUE(Net_HandleJoinRequest(C(), NetMsg_JoinRequest(lobby().id)));
+  const i32 hostSlot = Players_SlotBySteamId(static_cast<u32>(C()), static_cast<u32>(C() >> 32));
+  ASSERT_GE(hostSlot, 0);
+  ASSERT_TRUE(Player_GetActor(static_cast<u32>(hostSlot))->itemOwned[9]);
+  HostStatePacket p = Build();
+
+  // Carol's machine: the game started from the lobby's present members, of
+  // whom she was not one.
+  AsMember(lobby().c());
+  g_JoinState.joining = 1;
+  ClientUpdatePacket u{};
+  EXPECT_FALSE(Net_FillClientUpdate(&u)) << "nobody to drive yet";
+  ASSERT_TRUE(Apply(p));
+  for (const u64 id : {A(), B(), C()}) {
+    const i32 slot = Players_SlotBySteamId(static_cast<u32>(id), static_cast<u32>(id >> 32));
+    ASSERT_GE(slot, 0) << id;
+    EXPECT_EQ(Player_IsLocal(static_cast<u32>(slot)), id == C()) << id;
+  }
+  const CActor* carol = Players_FirstLocalActor();
+  ASSERT_NE(carol, nullptr);
+  EXPECT_TRUE(carol->itemOwned[9]);
+  EXPECT_TRUE(Net_FillClientUpdate(&u));
 }
