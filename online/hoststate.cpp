@@ -150,7 +150,10 @@ PlayerStateRecord PackPlayer(u32 slot) {
 }
 
 bool Synchronised(const CActor* a) {
-  if (Actor_IsPlayerCharacter(a) || Remote(a)) return false;
+  // A seated player's character goes in its slot's record, never as an
+  // object: also after the results screen has taken its player-character
+  // flag away (the client would find its own copy of that player by the id).
+  if (Actor_IsPlayerCharacter(a) || Remote(a) || Players_SlotOfActor(a) >= 0) return false;
   if (a->netDeathBuilds >= kBuildsAfterDeath) return false;
   if (a->physicsActor && a->objectKind != kKindProjectile) return false;
   switch (a->objectKind) {

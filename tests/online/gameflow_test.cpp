@@ -94,6 +94,9 @@ TEST(GameFlow, TwoPlayersPlayTalkAndLeave) {
   EXPECT_TRUE(Has(outA, "Online: player Bob left")) << outA;
   EXPECT_EQ(Refused(outA), 0u);
   EXPECT_EQ(Refused(outB), 0u);
+  // Nor anything of the host's states, also once the lost round's results
+  // are up.
+  EXPECT_FALSE(Has(outB, "of the host state refused")) << outB;
 }
 
 // Carol's `--start join` finds the lobby's game running and asks to join it:

@@ -572,3 +572,28 @@ TEST_F(HostState, AJoinerDrivesTheCharacterTheHostSeatedForHer) {
   EXPECT_TRUE(carol->itemOwned[9]);
   EXPECT_TRUE(Net_FillClientUpdate(&u));
 }
+
+// After a round's end the results screen takes the players' player-character
+// flag away; the host's own player must still not go out as an object (the
+// client would find its copy of that player by the id and refuse the entry).
+TEST_F(HostState, PlayersAreNoObjectsOnTheResultsScreen) {
+  ASSERT_TRUE(lobby().Ready());
+  AsHost();
+  const CActor* z = Zombie(120, 80);
+  ASSERT_NE(z, nullptr);
+  const u32 zombieId = z->id;
+  Players_ClearCharacterFlag();
+  std::vector<HostStatePacket> sent;
+  for (int b = 0; b < 3; ++b) sent.push_back(Build());
+  std::set<u32> carried;
+  for (const HostStatePacket& p : sent)
+    for (const NetObjectEntry& e : p.objects) {
+      const u32 id = e.actorId;  // (a packed field)
+      if (id) carried.insert(id);
+    }
+  EXPECT_EQ(carried, std::set<u32>{zombieId});
+  AsClient();
+  for (HostStatePacket& p : sent) ASSERT_TRUE(Apply(p));
+  EXPECT_FALSE(Console_Contains(L"of the host state refused"));
+  EXPECT_NE(Actor_FindById(zombieId), nullptr);
+}
