@@ -228,6 +228,10 @@ void Lobby_SetMemberLimit(i32 limit) {
   if (InLobby()) Layer()->SetLobbyMemberLimit(Lobby(), limit);
 }
 
+void Lobby_FitMemberLimit() {
+  if (Lobby_IsLocalOwner()) Lobby_SetMemberLimit(Net_IsOnlineGame() ? Players_Count() : kPeerCount);
+}
+
 u64 Lobby_GetOwner() { return Net_LobbyOwner(); }
 
 bool Lobby_IsLocalOwner() {

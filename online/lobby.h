@@ -38,6 +38,11 @@ bool Lobby_IsLocalInGame();
 i32 Lobby_GetMemberCount();
 i32 Lobby_GetMemberLimit();
 void Lobby_SetMemberLimit(i32 limit);
+// The owner's member limit for the game as it stands: while its online game
+// runs, the players it has (a player dropped for silence leaves no seat to
+// take), else a full room. The host calls it when it drops a player and when
+// its game ends.
+void Lobby_FitMemberLimit();
 // The lobby owner's id, 0 without a lobby.
 u64 Lobby_GetOwner();
 

@@ -30,10 +30,6 @@ void ClientFrame() {
   if (g_pGameClient) g_pGameClient->RunFrame();
 }
 
-// Set once a silence drop lowered the lobby's member limit; the limit goes
-// back to a full lobby when the game ends, or the room never fills again.
-bool g_memberLimitLowered = false;
-
 void ForgetPeer(u64 id) {
   for (PeerEntry& p : g_Peers) {
     if (p.id != id) continue;
@@ -65,8 +61,7 @@ void DropSilentPlayers(f32 dt) {
     Player_Remove(slot);
     Console_Printf(L"Online: player %ls left (slot %d)", name, static_cast<int>(slot));
     ForgetPeer(id);
-    Lobby_SetMemberLimit(Players_Count());
-    g_memberLimitLowered = true;
+    Lobby_FitMemberLimit();
   }
 }
 
@@ -114,12 +109,7 @@ void Steam_RunFrame(f32 dt) {
   if (client && online && silence <= kHostSilenceLimit && g_ClientNetState.hostSilence > kHostSilenceLimit)
     call.endGame(true, false);
 
-  if (online && host && Net_ClientExists()) {
-    DropSilentPlayers(dt);
-  } else if (!online && g_memberLimitLowered) {
-    Lobby_SetMemberLimit(kPeerCount);
-    g_memberLimitLowered = false;
-  }
+  if (online && host && Net_ClientExists()) DropSilentPlayers(dt);
 
   if (g_GameSettings.voiceenable) {
     // The voice peers are the occupied slots as they stand: a joiner is

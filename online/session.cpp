@@ -332,13 +332,12 @@ void Steam_EndGame(bool failed, bool keepLobby) {
   Console_Printf(L"Steam_EndGame");
   if (failed || keepLobby) World_ResetAll();
   Game_SetInGame(0);
+  // Before the owner may leave: whoever keeps the room finds it full size.
+  Lobby_FitMemberLimit();
   ClearGameFlags();
   StopVoice();
   const bool inLobby = g_pGameClient && g_pGameClient->HasLobby();
   if (inLobby && !keepLobby) {
-    // A silent player dropped during the game lowered the limit to the
-    // players left: the room takes four again.
-    if (Lobby_IsLocalOwner()) Lobby_SetMemberLimit(kPeerCount);
     Lobby_SetLocalInGame(false);
     if (!Net_IsHost()) Lobby_SetLocalReady(false);
     if (!failed) {

@@ -25,7 +25,7 @@ if [ "${1:-}" = "--online" ]; then
     exit 2
   fi
   export LP_NUM_THREADS="${LP_NUM_THREADS:-2}" KORVANE_TEST=1 KORVANE_SOAK_SECONDS=$((minutes * 60))
-  cd "$build" && exec "$test_bin" --gtest_also_run_disabled_tests --gtest_filter='GameFlow.*FourPlayersOverALossyNetwork'
+  cd "$build" && exec "$test_bin" --gtest_filter='GameFlow.FourPlayersOverALossyNetwork'
 fi
 minutes="${1:-30}"
 bin="$build/korvane"

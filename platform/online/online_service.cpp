@@ -142,6 +142,12 @@ constexpr u32 kMulticastGroup = 0xefff4d57;  // 239.255.77.87
 constexpr u64 kAnnounceEveryMs = 1000;
 constexpr double kHeardForS = 3.0;
 constexpr std::size_t kMaxFile = 64u << 20;
+// A session outlives the game's own silence limits (a host drops a player
+// silent for 16 s, a client gives up after 20 s): a program that stands still
+// for seconds (a long load, a loaded machine) comes back to its game, and
+// the game, not the transport, decides when a peer is gone.
+constexpr u32 kPeerTimeoutMinMs = 25000;
+constexpr u32 kPeerTimeoutMaxMs = 30000;
 
 struct Member {
   u64 id = 0;
@@ -581,7 +587,7 @@ Conn* Service::Impl::Connect(u32 ip, u16 port, u64 expected, u8 purpose) {
   a.port = port;
   ENetPeer* p = enet_host_connect(host, &a, 3, 0);
   if (!p) return nullptr;
-  enet_peer_timeout(p, 0, 3000, 8000);
+  enet_peer_timeout(p, 0, kPeerTimeoutMinMs, kPeerTimeoutMaxMs);
   auto c = std::make_unique<Conn>();
   c->peer = p;
   c->outgoing = true;
@@ -688,7 +694,7 @@ void Service::Impl::HandleEvent(const ENetEvent& ev) {
         c->peer = ev.peer;
         c->started = NowMs();
         c->connected = true;
-        enet_peer_timeout(ev.peer, 0, 3000, 8000);
+        enet_peer_timeout(ev.peer, 0, kPeerTimeoutMinMs, kPeerTimeoutMaxMs);
         conns[ev.peer] = std::move(c);
       } else {
         it->second->connected = true;

@@ -310,10 +310,10 @@ std::vector<unsigned> AppliedBeats(const std::string& out) {
 
 // Each program loses one received datagram in twenty (KORVANE_NET_DROP=5:1).
 // The game lasts KORVANE_SOAK_SECONDS (default 60; scripts/soak.sh --online
-// MINUTES runs it longer by hand).
-// Waits for the network step (online/netstep.cpp) on main; against it in
-// progress one client of four stopped applying states after 159.
-TEST(GameFlow, DISABLED_FourPlayersOverALossyNetwork) {
+// MINUTES runs it longer by hand). Four programs under the sanitizers on a
+// busy machine stand still for seconds now and then: their sessions and
+// their places in the game outlast that.
+TEST(GameFlow, FourPlayersOverALossyNetwork) {
   const char* env = std::getenv("KORVANE_SOAK_SECONDS");
   const int seconds = env && std::atoi(env) > 0 ? std::atoi(env) : 60;
   // About 25 s from the first start to the game (the joins, the two presses
@@ -321,12 +321,14 @@ TEST(GameFlow, DISABLED_FourPlayersOverALossyNetwork) {
   const int frames = (25 + seconds) * 60;
   Table t;
   const std::string drop = "KORVANE_NET_DROP=5:1 ALSOFT_DRIVERS=null";
-  Instance a(t.Args("Alice", frames + 600, "lobby:0:4") + " --bot 1", drop);
+  // A small frame: the software rasteriser's time is most of a frame's.
+  const std::string small = " -res 640 360";
+  Instance a(t.Args("Alice", frames + 600, "lobby:0:4") + " --bot 1" + small, drop);
   std::vector<std::unique_ptr<Instance>> clients;
   int seed = 2;
   for (const char* name : {"Bob", "Carol", "Dave"})
-    clients.push_back(std::make_unique<Instance>(t.Args(name, frames, "join") + " --bot " + std::to_string(seed++),
-                                                 drop));
+    clients.push_back(std::make_unique<Instance>(
+        t.Args(name, frames, "join") + " --bot " + std::to_string(seed++) + small, drop));
   for (auto& c : clients) {
     const std::string& out = c->Wait();
     // The end of the log tells why a client stopped.
@@ -334,6 +336,9 @@ TEST(GameFlow, DISABLED_FourPlayersOverALossyNetwork) {
     ExpectClean(*c, out);
     EXPECT_TRUE(Has(out, "Online game started: ")) << out;
     EXPECT_TRUE(Has(out, "KORVANE_NET_DROP: 5% of received datagrams dropped, seed 1"));
+    // The owner plays on past every client: a client that takes the lobby
+    // over has lost its connection to a running host.
+    EXPECT_FALSE(Has(out, "Online: took over lobby")) << out;
     // Still rising: every ten beats (ten seconds or more) of the game add
     // states, to the last one.
     const std::vector<unsigned> beats = AppliedBeats(out);

@@ -163,8 +163,7 @@ TEST_F(NetStep, WhatEachFrameAsksForAndInWhichOrder) {
          EXPECT_EQ(Lobby_GetMemberLimit(), 1);
          EXPECT_EQ(Players_Count(), 1);
          // The game ends: the room takes four again.
-         Game_SetInGame(0);
-         Steam_RunFrame(kFrame);
+         Steam_EndGame(false, false);
          EXPECT_EQ(Lobby_GetMemberLimit(), 4);
        }},
       {"the host keeps a player silent 15.9 s at clock 16 s", [](NetStep& t) { t.HostAtClock(16.0f); }, 15.9f,

@@ -504,6 +504,17 @@ TEST_F(Session, EndGameBranches) {
   EXPECT_FALSE(Game_IsInGame());
   EXPECT_EQ(Menu_GetScreen(), kScreenConnectFailed);
   EXPECT_EQ(Member(1, Id(1), "ingame"), "0");
+
+  // The host leaving the lobby after a silent player's drop: the member who
+  // takes the room over finds it full size.
+  Machine(0);
+  Lobby_SetLocalInGame(true);
+  Round({0, 1});
+  Lobby_SetMemberLimit(2);
+  ASSERT_TRUE(PumpUntil([&] { return b()->GetLobbyMemberLimit(lobbyId) == 2; }));
+  Steam_EndGame(false, true);
+  ASSERT_TRUE(PumpUntil([&] { return b()->GetLobbyOwner(lobbyId) == Id(1); }));
+  EXPECT_EQ(b()->GetLobbyMemberLimit(lobbyId), 4);
 }
 
 }  // namespace

@@ -405,6 +405,43 @@ TEST_F(OnlineServiceTest, ReliableOrderKeptWithDatagramLoss) {
   EXPECT_EQ(c.Count(CallbackType::P2PSessionRequest, b->GetUserId()), 1);
 }
 
+// A member whose program stands still for seconds (a long load on a loaded
+// machine) keeps its place and its sessions: what the owner sent meanwhile
+// arrives, and the member is heard again.
+TEST_F(OnlineServiceTest, AMemberStandingStillTenSecondsKeepsItsSession) {
+  Instance a(lobbies.path()), b(lobbies.path());
+  u64 lobby = Create(a, kLobbyPublic, 4);
+  ASSERT_EQ(Join(b, {&a}, lobby), kEnterSuccess);
+  ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return a->GetNumLobbyMembers(lobby) == 2; }));
+  const u64 idA = a->GetUserId(), idB = b->GetUserId();
+  int sent = 0;
+  // B runs nothing for 10 s while A sends to it on.
+  for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10); std::chrono::steady_clock::now() < until;) {
+    ASSERT_TRUE(a->SendP2PPacket(idB, &sent, 4, kSendReliable, 0));
+    ++sent;
+    PumpFor({&a}, 100);
+  }
+  ASSERT_TRUE(b->SendP2PPacket(idA, "b", 1, kSendReliable, 0));
+  int got = 0;
+  u32 size = 0;
+  bool heard = false;
+  ASSERT_TRUE(PumpUntil({&a, &b}, [&] {
+    while (b->IsP2PPacketAvailable(&size, 0)) {
+      int v = -1;
+      u64 from = 0;
+      b->ReadP2PPacket(&v, 4, &size, &from, 0);
+      EXPECT_EQ(v, got);
+      ++got;
+    }
+    heard = heard || a->IsP2PPacketAvailable(&size, 0);
+    return got == sent && heard;
+  }));
+  EXPECT_EQ(a->GetNumLobbyMembers(lobby), 2);
+  EXPECT_EQ(b->GetLobbyOwner(lobby), idA);
+  EXPECT_EQ(a.Count(CallbackType::P2PSessionConnectFail), 0);
+  EXPECT_EQ(b.Count(CallbackType::P2PSessionConnectFail), 0);
+}
+
 TEST_F(OnlineServiceTest, IdentityKeptLockedAndDamagedFilesMovedAside) {
   TempDir home;
   u64 first = 0;
