@@ -24,8 +24,10 @@ std::vector<Friend> g_friends;
 f32 g_refreshTimer = 0;  // the first frame rebuilds
 i32 g_refreshCalls = 0;
 constexpr f32 kRefreshSeconds = 10.0f;
-// Immediate friends.
-constexpr i32 kFriendFlagImmediate = 4;
+// The game id's low bits are the application id.
+constexpr u32 kAppIdMask = 0xFFFFFF;
+
+online::Service* Layer() { return Steam_IsRunning() ? Net_Layer() : nullptr; }
 
 const Friend* At(i32 index) {
   return index >= 0 && index < static_cast<i32>(g_friends.size()) ? &g_friends[static_cast<size_t>(index)] : nullptr;
@@ -44,22 +46,31 @@ void Friends_Free() {
   g_friends.clear();
 }
 
+bool Friends_PlaysThisGame(online::Service* layer, u64 id, u32* app, u64* lobby) {
+  u32 played = 0;
+  u64 in = 0;
+  if (!layer || !online::IsValidUserId(id) || !layer->GetFriendGamePlayed(id, &played, &in)) return false;
+  if ((played & kAppIdMask) != (layer->GetAppId() & kAppIdMask)) return false;
+  if (app) *app = played;
+  if (lobby) *lobby = online::IsLobbyId(in) ? in : 0;
+  return true;
+}
+
 i32 Friends_Refresh() {
   ++g_refreshCalls;
-  online::Service* layer = Steam_IsRunning() ? OnlineService_Layer() : nullptr;
+  online::Service* layer = Layer();
   if (!layer) return 0;
   Friends_Free();
-  const i32 count = layer->GetFriendCount(kFriendFlagImmediate);
+  const i32 count = layer->GetFriendCount(online::kFriendFlagImmediate);
   if (count <= 0) return 0;
   g_friends.reserve(static_cast<size_t>(count));
   for (i32 i = 0; i < count; ++i) {
-    const u64 id = layer->GetFriendByIndex(i, kFriendFlagImmediate);
-    if (!online::IsValidUserId(id)) continue;
+    const u64 id = layer->GetFriendByIndex(i, online::kFriendFlagImmediate);
     Friend f;
+    // Only the friends playing this game are listed.
+    if (!Friends_PlaysThisGame(layer, id, &f.appId, nullptr)) continue;
     SetName(&f, Sys_Utf8ToWide(layer->GetFriendPersonaName(id)));
     f.id = id;
-    // The service's friends are those who play this game.
-    f.appId = layer->GetAppId();
     if (const i32 image = layer->GetAvatar(id)) {
       i32 w = 0, h = 0;
       f.avatar = Steam_AvatarToTexture(image, &w, &h);
@@ -80,14 +91,12 @@ void Friends_UpdateTimed(f32 dt) {
 }
 
 i32 Friends_FindInLobby(u64 lobby) {
-  online::Service* layer = Steam_IsRunning() ? OnlineService_Layer() : nullptr;
+  online::Service* layer = Layer();
   if (!layer || !online::IsLobbyId(lobby)) return -1;
-  const u32 ourApp = layer->GetAppId();
   for (size_t i = 0; i < g_friends.size(); ++i) {
-    u32 app = 0;
-    u64 played = 0;
-    if (!layer->GetFriendGamePlayed(g_friends[i].id, &app, &played)) continue;
-    if (app == ourApp && online::IsLobbyId(played) && static_cast<u32>(played) == static_cast<u32>(lobby))
+    u64 in = 0;
+    if (Friends_PlaysThisGame(layer, g_friends[i].id, nullptr, &in) && in &&
+        static_cast<u32>(in) == static_cast<u32>(lobby))
       return static_cast<i32>(i);
   }
   return -1;

@@ -23,8 +23,6 @@ namespace {
 // many is no text.
 constexpr i32 kChatEntryBytes = 512;
 constexpr i32 kChatMinBytes = 5;
-// The friends the lobby list looks at: immediate friends.
-constexpr i32 kFriendFlagImmediate = 4;
 
 LobbyBrowserEntry g_stagedLobbies[kBrowserLobbyRows];
 i32 g_stagedLobbyCount = 0;
@@ -76,6 +74,17 @@ i32 Letter(const char* map, i32 i) {
 bool IsServerId(u64 id) { return (id >> 56) == 1 && static_cast<u32>(id) != 0; }
 
 const char* kReturnToMainMenu = "Return to main menu";
+
+// Calls fn(lobby) for each immediate friend playing this game, with the
+// lobby it is in (0 none).
+template <typename Fn>
+void ForEachFriendPlaying(online::Service* s, Fn fn) {
+  const i32 n = s->GetFriendCount(online::kFriendFlagImmediate);
+  for (i32 i = 0; i < n; ++i) {
+    u64 lobby = 0;
+    if (Friends_PlaysThisGame(s, s->GetFriendByIndex(i, online::kFriendFlagImmediate), nullptr, &lobby)) fn(lobby);
+  }
+}
 
 }  // namespace
 
@@ -288,6 +297,10 @@ void CLobbyBrowser::Read(BrowserLobby* r, i32 number) {
     CopyUtf8(p.value, sizeof p.value, value.c_str());
     r->pairs.push_back(p);
   }
+  r->friendPresent = 0;
+  ForEachFriendPlaying(service_, [r](u64 lobby) {
+    if (lobby == r->lobby) r->friendPresent = 1;
+  });
   r->name = service_->GetLobbyData(r->lobby, "name");
   if (r->name.empty()) r->name = "Lobby " + std::to_string(number);
 }
@@ -300,25 +313,31 @@ void CLobbyBrowser::OnMatchList(const online::Callback& cb) {
     r.lobby = service_->GetLobbyByIndex(i);
     if (!r.lobby) continue;
     Read(&r, i);
+    // The list's answer may be older than the lobby's data: ask for it.
+    service_->RequestLobbyData(r.lobby);
     lobbies.push_back(std::move(r));
   }
   RebuildRows();
 }
 
 void CLobbyBrowser::OnDataUpdate(const online::Callback& cb) {
+  // A member's change, or a lobby that is gone, leaves the row as it is.
+  if (cb.user != cb.lobby || cb.result != online::kResultOK || cb.lobby == Net_CurrentLobby()) return;
   for (size_t i = 0; i < lobbies.size(); ++i)
-    if (lobbies[i].lobby == cb.lobby && cb.lobby != Net_CurrentLobby()) {
+    if (lobbies[i].lobby == cb.lobby) {
       Read(&lobbies[i], static_cast<i32>(i));
       RebuildRows();
       return;
     }
 }
 
-void CLobbyBrowser::AddLobby(u64 lobby, u8 friendPresent) {
+void CLobbyBrowser::AddLobby(u64 lobby) {
+  for (const BrowserLobby& r : lobbies)
+    if (r.lobby == lobby) return;  // two friends in one lobby: one row
   BrowserLobby r;
   r.lobby = lobby;
-  r.friendPresent = friendPresent;
   Read(&r, static_cast<i32>(lobbies.size()));
+  service_->RequestLobbyData(lobby);
   lobbies.push_back(std::move(r));
   RebuildRows();
 }
@@ -351,12 +370,7 @@ void Lobby_RequestFriendLobbies() {
   online::Service* s = Net_Layer();
   if (!b || !s) return;
   b->ClearLobbies();
-  const i32 n = s->GetFriendCount(kFriendFlagImmediate);
-  for (i32 i = 0; i < n; ++i) {
-    const u64 id = s->GetFriendByIndex(i, kFriendFlagImmediate);
-    u32 app = 0;
-    u64 lobby = 0;
-    if (!online::IsValidUserId(id) || !s->GetFriendGamePlayed(id, &app, &lobby)) continue;
-    if ((app & 0xFFFFFF) == (s->GetAppId() & 0xFFFFFF) && online::IsLobbyId(lobby)) b->AddLobby(lobby, 1);
-  }
+  ForEachFriendPlaying(s, [b](u64 lobby) {
+    if (lobby) b->AddLobby(lobby);
+  });
 }

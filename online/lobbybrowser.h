@@ -65,8 +65,8 @@ class CLobbyBrowser {
   CLobbyBrowser& operator=(const CLobbyBrowser&) = delete;
   // Asks for the list unless an answer is awaited.
   void Refresh();
-  // Adds a friend's lobby as a row.
-  void AddLobby(u64 lobby, u8 friendPresent);
+  // Adds a friend's lobby as a row (once) and asks for its data.
+  void AddLobby(u64 lobby);
   void ClearLobbies();
 
   bool searching = false;

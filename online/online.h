@@ -308,6 +308,9 @@ class Service;
 }
 // The running service layer instance, null when the service is off.
 online::Service* OnlineService_Layer();
+// Whether an immediate friend of the layer plays this game (its game id's low
+// 24 bits are ours): the app id it plays and the lobby it is in (0 none).
+bool Friends_PlaysThisGame(online::Service* layer, u64 id, u32* app, u64* lobby);
 // Starts the online service; false when it is not available.
 bool OnlineService_Start();
 void OnlineService_Shutdown();
@@ -354,7 +357,8 @@ i32 Lobby_GetMemberClass(i32 slot);
 i32 Friends_FindInLobby(u64 lobby);
 // The friend's id; 0 outside the list.
 u64 Friends_GetSteamID(i32 index);
-// Rebuilds the list from the service now; the service's friend count.
+// Rebuilds the list from the service now: the friends playing this game;
+// returns the service's friend count.
 i32 Friends_Refresh();
 void Friends_Free();
 // Tests: the friends the list holds (until the next rebuild), and the

@@ -270,7 +270,19 @@ struct Service::Impl {
     u64 due = 0;
   };
   std::unique_ptr<PendingList> list;
-  std::vector<Announcement> listed;
+  // The last list's lobbies in order, and what is known of each lobby this
+  // instance is not in: the list's snapshot, then the latest data answer.
+  std::vector<u64> listed;
+  std::map<u64, Announcement> known;
+  // Data requests for lobbies this instance is not in.
+  struct PendingData {
+    u64 lobby = 0;
+    double asked = 0;  // wall seconds
+    u64 due = 0;
+  };
+  std::vector<PendingData> dataRequests;
+  // The owner's data changed: announce at the next pump.
+  bool announceDue = false;
 
   // Statistics.
   bool statsLoaded = false;
@@ -291,11 +303,38 @@ struct Service::Impl {
   std::map<i32, Image> images;
   std::map<u64, i32> avatars;
 
+  // Friends (a test's), in the order given.
+  struct Friend {
+    u64 id = 0;
+    std::string name;
+    bool playing = false;
+    u32 app = 0;
+    u64 lobby = 0;
+  };
+  std::vector<Friend> friends;
+  const Friend* FindFriend(u64 user) const {
+    for (const Friend& f : friends)
+      if (f.id == user) return &f;
+    return nullptr;
+  }
+
   void Log(const std::string& s) const {
     if (opt.log) opt.log(s);
   }
   u64 NewHandle() { return nextHandle++; }
   void Post(Callback cb) { queue.push_back(std::move(cb)); }
+  // A lobby's (user = the lobby) or a member's data changed or came.
+  void PostDataUpdate(u64 lobbyId, u64 user, i32 result) {
+    Callback cb;
+    cb.type = CallbackType::LobbyDataUpdate;
+    cb.lobby = lobbyId;
+    cb.user = user;
+    cb.result = result;
+    Post(cb);
+  }
+  // Asks the network for lobbies' announcements: the time their answers
+  // take (ms).
+  u64 AskNetwork();
   void PostResult(u64 handle, Callback cb) {
     cb.call = handle;
     queue.push_back(std::move(cb));
@@ -354,6 +393,7 @@ struct Service::Impl {
   void FinishJoin(i32 response);
   void StepJoin();
   void StepList();
+  void StepData();
   void LeaveLobby();
 
   // ---- Statistics
@@ -530,7 +570,7 @@ void Service::Impl::OpenMulticast() {
 }
 
 void Service::Impl::CloseMulticastIfIdle() {
-  if (mcast < 0 || list || (join && !join->resolved)) return;
+  if (mcast < 0 || list || !dataRequests.empty() || (join && !join->resolved)) return;
   ::close(mcast);
   mcast = -1;
 }
@@ -569,9 +609,10 @@ void Service::Impl::Pump() {
     enet_peer_reset(p);
     conns.erase(p);
   }
-  if (IsOwner() && now - lastAnnounce >= kAnnounceEveryMs) Announce(false);
+  if (IsOwner() && (announceDue || now - lastAnnounce >= kAnnounceEveryMs)) Announce(true);
   StepJoin();
   StepList();
+  StepData();
   enet_host_flush(host);
 }
 
@@ -892,11 +933,7 @@ void Service::Impl::HandleMessage(Conn& c, const u8* data, std::size_t size) {
       std::string k = r.Str(kMaxKey), v = r.Str(kMaxValue);
       if (!r.AtEnd() || !fromOwner || k.empty()) return;
       DataRef(lobby->data, k) = v;
-      Callback cb;
-      cb.type = CallbackType::LobbyDataUpdate;
-      cb.lobby = cb.user = lobby->id;
-      cb.result = 1;
-      Post(cb);
+      PostDataUpdate(lobby->id, lobby->id, kResultOK);
       return;
     }
     case kLobbyMeta: {
@@ -1015,6 +1052,7 @@ void Service::Impl::Announce(bool force) {
   u64 now = NowMs();
   if (!force && now - lastAnnounce < kAnnounceEveryMs) return;
   lastAnnounce = now;
+  announceDue = false;
   WriteFileAtomic(AnnounceFile(lobby->id), EncodeAnnouncement(MakeAnnouncement(true)));
   if (opt.discovery == Discovery::Lan) {
     std::vector<u8> msg(kAnnMagic, kAnnMagic + 8);
@@ -1256,14 +1294,44 @@ void Service::Impl::StepList() {
   for (auto& [k, h] : heard)
     if (now - h.when <= kHeardForS && !all.count(k)) all[k] = h.a;
   listed.clear();
+  known.clear();
   for (auto& [k, a] : all)
-    if (a.listed && a.members < a.limit) listed.push_back(a);
+    if (a.listed && a.members < a.limit) {
+      listed.push_back(k);
+      known[k] = a;
+    }
   Callback cb;
   cb.type = CallbackType::LobbyMatchList;
   cb.count = static_cast<i32>(listed.size());
   u64 handle = list->handle;
   list.reset();
   PostResult(handle, cb);
+  CloseMulticastIfIdle();
+}
+
+void Service::Impl::StepData() {
+  if (dataRequests.empty()) return;
+  const u64 now = NowMs();
+  std::vector<PendingData> waiting;
+  for (const PendingData& d : dataRequests) {
+    // The rendezvous folder answers at once; the network by an announcement
+    // heard since the request (an older one may be of a lobby now gone).
+    Announcement a;
+    bool found = ReadAnnounceFile(d.lobby, &a);
+    if (!found) {
+      auto it = heard.find(d.lobby);
+      if (it != heard.end() && it->second.when >= d.asked) {
+        a = it->second.a;
+        found = true;
+      } else if (now < d.due) {
+        waiting.push_back(d);
+        continue;
+      }
+    }
+    if (found) known[d.lobby] = a;
+    PostDataUpdate(d.lobby, d.lobby, found ? kResultOK : 0);
+  }
+  dataRequests = std::move(waiting);
   CloseMulticastIfIdle();
 }
 
@@ -1446,6 +1514,7 @@ u16 Service::GetPort() const { return impl_->host ? impl_->host->address.port : 
 std::string Service::GetFriendPersonaName(u64 user) const {
   if (user == impl_->id) return impl_->persona;
   if (const Member* m = impl_->FindMember(user)) return m->name;
+  if (const Impl::Friend* f = impl_->FindFriend(user)) return f->name;
   return {};
 }
 
@@ -1525,35 +1594,53 @@ u64 Service::RequestLobbyList() {
   // A new request replaces a pending one, whose result never comes.
   s.list = std::make_unique<Impl::PendingList>();
   s.list->handle = handle;
+  s.list->due = NowMs() + s.AskNetwork();
+  return handle;
+}
+
+u64 Service::Impl::AskNetwork() {
   u64 wait = 0;
-  if (s.opt.discovery == Discovery::Lan) {
-    s.OpenMulticast();
+  if (opt.discovery == Discovery::Lan) {
+    OpenMulticast();
     wait = 1100;  // one round of announcements
   }
-  if (!s.opt.peers.empty()) {
-    s.QueryPeers();
+  if (!opt.peers.empty()) {
+    QueryPeers();
     wait = std::max<u64>(wait, 300);
   }
-  s.list->due = NowMs() + wait;
-  return handle;
+  return wait;
 }
 
 u64 Service::GetLobbyByIndex(i32 index) const {
   if (index < 0 || index >= static_cast<i32>(impl_->listed.size())) return 0;
-  return impl_->listed[index].lobby;
+  return impl_->listed[index];
+}
+
+bool Service::RequestLobbyData(u64 lobbyId) {
+  Impl& s = *impl_;
+  if (!s.running || !IsLobbyId(lobbyId)) return false;
+  if (s.InLobby(lobbyId)) {
+    // A member's data is current already.
+    s.PostDataUpdate(lobbyId, lobbyId, kResultOK);
+    return true;
+  }
+  for (const Impl::PendingData& d : s.dataRequests)
+    if (d.lobby == lobbyId) return true;
+  const u64 wait = s.AskNetwork();
+  s.dataRequests.push_back(Impl::PendingData{lobbyId, WallSeconds(), NowMs() + wait});
+  return true;
 }
 
 namespace {
-const Announcement* FindListed(const std::vector<Announcement>& v, u64 lobbyId) {
-  for (const auto& a : v)
-    if (a.lobby == lobbyId) return &a;
-  return nullptr;
+const Announcement* FindListed(const std::map<u64, Announcement>& known, u64 lobbyId) {
+  auto it = known.find(lobbyId);
+  return it == known.end() ? nullptr : &it->second;
 }
 }  // namespace
 
 std::string Service::GetLobbyData(u64 lobbyId, const std::string& key) const {
   if (impl_->InLobby(lobbyId)) return DataGet(impl_->lobby->data, key);
-  if (const Announcement* a = FindListed(impl_->listed, lobbyId)) return DataGet(a->data, key);
+  if (const Announcement* a = FindListed(impl_->known, lobbyId)) return DataGet(a->data, key);
   return {};
 }
 
@@ -1562,29 +1649,26 @@ bool Service::SetLobbyData(u64 lobbyId, const std::string& key, const std::strin
   if (!s.InLobby(lobbyId) || !s.IsOwner() || key.empty() || key.size() > kMaxKey || value.size() > kMaxValue)
     return false;
   DataRef(s.lobby->data, key) = value;
+  s.announceDue = true;
   WireWriter w;
   w.U8(kLobbyData);
   w.Str(key);
   w.Str(value);
   s.Broadcast(w.Bytes());
-  Callback cb;
-  cb.type = CallbackType::LobbyDataUpdate;
-  cb.lobby = cb.user = lobbyId;
-  cb.result = 1;
-  s.Post(cb);
+  s.PostDataUpdate(lobbyId, lobbyId, kResultOK);
   return true;
 }
 
 i32 Service::GetLobbyDataCount(u64 lobbyId) const {
   if (impl_->InLobby(lobbyId)) return static_cast<i32>(impl_->lobby->data.size());
-  if (const Announcement* a = FindListed(impl_->listed, lobbyId)) return static_cast<i32>(a->data.size());
+  if (const Announcement* a = FindListed(impl_->known, lobbyId)) return static_cast<i32>(a->data.size());
   return 0;
 }
 
 bool Service::GetLobbyDataByIndex(u64 lobbyId, i32 index, std::string* key, std::string* value) const {
   const std::vector<std::pair<std::string, std::string>>* kv = nullptr;
   if (impl_->InLobby(lobbyId)) kv = &impl_->lobby->data;
-  else if (const Announcement* a = FindListed(impl_->listed, lobbyId)) kv = &a->data;
+  else if (const Announcement* a = FindListed(impl_->known, lobbyId)) kv = &a->data;
   if (!kv || index < 0 || index >= static_cast<i32>(kv->size())) return false;
   if (key) *key = (*kv)[index].first;
   if (value) *value = (*kv)[index].second;
@@ -1624,7 +1708,7 @@ std::string Service::GetLobbyMemberData(u64 lobbyId, u64 member, const std::stri
 
 i32 Service::GetNumLobbyMembers(u64 lobbyId) const {
   if (impl_->InLobby(lobbyId)) return static_cast<i32>(impl_->lobby->members.size());
-  if (const Announcement* a = FindListed(impl_->listed, lobbyId)) return static_cast<i32>(a->members);
+  if (const Announcement* a = FindListed(impl_->known, lobbyId)) return static_cast<i32>(a->members);
   return 0;
 }
 
@@ -1635,13 +1719,13 @@ u64 Service::GetLobbyMemberByIndex(u64 lobbyId, i32 index) const {
 
 u64 Service::GetLobbyOwner(u64 lobbyId) const {
   if (impl_->InLobby(lobbyId)) return impl_->lobby->owner;
-  if (const Announcement* a = FindListed(impl_->listed, lobbyId)) return a->owner;
+  if (const Announcement* a = FindListed(impl_->known, lobbyId)) return a->owner;
   return 0;
 }
 
 i32 Service::GetLobbyMemberLimit(u64 lobbyId) const {
   if (impl_->InLobby(lobbyId)) return impl_->lobby->limit;
-  if (const Announcement* a = FindListed(impl_->listed, lobbyId)) return static_cast<i32>(a->limit);
+  if (const Announcement* a = FindListed(impl_->known, lobbyId)) return static_cast<i32>(a->limit);
   return 0;
 }
 
@@ -2107,11 +2191,36 @@ bool Service::FileExists(const std::string& name) const {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// ---- No-ops
+// ---- Friends
 
-i32 Service::GetFriendCount(i32) const { return 0; }
-u64 Service::GetFriendByIndex(i32, i32) const { return 0; }
-bool Service::GetFriendGamePlayed(u64, u32*, u64*) const { return false; }
+i32 Service::GetFriendCount(i32 flags) const {
+  return flags & kFriendFlagImmediate ? static_cast<i32>(impl_->friends.size()) : 0;
+}
+
+u64 Service::GetFriendByIndex(i32 index, i32 flags) const {
+  if (!(flags & kFriendFlagImmediate) || index < 0 || index >= static_cast<i32>(impl_->friends.size())) return 0;
+  return impl_->friends[index].id;
+}
+
+bool Service::GetFriendGamePlayed(u64 user, u32* appId, u64* lobby) const {
+  const Impl::Friend* f = impl_->FindFriend(user);
+  if (!f || !f->playing) return false;
+  if (appId) *appId = f->app;
+  if (lobby) *lobby = f->lobby;
+  return true;
+}
+
+void Service::SetFriendForTests(u64 user, const std::string& name, bool playing, u32 appId, u64 lobby) {
+  const Impl::Friend f{user, name, playing, appId, lobby};
+  for (Impl::Friend& old : impl_->friends)
+    if (old.id == user) {
+      old = f;
+      return;
+    }
+  impl_->friends.push_back(f);
+}
+
+// ---- Images, overlay, servers
 
 i32 Service::GetAvatar(u64 user) const {
   auto it = impl_->avatars.find(user);

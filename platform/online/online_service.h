@@ -50,7 +50,7 @@ enum class CallbackType : u8 {
   LobbyCreated,           // result, lobby
   LobbyEnter,             // lobby, result (1 entered, 2 gone, 4 full)
   LobbyMatchList,         // count
-  LobbyDataUpdate,        // lobby, user (the lobby itself or a member), result 1
+  LobbyDataUpdate,        // lobby, user (the lobby itself or a member), result 1 (0: not found)
   LobbyChatUpdate,        // lobby, user (changed), actor (making the change), result (state)
   LobbyChatMsg,           // lobby, user (sender), chatId, chatType
   P2PSessionRequest,      // user
@@ -85,6 +85,8 @@ constexpr i32 kEnterFull = 4;
 constexpr i32 kResultOK = 1;
 constexpr i32 kResultFail = 2;
 constexpr i32 kResultInvalidParam = 8;
+// Friend relationship flags.
+constexpr i32 kFriendFlagImmediate = 4;
 // Peer-to-peer session error.
 constexpr i32 kP2PErrorTimeout = 4;
 
@@ -208,6 +210,11 @@ class Service {
   void LeaveLobby(u64 lobby);
   u64 RequestLobbyList();
   u64 GetLobbyByIndex(i32 index) const;
+  // Asks for the data of a lobby, one this instance is not in too; the answer
+  // is a LobbyDataUpdate of that lobby (user the lobby itself), result 1, or
+  // 0 when the lobby is not found. False when the service is not running or
+  // the id is no lobby's.
+  bool RequestLobbyData(u64 lobby);
   std::string GetLobbyData(u64 lobby, const std::string& key) const;
   bool SetLobbyData(u64 lobby, const std::string& key, const std::string& value);
   i32 GetLobbyDataCount(u64 lobby) const;
@@ -265,12 +272,17 @@ class Service {
   i32 GetFileSize(const std::string& name) const;
   bool FileExists(const std::string& name) const;
 
-  // ---- Friends, images, overlay, servers, voice: no-ops of a service
-  // without friends
+  // ---- Friends, images, overlay, servers, voice. The service keeps no
+  // friends of its own: a test gives them.
+  // The friends of these relationship flags (kFriendFlagImmediate).
   i32 GetFriendCount(i32 flags) const;
   u64 GetFriendByIndex(i32 index, i32 flags) const;
-  // The game a friend plays and the lobby it is in; false when unknown.
+  // The game a friend plays and the lobby it is in (0 none); false when the
+  // friend plays nothing or is no friend.
   bool GetFriendGamePlayed(u64 user, u32* appId, u64* lobby) const;
+  // A test hook: an immediate friend, playing (or not) game `appId` in
+  // `lobby` (0 none); again for the same user changes what it plays.
+  void SetFriendForTests(u64 user, const std::string& name, bool playing, u32 appId, u64 lobby);
   i32 GetAvatar(u64 user) const;
   bool GetImageSize(i32 image, u32* width, u32* height) const;
   bool GetImageRGBA(i32 image, u8* data, i32 size) const;

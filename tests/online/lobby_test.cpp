@@ -1,5 +1,5 @@
-// The lobby's keys, its chat commands, the members and the lobby list, over
-// real service instances in one lobby.
+// The lobby's keys, its chat commands, the members, the lobby list and the
+// friends playing, over real service instances in one lobby.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -386,4 +386,116 @@ TEST_F(LobbyTest, SortsAndScroll) {
   add(1, "0", "0");
   add(2, "0", "0");
   EXPECT_EQ(g_LobbyBrowser.scroll, 0);
+}
+
+// The browser asks for each listed lobby's data as the list comes: the name
+// and keys the owner changes after the list reach the row through the data
+// update, without another search. A lobby that is gone answers "not found"
+// and leaves its row as it was.
+TEST_F(LobbyTest, TheDataUpdateRefreshesAListedRow) {
+  MakeLobby(0);
+  ASSERT_TRUE(a()->SetLobbyData(lobbyId, "name", "Alice's room"));
+  ASSERT_TRUE(a()->SetLobbyData(lobbyId, "gameprogress", "0"));
+  a()->RunCallbacks();
+  Make(1);
+  Net_BindLayerForTests(b());
+  GameClient_Create(&engine);
+  auto pumpB = [this](const std::function<bool()>& done) {
+    return testing_support::PollUntil([this] { b()->RunCallbacks(); }, done, 3000);
+  };
+  LobbyBrowser_Refresh();
+  ASSERT_TRUE(pumpB([] { return ServerList_GetCount() == 1; }));
+  EXPECT_STREQ(ServerList_GetEntry(0)->name, "Alice's room");
+
+  // The owner moves on before B's data request is answered.
+  ASSERT_TRUE(a()->SetLobbyData(lobbyId, "gameprogress", "3"));
+  ASSERT_TRUE(a()->SetLobbyData(lobbyId, "numplayers", "2"));
+  ASSERT_TRUE(a()->SetLobbyData(lobbyId, "name", "Wave three"));
+  a()->RunCallbacks();
+  EXPECT_EQ(ServerList_GetEntry(0)->gameProgress, 0) << "the list's answer";
+  ASSERT_TRUE(pumpB([] { return ServerList_GetEntry(0)->gameProgress == 3; }));
+  const LobbyBrowserEntry* row = ServerList_GetEntry(0);
+  EXPECT_EQ(row->numPlayers, 2);
+  EXPECT_STREQ(row->name, "Wave three");
+  EXPECT_EQ(ServerList_GetCount(), 1);
+  ASSERT_EQ(GameClient_LobbyBrowser()->items.size(), 2u);
+  EXPECT_EQ(GameClient_LobbyBrowser()->items[0].label, "Wave three");
+
+  i32 answers = 0, result = -1;
+  const int token = b()->Subscribe(online::CallbackType::LobbyDataUpdate, [&](const online::Callback& cb) {
+    ++answers;
+    result = cb.result;
+  });
+  a()->LeaveLobby(lobbyId);
+  EXPECT_FALSE(b()->RequestLobbyData(online::MakeUserId(5))) << "no lobby's id";
+  ASSERT_TRUE(b()->RequestLobbyData(lobbyId));
+  ASSERT_TRUE(b()->RequestLobbyData(lobbyId));
+  EXPECT_TRUE(pumpB([&] { return answers > 0; }));
+  b()->RunCallbacks();
+  b()->Unsubscribe(token);
+  EXPECT_EQ(answers, 1) << "one answer for a request asked twice";
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(ServerList_GetEntry(0)->gameProgress, 3);
+  EXPECT_STREQ(ServerList_GetEntry(0)->name, "Wave three");
+}
+
+class LobbyFriends : public LobbyTest {
+ protected:
+  void TearDown() override {
+    Friends_Free();
+    g_SteamRunning = 0;
+    LobbyTest::TearDown();
+  }
+};
+
+// Only valid immediate friends playing this game are listed, in the service's
+// order; a friend who starts this game is listed at the next rebuild, and the
+// friend in a lobby is found by it. Their lobbies make the friends' lobby
+// list: one row a lobby, the friend flag set, named by the data the request
+// brings.
+TEST_F(LobbyFriends, FriendsPlayingThisGameAndTheirLobbies) {
+  MakeLobby(0);
+  ASSERT_TRUE(a()->SetLobbyData(lobbyId, "name", "Alice's room"));
+  a()->RunCallbacks();
+  Make(1);
+  const u32 app = b()->GetAppId();
+  const u64 ann = online::MakeUserId(501), bob = online::MakeUserId(502), cy = online::MakeUserId(503);
+  b()->SetFriendForTests(ann, "Ann", true, app, lobbyId);
+  b()->SetFriendForTests(bob, "Bob", true, app + 1, online::MakeLobbyId(77));  // another game
+  b()->SetFriendForTests(online::MakeUserId(504), "Dee", false, 0, 0);          // playing nothing
+  b()->SetFriendForTests(online::MakeLobbyId(505), "Eve", true, app, lobbyId);  // no user's id
+  b()->SetFriendForTests(cy, "Cy", true, app | 0x1000000, lobbyId);            // the game id's upper bits
+  Net_BindLayerForTests(b());
+  g_SteamRunning = 1;
+
+  EXPECT_EQ(Friends_Refresh(), 5);
+  auto names = [] {
+    std::vector<std::wstring> out;
+    for (i32 i = 0; i < Friends_GetCount(); ++i) out.push_back(Friends_GetName(i));
+    return out;
+  };
+  EXPECT_EQ(names(), (std::vector<std::wstring>{L"Ann", L"Cy"}));
+  EXPECT_EQ(Friends_GetSteamID(1), cy);
+  EXPECT_EQ(Friends_FindInLobby(lobbyId), 0);
+  EXPECT_EQ(Friends_FindInLobby(online::MakeLobbyId(77)), -1);
+  b()->SetFriendForTests(bob, "Bob", true, app, 0);
+  Friends_UpdateTimed(10.5f);
+  EXPECT_EQ(names(), (std::vector<std::wstring>{L"Ann", L"Bob", L"Cy"}));
+
+  GameClient_Create(&engine);
+  Lobby_RequestFriendLobbies();
+  ASSERT_EQ(ServerList_GetCount(), 1);
+  EXPECT_EQ(ServerList_GetSteamId(0), lobbyId);
+  EXPECT_EQ(ServerList_GetEntry(0)->friendPresent, 1);
+  ASSERT_TRUE(testing_support::PollUntil([this] { b()->RunCallbacks(); },
+                                         [] { return std::strcmp(ServerList_GetEntry(0)->name, "Alice's room") == 0; },
+                                         3000));
+  EXPECT_EQ(ServerList_GetEntry(0)->friendPresent, 1);
+
+  // The public list's row of that lobby carries the flag its friends give.
+  LobbyBrowser_Refresh();
+  EXPECT_EQ(ServerList_GetCount(), 0);
+  ASSERT_TRUE(testing_support::PollUntil([this] { b()->RunCallbacks(); }, [] { return ServerList_GetCount() == 1; },
+                                         3000));
+  EXPECT_EQ(ServerList_GetEntry(0)->friendPresent, 1);
 }

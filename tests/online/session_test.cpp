@@ -61,6 +61,18 @@ class Session : public lobby_test::LobbyTest {
     Lobby_SetLocalReady(true);
     Lobby_RefreshPeers();
   }
+  // A new lobby of A and `members` members, each member's data set as its
+  // machine writes it, then the owner's machine.
+  struct MemberData {
+    int machine;
+    const char* key;
+    const char* value;
+  };
+  void OwnerOf(int members, std::initializer_list<MemberData> data = {}) {
+    MakeLobby(members);
+    for (const MemberData& d : data) SetMember(d.machine, d.key, d.value);
+    Owner();
+  }
   // A running online free-play round on this machine with the given
   // machines' players seated in slots 0, 1, ...
   void Round(std::initializer_list<int> machines) {
@@ -115,6 +127,12 @@ class Session : public lobby_test::LobbyTest {
   static bool Take(const Packet& p) {
     return Net_HandlePacket(p.sender, p.bytes.data(), static_cast<u32>(p.bytes.size()));
   }
+  // The owner's press starts nothing and sends the one text `log` receives.
+  void PressTells(ChatLog& log, const std::wstring& text) {
+    EXPECT_FALSE(Lobby_StartGame(false));
+    ASSERT_TRUE(PumpUntil([&] { return log.texts.size() == 1; }));
+    EXPECT_EQ(log.texts[0], text);
+  }
   // Pumps until the lobby sees n members.
   bool Members(int n) {
     return PumpUntil([&] { return a()->GetNumLobbyMembers(lobbyId) == n; });
@@ -146,12 +164,9 @@ TEST_F(Session, AHostAloneStartsAtOnce) {
 // start information, the member answers, and the first answer starts the
 // host's game with both players.
 TEST_F(Session, PressesAskThenForceAndTheHandshakeStartsTheHost) {
-  MakeLobby(1);
-  Owner();
+  OwnerOf(1);
   ChatLog seenByB(b(), lobbyId);
-  EXPECT_FALSE(Lobby_StartGame(false));
-  ASSERT_TRUE(PumpUntil([&] { return seenByB.texts.size() == 1; }));
-  EXPECT_EQ(seenByB.texts[0], L"Alice wants to start the game. Click Ready.");
+  PressTells(seenByB, L"Alice wants to start the game. Click Ready.");
   EXPECT_TRUE(g_NetSessionFlags.startRequested);
   EXPECT_FALSE(g_NetSessionFlags.forceReady);
   EXPECT_FALSE(Lobby_StartGame(false));
@@ -208,8 +223,7 @@ TEST_F(Session, PressesAskThenForceAndTheHandshakeStartsTheHost) {
 }
 
 TEST_F(Session, TheNetworkStepCountsForceReadyDownAndStarts) {
-  MakeLobby(1);
-  Owner();
+  OwnerOf(1);
   ChatLog seenByB(b(), lobbyId);
   Lobby_StartGame(false);
   Lobby_StartGame(false);
@@ -224,8 +238,7 @@ TEST_F(Session, TheNetworkStepCountsForceReadyDownAndStarts) {
 }
 
 TEST_F(Session, TwoPlayerGamesRefuseOneMemberUnlessForced) {
-  MakeLobby(0);
-  Owner();
+  OwnerOf(0);
   for (i32 game : {11, 12}) {
     SCOPED_TRACE(game);
     Hud_ClearMessages();
@@ -244,22 +257,16 @@ TEST_F(Session, TwoPlayerGamesRefuseOneMemberUnlessForced) {
 }
 
 TEST_F(Session, AMemberInTheGameIsAskedToJoin) {
-  MakeLobby(1);
-  SetMember(1, "ready", "1");
-  SetMember(1, "ingame", "1");
-  Owner();
+  OwnerOf(1, {{1, "ready", "1"}, {1, "ingame", "1"}});
   ChatLog seenByB(b(), lobbyId);
-  EXPECT_FALSE(Lobby_StartGame(false));
-  ASSERT_TRUE(PumpUntil([&] { return seenByB.texts.size() == 1; }));
-  EXPECT_EQ(seenByB.texts[0], L"Alice wants to start the game. Join the lobby.");
+  PressTells(seenByB, L"Alice wants to start the game. Join the lobby.");
   EXPECT_FALSE(g_NetSessionFlags.startRequested);
   EXPECT_FALSE(Lobby_StartGame(false)) << "asked again, no countdown";
   EXPECT_FALSE(g_NetSessionFlags.forceReady);
 }
 
 TEST_F(Session, BeginOnlineGameByLobbyGameType) {
-  MakeLobby(0);
-  Owner();
+  OwnerOf(0);
   struct Row {
     i32 game;
     i32 type;
@@ -302,10 +309,7 @@ TEST_F(Session, BeginOnlineGameByLobbyGameType) {
 // host seats it in the first free slot with its lobby class and level and
 // item 9.
 TEST_F(Session, AJoinRequestGetsTheFirstFreeSlot) {
-  MakeLobby(2);
-  SetMember(2, "playerclass", "2");
-  SetMember(2, "playerlevel", "5");
-  Owner();
+  OwnerOf(2, {{2, "playerclass", "2"}, {2, "playerlevel", "5"}});
   Round({0, 1});
   testing_support::FixedTime time(30000);
   Timer_Tick();
@@ -331,8 +335,7 @@ TEST_F(Session, AJoinRequestGetsTheFirstFreeSlot) {
 }
 
 TEST_F(Session, JoinRequestRefusals) {
-  MakeLobby(2);
-  Owner();
+  OwnerOf(2);
   const u64 here = lobbyId, elsewhere = online::MakeLobbyId(0x777);
   struct Row {
     const char* what;
@@ -375,8 +378,7 @@ TEST_F(Session, JoinRequestRefusals) {
 
 // "QTGM" frees the sender's slot; this machine's own "QTGM" does not.
 TEST_F(Session, AMemberThatQuitsLeavesTheGame) {
-  MakeLobby(1);
-  Owner();
+  OwnerOf(1);
   Round({0, 1});
   Chat(0, Utf16(L"QTGM"));
   Chat(1, Utf16(L"QTGM"));
@@ -387,8 +389,7 @@ TEST_F(Session, AMemberThatQuitsLeavesTheGame) {
 }
 
 TEST_F(Session, TheOwnerKicksAMemberOutOfTheLobby) {
-  MakeLobby(1);
-  Owner();
+  OwnerOf(1);
   Round({0, 1});
   EXPECT_FALSE(Lobby_KickMember(Id(0))) << "not this machine";
   EXPECT_FALSE(Lobby_KickMember(0));

@@ -30,10 +30,16 @@ struct Instance {
     Start(lobbyDir, drop, name, home.path());
   }
   Instance(const std::string& lobbyDir, const std::string& homePath) { Start(lobbyDir, 0, "Tester", homePath); }
-  void Start(const std::string& lobbyDir, i32 drop, const std::string& name, const std::string& homePath) {
+  // Asking these HOST:PORT addresses for lobbies too.
+  Instance(const std::string& lobbyDir, const std::vector<std::string>& peers) {
+    Start(lobbyDir, 0, "Tester", home.path(), peers);
+  }
+  void Start(const std::string& lobbyDir, i32 drop, const std::string& name, const std::string& homePath,
+             const std::vector<std::string>& peers = {}) {
     Options o;
     o.home = homePath;
     o.lobbyDir = lobbyDir;
+    o.peers = peers;
     o.persona = name;
     o.dropPercent = drop;
     o.dropSeed = 7;
@@ -269,6 +275,42 @@ TEST_F(OnlineServiceTest, NotListedLobbyJoinedById) {
   EXPECT_EQ(Join(b, {&a}, lobby), kEnterSuccess);
   // A lobby no one announces is gone.
   EXPECT_EQ(Join(b, {&a}, MakeLobbyId(12345)), kEnterDoesntExist);
+}
+
+// The data of a lobby this instance is not in, asked for, comes from the
+// shared folder or from the owner's answer to a query of its address: the
+// owner's data at the time, one update a request (asked twice or not), and
+// "not found" once the lobby is gone.
+TEST_F(OnlineServiceTest, LobbyDataOfALobbyNotJoined) {
+  for (bool byAddress : {false, true}) {
+    SCOPED_TRACE(byAddress ? "by address" : "by folder");
+    TempDir ownFolder;
+    Instance a(lobbies.path(), 0, "Owner");
+    const u64 lobby = Create(a, kLobbyFriendsOnly, 4);
+    ASSERT_TRUE(a->SetLobbyData(lobby, "numplayers", "1"));
+    std::unique_ptr<Instance> asker =
+        byAddress ? std::make_unique<Instance>(ownFolder.path(), std::vector<std::string>{"127.0.0.1:" +
+                                                                                           std::to_string(a->GetPort())})
+                  : std::make_unique<Instance>(lobbies.path());
+    Instance& b = *asker;
+    EXPECT_FALSE(b->RequestLobbyData(a->GetUserId())) << "no lobby's id";
+    ASSERT_TRUE(a->SetLobbyData(lobby, "numplayers", "3"));
+    auto answers = [&] { return b.Count(CallbackType::LobbyDataUpdate, lobby); };
+    ASSERT_TRUE(b->RequestLobbyData(lobby));
+    ASSERT_TRUE(b->RequestLobbyData(lobby));
+    ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return answers() == 1; }));
+    PumpFor({&a, &b}, 400);
+    EXPECT_EQ(answers(), 1);
+    EXPECT_EQ(b.seen.back().result, kResultOK);
+    EXPECT_EQ(b->GetLobbyData(lobby, "numplayers"), "3");
+    EXPECT_EQ(b->GetLobbyOwner(lobby), a->GetUserId());
+    EXPECT_EQ(b->GetNumLobbyMembers(lobby), 1);
+
+    a->LeaveLobby(lobby);
+    ASSERT_TRUE(b->RequestLobbyData(lobby));
+    ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return answers() == 2; }));
+    EXPECT_EQ(b.seen.back().result, 0);
+  }
 }
 
 namespace {
