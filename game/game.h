@@ -544,7 +544,7 @@ void Mission_SetStars(i32 mission, i32 stars);
 f32 Level_GetBestTime();
 i32 Level_GetBestScore();
 
-// ---- Not built yet: placeholders (game/placeholders.cpp) --------------------------
+// ---- World reset, kill counts and round flags ------------------------------------
 
 // Clears every world list before a level or a failed connection; counts its
 // calls.

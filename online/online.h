@@ -74,7 +74,7 @@ void Net_BeginOnlineGame();
 // with the frame time, the registry load once a record.
 void Steam_RunFrame(f32 elapsed);
 
-// ---- Not built yet: placeholders (online/placeholders.cpp) ------------------------
+// ---- Lobby settings the game reads, voice, achievements ---------------------------
 
 // The lobby's shared-experience setting.
 bool Lobby_GetSharedXp();
@@ -317,7 +317,7 @@ void GameClient_Delete();
 // Connects the game client to a server (address with a in the high byte).
 void GameClient_InitiateServerConnection(u32 address, u16 port);
 
-// ---- Not built yet: placeholders (online/placeholders.cpp) ----------------------
+// ---- King of the hill, lobby progress, the client update and the net timers -----
 
 struct CActor;
 // The king of the hill who won (the player holding the king flag), or null.
@@ -335,7 +335,7 @@ struct NetTimers {
 };
 extern NetTimers g_NetTimers;
 
-// ---- What the menus' panels read of the service (stand-ins until built) ----
+// ---- What the menus' panels read of the service --------------------------------
 
 // The friends playing this game, refreshed now and then.
 void Friends_UpdateTimed(f32 dt);
