@@ -92,6 +92,7 @@ u32 g_lastMessageId = 0;
 i32 g_continueFrames = 0;
 u32 g_worldResets = 0;
 i32 g_waveLogged = 0;
+i32 g_kingLogged = -1, g_kingPointsLogged = -1;
 std::chrono::steady_clock::time_point g_lastBeat;
 
 void Push(const InSynthEvent& e) {
@@ -521,6 +522,19 @@ void ReadHudMessages() {
   g_lastMessageId = newest;
 }
 
+// King of the Hill: who wears the crown and with how many points, as the
+// HUD shows them; each change is told.
+void ReadKing() {
+  if (!Game_IsKingOfTheHill()) return;
+  for (i32 slot = 0; slot < kPlayerSlots; ++slot) {
+    const CActor* a = Player_GetActor(static_cast<u32>(slot));
+    if (!a || !a->isHillLeader || (slot == g_kingLogged && a->kingPoints == g_kingPointsLogged)) continue;
+    g_kingLogged = slot;
+    g_kingPointsLogged = a->kingPoints;
+    Console_Printf(L"Bot: player %d is king with %d points", slot + 1, a->kingPoints);
+  }
+}
+
 bool ResultsShowing() {
   const i32 screen = Menu_GetScreen();
   return screen == kScreenResults || screen == kScreenScoreName || screen == kScreenMissionComplete ||
@@ -614,10 +628,12 @@ bool Bot_Feed(u32 frame) {
     g_bots.clear();
     g_loggedStep = 0;
     g_waveLogged = 0;
+    g_kingLogged = g_kingPointsLogged = -1;
     return g_anyQueued;
   }
   Seat();
   ReadHudMessages();
+  ReadKing();
   // The barricade wave line of the HUD: each new wave is told, so that a
   // script can wait for it.
   if (Game_IsBarricade() && g_Game.wave != g_waveLogged) {

@@ -178,6 +178,11 @@ void PlayLog_Observe() {
   if (g_rec.logged && IsResultsScreen(screen) && screen != g_rec.resultsScreen) {
     g_rec.resultsScreen = screen;
     Console_Printf(L"Play: results screen %d", screen);
+    // What it says of the game, as the player reads it.
+    wchar_t line[192];
+    const wchar_t* headline = nullptr;
+    Menu_FormatResultLine(line, 192, &headline);
+    if (headline) Console_Printf(L"Play: results say \"%ls\": \"%ls\"", headline, line);
   }
   if (!Game_IsInGame()) g_rec.active = false;
 }

@@ -58,7 +58,6 @@ struct GameState {
   u8 optWeaponDrops = 1;
   f32 minX = -364.17322f, maxX = 334.64566f;
   f32 minZ = -295.2756f, maxZ = 295.2756f;
-  u8 versus = 0;
   // The custom game's "Zombie Speed" option (0, 1, 2).
   i32 optZombieSpeed = 1;
   // The custom game's "Zombie AI" option (0, 1, 2).
@@ -77,6 +76,10 @@ void Game_SetStageMode(u8 on);
 bool Game_IsBarricadeCoop();
 bool Game_IsKingOfTheHill();
 void Game_SetKingOfTheHill(u8 on);
+// An online King of the Hill game is played against each other: the levels
+// come on the linear curve, shots and blasts of players hurt each other more
+// and blasts push no enemies away.
+bool Game_IsVersus();
 bool Game_IsPractice();
 void Game_SetPractice(u8 on);
 i32 Game_GetMapIndex();
@@ -120,7 +123,7 @@ struct Cal3DActor;
 extern Cal3DActor* g_GibModels[6];
 void Level_ClearWallTable();
 extern void* g_WallTable[32];
-// The lobby difficulty (0, 1, 2) and the versus flag.
+// The lobby difficulty (0, 1, 2).
 void Game_SetLobbyDifficulty(i32 d);
 // The perk mode of the settings (0 random, 1 strategic, 2 automatic); 1
 // limits the perk picks.

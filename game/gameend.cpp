@@ -69,7 +69,9 @@ f32 Game_GetDeathViewValue() { return g_GameEnd.deathViewValue; }
 void Game_CheckGameOver() {
   if (g_GameEnd.over) return;
   if (Net_IsOnlineGame() && !Net_IsHost()) {
-    if (Steam_GetClientState() == 6) {
+    // The host sends no game-over of King of the Hill: its king and points
+    // come in the players' records, so a client sees the same winner.
+    if (Steam_GetClientState() == 6 || Koth_FindWinner()) {
       if (Game_IsBarricade()) {
         Vec3 p;
         Game_StartDeathCamera(*Level_GetGameOverViewPoint(&p));

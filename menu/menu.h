@@ -166,6 +166,8 @@ void Menu_StartEndOfLevel();
 // A new level drops a switch still pending from the last one.
 void Menu_CancelEndOfLevel();
 i32 Menu_GetScreen();
+// The results screen's result line and its headline (null for none).
+void Menu_FormatResultLine(wchar_t* line, size_t size, const wchar_t** headline);
 void Menu_SetScreen(i32 screen);
 // True for the id of a screen the menus have (not 0).
 bool Menu_IsKnownScreen(i32 screen);

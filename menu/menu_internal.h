@@ -197,8 +197,6 @@ void Menu_SetPracticeWeapon(i32 row);
 
 // ---- Results, statistics and mission screens ----
 
-// The results screen's result line and its headline (null for none).
-void Menu_FormatResultLine(wchar_t* line, size_t size, const wchar_t** headline);
 void ResultsScreen_DrawStatistics(const MenuLayout& l);
 void ResultsScreen_DrawResults(const MenuLayout& l);
 void ResultsScreen_DrawGameStats(const MenuLayout& l);

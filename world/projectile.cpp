@@ -85,7 +85,7 @@ void CarryAuthority(Explosion* e, const CProjectile& p) { Explosion_SetAuthorita
 
 // A timed explosive at the end of its life.
 void Expire(const CProjectile& p) {
-  const bool friendlyFire = Players_AnyAliveWithPerk(kPerkFriendlyFire) || (Net_IsOnlineGame() && g_Game.versus);
+  const bool friendlyFire = Players_AnyAliveWithPerk(kPerkFriendlyFire) || Game_IsVersus();
   if (!friendlyFire) {
     const Vec3 at = ScatterPoint(p.position);
     CarryAuthority(Explosion_Create(p.owner, 0x10, &at, nullptr), p);
@@ -145,7 +145,7 @@ void HitGasBottle(CProjectile& p, CActor* bottle, u32 now) {
 // The friendly-fire share of a player's shot at another player.
 f32 FriendlyFireFactor() {
   if (!Net_IsOnlineGame()) return 0.1f;
-  const bool alternate = g_Game.versus != 0;
+  const bool alternate = Game_IsVersus();
   switch (Lobby_GetFriendlyFire()) {
     case 1: return alternate ? 0.05f : 0.025f;
     case 2: return alternate ? 0.1f : 0.05f;

@@ -42,7 +42,7 @@ void World_AreaDamage(f32 damage, const Vec3* point, f32 radius, f32 innerRadius
   if (!point || radius <= 0) return;
   if (maxCount < 1) maxCount = 12;
   const f32 pushRadius = 1.5f * radius;
-  const bool pushes = !Game_IsBarricade() && !g_Game.versus;
+  const bool pushes = !Game_IsBarricade() && !Game_IsVersus();
   i32 inner = 0, shouts = 0;
   for (CActor* a = g_Actors; a; a = a->next) {
     if (!LivingEnemy(a)) continue;

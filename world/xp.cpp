@@ -1,5 +1,5 @@
 // The experience-level curve: 15000 XP steps on a square-root curve, or a
-// linear curve of 75000 XP steps in an online versus game.
+// linear curve of 75000 XP steps in a versus game (online King of the Hill).
 #include <cmath>
 
 #include "game/game.h"
@@ -7,7 +7,7 @@
 #include "world/world.h"
 
 namespace {
-bool LinearCurve() { return Net_IsOnlineGame() && g_Game.versus; }
+bool LinearCurve() { return Game_IsVersus(); }
 
 void Fraction(f32* out, f64 xp, f64 threshold, f64 next) {
   if (out) *out = next > threshold ? static_cast<f32>((xp - threshold) / (next - threshold)) : 0.0f;

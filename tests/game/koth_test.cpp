@@ -1,8 +1,9 @@
 // King of the Hill offline: the two local players start at the fixed start
 // points far apart, and the camera holds both in view, as in the other local
-// co-op games.
+// co-op games; on the sample level they walk from there to the hill.
 #include <gtest/gtest.h>
 
+#include "combat/combat.h"
 #include "engine/engine.h"
 #include "game/game.h"
 #include "online/online.h"
@@ -29,17 +30,21 @@ class KingOfTheHillStart : public ::testing::Test {
     Sys_SetAppDataOverride("");
     Sys_SetDataDir(oldData_);
   }
+  // A local co-op King of the Hill game about to start.
+  static void LocalCoopKing() {
+    World_ResetAll();
+    Game_ResetState();
+    Net_SetSession(false, true);
+    Game_SetType(kGameFreePlay);
+    Game_SetNetMode(kNetLocalCoop);
+    Game_SetKingOfTheHill(1);
+  }
   std::string oldData_;
   testing_support::TempDir home_;
 };
 
 TEST_F(KingOfTheHillStart, BothPlayersAreInTheViewFromTheFirstFrame) {
-  World_ResetAll();
-  Game_ResetState();
-  Net_SetSession(false, true);
-  Game_SetType(kGameFreePlay);
-  Game_SetNetMode(kNetLocalCoop);
-  Game_SetKingOfTheHill(1);
+  LocalCoopKing();
   Level_SetDefaultPlayfield();
   Physics_CreateGroundPlane();
   g_ActorNextId = 5;
@@ -65,6 +70,42 @@ TEST_F(KingOfTheHillStart, BothPlayersAreInTheViewFromTheFirstFrame) {
       EXPECT_TRUE(x > 0 && x < w && y > 0 && y < h) << "frame " << frame << ": player " << s << " at " << x << ", " << y;
     }
   }
+}
+
+// The level's walls stand beyond the playfield, whose corners are the start
+// points: from each of them a player's controller walks toward the hill.
+TEST_F(KingOfTheHillStart, FromEveryStartPointAPlayerWalksTowardTheHill) {
+  PhysicsInitialize(-9.8f, 1, 0);
+  LocalCoopKing();
+  Level_Load(0);
+  ASSERT_GE(Players_Count(), 2);
+  const Vec3 hill = Arena_GetCentre();
+  for (i32 corner = 0; corner < 4; ++corner) {
+    SCOPED_TRACE(testing::Message() << "start point " << corner);
+    // The first two are where the level load put its two players.
+    const u32 slot = corner < 2 ? static_cast<u32>(corner) : 0;
+    CActor* a = Player_GetActor(slot);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(a->controller, nullptr);
+    Vec3 start;
+    if (corner < 2) {
+      ASSERT_TRUE(Level_GetPlayerStartPoint(Player_GetSpawnOrder(slot), &start));
+    } else {
+      ASSERT_TRUE(Level_GetPlayerStartPoint(corner, &start));
+      Physics_SetControllerPosition(a->controller, start);
+    }
+    Vec3 step = hill - start;
+    step.y = 0;
+    step = Vec3_Normalize(step) * 3.0f;  // a walking player's move of one frame
+    for (int frame = 0; frame < 60; ++frame) Physics_MoveController(a->controller, step);
+    Vec3 at;
+    Physics_GetControllerPosition(&at, a->controller);
+    // A wall that only lets it slide along leaves it far off.
+    EXPECT_GT(Math_Distance2D(start.x, start.z, hill.x, hill.z) - Math_Distance2D(at.x, at.z, hill.x, hill.z), 150.0f)
+        << "stopped at " << at.x << ", " << at.z;
+  }
+  Game_SetInGame(0);
+  Physics_Shutdown();
 }
 
 }  // namespace

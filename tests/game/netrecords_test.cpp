@@ -337,6 +337,26 @@ TEST_F(NetRecords, StateRecordDrivesTheRemotePlayer) {
   EXPECT_FALSE(Player_ApplyStateRecord(1, &r));
 }
 
+// King of the Hill on a client: the game is over once the host's record
+// shows the king with ten points, not at nine.
+TEST_F(NetRecords, AClientSeesTheKingWinFromTheHostsRecord) {
+  Net_SetSession(true, false);
+  Game_SetKingOfTheHill(1);
+  Seat(0, false);
+  CActor* host = Seat(1, true);
+  PlayerStateRecord r = Record();
+  r.reviveAndLeader = 0x80;
+  for (u8 points : {9, 10}) {
+    r.grenadesAndHud = static_cast<u8>(points << 4);
+    ASSERT_TRUE(Player_ApplyStateRecord(1, &r));
+    Game_CheckGameOver();
+    EXPECT_EQ(Game_IsGameOver(), points == 10) << int(points);
+  }
+  EXPECT_EQ(Koth_FindWinner(), host);
+  g_GameEnd.over = 0;
+  Game_SetKingOfTheHill(0);
+}
+
 TEST_F(NetRecords, StateRecordEdgeCases) {
   Net_SetSession(true, false);
   CActor* local = Seat(0, false);

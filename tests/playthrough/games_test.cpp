@@ -235,12 +235,13 @@ INSTANTIATE_TEST_SUITE_P(Playthrough, Game, ::testing::ValuesIn(kGames),
 // an online game, so two programs play it online, the host with
 // --start lobby:12:2 and the client with --start join (the game settings
 // screen's game-type control is a click the input script cannot place).
-// Both test players keep to the hill until one has ten points: the "king"
-// result on both, the winner's name on both results screens.
-// Waits for the network step (online/netstep.cpp) on main.
+// Both test players keep to the hill until the king has ten points: the
+// "king" result on both, and both results screens name the same winner.
+// Ten levels on the linear curve take some six minutes of the game clock.
+// Not yet seen to its end under the suite's load: run it by hand.
 TEST(Playthrough, DISABLED_KingOfTheHillOnlineHasAWinner) {
   TempDir dir;
-  const int cap = 14000;
+  const int cap = 30000;
   const std::string online = "--realtime --discovery local --lobby-dir " + dir.path() + "/lobbies";
   auto host = std::async(std::launch::async, [&] {
     return Play(dir.path() + "/alice", "koth_online.txt", cap, 12,
@@ -249,16 +250,24 @@ TEST(Playthrough, DISABLED_KingOfTheHillOnlineHasAWinner) {
   const std::string client = Play(dir.path() + "/bob", "koth_online.txt", cap, 13,
                                   online + " --persona Bob --start join --screenshot " + dir.path() + "/bob.png");
   const std::string hosted = host.get();
+  std::string winners[2];
+  int i = 0;
   for (const auto& [out, shot] : {std::pair{&hosted, "/alice.png"}, {&client, "/bob.png"}}) {
     const PlayLine p = ParsePlayLine(*out);
     ASSERT_TRUE(p.found) << *out;
     EXPECT_EQ(p.type, "King of the Hill (online)");
     EXPECT_EQ(p.result, "king");
     EXPECT_TRUE(Has(*out, "Play: results screen 13")) << *out;
+    const std::string said = "Play: results say \"King of the Hill\": \"";
+    const size_t at = out->find(said);
+    ASSERT_NE(at, std::string::npos) << *out;
+    winners[i++] = out->substr(at + said.size(), out->find('"', at + said.size()) - at - said.size());
     ExpectScriptDone(*out, cap);
     // The results screen's winner line and statistics.
     EXPECT_GT(playthrough::LitPixels(dir.path() + shot, 60, 100, 400, 300), 50);
   }
+  EXPECT_TRUE(winners[0] == "Alice won the game!" || winners[0] == "Bob won the game!") << winners[0];
+  EXPECT_EQ(winners[1], winners[0]);
 }
 
 // The options: Video and Audio changes, Quit; the files hold them, and a

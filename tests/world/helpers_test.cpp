@@ -149,6 +149,30 @@ TEST_F(HelpersTest, ExperienceCurve) {
   EXPECT_EQ(Xp_LevelFromXpLinear(100000, &f), 0);
 }
 
+// Only an online King of the Hill game, a versus game, has its levels on the
+// linear curve.
+TEST_F(HelpersTest, ExperienceCurveOfTheGameBeingPlayed) {
+  struct Case {
+    i32 netMode;
+    u8 koth;
+    i32 level;  // of 150000 XP
+    u32 toNext;
+  } cases[] = {{kNetOnline, 1, 1, 75000}, {kNetOnline, 0, 3, 105000}, {kNetLocalCoop, 1, 3, 105000},
+               {kNetSingle, 0, 3, 105000}};
+  for (const Case& c : cases) {
+    Game_SetNetMode(c.netMode);
+    Game_SetKingOfTheHill(c.koth);
+    Game_SetInGame(1);
+    EXPECT_EQ(Game_IsVersus(), c.level == 1) << c.netMode << " " << int(c.koth);
+    EXPECT_EQ(Xp_LevelFromXp(150000), c.level) << c.netMode << " " << int(c.koth);
+    EXPECT_EQ(Xp_ToNextLevel(150000), c.toNext) << c.netMode << " " << int(c.koth);
+  }
+  Game_SetInGame(0);
+  EXPECT_FALSE(Game_IsVersus()) << "only while the game runs";
+  Game_SetKingOfTheHill(0);
+  Game_SetNetMode(kNetSingle);
+}
+
 TEST_F(HelpersTest, AnimationVariantsAndTables) {
   Anim_ResetVariants();
   Game_SetType(kGameFreePlay);

@@ -210,7 +210,7 @@ TEST_F(ObjectsTest, FriendlyFireShareOfAPlayersShot) {
   struct Case {
     bool online;
     i32 setting;
-    bool versus;
+    bool koth;  // an online King of the Hill game is a versus game
     i32 row;
     f32 amount;  // 0: no call
   } cases[] = {
@@ -225,7 +225,7 @@ TEST_F(ObjectsTest, FriendlyFireShareOfAPlayersShot) {
     Game_ResetState();
     if (c.online) Online(true);
     Lobby_SetFriendlyFire(c.setting);
-    g_Game.versus = c.versus;
+    Game_SetKingOfTheHill(c.koth);
     CActor* shooter = Player({-5 * kM, 0, 0}, 0);
     CActor* friendly = Player({0, 0, 0}, 1);
     const Vec3 o{0, kM, 0}, v{1, 0, 0};
@@ -234,7 +234,7 @@ TEST_F(ObjectsTest, FriendlyFireShareOfAPlayersShot) {
     Projectile_UpdateAll(kDt);
     ASSERT_EQ(HitsTaken(), 1u) << c.online << c.setting << c.row;
     ASSERT_EQ(friendly->hitsReceived, 1u);
-    EXPECT_NEAR(friendly->lastHitAmount, c.amount, 1e-4f) << c.online << c.setting << c.versus << c.row;
+    EXPECT_NEAR(friendly->lastHitAmount, c.amount, 1e-4f) << c.online << c.setting << c.koth << c.row;
     EXPECT_EQ(Projectile_Count(), 0) << "a player stops any round";
   }
   Lobby_SetFriendlyFire(0);

@@ -1,9 +1,11 @@
 // Level data: each level's layout of obstacles, drawn into its 64 x 64 path
 // map, and the settings file of the user-made level.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <strings.h>
 
 #include "game/game.h"
 #include "mkdata.h"
@@ -89,6 +91,34 @@ bool WritePathMap(const std::string& hostPath, const std::string& name, bool bui
     return WriteFile(hostPath, EncodeTga(img, false));
 }
 
+// Where the walls round the playfield stand (their inner faces): beyond the
+// path map and the spawn points at 14.5 m, and on the king-of-the-hill map
+// also beyond the playfield that the game keeps its players in, whose
+// corners are their start points.
+struct WallRect {
+    float x0, x1, z0, z1;
+};
+WallRect WallsOf(const std::string& name) {
+    WallRect r{-620, 620, -620, 620};
+    const GameState saved = g_Game;
+    Game_SetType(kGameFreePlay);
+    Game_SetNetMode(kNetOnline);
+    Game_SetMapIndex(0);
+    Game_SetCustomLevelIndex(-1);
+    Game_SetBarricade(0);
+    Game_SetKingOfTheHill(1);
+    if (strcasecmp(Level_ChooseMapName(), name.c_str()) == 0) {
+        Vec3 lo, hi;
+        Level_ClampToBounds(&lo, Vec3{-1e5f, 0, -1e5f});
+        Level_ClampToBounds(&hi, Vec3{1e5f, 0, 1e5f});
+        const float clear = 0.5f * kMetre;  // a player's half width and a little
+        r = WallRect{std::min(r.x0, lo.x - clear), std::max(r.x1, hi.x + clear), std::min(r.z0, lo.z - clear),
+                     std::max(r.z1, hi.z + clear)};
+    }
+    g_Game = saved;
+    return r;
+}
+
 // Wavefront OBJ of the level: ground, the walls round the playfield and the
 // obstacles of its layout, in inches with y up, in the level's own
 // coordinates. Without materials it is the collision scene.
@@ -127,11 +157,13 @@ std::string LevelObj(const std::string& name, bool drawn, const WorldOffset& off
     const float g = 1000.0f;  // ground half size, inches
     float ground[4][3] = {{-g, 0, g}, {g, 0, g}, {g, 0, -g}, {-g, 0, -g}};
     quad("ground", ground, 20.0f);
-    const float w = 630.0f, t = 10.0f, h = 118.0f;  // walls just beyond the spawn points at 14.5 m
-    box("wall", 0, w, w + t, t, h);
-    box("wall", 0, -w, w + t, t, h);
-    box("wall", w, 0, t, w, h);
-    box("wall", -w, 0, t, w, h);
+    const WallRect r = WallsOf(name);
+    const float t = 10.0f, h = 118.0f;
+    const float cx = (r.x0 + r.x1) / 2, cz = (r.z0 + r.z1) / 2, hx = (r.x1 - r.x0) / 2, hz = (r.z1 - r.z0) / 2;
+    box("wall", cx, r.z1 + t, hx + 2 * t, t, h);
+    box("wall", cx, r.z0 - t, hx + 2 * t, t, h);
+    box("wall", r.x1 + t, cz, t, hz, h);
+    box("wall", r.x0 - t, cz, t, hz, h);
     for (const Obstacle& o : Layout(name)) box("crate", o.x, o.z, o.halfX, o.halfZ, o.height);
     return obj;
 }
