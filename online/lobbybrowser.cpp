@@ -332,6 +332,7 @@ void CLobbyBrowser::OnDataUpdate(const online::Callback& cb) {
 }
 
 void CLobbyBrowser::AddLobby(u64 lobby) {
+  if (!service_) return;
   for (const BrowserLobby& r : lobbies)
     if (r.lobby == lobby) return;  // two friends in one lobby: one row
   BrowserLobby r;
