@@ -26,6 +26,9 @@ using instances::Instance;
 using instances::ReadLast;
 using testing_support::TempDir;
 
+// A small frame: the software rasteriser's time is most of a frame's.
+const std::string kSmallFrame = " -res 640 360";
+
 // The arguments every program of one test shares, and one program's own.
 struct Table {
   TempDir lobbies, files;
@@ -77,8 +80,11 @@ TEST(GameFlow, TwoPlayersPlayTalkAndLeave) {
   Table t;
   // Alice holds push-to-talk from frame 30 on; her microphone is a tone.
   const std::string ptt = t.files.Write("ptt.txt", "30 key down v\n");
-  Instance a(t.Args("Alice", 4500, "lobby:0:2") + " --input " + ptt, "KORVANE_VOICE_INPUT=tone");
-  Instance b(t.Args("Bob", 3000, "join"), "ALSOFT_DRIVERS=null");
+  // The small frame keeps a loaded machine near the real-time rate, so that
+  // Bob's frames run out while the round still runs: idle players lose it in
+  // well under a minute of game clock.
+  Instance a(t.Args("Alice", 4500, "lobby:0:2") + kSmallFrame + " --input " + ptt, "KORVANE_VOICE_INPUT=tone");
+  Instance b(t.Args("Bob", 3000, "join") + kSmallFrame, "ALSOFT_DRIVERS=null");
   const std::string& outB = b.Wait();
   const std::string& outA = a.Wait();
   ExpectClean(a, outA);
@@ -321,14 +327,12 @@ TEST(GameFlow, FourPlayersOverALossyNetwork) {
   const int frames = (25 + seconds) * 60;
   Table t;
   const std::string drop = "KORVANE_NET_DROP=5:1 ALSOFT_DRIVERS=null";
-  // A small frame: the software rasteriser's time is most of a frame's.
-  const std::string small = " -res 640 360";
-  Instance a(t.Args("Alice", frames + 600, "lobby:0:4") + " --bot 1" + small, drop);
+  Instance a(t.Args("Alice", frames + 600, "lobby:0:4") + " --bot 1" + kSmallFrame, drop);
   std::vector<std::unique_ptr<Instance>> clients;
   int seed = 2;
   for (const char* name : {"Bob", "Carol", "Dave"})
     clients.push_back(std::make_unique<Instance>(
-        t.Args(name, frames, "join") + " --bot " + std::to_string(seed++) + small, drop));
+        t.Args(name, frames, "join") + " --bot " + std::to_string(seed++) + kSmallFrame, drop));
   for (auto& c : clients) {
     const std::string& out = c->Wait();
     // The end of the log tells why a client stopped.
