@@ -28,6 +28,11 @@ using testing_support::TempDir;
 
 // A small frame: the software rasteriser's time is most of a frame's.
 const std::string kSmallFrame = " -res 640 360";
+// Bob must leave while the round still runs (the host frees a slot only in
+// a running game), and idle players lose a round in under a minute of game
+// clock: test players defend them, and the small frame keeps a loaded
+// machine near the real-time rate.
+const std::string kDefended = " --bot 1" + kSmallFrame;
 
 // The arguments every program of one test shares, and one program's own.
 struct Table {
@@ -80,11 +85,8 @@ TEST(GameFlow, TwoPlayersPlayTalkAndLeave) {
   Table t;
   // Alice holds push-to-talk from frame 30 on; her microphone is a tone.
   const std::string ptt = t.files.Write("ptt.txt", "30 key down v\n");
-  // The small frame keeps a loaded machine near the real-time rate, so that
-  // Bob's frames run out while the round still runs: idle players lose it in
-  // well under a minute of game clock.
-  Instance a(t.Args("Alice", 4500, "lobby:0:2") + kSmallFrame + " --input " + ptt, "KORVANE_VOICE_INPUT=tone");
-  Instance b(t.Args("Bob", 3000, "join") + kSmallFrame, "ALSOFT_DRIVERS=null");
+  Instance a(t.Args("Alice", 4500, "lobby:0:2") + kDefended + " --input " + ptt, "KORVANE_VOICE_INPUT=tone");
+  Instance b(t.Args("Bob", 3000, "join") + kDefended, "ALSOFT_DRIVERS=null");
   const std::string& outB = b.Wait();
   const std::string& outA = a.Wait();
   ExpectClean(a, outA);
@@ -258,8 +260,8 @@ class TestPeer {
 
 TEST(GameFlow, BadPacketsFromALobbyMemberChangeNothing) {
   Table t;
-  Instance a(t.Args("Alice", 4800, "lobby:0:2"));
-  Instance b(t.Args("Bob", 4200, "join"));
+  Instance a(t.Args("Alice", 4800, "lobby:0:2") + kDefended);
+  Instance b(t.Args("Bob", 4200, "join") + kDefended);
   ASSERT_TRUE(b.WaitFor("Online game started: ", 240)) << b.Wait();
   TestPeer mallory(t.lobbies.path());
   const u64 lobby = mallory.JoinFirstLobby();
