@@ -260,8 +260,10 @@ class TestPeer {
 
 TEST(GameFlow, BadPacketsFromALobbyMemberChangeNothing) {
   Table t;
-  Instance a(t.Args("Alice", 4800, "lobby:0:2") + kDefended);
-  Instance b(t.Args("Bob", 4200, "join") + kDefended);
+  // Alice plays on for 30 s after Bob's last frame: the host frees a slot
+  // silent for 16 s.
+  Instance a(t.Args("Alice", 5400, "lobby:0:2") + kDefended);
+  Instance b(t.Args("Bob", 3600, "join") + kDefended);
   ASSERT_TRUE(b.WaitFor("Online game started: ", 240)) << b.Wait();
   TestPeer mallory(t.lobbies.path());
   const u64 lobby = mallory.JoinFirstLobby();
