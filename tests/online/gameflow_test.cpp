@@ -86,7 +86,8 @@ TEST(GameFlow, TwoPlayersPlayTalkAndLeave) {
   // Alice holds push-to-talk from frame 30 on; her microphone is a tone.
   const std::string ptt = t.files.Write("ptt.txt", "30 key down v\n");
   Instance a(t.Args("Alice", 4500, "lobby:0:2") + kDefended + " --input " + ptt, "KORVANE_VOICE_INPUT=tone");
-  Instance b(t.Args("Bob", 3000, "join") + kDefended, "ALSOFT_DRIVERS=null");
+  // Alice's test player keeps the round running; Bob stands as the Done-when has him.
+  Instance b(t.Args("Bob", 3000, "join") + kSmallFrame, "ALSOFT_DRIVERS=null");
   const std::string& outB = b.Wait();
   const std::string& outA = a.Wait();
   ExpectClean(a, outA);
