@@ -5,6 +5,7 @@
 
 #include "engine/engine.h"
 #include "game/game.h"
+#include "online/online.h"
 #include "platform/system/system.h"
 #include "world/world.h"
 
@@ -61,7 +62,7 @@ bool Game_IsBarricadeCoop() {
 }
 bool Game_IsKingOfTheHill() { return g_Game.kingOfTheHill != 0; }
 void Game_SetKingOfTheHill(u8 on) { g_Game.kingOfTheHill = on; }
-bool Game_IsVersus() { return g_Game.kingOfTheHill && g_Game.netMode == kNetOnline && Game_IsInGame(); }
+bool Game_IsVersus() { return Game_IsKingOfTheHill() && Net_IsOnlineGame(); }
 bool Game_IsPractice() { return g_Game.practice != 0; }
 i32 Game_GetZombieAiOption() { return g_Game.optZombieAi; }
 void Game_SetPractice(u8 on) { g_Game.practice = on; }
