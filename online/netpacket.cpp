@@ -86,14 +86,16 @@ bool FromOwner(u64 sender) {
   return owner && sender == owner && sender != Net_LocalId();
 }
 
-// The roster slot whose remote player this member is, -1 when none.
-i32 SlotOfMember(u64 sender) {
-  if (!FromMember(sender)) return -1;
+// The roster slot whose remote player this peer is, -1 when none.
+i32 RemoteSlot(u64 sender) {
+  if (sender == Net_LocalId()) return -1;
   const i32 slot = Players_SlotBySteamId(static_cast<u32>(sender), static_cast<u32>(sender >> 32));
   if (slot < 0) return -1;
   const CActor* a = Player_GetActor(static_cast<u32>(slot));
   return a && (a->flags & kActorFlagRemote) ? slot : -1;
 }
+
+i32 SlotOfMember(u64 sender) { return FromMember(sender) ? RemoteSlot(sender) : -1; }
 
 // A member the start information went to: a present one, or any while the
 // force-ready countdown runs.
@@ -113,7 +115,9 @@ NetRoute Net_RoutePacket(u64 sender, const u8* data, u32 length) {
   switch (length) {
     case sizeof(ClientUpdatePacket):
       if (IsClient()) return NetRoute::OtherRole;
-      return SlotOfMember(sender) >= 0 ? NetRoute::ClientUpdate : NetRoute::Refused;
+      if (SlotOfMember(sender) >= 0) return NetRoute::ClientUpdate;
+      // One who has left keeps the slot until the silence drop frees it.
+      return RemoteSlot(sender) >= 0 ? NetRoute::Departed : NetRoute::Refused;
     case sizeof(HostStatePacket):
       if (!IsClient()) return NetRoute::OtherRole;
       return StartedClient() && FromOwner(sender) ? NetRoute::HostState : NetRoute::Refused;
@@ -155,7 +159,8 @@ T Copy(const u8* data) {
 bool Net_HandlePacket(u64 sender, const u8* data, u32 length) {
   switch (Net_RoutePacket(sender, data, length)) {
     case NetRoute::Refused: return false;
-    case NetRoute::OtherRole: return true;
+    case NetRoute::OtherRole:
+    case NetRoute::Departed: return true;
     case NetRoute::Compressed: return Net_HandleCompressed(sender, data, length);
     case NetRoute::ClientUpdate: return Net_HandleClientUpdate(sender, data, length);
     case NetRoute::HostState: return Net_HandleState(sender, Copy<HostStatePacket>(data));

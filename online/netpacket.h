@@ -83,10 +83,12 @@ bool Net_IsLobbyMember(u64 id);
 // only from the owner, acknowledgements only from a peer the start info
 // went to (a present one, or any while force-ready runs), kicks only
 // from the owner naming the current lobby, join requests only from a member
-// naming it.
+// naming it. A player of the running game who has just left the lobby may
+// have updates still on the way: they are taken without effect.
 enum class NetRoute : u8 {
   Refused,
   OtherRole,
+  Departed,
   Compressed,
   ClientUpdate,
   HostState,

@@ -10,6 +10,7 @@
 #include <new>
 
 #include "engine/engine.h"
+#include "game/game.h"
 #include "online/online.h"
 #include "platform/online/online_service.h"
 
@@ -19,6 +20,10 @@ TransportCounts g_counts;
 
 // Packets read per channel and frame at most: a flood cannot hold the frame.
 constexpr u32 kReadsPerFrame = 1024;
+
+// Refusals named one by one in the log; past these only the count grows, so a
+// peer sending garbage cannot flood it.
+constexpr u32 kRefusalsLogged = 8;
 
 bool SendOn(u64 id, const void* data, u32 length, i32 sendType, i32 channel) {
   online::Service* s = Net_Layer();
@@ -30,6 +35,18 @@ u32 TypeWord(const u8* data) {
   u32 w;
   std::memcpy(&w, data, 4);
   return w;
+}
+
+// Names a refused packet: its size (which tells the message), its type word
+// and whether the sender was a lobby member holding a roster slot then.
+void Refuse(i32 channel, u64 sender, const u8* data, u32 got, u32 size) {
+  if (++g_counts.refused > kRefusalsLogged) return;
+  const u32 type = got >= 4 ? TypeWord(data) : 0;
+  Console_Printf(L"Net: refused %u bytes (type word %08x) on the %hs channel from %llu, %hs, slot %d", size, type,
+                 channel == kGameChannel ? "game" : "voice", static_cast<unsigned long long>(sender),
+                 Net_IsLobbyMember(sender) ? "a lobby member" : "no lobby member",
+                 Players_SlotBySteamId(static_cast<u32>(sender), static_cast<u32>(sender >> 32)));
+  if (g_counts.refused == kRefusalsLogged) Console_Printf(L"Net: further refusals are only counted");
 }
 
 // Hands one packet to the handlers of its channel; true when one took it.
@@ -52,7 +69,7 @@ void ReadChannel(PacketSource& source, i32 channel) {
       // Larger than any packet of the game: read away and dropped.
       if (!source.ReadPacket(buffer, sizeof buffer, &got, &sender, channel)) return;
       ++g_counts.read;
-      ++g_counts.refused;
+      Refuse(channel, sender, buffer, got < sizeof buffer ? got : sizeof buffer, size);
       continue;
     }
     std::unique_ptr<u8[]> block;
@@ -68,7 +85,7 @@ void ReadChannel(PacketSource& source, i32 channel) {
     ++g_counts.read;
     if (got > capacity) got = capacity;
     if (Offer(channel, sender, data, got)) ++g_counts.consumed;
-    else ++g_counts.refused;
+    else Refuse(channel, sender, data, got, got);
   }
 }
 

@@ -75,6 +75,14 @@ unsigned Refused(const std::string& out) {
   return refused;
 }
 
+// None refused; otherwise the lines that name what was.
+void ExpectNoRefusals(const std::string& out) {
+  std::string named;
+  for (size_t at = 0; (at = out.find("Net: refused ", at)) != std::string::npos; ++at)
+    named += out.substr(at, out.find('\n', at) - at) + "\n";
+  EXPECT_EQ(Refused(out), 0u) << named;
+}
+
 void ExpectClean(const Instance& r, const std::string& out) {
   EXPECT_EQ(r.status(), 0) << out;
   EXPECT_FALSE(Has(out, "runtime error:")) << out;
@@ -101,8 +109,8 @@ TEST(GameFlow, TwoPlayersPlayTalkAndLeave) {
   EXPECT_GT(played, 0u) << outB;
   // Bob's program ends first: the host frees his slot.
   EXPECT_TRUE(Has(outA, "Online: player Bob left")) << outA;
-  EXPECT_EQ(Refused(outA), 0u);
-  EXPECT_EQ(Refused(outB), 0u);
+  ExpectNoRefusals(outA);
+  ExpectNoRefusals(outB);
   // Nor anything of the host's states, also once the lost round's results
   // are up.
   EXPECT_FALSE(Has(outB, "of the host state refused")) << outB;
@@ -133,7 +141,7 @@ TEST(GameFlow, ThirdPlayerJoinsTheRunningGame) {
   }
   EXPECT_TRUE(cloaked) << outC;
   EXPECT_GE(NetGameLine(outC).applied, 100u);
-  for (const std::string* out : {&outA, &outB, &outC}) EXPECT_EQ(Refused(*out), 0u) << *out;
+  for (const std::string* out : {&outA, &outB, &outC}) ExpectNoRefusals(*out);
   for (const std::string* out : {&outB, &outC}) EXPECT_FALSE(Has(*out, "of the host state refused")) << *out;
 }
 

@@ -62,6 +62,19 @@ struct Lobby {
     }
     PumpUntil([this] { return a()->GetNumLobbyMembers(id) == 3 && b()->GetNumLobbyMembers(id) == 3; });
   }
+  // Reads away every packet waiting at any of the three.
+  void Drain() {
+    PumpUntil([] { return false; }, 100);
+    std::vector<u8> buffer(4096);
+    for (auto& s : svc)
+      for (i32 channel : {kGameChannel, kVoiceChannel}) {
+        u32 size = 0, got = 0;
+        u64 from = 0;
+        while (s->IsP2PPacketAvailable(&size, channel) &&
+               s->ReadP2PPacket(buffer.data(), static_cast<u32>(buffer.size()), &got, &from, channel)) {
+        }
+      }
+  }
   bool Ready() { return id && a()->GetNumLobbyMembers(id) == 3 && b()->GetNumLobbyMembers(id) == 3; }
 };
 

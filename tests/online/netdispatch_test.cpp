@@ -90,6 +90,7 @@ const char* Name(NetRoute r) {
   switch (r) {
     case NetRoute::Refused: return "refused";
     case NetRoute::OtherRole: return "other role";
+    case NetRoute::Departed: return "departed";
     case NetRoute::Compressed: return "compressed";
     case NetRoute::ClientUpdate: return "client update";
     case NetRoute::HostState: return "host state";
@@ -233,6 +234,53 @@ TEST_F(NetDispatch, OnlyAnAppliedUpdateResetsTheSilenceTimer) {
     EXPECT_FLOAT_EQ(Player_GetSilenceTime(1), c.heard ? 0.0f : before);
     EXPECT_TRUE(std::isfinite(b->netYaw));
   }
+}
+
+// A client's last updates can reach the host after its leaving: in the same
+// pump, or later. They are taken without effect while the slot is held,
+// and refused once it is freed.
+TEST_F(NetDispatch, UpdatesOnTheWayFromAPlayerWhoLeftAreTakenWithoutEffect) {
+  net_test::Lobby room;  // of its own: B leaves it
+  // The session's game client holds the room's service: it ends first.
+  struct EndSession {
+    ~EndSession() {
+      Net_SetSession(false, true);
+      Net_BindLayerForTests(nullptr);
+    }
+  } endSession;
+  ASSERT_TRUE(room.Ready());
+  const u64 A = room.a()->GetUserId(), B = room.b()->GetUserId();
+  Net_BindLayerForTests(room.a());
+  Net_SetSession(true, true);
+  g_pGameClient->lobbyId = room.id;
+  ASSERT_NE(Seat(0, A, true), nullptr);
+  CActor* b = Seat(1, B, false);
+  ASSERT_NE(b, nullptr);
+  const Vec3 at = b->position;
+  auto send = [&](u32 sequence) {
+    const std::vector<u8> u = Update(sequence);
+    ASSERT_TRUE(room.b()->SendP2PPacket(A, u.data(), static_cast<u32>(u.size()), online::kSendReliable, kGameChannel));
+  };
+  send(5);
+  room.b()->LeaveLobby(room.id);
+  ASSERT_TRUE(room.PumpUntil([&] {
+    u32 size = 0;
+    return room.a()->GetNumLobbyMembers(room.id) == 2 && room.a()->IsP2PPacketAvailable(&size, kGameChannel);
+  }));
+  Player_AddSilenceTime(1, 5.0f);
+  CVexleyClient_ReceiveNetworkData();
+  TransportCounts n = Transport_GetCounts();
+  EXPECT_EQ(n.read, 1u);
+  EXPECT_EQ(n.consumed, 1u);
+  EXPECT_EQ(n.refused, 0u);
+  EXPECT_FLOAT_EQ(Player_GetSilenceTime(1), 5.0f) << "not heard: the silence drop still frees the slot";
+  EXPECT_EQ(b->position.x, at.x);
+  EXPECT_EQ(b->position.z, at.z);
+  EXPECT_EQ(g_NetGameCounts.clientUpdatesApplied, 0u);
+  // Once the slot is freed (as the silence drop frees it), the same is refused.
+  const std::vector<u8> u = Update(6);
+  Player_Remove(1);
+  EXPECT_EQ(Net_RoutePacket(B, u.data(), static_cast<u32>(u.size())), NetRoute::Refused);
 }
 
 TEST_F(NetDispatch, DecompressionTakesExactlyOneState) {
@@ -391,10 +439,25 @@ TEST_F(NetDispatch, ReadLoopOverEverySize) {
   EXPECT_EQ(n.refused, 3u);
   Transport_LogTotals();
   EXPECT_TRUE(Console_Contains(L"Net: read 5, consumed 2, refused 3"));
+  EXPECT_TRUE(Console_Contains(L"Net: refused 3000 bytes (type word 00000259) on the game channel from"));
+
+  // Each refusal is named, the first eight only: garbage cannot flood the log.
+  Transport_ResetCounts();
+  Console_Clear();
+  for (int i = 0; i < 20; ++i) src.Add(kGameChannel, kStranger, Sized(40, 0xBAD));
+  Transport_ReadAll(src);
+  EXPECT_EQ(Transport_GetCounts().refused, 20u);
+  int named = 0;
+  for (int i = 0; i < Console_GetLineCount(); ++i)
+    named += Console_GetLine(i).find(L"Net: refused 40 bytes (type word 00000bad)") != std::wstring::npos;
+  EXPECT_EQ(named, 8);
+  EXPECT_TRUE(Console_Contains(L"no lobby member, slot -1"));
+  EXPECT_TRUE(Console_Contains(L"Net: further refusals are only counted"));
 }
 
 TEST_F(NetDispatch, UpdatesAndVoiceOverLoopback) {
   ASSERT_TRUE(lobby().Ready());
+  lobby().Drain();  // what earlier tests of this program sent
   const u64 A = lobby().a()->GetUserId(), B = lobby().b()->GetUserId();
   AsHost();
   CActor* mine = Seat(0, A, true);
