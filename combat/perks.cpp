@@ -180,8 +180,7 @@ void Actor_ApplyPerk(CActor* a, i32 perk) {
     default: break;
   }
   Flare(Raised(a, 19.69f), 5.0f);
-  // "AP: Weapon Switch" acts once and is never kept.
-  if (perk != 4) a->perks[perk] = 1;
+  if (perk != kPerkWeaponSwitch) a->perks[perk] = 1;
 }
 
 f32 Actor_GetAbilityInterval(const CActor* a) {

@@ -64,6 +64,7 @@ struct PlayerBot {
   Controls sent;
   Vec3 wander;
   i32 wanderFrames = 0;
+  i32 asideFrames = 0;  // a walk that stood still steps aside this long
   Vec3 lastPosition;
   i32 stuckFrames = 0;
   i32 grenadeWait = 0, rollWait = 0, reloadWait = 0, fireFrames = 0;
@@ -383,12 +384,22 @@ Intent Decide(PlayerBot& b, const CActor* me) {
   // Where to walk.
   if ((away.x != 0 || away.z != 0) && !(wantsCrate && pickup && near == 0)) {
     in.move = Unit(away);
+  } else if (b.asideFrames > 0) {
+    in.move = b.wander;
   } else {
     // Barricade and King of the Hill games keep to their objective.
     const bool stays = Game_IsBarricade() || Game_IsKingOfTheHill();
     const f32 range = Game_IsKingOfTheHill() ? kHillRange : kHomeRange;
     if (pickup && (!stays || Ground(pickup->position, b.home) < range * 2)) {
       in.move = WalkToward(b, at, pickup->position);
+    } else if (stays && Ground(at, b.home) > range && b.stuckFrames > 30) {
+      // The way to the objective stood still against something the map
+      // does not know: aside a while, then the way again.
+      const f32 angle = g_rng.Unit() * 6.2831853f;
+      b.wander = {std::cos(angle), 0, std::sin(angle)};
+      b.asideFrames = 30 + static_cast<i32>(g_rng.Next() % 60);
+      b.stuckFrames = 0;
+      in.move = b.wander;
     } else if ((stays || type == kGameTutorial) && Ground(at, b.home) > range) {
       in.move = WalkToward(b, at, b.home);
     } else if (hunted && !stays && b.stuckFrames <= 30 && b.wanderFrames <= 0) {
@@ -472,6 +483,7 @@ void Drive(PlayerBot& b) {
   --b.reloadWait;
   --b.wanderFrames;
   ++b.fireFrames;
+  --b.asideFrames;
   if (in.move.x != 0 || in.move.z != 0) {
     if (Ground(me->position, b.lastPosition) < 0.2f) ++b.stuckFrames;
     else b.stuckFrames = 0;

@@ -436,6 +436,11 @@ extern ScoreEntry g_CurrentScore;
 // Perk ids 0..79; 99 is the pick that unlocks a random locked weapon.
 constexpr i32 kPerkListSize = 80;
 constexpr i32 kPerkUnlockWeapon = 99;
+// "AP: Weapon Switch" acts once and no actor keeps it.
+constexpr i32 kPerkWeaponSwitch = 4;
+// A pick no actor keeps (the two above): a client sends it once and the
+// host applies it once, as no owned flag tells the host it has it already.
+inline bool Perk_ActsOnce(i32 perk) { return perk == kPerkUnlockWeapon || perk == kPerkWeaponSwitch; }
 // The perk's wide name ("Unlock Weapon" for 99) and one-sentence
 // description; empty texts for other ids.
 const wchar_t* Perk_GetName(i32 id);

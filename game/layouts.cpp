@@ -16,6 +16,8 @@ namespace {
 constexpr f32 kDeg = 0.017453292f;
 
 f32 Jitter(f32 baseDeg) { return (baseDeg - 2.5f + 5.0f * Math_RandomFloat01()) * kDeg; }
+// The most a drawn yaw lies from another draw of the same piece.
+constexpr f32 kYawJitter = 5.0f * kDeg;
 
 // Every piece of a layout goes to one visitor: the placement spawns it, the
 // data generator blocks the path-map cells under it.
@@ -169,8 +171,14 @@ bool Level_BlockBuiltinLayoutCells(const char* mapName) {
         // are blocked.
         Level_ForEachBuiltinPiece(
             [](const BuiltinPiece& piece, void*) {
-              Barricade_SetPathArea(piece.base, piece.fence, piece.yaw, 'X');
-              Barricade_SetPathArea(piece.base + piece.jitterMax, piece.fence, piece.yaw, 'X');
+              for (const Vec3& at : {piece.base, piece.base + piece.jitterMax}) {
+                // A fence has no body: its area stops the way. A block's
+                // body stands as the physics holds it, for the turn's
+                // jitter either way (its break area lies across it).
+                if (piece.fence) Barricade_SetPathArea(at, piece.fence, piece.yaw, 'X');
+                else
+                  for (f32 turn : {-kYawJitter, 0.0f, kYawJitter}) Barricade_SetBodyArea(at, piece.yaw + turn, 'X');
+              }
             },
             nullptr);
       }

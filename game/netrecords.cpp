@@ -7,9 +7,10 @@
 // applied: a field that would index a table (perks, weapon rows), a value no
 // honest peer sends (a non-finite float, life state 3), or a removal of this
 // machine's own player refuses the record, which then changes nothing and
-// logs one line (at most one a second per slot). The weapon-unlock pick (99)
-// owns no perk slot: a client's update applies it once per new sequence, a
-// host's record leaves it out.
+// logs one line (at most one a second per slot). The picks no actor keeps
+// (the weapon unlock, 99, and the weapon switch, 4) own no perk slot: a
+// client's update applies them once per new sequence, a host's record
+// leaves them out.
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -36,7 +37,7 @@ struct NetSlot {
   u8 bossKills = 0;       // the boss-kill count of the last record (modulo 64)
   u32 refusalMs = 0;      // when a refusal was last logged
   u8 refusalLogged = 0;
-  u8 unlockApplied = 0;   // a weapon-unlock pick was applied, at unlockSeq
+  u8 unlockApplied = 0;   // a pick that acts once was applied, at unlockSeq
   u32 unlockSeq = 0;
 };
 NetSlot g_netSlots[kPlayerSlots];
@@ -183,10 +184,11 @@ bool Player_ApplyClientUpdate(i32 slot, const ClientUpdatePacket* update) {
   a->netStateWord = u.deviceLost;
   Actor_PlayAnimation(a, u.animation, false, 0.3f, true, 1.0f);
   a->moveTarget = Vec3{static_cast<f32>(u.moveTargetX), 0, static_cast<f32>(u.moveTargetZ)};
-  // 5. A perk just picked; the weapon unlock, which the actor cannot own,
-  // once per new sequence (a repeated update does not unlock again).
-  const bool newUnlock = u.perk == kPerkUnlockWeapon && (!s.unlockApplied || u.sequence > s.unlockSeq);
-  if (Game_GetClock() >= 2.0f && ((OwnedPerk(u.perk) && !a->perks[u.perk]) || newUnlock)) {
+  // 5. A perk just picked; a pick the actor cannot keep (the weapon unlock,
+  // the weapon switch) once per new sequence (a repeated update does not
+  // take it again).
+  const bool newUnlock = Perk_ActsOnce(u.perk) && (!s.unlockApplied || u.sequence > s.unlockSeq);
+  if (Game_GetClock() >= 2.0f && ((OwnedPerk(u.perk) && !Perk_ActsOnce(u.perk) && !a->perks[u.perk]) || newUnlock)) {
     if (newUnlock) {
       s.unlockApplied = 1;
       s.unlockSeq = u.sequence;
@@ -342,7 +344,7 @@ bool Player_ApplyStateRecord(i32 slot, const PlayerStateRecord* record) {
     a->itemPower[item] = static_cast<f32>(r.itemPowers[i]) / 20.0f;
   }
   // 12. A remote player's perk, shown and owned (its effect runs on its machine).
-  if (remote && Game_GetClock() >= 1.0f && OwnedPerk(r.perk) && !a->perks[r.perk]) {
+  if (remote && Game_GetClock() >= 1.0f && OwnedPerk(r.perk) && !Perk_ActsOnce(r.perk) && !a->perks[r.perk]) {
     AnnouncePerk(slot, r.perk, true);
     a->perks[r.perk] = 1;
     if (SharedXpOff()) Actor_EndCloak(a);

@@ -115,7 +115,9 @@ void NoticeLevels(CActor* a, i32 slot, f32 dt) {
     a->pendingPerkPicks += gained;
     a->lastNoticedLevel = level;
     g_PerkLetter = 0;
-    if (a->isHillLeader) ++a->kingPoints;
+    // The host keeps the points; a client's come in the host's player
+    // records, and one counted here as well would end its game early.
+    if (a->isHillLeader && (Net_IsHost() || !Net_IsOnlineGame())) ++a->kingPoints;
     if (!IsRemote(a)) Player_ShowLevelUp();
     if (SharedCoop()) {
       for (i32 s = 0; s < kPlayerSlots; ++s) {

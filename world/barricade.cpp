@@ -1,6 +1,7 @@
 // Barricade blocks and fences: ordinary actors whose model names carry their
 // damage stage. A dead piece is replaced by the next stage; the last stage
 // switches its collision off and opens the path map under it.
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -17,6 +18,9 @@ f32 g_BarricadeHitCooldown = 0;
 namespace {
 
 constexpr f32 kHitRadius = 98.4252f;  // 2.5 m
+// A block's body: 0.8 x 1.6 x 1.5 m, turned a quarter more than the piece.
+constexpr f32 kBlockWidth = 31.496063f, kBlockHeight = 62.992126f, kBlockDepth = 59.05512f;
+constexpr f32 kBodyTurn = 1.5707964f;
 constexpr f32 kFarAway = 3.4028235e38f;
 
 struct StageModel {
@@ -96,9 +100,9 @@ CActor* World_SpawnBarricadeBlock(const Vec3* position, i32 stage, f32 yaw, u8 c
   a->objectKind = stage == 5 ? kKindBarricadeDamaged : kKindBarricade;
   if (createBody) {
     Vec3 centre{position->x, position->y + 16.062992f, position->z};
-    Mat4 turn = Mat4_RotationY(yaw + 1.5707964f);
+    Mat4 turn = Mat4_RotationY(yaw + kBodyTurn);
     a->physicsActor =
-        Physics_CreateActor(&centre, &turn, kPhysicsShapeBox, 0, 31.496063f, 62.992126f, 59.05512f, 1);
+        Physics_CreateActor(&centre, &turn, kPhysicsShapeBox, 0, kBlockWidth, kBlockHeight, kBlockDepth, 1);
   }
   return a;
 }
@@ -152,6 +156,24 @@ void Barricade_SetPathArea(const Vec3& centre, u8 fence, f32 yaw, char cell) {
   else PathMap_ClearArea(centre, cell, 6, 2);
 }
 
+void Barricade_SetBodyArea(const Vec3& centre, f32 yaw, char cell) {
+  const f32 step = PathMap_GetCellSize() / 4;
+  if (!(step > 0) || !std::isfinite(yaw)) return;
+  const f32 c = std::cos(yaw + kBodyTurn), s = std::sin(yaw + kBodyTurn);
+  const f32 hx = kBlockWidth / 2, hz = kBlockDepth / 2;
+  const i32 nx = static_cast<i32>(std::ceil(2 * hx / step)), nz = static_cast<i32>(std::ceil(2 * hz / step));
+  // Points no further apart than a quarter cell, edges included, reach
+  // every cell the box covers any part of.
+  for (i32 i = 0; i <= nx; ++i) {
+    const f32 u = -hx + 2 * hx * static_cast<f32>(i) / static_cast<f32>(nx);
+    for (i32 j = 0; j <= nz; ++j) {
+      const f32 v = -hz + 2 * hz * static_cast<f32>(j) / static_cast<f32>(nz);
+      // The turn's rows: local x goes to (c, 0, -s), local z to (s, 0, c).
+      PathMap_SetCell(Vec3{centre.x + u * c + v * s, centre.y, centre.z - u * s + v * c}, cell);
+    }
+  }
+}
+
 void World_DegradeBarricade() {
   for (CActor* old = g_Actors; old; old = old->next) {
     if (old->objectKind != kKindBarricade && old->objectKind != kKindFence) continue;
@@ -176,6 +198,7 @@ void World_DegradeBarricade() {
     if (next == 5) {
       Physics_SetShapeGroups(successor->physicsActor, kPhysicsGroupDebris);
       Barricade_SetPathArea(old->position, m->fence, old->yaw, ' ');
+      if (!m->fence) Barricade_SetBodyArea(old->position, old->yaw, ' ');
       PathMap_ResetSearch();
     }
     Actor_Destroy(old);

@@ -22,5 +22,9 @@ void World_DegradeBarricade();
 // Writes the cell character into the path-map cells under a piece: blocks
 // 2 rows of 7 cells with a yaw of 1.0 to 2.0, else 6 of 2; fences 3 of 6.
 void Barricade_SetPathArea(const Vec3& centre, u8 fence, f32 yaw, char cell);
+// Writes it into every cell a block's body stands on any part of (the box
+// that the spawn makes, turned by the yaw); fences have no body. The area
+// above need not cover the body: a level's path map blocks both.
+void Barricade_SetBodyArea(const Vec3& centre, f32 yaw, char cell);
 // The stage a piece's model stands for (-1 for any other actor).
 i32 Barricade_StageOf(const CActor* a);

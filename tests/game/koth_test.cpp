@@ -108,4 +108,34 @@ TEST_F(KingOfTheHillStart, FromEveryStartPointAPlayerWalksTowardTheHill) {
   Physics_Shutdown();
 }
 
+// The ring of blocks round the hill: the level's path map has no free cell
+// under any block's body as the physics holds it, so a route of the map
+// never leads a player or a zombie through a block (players stood against
+// the ring's north side for good).
+TEST_F(KingOfTheHillStart, NoFreePathCellLiesUnderABlock) {
+  PhysicsInitialize(-9.8f, 1, 0);
+  LocalCoopKing();
+  Level_Load(0);
+  int blocks = 0;
+  for (CActor* a = g_Actors; a; a = a->next) {
+    if (a->objectKind != kKindBarricade || !a->physicsActor) continue;
+    ++blocks;
+    Mat4 pose;
+    Physics_GetActorWorldMatrix(&pose, a->physicsActor);
+    // The body's own turn, without the models' stand-up turn.
+    const Mat4 turn = Mat4_Multiply(Mat4_RotationX(-1.5707964f), pose);
+    // Points of the box (0.8 by 1.5 m), a little inside its faces.
+    for (f32 u : {-15.0f, -7.5f, 0.0f, 7.5f, 15.0f})
+      for (f32 v : {-29.0f, -19.0f, -9.0f, 0.0f, 9.0f, 19.0f, 29.0f}) {
+        const Vec3 p{pose.m[3][0] + u * turn.m[0][0] + v * turn.m[2][0], 0,
+                     pose.m[3][2] + u * turn.m[0][2] + v * turn.m[2][2]};
+        EXPECT_NE(PathMap_GetCell(p), ' ') << "block at " << a->position.x << ", " << a->position.z << ": free cell at "
+                                           << p.x << ", " << p.z;
+      }
+  }
+  EXPECT_EQ(blocks, 16);
+  Game_SetInGame(0);
+  Physics_Shutdown();
+}
+
 }  // namespace

@@ -205,32 +205,43 @@ TEST_F(NetRecords, SequencesOrderTheUpdatesAndTimeTheInterval) {
   EXPECT_EQ(Player_GetNetDelay(7), 0);
 }
 
-// The weapon-unlock pick (99) is legitimate: the rest of the update applies,
-// and the unlock once per new sequence, however often the update repeats.
-TEST_F(NetRecords, WeaponUnlockPickAppliesOncePerSequence) {
-  Net_SetSession(true, true);
-  CActor* a = Seat(1, true);
-  ClientUpdatePacket u = Update(0);
-  u.perk = kPerkUnlockWeapon;
-  u.posX = 120.0f;
-  u.posZ = -40.0f;
-  for (int i = 0; i < 10; ++i) ASSERT_TRUE(Player_ApplyClientUpdate(1, &u)) << i;
-  EXPECT_FLOAT_EQ(a->netPosition.x, 120.0f);
-  EXPECT_FLOAT_EQ(a->netPosition.z, -40.0f);
-  EXPECT_EQ(Hud_CountMessagesOfType(16), 1);
-  const std::wstring text = std::wstring(L"Player 1 got: ") + Perk_GetName(kPerkUnlockWeapon);
-  EXPECT_NE(Hud_FindMessage(text.c_str()), nullptr);
-  u.sequence = 1;
-  ASSERT_TRUE(Player_ApplyClientUpdate(1, &u));
-  EXPECT_EQ(Hud_CountMessagesOfType(16), 2) << "a new pick";
-  // The host's record of a remote player leaves the pick out and applies the rest.
-  Net_SetSession(true, false);
-  PlayerStateRecord r = Record();
-  r.perk = kPerkUnlockWeapon;
-  r.xp = 777;
-  ASSERT_TRUE(Player_ApplyStateRecord(1, &r));
-  EXPECT_EQ(a->xp, 777u);
-  EXPECT_EQ(Hud_CountMessagesOfType(16), 2);
+// The picks no actor keeps, the weapon unlock (99) and the weapon switch
+// (4), are legitimate: the rest of the update applies, and the pick once per
+// new sequence, however often the update repeats (the switch was taken
+// again from every update: a perk count in the hundreds, the HUD flooded).
+TEST_F(NetRecords, PicksNoActorKeepsApplyOncePerSequence) {
+  u32 sequence = 0;  // the slot's sequence goes on from pick to pick
+  for (i32 pick : {kPerkUnlockWeapon, kPerkWeaponSwitch}) {
+    SCOPED_TRACE(pick);
+    Hud_ClearMessages();
+    Net_SetSession(true, true);
+    CActor* a = Seat(1, true);
+    ClientUpdatePacket u = Update(sequence);
+    u.perk = static_cast<u8>(pick);
+    u.posX = 120.0f;
+    u.posZ = -40.0f;
+    for (int i = 0; i < 10; ++i) ASSERT_TRUE(Player_ApplyClientUpdate(1, &u)) << i;
+    EXPECT_FLOAT_EQ(a->netPosition.x, 120.0f);
+    EXPECT_FLOAT_EQ(a->netPosition.z, -40.0f);
+    EXPECT_EQ(Hud_CountMessagesOfType(16), 1);
+    EXPECT_EQ(a->perkPicks, 1);
+    const std::wstring text = std::wstring(L"Player 1 got: ") + Perk_GetName(pick);
+    EXPECT_NE(Hud_FindMessage(text.c_str()), nullptr);
+    u.sequence = ++sequence;
+    ASSERT_TRUE(Player_ApplyClientUpdate(1, &u));
+    EXPECT_EQ(Hud_CountMessagesOfType(16), 2) << "a new pick";
+    ++sequence;
+    // The host's record of a remote player leaves the pick out and applies the rest.
+    Net_SetSession(true, false);
+    PlayerStateRecord r = Record();
+    r.perk = static_cast<u8>(pick);
+    r.xp = 777;
+    ASSERT_TRUE(Player_ApplyStateRecord(1, &r));
+    EXPECT_EQ(a->xp, 777u);
+    EXPECT_EQ(Hud_CountMessagesOfType(16), 2);
+    Net_SetSession(false, true);
+    Players_Clear();
+  }
 }
 
 TEST_F(NetRecords, ClientPerkWaitsTwoSecondsReloadPicksItsAnimation) {

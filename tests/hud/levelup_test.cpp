@@ -51,6 +51,33 @@ TEST_F(HudLevelUpTest, LevelsAreBankedAfterTheStartDelayAllAtOnce) {
   }
 }
 
+// In an online game the host keeps the king's points: a client's own
+// level-up as king adds none (its points come in the host's records; one
+// counted here too ended its game before the host's).
+TEST_F(HudLevelUpTest, OnlineOnlyTheHostCountsTheKingsPoint) {
+  Game_SetKingOfTheHill(1);
+  Game_SetNetMode(kNetOnline);
+  for (bool host : {true, false}) {
+    SCOPED_TRACE(host ? "host" : "client");
+    Net_SetSession(true, host);
+    ASSERT_TRUE(Net_IsOnlineGame());
+    CActor* a = AddPlayer(0);
+    a->isHillLeader = 1;
+    a->kingPoints = 9;
+    a->xp = 200000;  // levels on either curve
+    SetGameClock(10);
+    Panel();
+    EXPECT_GE(a->pendingPerkPicks, 1);
+    EXPECT_EQ(a->kingPoints, host ? 10 : 9);
+    g_PlayerSlots[0].actor = nullptr;
+    g_LevelUpPromptShown[0] = 0;
+  }
+  // The client leaves: its game ends, and the world's reset frees the players.
+  Net_SetSession(false, false);
+  actors_.clear();
+  Game_SetKingOfTheHill(0);
+}
+
 TEST_F(HudLevelUpTest, StrategicModeWithTwentyFivePerksNoticesNothing) {
   g_GameSettings.perk_mode = 1;
   CActor* a = AddPlayer(0);

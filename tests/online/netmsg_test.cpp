@@ -124,15 +124,27 @@ TEST_F(NetMsgWire, ClientUpdateOfAKnownActor) {
   a->perkPicks = 0;
   ASSERT_TRUE(Net_FillClientUpdate(&u));
   EXPECT_EQ(u.perk, 255);
+  // So does the weapon switch, which no actor keeps either.
   a->perkPicks = 1;
-  Actor_ApplyPerk(a, kPerkUnlockWeapon);
-  ASSERT_TRUE(Net_FillClientUpdate(&u));
-  EXPECT_EQ(u.perk, kPerkUnlockWeapon);
-  time.AdvanceMs(60);
-  Timer_Tick();
-  ASSERT_TRUE(Net_ClientBuildUpdate());
-  ASSERT_TRUE(Net_FillClientUpdate(&u));
-  EXPECT_EQ(u.perk, 255);
+  for (i32 pick : {kPerkUnlockWeapon, kPerkWeaponSwitch}) {
+    Actor_ApplyPerk(a, pick);
+    ASSERT_TRUE(Net_FillClientUpdate(&u));
+    EXPECT_EQ(u.perk, pick);
+    time.AdvanceMs(60);
+    Timer_Tick();
+    ASSERT_TRUE(Net_ClientBuildUpdate());
+    ASSERT_TRUE(Net_FillClientUpdate(&u));
+    EXPECT_EQ(u.perk, 255) << pick;
+  }
+  // A perk it keeps goes out with every update.
+  Actor_ApplyPerk(a, 10);
+  for (int i = 0; i < 2; ++i) {
+    time.AdvanceMs(60);
+    Timer_Tick();
+    ASSERT_TRUE(Net_ClientBuildUpdate());
+    ASSERT_TRUE(Net_FillClientUpdate(&u));
+    EXPECT_EQ(u.perk, 10);
+  }
   g_TrackedAchievement = -1;
   g_DeviceLost = 0;
   g_HostStateSeqReceived = 0;

@@ -70,6 +70,20 @@ TEST_F(BarricadeTest, HitsReachStrictlyInsideTheRadiusAndOnlyLivePieces) {
   EXPECT_EQ(World_SpawnFence(nullptr, 1), nullptr);
 }
 
+// Points of a block's body (0.8 by 1.5 m) a little inside its faces, as the
+// physics holds it: their cells are free.
+void ExpectFreeUnderBody(NxActor* body, f32 yaw) {
+  Mat4 pose;
+  Physics_GetActorWorldMatrix(&pose, body);
+  const Mat4 turn = Mat4_Multiply(Mat4_RotationX(-1.5707964f), pose);  // without the models' stand-up turn
+  for (f32 u : {-15.0f, 0.0f, 15.0f})
+    for (f32 v : {-29.0f, 0.0f, 29.0f}) {
+      const Vec3 p{pose.m[3][0] + u * turn.m[0][0] + v * turn.m[2][0], 0,
+                   pose.m[3][2] + u * turn.m[0][2] + v * turn.m[2][2]};
+      EXPECT_EQ(PathMap_GetCell(p), ' ') << "yaw " << yaw << " at " << p.x << ", " << p.z;
+    }
+}
+
 TEST_F(BarricadeTest, StagesEndInABreakThroughThatOpensThePathMap) {
   PhysicsInitialize(-9.8f, 1, 0);
   const Vec3 origin{-640, 0, -640};
@@ -99,7 +113,15 @@ TEST_F(BarricadeTest, StagesEndInABreakThroughThatOpensThePathMap) {
       if (!c.fence) {
         EXPECT_FLOAT_EQ(next->yaw, c.yaw);
       }
-      EXPECT_EQ(FreeCells(), stage == 5 ? c.freed : 0) << c.yaw;
+      if (stage < 5) {
+        EXPECT_EQ(FreeCells(), 0) << c.yaw;
+      } else {
+        // The fixed area, and every cell under the body wherever the area
+        // misses it.
+        EXPECT_GE(FreeCells(), c.freed) << c.yaw;
+        EXPECT_LE(FreeCells(), c.freed + 12) << c.yaw;
+        if (!c.fence) ExpectFreeUnderBody(body, c.yaw);
+      }
       piece = next;
     }
     EXPECT_EQ(piece->objectKind, c.fence ? kKindFenceDamaged : kKindBarricadeDamaged);
