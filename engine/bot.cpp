@@ -382,6 +382,14 @@ Intent Decide(PlayerBot& b, const CActor* me) {
     }
   }
   // Where to walk.
+  // The crown goes to whoever has stood on the hill longest: at its edge the
+  // player backs away along it, never off it.
+  if (Game_IsKingOfTheHill() && Ground(at, b.home) > kHillRange) {
+    const Vec3 out = Unit(at - b.home);
+    const f32 outward = away.x * out.x + away.z * out.z;
+    if (outward > 0) away = away - out * outward;
+    if (Ground(away, Vec3{}) < 0.05f) away = {};
+  }
   if ((away.x != 0 || away.z != 0) && !(wantsCrate && pickup && near == 0)) {
     in.move = Unit(away);
   } else if (b.asideFrames > 0) {

@@ -172,10 +172,12 @@ bool Level_BlockBuiltinLayoutCells(const char* mapName) {
         Level_ForEachBuiltinPiece(
             [](const BuiltinPiece& piece, void*) {
               for (const Vec3& at : {piece.base, piece.base + piece.jitterMax}) {
-                // A fence has no body: its area stops the way. A block's
-                // body stands as the physics holds it, for the turn's
-                // jitter either way (its break area lies across it).
-                if (piece.fence) Barricade_SetPathArea(at, piece.fence, piece.yaw, 'X');
+                // In barricade games the pieces' areas are the line the
+                // zombies walk up to and break. On the hill the blocks are
+                // walls that everyone walks round: their bodies as the
+                // physics holds them, for the turn's jitter either way (the
+                // area lies across a block's body, and a fence has none).
+                if (piece.fence || !Game_IsKingOfTheHill()) Barricade_SetPathArea(at, piece.fence, piece.yaw, 'X');
                 else
                   for (f32 turn : {-kYawJitter, 0.0f, kYawJitter}) Barricade_SetBodyArea(at, piece.yaw + turn, 'X');
               }

@@ -237,9 +237,8 @@ INSTANTIATE_TEST_SUITE_P(Playthrough, Game, ::testing::ValuesIn(kGames),
 // screen's game-type control is a click the input script cannot place).
 // Both test players keep to the hill until the king has ten points: the
 // "king" result on both, and both results screens name the same winner.
-// Ten levels on the linear curve take some six minutes of the game clock.
-// Not yet seen to its end under the suite's load: run it by hand.
-TEST(Playthrough, DISABLED_KingOfTheHillOnlineHasAWinner) {
+// Ten levels as king take some three to four minutes of the game clock.
+TEST(Playthrough, KingOfTheHillOnlineHasAWinner) {
   TempDir dir;
   const int cap = 30000;
   const std::string online = "--realtime --discovery local --lobby-dir " + dir.path() + "/lobbies";
