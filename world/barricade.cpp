@@ -198,7 +198,14 @@ void World_DegradeBarricade() {
     if (next == 5) {
       Physics_SetShapeGroups(successor->physicsActor, kPhysicsGroupDebris);
       Barricade_SetPathArea(old->position, m->fence, old->yaw, ' ');
-      if (!m->fence) Barricade_SetBodyArea(old->position, old->yaw, ' ');
+      if (!m->fence && Game_IsKingOfTheHill()) {
+        // The hill's map holds the blocks' bodies: this one's goes, and
+        // the cells it shared with a standing block are that one's again.
+        Barricade_SetBodyArea(old->position, old->yaw, ' ');
+        for (CActor* other = g_Actors; other; other = other->next)
+          if (other != old && other->objectKind == kKindBarricade && other->physicsActor)
+            Barricade_SetBodyArea(other->position, other->yaw, 'X');
+      }
       PathMap_ResetSearch();
     }
     Actor_Destroy(old);

@@ -24,7 +24,7 @@ void World_DegradeBarricade();
 void Barricade_SetPathArea(const Vec3& centre, u8 fence, f32 yaw, char cell);
 // Writes it into every cell a block's body stands on any part of (the box
 // that the spawn makes, turned by the yaw); fences have no body. The area
-// above need not cover the body: a level's path map blocks both.
+// above lies across the body: the hill's path map blocks the bodies.
 void Barricade_SetBodyArea(const Vec3& centre, f32 yaw, char cell);
 // The stage a piece's model stands for (-1 for any other actor).
 i32 Barricade_StageOf(const CActor* a);

@@ -1,5 +1,6 @@
 // Barricade blocks and fences: hits, stages, the break-through.
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include "engine/engine.h"
@@ -70,20 +71,6 @@ TEST_F(BarricadeTest, HitsReachStrictlyInsideTheRadiusAndOnlyLivePieces) {
   EXPECT_EQ(World_SpawnFence(nullptr, 1), nullptr);
 }
 
-// Points of a block's body (0.8 by 1.5 m) a little inside its faces, as the
-// physics holds it: their cells are free.
-void ExpectFreeUnderBody(NxActor* body, f32 yaw) {
-  Mat4 pose;
-  Physics_GetActorWorldMatrix(&pose, body);
-  const Mat4 turn = Mat4_Multiply(Mat4_RotationX(-1.5707964f), pose);  // without the models' stand-up turn
-  for (f32 u : {-15.0f, 0.0f, 15.0f})
-    for (f32 v : {-29.0f, 0.0f, 29.0f}) {
-      const Vec3 p{pose.m[3][0] + u * turn.m[0][0] + v * turn.m[2][0], 0,
-                   pose.m[3][2] + u * turn.m[0][2] + v * turn.m[2][2]};
-      EXPECT_EQ(PathMap_GetCell(p), ' ') << "yaw " << yaw << " at " << p.x << ", " << p.z;
-    }
-}
-
 TEST_F(BarricadeTest, StagesEndInABreakThroughThatOpensThePathMap) {
   PhysicsInitialize(-9.8f, 1, 0);
   const Vec3 origin{-640, 0, -640};
@@ -113,15 +100,7 @@ TEST_F(BarricadeTest, StagesEndInABreakThroughThatOpensThePathMap) {
       if (!c.fence) {
         EXPECT_FLOAT_EQ(next->yaw, c.yaw);
       }
-      if (stage < 5) {
-        EXPECT_EQ(FreeCells(), 0) << c.yaw;
-      } else {
-        // The fixed area, and every cell under the body wherever the area
-        // misses it.
-        EXPECT_GE(FreeCells(), c.freed) << c.yaw;
-        EXPECT_LE(FreeCells(), c.freed + 12) << c.yaw;
-        if (!c.fence) ExpectFreeUnderBody(body, c.yaw);
-      }
+      EXPECT_EQ(FreeCells(), stage == 5 ? c.freed : 0) << c.yaw;
       piece = next;
     }
     EXPECT_EQ(piece->objectKind, c.fence ? kKindFenceDamaged : kKindBarricadeDamaged);
@@ -130,6 +109,49 @@ TEST_F(BarricadeTest, StagesEndInABreakThroughThatOpensThePathMap) {
     }
     ClearActors();
   }
+  Physics_Shutdown();
+}
+
+// The cells under points of a block's body (0.8 by 1.5 m) a little inside its
+// faces, as the physics holds it: across it, and at those places along it.
+std::vector<char> CellsUnderBody(NxActor* body, std::initializer_list<f32> along = {-29.0f, 0.0f, 29.0f}) {
+  Mat4 pose;
+  Physics_GetActorWorldMatrix(&pose, body);
+  const Mat4 turn = Mat4_Multiply(Mat4_RotationX(-1.5707964f), pose);  // without the models' stand-up turn
+  std::vector<char> cells;
+  for (f32 u : {-15.0f, 0.0f, 15.0f})
+    for (f32 v : along)
+      cells.push_back(PathMap_GetCell(Vec3{pose.m[3][0] + u * turn.m[0][0] + v * turn.m[2][0], 0,
+                                           pose.m[3][2] + u * turn.m[0][2] + v * turn.m[2][2]}));
+  return cells;
+}
+
+// On the hill the path map holds the blocks' bodies (two of the ring's north
+// side, side by side): one broken through frees its body's cells, and the
+// standing one keeps every cell of its own.
+TEST_F(BarricadeTest, OnTheHillABreakThroughFreesTheBodyAndNotTheNeighbours) {
+  PhysicsInitialize(-9.8f, 1, 0);
+  Game_SetKingOfTheHill(1);
+  const Vec3 origin{-640, 0, -640};
+  PathMap_SetOrigin(&origin, 18.346456f);
+  std::memset(g_PathGrid, ' ', kPathGridSize * kPathGridSize);
+  const Vec3 left{132, 0, 181}, right{192, 0, 181};
+  CActor* standing = World_SpawnBarricadeBlock(&left, 1, 0, 1);
+  CActor* piece = World_SpawnBarricadeBlock(&right, 1, 0, 1);
+  ASSERT_TRUE(standing && piece && standing->physicsActor && piece->physicsActor);
+  for (const CActor* a : {standing, piece}) Barricade_SetBodyArea(a->position, a->yaw, 'X');
+  NxActor* body = piece->physicsActor;
+  for (i32 stage = 2; stage <= 5; ++stage) {
+    piece->health = 0;
+    World_DegradeBarricade();
+    piece = g_Actors;
+  }
+  // Its half away from the standing block (the cells at their meeting are
+  // that one's too).
+  for (char c : CellsUnderBody(body, {0.0f, 29.0f})) EXPECT_EQ(c, ' ');
+  for (char c : CellsUnderBody(standing->physicsActor)) EXPECT_EQ(c, 'X');
+  ClearActors();
+  Game_SetKingOfTheHill(0);
   Physics_Shutdown();
 }
 
