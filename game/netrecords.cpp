@@ -37,8 +37,8 @@ struct NetSlot {
   u8 bossKills = 0;       // the boss-kill count of the last record (modulo 64)
   u32 refusalMs = 0;      // when a refusal was last logged
   u8 refusalLogged = 0;
-  u8 unlockApplied = 0;   // a pick that acts once was applied, at unlockSeq
-  u32 unlockSeq = 0;
+  u8 onceApplied = 0;     // a pick that acts once was applied, at onceSeq
+  u32 onceSeq = 0;
 };
 NetSlot g_netSlots[kPlayerSlots];
 
@@ -48,8 +48,8 @@ constexpr i32 kNoWeapon = 255;
 bool Finite(f32 v) { return std::isfinite(v); }
 
 bool ValidPerk(i32 perk) { return perk == kNoPerk || perk == kPerkUnlockWeapon || (perk >= 0 && perk < kPerkCount); }
-// A pick that owns a perk slot.
-bool OwnedPerk(i32 perk) { return perk >= 0 && perk < kPerkCount; }
+// A pick the actor keeps in a perk slot (not one that acts once).
+bool KeptPerk(i32 perk) { return perk >= 0 && perk < kPerkCount && !Perk_ActsOnce(perk); }
 
 void LogRefusal(i32 slot, const char* what, const char* why) {
   NetSlot& s = g_netSlots[slot];
@@ -187,11 +187,11 @@ bool Player_ApplyClientUpdate(i32 slot, const ClientUpdatePacket* update) {
   // 5. A perk just picked; a pick the actor cannot keep (the weapon unlock,
   // the weapon switch) once per new sequence (a repeated update does not
   // take it again).
-  const bool newUnlock = Perk_ActsOnce(u.perk) && (!s.unlockApplied || u.sequence > s.unlockSeq);
-  if (Game_GetClock() >= 2.0f && ((OwnedPerk(u.perk) && !Perk_ActsOnce(u.perk) && !a->perks[u.perk]) || newUnlock)) {
-    if (newUnlock) {
-      s.unlockApplied = 1;
-      s.unlockSeq = u.sequence;
+  const bool newOnce = Perk_ActsOnce(u.perk) && (!s.onceApplied || u.sequence > s.onceSeq);
+  if (Game_GetClock() >= 2.0f && ((KeptPerk(u.perk) && !a->perks[u.perk]) || newOnce)) {
+    if (newOnce) {
+      s.onceApplied = 1;
+      s.onceSeq = u.sequence;
     }
     Actor_ApplyPerk(a, u.perk);
     AnnouncePerk(slot, u.perk, false);
@@ -344,7 +344,7 @@ bool Player_ApplyStateRecord(i32 slot, const PlayerStateRecord* record) {
     a->itemPower[item] = static_cast<f32>(r.itemPowers[i]) / 20.0f;
   }
   // 12. A remote player's perk, shown and owned (its effect runs on its machine).
-  if (remote && Game_GetClock() >= 1.0f && OwnedPerk(r.perk) && !Perk_ActsOnce(r.perk) && !a->perks[r.perk]) {
+  if (remote && Game_GetClock() >= 1.0f && KeptPerk(r.perk) && !a->perks[r.perk]) {
     AnnouncePerk(slot, r.perk, true);
     a->perks[r.perk] = 1;
     if (SharedXpOff()) Actor_EndCloak(a);

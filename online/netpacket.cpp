@@ -380,11 +380,11 @@ u8 Byte(i32 v) { return static_cast<u8>(v < 0 ? 255 : v > 255 ? 255 : v); }
 // The pick count when a pick no actor keeps (the weapon unlock, the weapon
 // switch) was last sent: it owns no perk slot, so the host would take it
 // again from every new update.
-i32 g_unlockSentAt = -1;
+i32 g_onceSentAt = -1;
 
 u8 PerkByte(const CActor* a) {
   if (a->perkPicks <= 0) return 255;
-  if (Perk_ActsOnce(a->lastPerk)) return a->perkPicks != g_unlockSentAt ? static_cast<u8>(a->lastPerk) : 255;
+  if (Perk_ActsOnce(a->lastPerk)) return a->perkPicks != g_onceSentAt ? static_cast<u8>(a->lastPerk) : 255;
   if (a->lastPerk >= 0 && a->lastPerk < kPerkCount) return static_cast<u8>(a->lastPerk);
   return 255;
 }
@@ -438,7 +438,7 @@ bool Net_ClientBuildUpdate() {
   // The one-shots went out with this update.
   a->netFired = 0;
   a->netQueuedAnimation = 0;
-  if (Perk_ActsOnce(u.perk)) g_unlockSentAt = a->perkPicks;
+  if (Perk_ActsOnce(u.perk)) g_onceSentAt = a->perkPicks;
   g_ClientUpdateDue = 1;
   return true;
 }

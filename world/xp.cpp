@@ -7,7 +7,6 @@
 #include "world/world.h"
 
 namespace {
-bool LinearCurve() { return Game_IsVersus(); }
 
 void Fraction(f32* out, f64 xp, f64 threshold, f64 next) {
   if (out) *out = next > threshold ? static_cast<f32>((xp - threshold) / (next - threshold)) : 0.0f;
@@ -23,7 +22,7 @@ i32 Xp_LevelFromXpLinear(u32 xp, f32* fraction) {
 }
 
 i32 Xp_LevelFromXp(u32 xp, f32* fraction) {
-  if (LinearCurve()) return Xp_LevelFromXpLinear(xp, fraction);
+  if (Game_IsVersus()) return Xp_LevelFromXpLinear(xp, fraction);
   f64 v = static_cast<f64>(xp) / 15000.0 - 1.0;
   i32 n = v > 0 ? static_cast<i32>(std::floor(std::sqrt(v))) : 0;
   f64 threshold = n > 0 ? (static_cast<f64>(n) * n + 1) * 15000.0 : 0.0;
@@ -33,7 +32,7 @@ i32 Xp_LevelFromXp(u32 xp, f32* fraction) {
 }
 
 u32 Xp_ToNextLevel(u32 xp) {
-  if (LinearCurve()) {
+  if (Game_IsVersus()) {
     i32 n = Xp_LevelFromXpLinear(xp);
     return static_cast<u32>((n + 2) * 75000.0 - xp);
   }

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "hud_fixture.h"
+#include "online/netmsg.h"
 
 namespace hud_test {
 namespace {
@@ -62,9 +63,26 @@ TEST_F(HudLevelUpTest, OnlineOnlyTheHostCountsTheKingsPoint) {
     Net_SetSession(true, host);
     ASSERT_TRUE(Net_IsOnlineGame());
     CActor* a = AddPlayer(0);
-    a->isHillLeader = 1;
-    a->kingPoints = 9;
     a->xp = 200000;  // levels on either curve
+    if (host) {
+      // The host crowns the player standing on the hill.
+      a->kingPoints = 9;
+      Logged([] { Game_UpdateKingOfTheHill(1.0f / 60); });
+    } else {
+      // A client's king and points come in the host's record.
+      PlayerStateRecord r{};
+      r.health = 100;
+      r.pickupWeapon = 255;
+      r.weaponAndTakeUp = 6;
+      r.perk = 255;
+      for (u8& item : r.items) item = 0x80;
+      r.reviveAndLeader = 0x80;
+      r.grenadesAndHud = 9 << 4;
+      r.xp = a->xp;
+      ASSERT_TRUE(Player_ApplyStateRecord(0, &r));
+    }
+    ASSERT_EQ(a->isHillLeader, 1);
+    ASSERT_EQ(a->kingPoints, 9);
     SetGameClock(10);
     Panel();
     EXPECT_GE(a->pendingPerkPicks, 1);
